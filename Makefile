@@ -1,0 +1,51 @@
+# Two commands on a fresh Debian machine: `make run` and `make test`.
+# Each installs what is missing, configures and builds by itself.
+
+JOBS    ?= $(shell nproc)
+GEN     := -G Ninja
+RELEASE := build/release
+TESTB   := build/test
+FUZZB   := build/fuzz
+
+.PHONY: all deps build run test test-build fuzz bench clean
+
+all: build
+
+deps:
+	@./scripts/install-deps.sh
+
+$(RELEASE)/build.ninja: | deps
+	cmake -S . -B $(RELEASE) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVITA_TESTS=OFF
+
+build: deps $(RELEASE)/build.ninja
+	cmake --build $(RELEASE) -j $(JOBS)
+
+run: build
+	@if [ -x $(RELEASE)/orvita ]; then exec $(RELEASE)/orvita; \
+	else echo "orvita: the main program is not built yet (no main frame in this version)."; exit 1; fi
+
+# The test build runs under AddressSanitizer and UndefinedBehaviorSanitizer.
+$(TESTB)/build.ninja: | deps
+	cmake -S . -B $(TESTB) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DORVITA_SANITIZE=ON -DORVITA_BENCH=OFF
+
+# The fuzz targets need clang's libFuzzer; each gets a bounded run.
+$(FUZZB)/build.ninja: | deps
+	CXX=clang++ cmake -S . -B $(FUZZB) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DORVITA_FUZZ=ON -DORVITA_SANITIZE=ON -DORVITA_BENCH=OFF
+
+test-build: deps $(TESTB)/build.ninja
+	cmake --build $(TESTB) -j $(JOBS)
+
+fuzz: deps $(FUZZB)/build.ninja
+	cmake --build $(FUZZB) -j $(JOBS)
+	cd $(FUZZB) && ctest --output-on-failure -j $(JOBS)
+
+test: test-build build
+	cd $(TESTB) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+	$(MAKE) fuzz
+
+bench: build
+	@for b in $(RELEASE)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+clean:
+	rm -rf build

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orvita {
+
+// Plain decimal text without leading zeros, a minus sign for negative values.
+std::string NumberText(std::int64_t value);
+
+// Reads a decimal number and returns its integer part; 0 when the text is not
+// a number. Blanks before and after the number, a sign and a fractional part
+// ("12.75" gives 12) are accepted; anything else ("12abc", "") gives 0.
+// Values beyond 32 bits are clamped.
+std::int32_t TextNumber(std::string_view text);
+
+} // namespace orvita
