@@ -1,0 +1,99 @@
+#pragma once
+
+// All data, memo and index files go through this layer. A file carries a read
+// buffer of a fixed capacity; reads are served from it when the whole range
+// lies inside, writes go to the file at once (and refresh the buffered copy),
+// so the buffer only ever saves reads and never serves bytes that differ from
+// the file.
+//
+// Positions and counts are in units of the record size given to Reset or
+// Rewrite; position -1 means "where the last transfer ended".
+//
+// Every write passes through WriteFaults first, so tests can make the n-th
+// write fail, or fail after only part of it reached the file, and then check
+// what a failed operation leaves on disk.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orvita {
+
+class BufferedFile {
+public:
+    BufferedFile() = default;
+    ~BufferedFile();
+    BufferedFile(const BufferedFile&) = delete;
+    BufferedFile& operator=(const BufferedFile&) = delete;
+
+    // Names the file and sets the read-buffer capacity; closes an open file first.
+    void Assign(const std::string& name, std::uint16_t capacity);
+
+    // Opens the existing file for reading and writing. Returns 0 or an errno value.
+    int Reset(std::uint32_t recordSize);
+    // Creates the file empty (truncating an existing one). Returns 0 or an errno value.
+    int Rewrite(std::uint32_t recordSize);
+
+    struct Transfer {
+        int status = 0;            // 0 or an errno value
+        std::int64_t records = 0;  // whole records transferred
+    };
+    Transfer ReadAt(std::int64_t recordPosition, void* destination, std::int64_t count);
+    Transfer WriteAt(std::int64_t recordPosition, const void* source, std::int64_t count);
+
+    // The file's size in whole records; -1 when it cannot be read.
+    std::int64_t Size() const;
+    int TruncateAt(std::int64_t byteOffset);
+    // Hands the written data to the disk (used before a rename makes a file current).
+    int Sync();
+
+    void Close();
+    // Closes and removes the file.
+    int Erase();
+    // Closes and renames the file; the object then names the new file.
+    int Rename(const std::string& newName);
+    static bool Exists(const std::string& name);
+
+    bool IsOpen() const { return fd_ >= 0; }
+    const std::string& Name() const { return name_; }
+    std::uint16_t Capacity() const { return capacity_; }
+    std::int64_t Position() const { return position_; }
+
+private:
+    void dropBuffer();
+
+    std::string name_;
+    int fd_ = -1;
+    std::uint32_t recordSize_ = 1;
+    std::uint16_t capacity_ = 0;
+    std::uint16_t valid_ = 0;
+    std::int64_t start_ = 0;
+    std::int64_t position_ = 0;
+    std::vector<unsigned char> buffer_;
+};
+
+// Scripted write failures for tests. Writes are counted from Arm(); the
+// failAt-th write (1 = the next one) fails with ENOSPC. With partialBytes > 0
+// that write first puts its first partialBytes bytes into the file, as a full
+// disk may do. After the failure every further write fails too until Disarm(),
+// like a disk that stays full.
+class WriteFaults {
+public:
+    static void Arm(std::int64_t failAt, std::size_t partialBytes = 0);
+    static void Disarm();
+    // Writes counted since Arm() (or since the start when never armed).
+    static std::int64_t WritesSeen();
+    // Whether the armed failure has happened.
+    static bool Triggered();
+
+    // Called by BufferedFile before each write: returns how many bytes of
+    // `size` may be written, and whether the write must report failure.
+    struct Verdict {
+        std::size_t allowedBytes;
+        bool fail;
+    };
+    static Verdict Check(std::size_t size);
+};
+
+} // namespace orvita
