@@ -5,12 +5,26 @@
 // moves and record writes go through it.
 //
 // Layout (pages of 512 bytes, page p at 512 * p, integers little-endian) is
-// written down in NdxFormat.h.
+// written down in NdxFormat.h; key preparation and order in NdxKey.h.
+//
+// Contract worth knowing:
+// - Every page write goes to the file at once. Reads go through a small
+//   write-through page cache of fixed size (it never grows with the file) in
+//   front of the file's 16384-byte read buffer; only this object writes the
+//   file, so the cache never differs from it.
+// - A damaged file never makes an operation crash or hang: a page that does
+//   not make sense, a child pointer outside the file, a descent deeper than
+//   the 26-level path stack or a walk longer than the file can hold entries
+//   ends the operation as "nothing found" / AtEnd.
+// - Indexes we create cut character keys to 127 bytes (see NdxFormat.h).
+//   CurrentKey holds the full key of the file, whatever its length.
 
 #include "engine/BufferedFile.h"
+#include "engine/NdxFormat.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,8 +39,8 @@ public:
 
     // Creates fileBase + ".NDX" empty for the given key (header page 0 and an
     // empty root leaf page 1) and leaves it open. keyType: 'N'/'D' numeric
-    // (key length 8), anything else character. False when the file cannot be
-    // written.
+    // (key length 8), anything else character (cut to 127 bytes). False when
+    // the file cannot be written or the key length is below 1.
     bool Create(const std::string& fileBase, const std::string& expression, char keyType,
                 int keyLength);
 
@@ -45,8 +59,16 @@ public:
     // either end. Returns the record number at the cursor.
     std::int32_t IndexSkip(int code);
 
-    // Puts the cursor on the entry of that record.
+    // Puts the cursor on the entry of that record by walking from the first
+    // entry (true when found). Use the overload below when the record's key
+    // is known: it gives the same result without the walk.
     bool IndexFind(std::int32_t recordNo);
+
+    // The same result as IndexFind(recordNo), found by the record's key text
+    // (KeyValue of the record as it is on disk): seeks the first equal key and
+    // steps over the equal keys to the record's entry. Falls back to the walk
+    // when the key does not lead to the record (a stale or damaged index).
+    bool IndexFind(std::int32_t recordNo, const std::string& key);
 
     // Keeps the index in step with a written record: recordNo equal to
     // passedRecordNo means an existing record was rewritten; a negative
@@ -60,6 +82,12 @@ public:
     const std::string& CurrentKey() const { return currentKey_; }
     bool IsNumeric() const;
     int KeyLength() const;
+    bool IsOpen() const { return file_.IsOpen(); }
+
+    // Header values as used (for checks and tests).
+    std::uint32_t RootPage() const { return root_; }
+    std::uint32_t NextFreePage() const { return nextFree_; }
+    int MaxKeys() const { return maxKeys_; }
 
 private:
     struct Level {
@@ -69,16 +97,73 @@ private:
         bool interior = false;
     };
 
+    // One page plus room for the entries of an overflowing page, for any
+    // entry size a header may give.
+    static constexpr int kPageBufferSize = 4 + 3 * ndx::kEntryArea;
+    using PageImage = std::array<unsigned char, kPageBufferSize>;
+
+    struct CacheSlot {
+        std::uint32_t page = 0; // 0: empty (page 0 is the header, never cached)
+        std::array<unsigned char, ndx::kPageSize> bytes{};
+    };
+    static constexpr std::size_t kCacheSlots = 512;
+
+    // Page access.
+    bool readPage(std::uint32_t page, unsigned char* dest);
+    bool writePage(std::uint32_t page, const unsigned char* src);
+    bool writeHeader();
+    bool followable(std::uint32_t page) const;
+    bool pageShape(const unsigned char* page, int& keys, bool& interior) const;
+    unsigned char* entry(unsigned char* page, int i) const;
+    const unsigned char* entry(const unsigned char* page, int i) const;
+
+    // Cursor.
+    void resetCursor();
+    bool pushPage(std::uint32_t page, unsigned char* dest, int& keys, bool& interior);
+    std::int32_t descendEdge(std::uint32_t page, bool toLast);
+    std::int32_t stepNext();
+    std::int32_t stepPrev();
+    std::int32_t refreshCurrent();
+    bool walkBudgetLeft();
+    bool findFromSeek(std::int32_t recordNo, const std::string& prepared);
+    bool walkFind(std::int32_t recordNo);
+
+    // Keys.
+    std::string prepare(const std::string& keyText) const;
+    int compareAt(const unsigned char* entryKey, const std::string& prepared) const;
+    bool identicalAt(const unsigned char* entryKey, const std::string& prepared) const;
+    std::int32_t seekPrepared(const std::string& prepared);
+
+    // Changes.
+    void insertPrepared(const std::string& prepared, std::int32_t recordNo);
+    bool splitLevel(int level, PageImage& page, int usable);
+    void deleteAtCursor();
+    void removeEntry(int level, PageImage& page);
+    void replaceBoundingKey(int level, const unsigned char* key);
+
     std::string fileName_;
-    std::array<unsigned char, 512> header_{};
+    std::array<unsigned char, ndx::kPageSize> header_{};
     BufferedFile file_;
-    std::vector<Level> path_;
+    std::array<Level, ndx::kMaxLevels> path_{};
     int level_ = 0;
-    std::vector<unsigned char> pageBuffer_;
+    std::unique_ptr<PageImage> pageBuffer_;
+    std::int32_t currentEntry_ = 0; // position of the cursor's entry in pageBuffer_
     std::string currentKey_;
     std::int32_t currentRecord_ = 0;
     std::string expression_;
     bool atEnd_ = false;
+
+    std::uint32_t root_ = 0;
+    std::uint32_t nextFree_ = 0;
+    std::uint32_t filePages_ = 0; // pages present in the file
+    int keyLength_ = 0;
+    int maxKeys_ = 0;
+    int entrySize_ = 0;
+    bool numeric_ = false;
+    // Steps since the last absolute positioning; a valid file cannot need more
+    // than pages * maximum keys of them.
+    std::int64_t steps_ = 0;
+    std::vector<CacheSlot> cache_;
 };
 
 } // namespace orvita

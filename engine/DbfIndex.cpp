@@ -1,0 +1,220 @@
+#include "engine/DbfIndex.h"
+
+#include "engine/NdxKey.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace orvita {
+
+using namespace ndx;
+
+namespace {
+constexpr std::uint16_t kIndexReadBuffer = 16384;
+
+std::string trimBlanks(const std::string& s) {
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+} // namespace
+
+DbfIndex::~DbfIndex() { CloseIndex(); }
+
+bool DbfIndex::IsNumeric() const { return numeric_; }
+int DbfIndex::KeyLength() const { return keyLength_; }
+
+void DbfIndex::CloseIndex() {
+    file_.Close();
+    cache_.clear();
+    cache_.shrink_to_fit();
+    pageBuffer_.reset();
+    header_.fill(0);
+    root_ = nextFree_ = filePages_ = 0;
+    keyLength_ = maxKeys_ = entrySize_ = 0;
+    numeric_ = false;
+    expression_.clear();
+    resetCursor();
+}
+
+void DbfIndex::resetCursor() {
+    level_ = 0;
+    currentEntry_ = 0;
+    currentRecord_ = 0;
+    currentKey_.clear();
+    atEnd_ = false;
+    steps_ = 0;
+}
+
+bool DbfIndex::Create(const std::string& fileBase, const std::string& expression, char keyType,
+                      int keyLength) {
+    CloseIndex();
+    const bool numeric = keyType == 'N' || keyType == 'D';
+    const int length = numeric ? kNumericKeyLength : std::min(keyLength, kMaxCreatedKeyLength);
+    if (length < 1)
+        return false;
+    fileName_ = fileBase + ".NDX";
+    file_.Assign(fileName_, kIndexReadBuffer);
+    if (file_.Rewrite(1) != 0) {
+        file_.Close();
+        return false;
+    }
+    header_.fill(0);
+    WriteU32(&header_[kHeaderRoot], 1);
+    WriteU32(&header_[kHeaderNextFree], 2);
+    WriteU16(&header_[kHeaderKeyLength], static_cast<std::uint16_t>(length));
+    WriteU16(&header_[kHeaderMaxKeys], static_cast<std::uint16_t>(MaxKeysFor(length)));
+    WriteU16(&header_[kHeaderKeyType], numeric ? kKeyTypeNumeric : kKeyTypeCharacter);
+    WriteU16(&header_[kHeaderEntrySize], static_cast<std::uint16_t>(length + kEntryOverhead));
+    // Keep at least one terminating zero byte.
+    std::memcpy(&header_[kHeaderExpression], expression.data(),
+                std::min<std::size_t>(expression.size(), kHeaderExpressionSize - 1));
+    const std::array<unsigned char, kPageSize> emptyPage{};
+    if (file_.WriteAt(0, header_.data(), kPageSize).status != 0 ||
+        file_.WriteAt(kPageSize, emptyPage.data(), kPageSize).status != 0) {
+        file_.Close();
+        return false;
+    }
+    root_ = 1;
+    nextFree_ = 2;
+    filePages_ = 2;
+    keyLength_ = length;
+    maxKeys_ = MaxKeysFor(length);
+    entrySize_ = length + kEntryOverhead;
+    numeric_ = numeric;
+    std::string stored(reinterpret_cast<const char*>(&header_[kHeaderExpression]));
+    expression_ = trimBlanks(stored.substr(0, kExpressionReadLength));
+    pageBuffer_ = std::make_unique<PageImage>();
+    cache_.assign(kCacheSlots, CacheSlot{});
+    resetCursor();
+    return true;
+}
+
+bool DbfIndex::Open(const std::string& fileBase) {
+    CloseIndex();
+    fileName_ = fileBase + ".NDX";
+    if (!BufferedFile::Exists(fileName_))
+        return false;
+    file_.Assign(fileName_, kIndexReadBuffer);
+    if (file_.Reset(1) != 0) {
+        file_.Close();
+        return false;
+    }
+    const std::int64_t size = file_.Size();
+    if (size < kPageSize || file_.ReadAt(0, header_.data(), kPageSize).records != kPageSize) {
+        CloseIndex();
+        return false;
+    }
+    const std::uint32_t root = ReadU32(&header_[kHeaderRoot]);
+    const std::uint32_t nextFree = ReadU32(&header_[kHeaderNextFree]);
+    const int keyLength = ReadU16(&header_[kHeaderKeyLength]);
+    const int maxKeys = ReadU16(&header_[kHeaderMaxKeys]);
+    const int keyType = ReadU16(&header_[kHeaderKeyType]);
+    const int entrySize = ReadU16(&header_[kHeaderEntrySize]);
+    const std::int64_t pages = (size + kPageSize - 1) / kPageSize;
+    // A header must describe pages that can hold its entries, and a root the
+    // file really has; anything else is a damaged or foreign file.
+    const bool sane = keyLength >= 1 && entrySize >= keyLength + kEntryOverhead &&
+                      maxKeys >= 1 && kPageEntries + maxKeys * entrySize <= kPageSize &&
+                      (keyType == kKeyTypeCharacter ||
+                       (keyType == kKeyTypeNumeric && keyLength == kNumericKeyLength)) &&
+                      root >= 1 && root < pages && nextFree >= 2 && pages <= 0xFFFFFFFFLL;
+    if (!sane) {
+        CloseIndex();
+        return false;
+    }
+    root_ = root;
+    nextFree_ = nextFree;
+    filePages_ = static_cast<std::uint32_t>(pages);
+    keyLength_ = keyLength;
+    maxKeys_ = maxKeys;
+    entrySize_ = entrySize;
+    numeric_ = keyType == kKeyTypeNumeric;
+    const char* text = reinterpret_cast<const char*>(&header_[kHeaderExpression]);
+    std::string stored(text, strnlen(text, kExpressionReadLength));
+    expression_ = trimBlanks(stored);
+    pageBuffer_ = std::make_unique<PageImage>();
+    cache_.assign(kCacheSlots, CacheSlot{});
+    resetCursor();
+    return true;
+}
+
+bool DbfIndex::followable(std::uint32_t page) const { return page >= 1 && page < filePages_; }
+
+bool DbfIndex::readPage(std::uint32_t page, unsigned char* dest) {
+    std::memset(dest, 0, kPageBufferSize);
+    if (!file_.IsOpen() || !followable(page))
+        return false;
+    CacheSlot& slot = cache_[page % kCacheSlots];
+    if (slot.page == page) {
+        std::memcpy(dest, slot.bytes.data(), kPageSize);
+        return true;
+    }
+    // A short read leaves zeros: the page then holds what the file holds.
+    const BufferedFile::Transfer t =
+        file_.ReadAt(static_cast<std::int64_t>(page) * kPageSize, dest, kPageSize);
+    if (t.status != 0 && t.records == 0)
+        return false;
+    slot.page = page;
+    std::memcpy(slot.bytes.data(), dest, kPageSize);
+    return true;
+}
+
+bool DbfIndex::writePage(std::uint32_t page, const unsigned char* src) {
+    CacheSlot& slot = cache_[page % kCacheSlots];
+    const BufferedFile::Transfer t =
+        file_.WriteAt(static_cast<std::int64_t>(page) * kPageSize, src, kPageSize);
+    if (t.status != 0) {
+        if (slot.page == page)
+            slot.page = 0; // the file may hold part of it: read it back next time
+        return false;
+    }
+    slot.page = page;
+    std::memcpy(slot.bytes.data(), src, kPageSize);
+    filePages_ = std::max(filePages_, page + 1);
+    return true;
+}
+
+bool DbfIndex::writeHeader() {
+    WriteU32(&header_[kHeaderRoot], root_);
+    WriteU32(&header_[kHeaderNextFree], nextFree_);
+    return file_.WriteAt(0, header_.data(), kPageSize).status == 0;
+}
+
+unsigned char* DbfIndex::entry(unsigned char* page, int i) const {
+    return page + kPageEntries + static_cast<std::ptrdiff_t>(i - 1) * entrySize_;
+}
+const unsigned char* DbfIndex::entry(const unsigned char* page, int i) const {
+    return page + kPageEntries + static_cast<std::ptrdiff_t>(i - 1) * entrySize_;
+}
+
+bool DbfIndex::pageShape(const unsigned char* page, int& keys, bool& interior) const {
+    const std::uint32_t count = ReadU32(page + kPageKeyCount);
+    interior = ReadU32(page + kPageEntries + kEntryChild) != 0;
+    if (count > static_cast<std::uint32_t>(maxKeys_))
+        return false;
+    keys = static_cast<int>(count);
+    // An interior page needs the child pointer of its extra entry on the page.
+    const int used = kPageEntries + keys * entrySize_ + (interior ? 4 : 0);
+    return used <= kPageSize;
+}
+
+std::string DbfIndex::prepare(const std::string& keyText) const {
+    return numeric_ ? NumericKey(keyText) : CharacterKey(keyText, keyLength_);
+}
+
+int DbfIndex::compareAt(const unsigned char* entryKey, const std::string& prepared) const {
+    const auto* key = reinterpret_cast<const unsigned char*>(prepared.data());
+    if (numeric_)
+        return CompareNumbers(DecodeNumber(entryKey), DecodeNumber(key));
+    return CompareCharacterKeys(entryKey, key, keyLength_);
+}
+
+bool DbfIndex::identicalAt(const unsigned char* entryKey, const std::string& prepared) const {
+    if (numeric_)
+        return DecodeNumber(entryKey) == DecodeNumber(reinterpret_cast<const unsigned char*>(prepared.data()));
+    return std::memcmp(entryKey, prepared.data(), static_cast<std::size_t>(keyLength_)) == 0;
+}
+
+} // namespace orvita

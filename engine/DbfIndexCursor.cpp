@@ -1,0 +1,241 @@
+// The index cursor: seeking a key, walking in key order and finding a
+// record's entry. Every descent is bounded by the path stack and every walk by
+// what the file can hold, so a damaged file ends a walk instead of looping.
+
+#include "engine/DbfIndex.h"
+
+#include "engine/NdxKey.h"
+
+#include <cstring>
+
+namespace orvita {
+
+using namespace ndx;
+
+bool DbfIndex::pushPage(std::uint32_t page, unsigned char* dest, int& keys, bool& interior) {
+    if (level_ >= kMaxLevels || !readPage(page, dest) || !pageShape(dest, keys, interior))
+        return false;
+    Level& lv = path_[static_cast<std::size_t>(level_)];
+    ++level_;
+    lv.page = page;
+    lv.interior = interior;
+    lv.count = interior ? keys + 1 : keys;
+    lv.position = 1;
+    return true;
+}
+
+std::int32_t DbfIndex::seekPrepared(const std::string& prepared) {
+    resetCursor();
+    if (!file_.IsOpen())
+        return 0;
+    unsigned char* page = pageBuffer_->data();
+    std::uint32_t number = root_;
+    for (;;) {
+        int keys = 0;
+        bool interior = false;
+        if (!pushPage(number, page, keys, interior)) {
+            resetCursor();
+            return 0;
+        }
+        int pos = 1;
+        while (pos <= keys && compareAt(entry(page, pos) + kEntryKey, prepared) < 0)
+            ++pos;
+        path_[static_cast<std::size_t>(level_ - 1)].position = pos;
+        if (!interior)
+            break;
+        number = ReadU32(entry(page, pos) + kEntryChild);
+        if (!followable(number)) {
+            resetCursor();
+            return 0;
+        }
+    }
+    const Level& leaf = path_[static_cast<std::size_t>(level_ - 1)];
+    currentEntry_ = leaf.position;
+    if (leaf.position > leaf.count)
+        return 0;
+    const unsigned char* e = entry(page, leaf.position);
+    currentKey_.assign(reinterpret_cast<const char*>(e + kEntryKey), static_cast<std::size_t>(keyLength_));
+    if (compareAt(e + kEntryKey, prepared) == 0)
+        currentRecord_ = static_cast<std::int32_t>(ReadU32(e + kEntryRecord));
+    return currentRecord_;
+}
+
+std::int32_t DbfIndex::IndexSeek(const std::string& key) {
+    if (!file_.IsOpen()) {
+        resetCursor();
+        return 0;
+    }
+    return seekPrepared(prepare(key));
+}
+
+std::int32_t DbfIndex::refreshCurrent() {
+    const Level& lv = path_[static_cast<std::size_t>(level_ - 1)];
+    currentEntry_ = lv.position;
+    if (lv.position < 1 || lv.position > lv.count) {
+        currentRecord_ = 0;
+        currentKey_.clear();
+        return 0;
+    }
+    const unsigned char* e = entry(pageBuffer_->data(), lv.position);
+    currentRecord_ = static_cast<std::int32_t>(ReadU32(e + kEntryRecord));
+    currentKey_.assign(reinterpret_cast<const char*>(e + kEntryKey), static_cast<std::size_t>(keyLength_));
+    return currentRecord_;
+}
+
+// Descends from page (pushed below the current level) to the first key of the
+// leftmost leaf, or the last key of the rightmost leaf.
+std::int32_t DbfIndex::descendEdge(std::uint32_t number, bool toLast) {
+    unsigned char* page = pageBuffer_->data();
+    for (;;) {
+        int keys = 0;
+        bool interior = false;
+        if (!pushPage(number, page, keys, interior)) {
+            resetCursor();
+            atEnd_ = true;
+            return 0;
+        }
+        Level& lv = path_[static_cast<std::size_t>(level_ - 1)];
+        if (!interior) {
+            if (keys == 0) {
+                atEnd_ = true;
+                currentRecord_ = 0;
+                currentKey_.clear();
+                return 0;
+            }
+            lv.position = toLast ? keys : 1;
+            return refreshCurrent();
+        }
+        lv.position = toLast ? keys + 1 : 1;
+        number = ReadU32(entry(page, lv.position) + kEntryChild);
+    }
+}
+
+bool DbfIndex::walkBudgetLeft() {
+    // Each step of a walk in one direction passes one entry; a sound file has
+    // fewer entries than pages times keys per page.
+    const std::int64_t limit = static_cast<std::int64_t>(filePages_) * maxKeys_ + 1;
+    return ++steps_ <= limit;
+}
+
+std::int32_t DbfIndex::stepNext() {
+    if (!walkBudgetLeft()) {
+        atEnd_ = true;
+        return currentRecord_;
+    }
+    Level& leaf = path_[static_cast<std::size_t>(level_ - 1)];
+    if (leaf.position < leaf.count) {
+        ++leaf.position;
+        return refreshCurrent();
+    }
+    int l = level_ - 1;
+    while (l > 0 && path_[static_cast<std::size_t>(l - 1)].position >= path_[static_cast<std::size_t>(l - 1)].count)
+        --l;
+    if (l == 0) {
+        atEnd_ = true;
+        if (leaf.position > leaf.count)
+            leaf.position = leaf.count;
+        return refreshCurrent();
+    }
+    Level& up = path_[static_cast<std::size_t>(l - 1)];
+    ++up.position;
+    level_ = l;
+    unsigned char* page = pageBuffer_->data();
+    if (!readPage(up.page, page)) {
+        resetCursor();
+        atEnd_ = true;
+        return 0;
+    }
+    return descendEdge(ReadU32(entry(page, up.position) + kEntryChild), false);
+}
+
+std::int32_t DbfIndex::stepPrev() {
+    if (!walkBudgetLeft()) {
+        atEnd_ = true;
+        return currentRecord_;
+    }
+    Level& leaf = path_[static_cast<std::size_t>(level_ - 1)];
+    if (leaf.position > 1 && leaf.count > 0) {
+        leaf.position = std::min(leaf.position - 1, leaf.count);
+        return refreshCurrent();
+    }
+    int l = level_ - 1;
+    while (l > 0 && path_[static_cast<std::size_t>(l - 1)].position <= 1)
+        --l;
+    if (l == 0) {
+        atEnd_ = true;
+        return refreshCurrent();
+    }
+    Level& up = path_[static_cast<std::size_t>(l - 1)];
+    --up.position;
+    level_ = l;
+    unsigned char* page = pageBuffer_->data();
+    if (!readPage(up.page, page)) {
+        resetCursor();
+        atEnd_ = true;
+        return 0;
+    }
+    return descendEdge(ReadU32(entry(page, up.position) + kEntryChild), true);
+}
+
+std::int32_t DbfIndex::IndexSkip(int code) {
+    if (!file_.IsOpen()) {
+        resetCursor();
+        atEnd_ = true;
+        return 0;
+    }
+    const bool fromStart = code == -3 || ((code == -1 || code == -2) && level_ == 0);
+    if (fromStart || code == -4) {
+        resetCursor();
+        return descendEdge(root_, code == -4);
+    }
+    atEnd_ = false;
+    if (code == -1)
+        return stepNext();
+    if (code == -2)
+        return stepPrev();
+    return currentRecord_;
+}
+
+bool DbfIndex::walkFind(std::int32_t recordNo) {
+    IndexSkip(-3);
+    while (!atEnd_ && currentRecord_ != recordNo)
+        IndexSkip(-1);
+    return !atEnd_ && currentRecord_ == recordNo;
+}
+
+bool DbfIndex::IndexFind(std::int32_t recordNo) {
+    if (!file_.IsOpen())
+        return false;
+    if (level_ > 0 && currentRecord_ == recordNo && recordNo != 0) {
+        atEnd_ = false;
+        return true;
+    }
+    return walkFind(recordNo);
+}
+
+bool DbfIndex::findFromSeek(std::int32_t recordNo, const std::string& prepared) {
+    if (seekPrepared(prepared) == 0)
+        return false;
+    // Equal keys stand in insertion order: step over them to the record's entry.
+    while (currentRecord_ != recordNo) {
+        IndexSkip(-1);
+        if (atEnd_ || currentRecord_ == 0 ||
+            compareAt(reinterpret_cast<const unsigned char*>(currentKey_.data()), prepared) != 0)
+            return false;
+    }
+    return true;
+}
+
+bool DbfIndex::IndexFind(std::int32_t recordNo, const std::string& key) {
+    if (!file_.IsOpen())
+        return false;
+    if (level_ > 0 && currentRecord_ == recordNo && recordNo != 0) {
+        atEnd_ = false;
+        return true;
+    }
+    if (findFromSeek(recordNo, prepare(key)))
+        return true;
+    return walkFind(recordNo);
+}
+
+} // namespace orvita
