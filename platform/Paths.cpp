@@ -1,0 +1,63 @@
+#include "platform/Paths.h"
+
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace orvita {
+namespace {
+
+std::string configOverride;
+
+std::string homeDirectory() {
+    const char* home = std::getenv("HOME");
+    if (home && *home)
+        return home;
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir)
+        return entry->pw_dir;
+    return ".";
+}
+
+// $variable when it names an absolute path, else the home directory's fallback.
+std::string xdgDirectory(const char* variable, const char* fallbackUnderHome) {
+    const char* value = std::getenv(variable);
+    const std::string base = value && value[0] == '/' ? std::string(value)
+                                                       : WithClosingSlash(homeDirectory()) + fallbackUnderHome;
+    return WithClosingSlash(base) + "orvita/";
+}
+
+} // namespace
+
+std::string WithClosingSlash(std::string_view directory) {
+    std::string text(directory);
+    if (!text.empty() && text.back() != '/')
+        text += '/';
+    return text;
+}
+
+std::string configDirectory() {
+    if (!configOverride.empty())
+        return configOverride;
+    return xdgDirectory("XDG_CONFIG_HOME", ".config");
+}
+
+std::string defaultDataDirectory() { return xdgDirectory("XDG_DATA_HOME", ".local/share"); }
+
+std::string programDirectory() {
+    std::string buffer(4096, '\0');
+    const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size())
+        return "./";
+    buffer.resize(static_cast<std::size_t>(length));
+    return buffer.substr(0, buffer.rfind('/') + 1);
+}
+
+void SetConfigDirectoryOverride(std::string_view directory) { configOverride = WithClosingSlash(directory); }
+
+ScopedConfigDirectory::ScopedConfigDirectory(std::string_view directory) : previous_(configOverride) {
+    SetConfigDirectoryOverride(directory);
+}
+
+ScopedConfigDirectory::~ScopedConfigDirectory() { configOverride = previous_; }
+
+} // namespace orvita
