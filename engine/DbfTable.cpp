@@ -1,0 +1,104 @@
+#include "engine/DbfTable.h"
+
+#include "engine/DbfIndex.h"
+#include "engine/DbfLayout.h"
+#include "engine/EngineErrors.h"
+#include "platform/Clock.h"
+
+namespace orvita {
+
+DbfTable::DbfTable(const std::string& baseName)
+    : baseName_(baseName), fileName_(baseName + ".DBF"), memoFileName_(baseName + ".DBT") {
+    dataFile_.Assign(fileName_, ReadCapacityWhileConstructing);
+    DbfLayout layout;
+    const std::string fault = ReadDbfLayout(dataFile_, fileName_, layout);
+    if (!fault.empty()) {
+        ReportEngineMessage(fault, WarningCaption);
+        return;
+    }
+    header_ = layout.header;
+    hasMemo_ = layout.hasMemo;
+    recordCount_ = layout.recordCount;
+    headerLength_ = layout.headerLength;
+    recordLength_ = layout.recordLength;
+    fields_ = std::move(layout.fields);
+    for (const DbfField& field : fields_)
+        fieldNames_.push_back(field.name);
+    recordBuffer_.assign(recordLength_, dbf::LiveFlag);
+    if (hasMemo_)
+        memoFile_.Assign(memoFileName_, MemoReadCapacity);
+    usable_ = true;
+}
+
+DbfTable::~DbfTable() { Close(); }
+
+bool DbfTable::Open() {
+    if (!usable_)
+        return false;
+    if (state_ != TableState::Closed)
+        return true;
+    dataFile_.Assign(fileName_, ReadCapacityWhileOpen);
+    if (dataFile_.Reset(1) != 0)
+        return false;
+    state_ = TableState::Open;
+    // A missing memo file leaves the data usable; its memos then read as none.
+    memoFileOpen_ = hasMemo_ && memoFile_.Reset(dbf::MemoBlockSize) == 0;
+    recordNo_ = 0;
+    atEnd_ = false;
+    ClearBuffer();
+    return true;
+}
+
+void DbfTable::Close() {
+    if (state_ == TableState::Closed)
+        return;
+    if (state_ == TableState::Modified) {
+        const ClockReading now = currentClock().read();
+        header_[dbf::UpdateYearOffset] = static_cast<unsigned char>(now.year - dbf::UpdateYearBase);
+        header_[dbf::UpdateMonthOffset] = static_cast<unsigned char>(now.month);
+        header_[dbf::UpdateDayOffset] = static_cast<unsigned char>(now.day);
+        dbf::PutU32(header_.data() + dbf::RecordCountOffset, static_cast<std::uint32_t>(recordCount_));
+        dataFile_.WriteAt(0, header_.data(), dbf::UpdatedHeaderBytes);
+        const unsigned char eof = dbf::EndOfFile;
+        dataFile_.WriteAt(headerLength_ + static_cast<std::int64_t>(recordCount_) * recordLength_, &eof, 1);
+    }
+    dataFile_.Close();
+    if (hasMemo_)
+        memoFile_.Close();
+    memoFileOpen_ = false;
+    ReleaseIndexes();
+    state_ = TableState::Closed;
+}
+
+void DbfTable::Destroy() { Close(); }
+
+bool DbfTable::WriteHeaderRecordCount() {
+    unsigned char count[4];
+    dbf::PutU32(count, static_cast<std::uint32_t>(recordCount_));
+    const BufferedFile::Transfer t = dataFile_.WriteAt(dbf::RecordCountOffset, count, sizeof count);
+    if (t.status != 0) {
+        lastWriteStatus_ = t.status;
+        return false;
+    }
+    dbf::PutU32(header_.data() + dbf::RecordCountOffset, static_cast<std::uint32_t>(recordCount_));
+    return true;
+}
+
+void DbfTable::ReleaseIndexes() {
+    for (std::unique_ptr<DbfIndex>& index : indexes_) {
+        if (index)
+            index->CloseIndex();
+        index.reset();
+    }
+    indexActive_ = false;
+}
+
+DbfIndex* DbfTable::ControllingIndex() const {
+    return indexActive_ ? indexes_[0].get() : nullptr;
+}
+
+DbfIndex* DbfTable::Index(int slot) const {
+    return slot >= 0 && slot < MaxIndexes ? indexes_[static_cast<std::size_t>(slot)].get() : nullptr;
+}
+
+} // namespace orvita

@@ -1,0 +1,249 @@
+#pragma once
+
+// One dBASE III table: its data file, optional memo file, the record buffer,
+// the record cursor and up to sixteen index files of which the first controls
+// the order. File layouts are in DbfFormat.h and NdxFormat.h.
+//
+// Contract in short:
+//  - Construction reads and checks the header and field descriptors and
+//    leaves the table closed; a refused file reports one engine message and
+//    IsUsable() is false (every operation then does nothing).
+//  - Cursor moves read one record into the buffer; field reads and writes work
+//    on the buffer only; Append/Update/WriteRecord/Delete write it at once.
+//  - The record count in the file header is brought up to date with every
+//    append (not only on Close), and the end-of-file byte follows the last
+//    record, so a process that dies between writes leaves a valid table.
+//  - The header is never trusted: the record count used is at most what the
+//    file holds, memo references outside the memo file mean "no memo".
+//
+// The member functions are spread over several sources by concern:
+//   DbfTable.cpp          construction, open/close, header update
+//   DbfTableCursor.cpp    MoveTo and the moves built on it
+//   DbfTableWrite.cpp     record writing
+//   DbfTableFields.cpp    field lookup and text/number/date values
+//   DbfTableMemo.cpp      memo texts
+//   DbfTableSearch.cpp    searches without an index, KeyValue
+//   DbfTableIndexing.cpp  SetOrder, BuildIndex, OpenIndexes (index engine)
+//   DbfTablePacking.cpp   Pack, DeleteAll (creation and packing)
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/BufferedFile.h"
+#include "engine/DbfField.h"
+#include "engine/DbfFormat.h"
+#include "util/Dates.h"
+
+namespace orvita {
+
+class DbfIndex;
+
+class DbfTable {
+public:
+    enum class TableState : std::uint8_t { Closed = 0, Open = 1, Modified = 2 };
+
+    // Cursor status values of MoveTo.
+    static constexpr int MoveOk = 0;
+    static constexpr int MoveOutOfRange = 903;
+    static constexpr int MoveBeforeFirst = 904;
+    static constexpr int MoveEmptyTable = 905;
+    // Move codes for MoveTo.
+    static constexpr std::int32_t MoveNext = -1;
+    static constexpr std::int32_t MovePrevious = -2;
+    static constexpr std::int32_t MoveFirst = -3;
+    static constexpr std::int32_t MoveLast = -4;
+
+    static constexpr int MaxIndexes = 16;
+    static constexpr std::uint16_t ReadCapacityWhileConstructing = 8192;
+    static constexpr std::uint16_t ReadCapacityWhileOpen = 4096;
+    static constexpr std::uint16_t MemoReadCapacity = 2048;
+
+    // baseName: file name with directory, without extension (".DBF" and
+    // ".DBT" are appended). Any length.
+    explicit DbfTable(const std::string& baseName);
+    virtual ~DbfTable();
+    DbfTable(const DbfTable&) = delete;
+    DbfTable& operator=(const DbfTable&) = delete;
+
+    bool IsUsable() const { return usable_; }
+
+    // --- Lifetime -----------------------------------------------------------
+    // Opens data and memo file; RecordNo 0, buffer blank. No effect when open.
+    // False when the table is unusable or the data file cannot be opened.
+    bool Open();
+    // Writes the header update when modified, closes files and indexes.
+    void Close();
+    // Close; the owner then deletes the object.
+    virtual void Destroy();
+
+    // --- Cursor -------------------------------------------------------------
+    // position >= 1 a record number, or MoveNext/MovePrevious/MoveFirst/
+    // MoveLast. Returns 0, 903, 904 or 905. Does not skip deleted records.
+    virtual int MoveTo(std::int32_t position);
+    bool TryMoveTo(std::int32_t position);
+    // Move and skip deleted records; true when on a live record.
+    virtual bool First();
+    virtual bool Next();
+    bool Prev();
+    bool Last();
+    // Reads record n clamped to 1..RecordCount.
+    bool GoToRecord(std::int32_t n);
+
+    // --- Writing ------------------------------------------------------------
+    // All of these return false when the write did not reach the file (the
+    // table then stays as it was before the call, in memory and on disk).
+    void ClearBuffer();
+    // n < 1 or n > RecordCount appends. Keeps the controlling index in step.
+    bool WriteRecord(std::int32_t n);
+    bool Append();
+    bool Update();
+    // False when there is no current record (nothing written) or the write failed.
+    bool Delete();
+    // "1" (flag 1) or "0" into the field TAG, then Update.
+    bool SetMark(int flag);
+    virtual bool IsMarked();
+
+    // --- Field lookup -------------------------------------------------------
+    // Field numbers count from 1.
+    virtual std::string FieldName(int n) const;
+    // Upper-cased (a-z only), trailing blanks removed, then exact match; 0 when none.
+    virtual int FieldNumber(const std::string& name) const;
+    std::string FieldType(int n) const; // one letter, "" outside 1..FieldCount
+    int FieldLength(int n) const;       // 0 outside 1..FieldCount
+    int FieldDecimals(int n) const;
+
+    // --- Texts --------------------------------------------------------------
+    std::string FieldString(int n) const;   // bytes as stored; 603 outside the fields
+    std::string FieldText(int n) const;     // blanks trimmed at both ends
+    std::string FieldRawText(int n) const;  // bytes as stored, silent
+    std::string FieldDisplayText(int n) const; // D: DD.MM.YYYY, others FieldText
+    // Blank-fills the field, then copies the start of text; 605 outside the fields.
+    void SetFieldString(int n, const std::string& text);
+    // The same for a zero-terminated text of up to 255 characters.
+    void SetFieldText(int n, const std::string& text);
+
+    // --- Numbers ------------------------------------------------------------
+    double FieldNumberValue(int n) const; // "." decimal point; not a number: 0
+    std::int16_t FieldInteger(int n) const; // truncated toward zero, clamped
+    std::int32_t FieldLong(int n) const;
+    // Right-aligned in the field length with the field's decimals; a longer
+    // text keeps its leftmost characters.
+    void SetFieldNumber(int n, double value);
+    void SetFieldInteger(int n, std::int16_t value);
+    void SetFieldLong(int n, std::int32_t value);
+
+    // --- Dates --------------------------------------------------------------
+    // D fields hold YYYYMMDD with the real year.
+    std::string FieldDateText(int n) const; // MM/DD/YY
+    DayNumber FieldDate(int n) const;
+    // MM?DD?YY, the year read through the two-digit window (60..99 -> 19xx).
+    void SetFieldDateText(int n, const std::string& text);
+    void SetFieldDate(int n, DayNumber day);
+
+    // --- Memos --------------------------------------------------------------
+    // The memo block stored in field n (0 for blank, "0", or no memo file).
+    std::int32_t FieldMemoBlock(int n) const;
+    // Stores a memo block number; 0 is written as blanks (no memo).
+    void SetFieldMemo(int n, std::int32_t block);
+    // Bytes from the start of block up to and including its first 0x1A; 0 for
+    // block 0, a block outside the memo file, or a table without memo file.
+    std::int32_t MemoLength(std::int32_t block);
+    // The memo text (end mark and a 0x00 before it dropped); "" for no memo.
+    std::string ReadMemo(std::int32_t block);
+    // Writes text as the memo that was at block (0: none) and returns the
+    // block where it now starts; on a failed write the old block is returned
+    // and LastWriteStatus() is set.
+    std::int32_t WriteMemo(std::int32_t block, const std::string& text);
+
+    // --- Searches (move the cursor) -----------------------------------------
+    bool Contains(const std::string& text);
+    std::int32_t Locate(int n, std::int32_t startRecord, const std::string& text);
+    bool FindLong(int n, std::int32_t value, bool continueSearch);
+    bool FindNummer(std::int32_t value, bool continueSearch);
+    std::int32_t CurrentNummer();
+    std::int32_t NextFreeNummer(std::int32_t start);
+
+    // Key text of the record buffer: terms joined by "+", each a field name
+    // (its bytes as stored) or a "quoted" literal; others report 601.
+    virtual std::string KeyValue(const std::string& expression);
+
+    // --- Indexes (DbfTableIndexing.cpp) ---------------------------------------
+    void SetOrder(int n);
+    void BuildIndex(const std::string& fileBase, const std::string& expression);
+    void OpenIndexes(const std::string& list);
+
+    // --- Packing (DbfTablePacking.cpp) ----------------------------------------
+    void Pack();
+    void DeleteAll();
+
+    // --- Readable state -----------------------------------------------------
+    const std::string& FileName() const { return fileName_; }
+    const std::string& MemoFileName() const { return memoFileName_; }
+    const std::string& BaseName() const { return baseName_; }
+    TableState State() const { return state_; }
+    bool IsOpen() const { return state_ != TableState::Closed; }
+    std::int32_t RecordCount() const { return recordCount_; }
+    std::int32_t RecordNo() const { return recordNo_; }
+    bool IsDeleted() const { return isDeleted_; }
+    bool AtEnd() const { return atEnd_; }
+    int FieldCount() const { return static_cast<int>(fields_.size()); }
+    const std::vector<std::string>& FieldNames() const { return fieldNames_; }
+    const std::vector<DbfField>& Fields() const { return fields_; }
+    std::uint16_t RecordLength() const { return recordLength_; }
+    std::uint16_t HeaderLength() const { return headerLength_; }
+    bool HasMemo() const { return hasMemo_; }
+    const std::array<unsigned char, dbf::HeaderSize>& Header() const { return header_; }
+    const std::vector<unsigned char>& RecordBuffer() const { return recordBuffer_; }
+    std::vector<unsigned char>& RecordBuffer() { return recordBuffer_; }
+    bool IndexActive() const { return indexActive_; }
+    // The controlling index, or nullptr while the table is in record order.
+    DbfIndex* ControllingIndex() const;
+    DbfIndex* Index(int slot) const; // slot 0..15
+    // 0 or the errno value of the last write that failed (cleared by a
+    // successful Append/Update/WriteRecord/Delete/WriteMemo).
+    int LastWriteStatus() const { return lastWriteStatus_; }
+
+protected:
+    // Closes and releases every index; IndexActive := false.
+    void ReleaseIndexes();
+    // Reads record n (1..RecordCount) into the buffer; false when it cannot
+    // be read whole. RecordNo and IsDeleted follow a successful read.
+    bool ReadRecord(std::int32_t n);
+    // Writes bytes 4..7 of the header (the record count) to the data file.
+    bool WriteHeaderRecordCount();
+    // Field n's bytes in the buffer, nullptr outside 1..FieldCount.
+    const DbfField* FieldAt(int n) const;
+    // Memo file size in whole or partial blocks; 0 without a usable memo file.
+    std::int64_t MemoFileBlocks();
+    // How many blocks the memo at block occupies (end mark included).
+    std::int64_t MemoBlocksUsed(std::int32_t block);
+
+    std::string baseName_;
+    std::string fileName_;     // baseName + ".DBF"
+    std::string memoFileName_; // baseName + ".DBT"
+    BufferedFile dataFile_;
+    BufferedFile memoFile_;
+    bool memoFileOpen_ = false; // the memo file could be opened by Open
+    std::array<unsigned char, dbf::HeaderSize> header_{};
+    TableState state_ = TableState::Closed;
+    std::int32_t recordCount_ = 0;
+    std::uint16_t headerLength_ = 0;
+    std::uint16_t recordLength_ = 0;
+    std::vector<DbfField> fields_;
+    std::vector<std::string> fieldNames_;
+    std::int32_t recordNo_ = 0;
+    std::vector<unsigned char> recordBuffer_;
+    bool isDeleted_ = false;
+    bool atEnd_ = false;
+    std::array<std::unique_ptr<DbfIndex>, MaxIndexes> indexes_;
+    bool indexActive_ = false;
+    bool hasMemo_ = false;
+    std::int32_t memoNextBlock_ = 0; // scratch of the memo writer and of packing
+    bool usable_ = false;
+    int lastWriteStatus_ = 0;
+};
+
+} // namespace orvita

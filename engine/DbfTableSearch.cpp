@@ -1,0 +1,149 @@
+#include "engine/DbfTable.h"
+
+#include <algorithm>
+
+#include "engine/EngineErrors.h"
+
+namespace orvita {
+
+namespace {
+std::string upperAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+// Byte order after folding a-z to upper case: negative, 0 or positive.
+int compareFolded(const std::string& a, const std::string& b) {
+    const std::string ua = upperAscii(a);
+    const std::string ub = upperAscii(b);
+    const std::size_t n = std::min(ua.size(), ub.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto ca = static_cast<unsigned char>(ua[i]);
+        const auto cb = static_cast<unsigned char>(ub[i]);
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    if (ua.size() == ub.size())
+        return 0;
+    return ua.size() < ub.size() ? -1 : 1;
+}
+} // namespace
+
+bool DbfTable::Contains(const std::string& text) {
+    const std::string wanted = upperAscii(text);
+    for (int n = 1; n <= FieldCount(); ++n) {
+        const std::string candidate = fields_[static_cast<std::size_t>(n - 1)].type == dbf::TypeMemo
+                                          ? ReadMemo(FieldLong(n))
+                                          : FieldDisplayText(n);
+        if (upperAscii(candidate).find(wanted) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+std::int32_t DbfTable::Locate(int n, std::int32_t startRecord, const std::string& text) {
+    GoToRecord(startRecord);
+    std::int32_t result = startRecord;
+    int order = compareFolded(text, FieldText(n));
+    if (order < 0) {
+        int status;
+        do {
+            result = recordNo_;
+            status = MoveTo(MovePrevious);
+            order = compareFolded(text, FieldText(n));
+        } while (status == MoveOk && order < 0);
+    } else {
+        int status;
+        do {
+            status = MoveTo(MoveNext);
+            order = compareFolded(text, FieldText(n));
+            result = recordNo_;
+        } while (status == MoveOk && order > 0);
+    }
+    return result;
+}
+
+bool DbfTable::FindLong(int n, std::int32_t value, bool continueSearch) {
+    if (!continueSearch && First() && FieldLong(n) == value)
+        return true;
+    while (Next()) {
+        if (FieldLong(n) == value) {
+            // One raw step back and forward again lands on the same record
+            // and leaves an index cursor where a forward walk leaves it.
+            MoveTo(MovePrevious);
+            Next();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DbfTable::FindNummer(std::int32_t value, bool continueSearch) {
+    return FindLong(1, value, continueSearch);
+}
+
+std::int32_t DbfTable::CurrentNummer() {
+    const int n = FieldNumber("NUMMER");
+    return n > 0 ? FieldLong(n) : 0;
+}
+
+std::int32_t DbfTable::NextFreeNummer(std::int32_t start) {
+    // One walk over the live records in the current order collects the numbers
+    // in use; it ends where a search that finds nothing ends (past the last
+    // record), so the cursor is left as a failed FindNummer leaves it.
+    std::vector<std::int32_t> used;
+    if (First()) {
+        do
+            used.push_back(FieldLong(1));
+        while (Next());
+    } else {
+        while (Next())
+            used.push_back(FieldLong(1));
+    }
+    std::sort(used.begin(), used.end());
+    std::int32_t candidate = start;
+    for (auto it = std::lower_bound(used.begin(), used.end(), start); it != used.end(); ++it) {
+        if (*it > candidate)
+            break;
+        if (*it == candidate) {
+            if (candidate == INT32_MAX)
+                return candidate;
+            ++candidate;
+        }
+    }
+    return candidate;
+}
+
+std::string DbfTable::KeyValue(const std::string& expression) {
+    std::string key;
+    std::size_t begin = 0;
+    while (begin <= expression.size()) {
+        std::size_t end = expression.find('+', begin);
+        if (end == std::string::npos)
+            end = expression.size();
+        const std::string term = expression.substr(begin, end - begin);
+        std::string name = upperAscii(term);
+        while (!name.empty() && name.back() == ' ')
+            name.pop_back();
+        const auto field = std::find(fieldNames_.begin(), fieldNames_.end(), name);
+        if (field != fieldNames_.end()) {
+            key += FieldRawText(static_cast<int>(field - fieldNames_.begin()) + 1);
+        } else {
+            const std::size_t first = term.find_first_not_of(' ');
+            if (first != std::string::npos && term[first] == '"') {
+                std::string literal = term.substr(first + 1);
+                if (!literal.empty() && literal.back() == '"')
+                    literal.pop_back();
+                key += literal;
+            } else {
+                ReportEngineError(601, expression);
+            }
+        }
+        begin = end + 1;
+    }
+    return key;
+}
+
+} // namespace orvita

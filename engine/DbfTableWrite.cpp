@@ -1,0 +1,80 @@
+#include "engine/DbfIndex.h"
+#include "engine/DbfTable.h"
+
+#include <algorithm>
+
+namespace orvita {
+
+void DbfTable::ClearBuffer() { std::fill(recordBuffer_.begin(), recordBuffer_.end(), ' '); }
+
+bool DbfTable::WriteRecord(std::int32_t n) {
+    if (!usable_ || state_ == TableState::Closed)
+        return false;
+    const bool append = n < 1 || n > recordCount_;
+    // The index tells a rewrite from an addition by comparing the number the
+    // caller passed with the record written; an explicit n = RecordCount + 1
+    // is an addition too.
+    const std::int32_t passed = append && n == recordCount_ + 1 ? 0 : n;
+    if (append)
+        n = recordCount_ + 1;
+    const std::int64_t offset = headerLength_ + static_cast<std::int64_t>(n - 1) * recordLength_;
+    BufferedFile::Transfer t;
+    if (append) {
+        // The record and the end-of-file byte behind it in one write, then the
+        // header's count: until the count is written the old table is intact.
+        std::vector<unsigned char> bytes(recordBuffer_);
+        bytes.push_back(dbf::EndOfFile);
+        t = dataFile_.WriteAt(offset, bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    } else {
+        t = dataFile_.WriteAt(offset, recordBuffer_.data(), recordLength_);
+    }
+    if (t.status != 0) {
+        lastWriteStatus_ = t.status;
+        return false;
+    }
+    if (append) {
+        ++recordCount_;
+        if (!WriteHeaderRecordCount()) {
+            --recordCount_;
+            return false;
+        }
+    }
+    lastWriteStatus_ = 0;
+    recordNo_ = n;
+    isDeleted_ = recordBuffer_[dbf::DeletionFlagOffset] == dbf::DeletedFlag;
+    state_ = TableState::Modified;
+    if (DbfIndex* index = ControllingIndex())
+        index->IndexUpdate(KeyValue(index->Expression()), n, passed);
+    return true;
+}
+
+bool DbfTable::Append() {
+    recordBuffer_[dbf::DeletionFlagOffset] = dbf::LiveFlag;
+    return WriteRecord(0);
+}
+
+bool DbfTable::Update() {
+    recordBuffer_[dbf::DeletionFlagOffset] = dbf::LiveFlag;
+    return WriteRecord(recordNo_);
+}
+
+bool DbfTable::Delete() {
+    if (recordNo_ == 0)
+        return false;
+    recordBuffer_[dbf::DeletionFlagOffset] = dbf::DeletedFlag;
+    return WriteRecord(recordNo_);
+}
+
+bool DbfTable::SetMark(int flag) {
+    const int tag = FieldNumber("TAG");
+    if (tag > 0)
+        SetFieldText(tag, flag == 1 ? "1" : "0");
+    return Update();
+}
+
+bool DbfTable::IsMarked() {
+    const int tag = FieldNumber("TAG");
+    return tag > 0 && FieldInteger(tag) == 1;
+}
+
+} // namespace orvita
