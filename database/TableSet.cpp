@@ -1,0 +1,116 @@
+#include "database/TableSet.h"
+
+#include "appointments/PeriodicFile.h"
+#include "database/AddressFields.h"
+#include "database/Categories.h"
+#include "database/DataDirectory.h"
+#include "engine/CreateTable.h"
+#include "platform/FileNames.h"
+
+#include <memory>
+#include <sys/stat.h>
+
+namespace orvita {
+
+namespace {
+struct TableSetState {
+    std::unique_ptr<AddressTable> addresses;
+    std::unique_ptr<DbfTable> categories;
+    std::unique_ptr<AppointmentTable> appointments;
+    PeriodicCollection periodic;
+    bool periodicLoaded = false;
+};
+
+TableSetState& state() {
+    static TableSetState s;
+    return s;
+}
+
+template <typename Table> void destroy(std::unique_ptr<Table>& table) {
+    if (table) {
+        table->Destroy();
+        table.reset();
+    }
+}
+
+// Constructs and opens one table; false (and no table) when its file is
+// missing, refused or cannot be opened.
+template <typename Table> bool openTable(const std::string& base, std::unique_ptr<Table>& table) {
+    if (!TableExists(base))
+        return false;
+    auto candidate = std::make_unique<Table>(base);
+    if (!candidate->IsUsable() || !candidate->Open())
+        return false;
+    table = std::move(candidate);
+    return true;
+}
+
+bool makeDirectories(const std::string& directory) {
+    std::string path;
+    for (std::size_t i = 0; i < directory.size(); ++i) {
+        path += directory[i];
+        if (directory[i] == '/' && path.size() > 1)
+            ::mkdir(path.c_str(), 0755);
+    }
+    struct stat st {};
+    return ::stat(directory.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+} // namespace
+
+AddressTable* addressTable() { return state().addresses.get(); }
+DbfTable* categoryTable() { return state().categories.get(); }
+AppointmentTable* appointmentTable() { return state().appointments.get(); }
+PeriodicCollection& periodicAppointments() { return state().periodic; }
+
+bool OpenDatabase() {
+    TableSetState& s = state();
+    // What a previous open left behind goes first; only a collection that
+    // belonged to an open database is saved on the way.
+    const bool wasOpen = s.addresses && s.categories && s.appointments;
+    destroy(s.addresses);
+    destroy(s.categories);
+    destroy(s.appointments);
+    if (wasOpen && s.periodicLoaded)
+        SavePeriodicAppointments(s.periodic);
+    s.periodic = PeriodicCollection();
+    s.periodicLoaded = false;
+
+    const std::string directory = DataDirectory();
+    bool result = openTable(directory + "ADRESSEN", s.addresses);
+    result = result && openTable(directory + "KATGORI", s.categories);
+    result = result && openTable(directory + "TERMINE", s.appointments);
+
+    LoadPeriodicAppointments(ExistingOrGivenName(directory + "PERTERM.STM"), s.periodic);
+    s.periodicLoaded = true;
+    return result;
+}
+
+void CreateDatabase() {
+    const std::string directory = DataDirectory();
+    makeDirectories(directory);
+    CreateTable(directory + "ADRESSEN", AddressFieldNames(), AddressFieldCodes());
+    CreateTable(directory + "KATGORI", CategoryFieldNames(), CategoryFieldCodes());
+    CreateTable(directory + "TERMINE", AppointmentFieldNames(), AppointmentFieldCodes());
+}
+
+void CloseDatabase() {
+    TableSetState& s = state();
+    destroy(s.addresses);
+    destroy(s.categories);
+    destroy(s.appointments);
+    if (s.periodicLoaded)
+        SavePeriodicAppointments(s.periodic);
+    s.periodic = PeriodicCollection();
+    s.periodicLoaded = false;
+}
+
+void ReopenCategoryTable() {
+    TableSetState& s = state();
+    const std::string base = s.categories ? s.categories->BaseName() : DataDirectory() + "KATGORI";
+    destroy(s.categories);
+    openTable(base, s.categories);
+    if (s.categories)
+        s.categories->SetOrder(1);
+}
+
+} // namespace orvita

@@ -1,0 +1,61 @@
+#include "platform/FileNames.h"
+
+#include <algorithm>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <vector>
+
+namespace orvita {
+
+namespace {
+bool isRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool equalIgnoringAsciiCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x >= 'a' && x <= 'z')
+            x = static_cast<unsigned char>(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z')
+            y = static_cast<unsigned char>(y - 'a' + 'A');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+std::string FindFileIgnoringCase(const std::string& path) {
+    if (path.empty())
+        return {};
+    if (isRegularFile(path))
+        return path;
+    const std::size_t slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+    if (!dir)
+        return {};
+    std::vector<std::string> matches;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (equalIgnoringAsciiCase(entry->d_name, name))
+            matches.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    std::sort(matches.begin(), matches.end());
+    for (const std::string& match : matches)
+        if (isRegularFile(directory + match))
+            return directory + match;
+    return {};
+}
+
+std::string ExistingOrGivenName(const std::string& path) {
+    const std::string found = FindFileIgnoringCase(path);
+    return found.empty() ? path : found;
+}
+
+} // namespace orvita
