@@ -174,6 +174,8 @@ public:
     void SetOrder(int n);
     void BuildIndex(const std::string& fileBase, const std::string& expression);
     void OpenIndexes(const std::string& list);
+    // Where the index file fileBase + ".NDX" lies: a bare name in the table's directory.
+    std::string IndexFilePath(const std::string& fileBase) const;
 
     // --- Packing (DbfTablePacking.cpp) ----------------------------------------
     void Pack();
@@ -212,6 +214,10 @@ protected:
     // Reads record n (1..RecordCount) into the buffer; false when it cannot
     // be read whole. RecordNo and IsDeleted follow a successful read.
     bool ReadRecord(std::int32_t n);
+    // ReadRecord through the controlling index: finds record n's entry by the
+    // record's key (no walk from the first entry); false, with the buffer as it
+    // was, when the index has no entry for it.
+    bool ReadRecordThroughIndex(DbfIndex& index, std::int32_t n);
     // Writes bytes 4..7 of the header (the record count) to the data file.
     bool WriteHeaderRecordCount();
     // Field n's bytes in the buffer, nullptr outside 1..FieldCount.
