@@ -1,0 +1,136 @@
+// Orders of a table: building an index from the records, opening index files,
+// and finding a record's entry by its key.
+//
+// Index files lie in the table's own directory: a bare file base (no "/") is
+// taken relative to the directory of the table's data file, so the index
+// never depends on the current directory.
+
+#include "engine/DbfIndex.h"
+#include "engine/DbfTable.h"
+#include "engine/EngineErrors.h"
+
+#include <cstring>
+
+namespace orvita {
+
+namespace {
+constexpr int kFormulaError = 601;
+constexpr int kInvalidIndexFile = 901;
+
+std::string directoryOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string trimBlanks(const std::string& s) {
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+} // namespace
+
+std::string DbfTable::IndexFilePath(const std::string& fileBase) const {
+    if (fileBase.find('/') != std::string::npos)
+        return fileBase;
+    return directoryOf(baseName_) + fileBase;
+}
+
+void DbfTable::SetOrder(int n) {
+    if (n < 1 || n > FieldCount())
+        n = 1;
+    const std::string name = FieldName(n);
+    BuildIndex(name, name);
+    // Only reopen what was just built: a file the build could not write may
+    // still hold an index of older records.
+    if (ControllingIndex() != nullptr)
+        OpenIndexes(name);
+}
+
+void DbfTable::BuildIndex(const std::string& fileBase, const std::string& expression) {
+    ReleaseIndexes();
+    if (!usable_ || trimBlanks(expression).empty())
+        return;
+
+    // Every term must be a field: the key is the fields' bytes side by side.
+    char keyType = 'C';
+    int keyLength = 0;
+    int terms = 0;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t plus = expression.find('+', start);
+        const std::string term = expression.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
+        const int field = FieldNumber(term);
+        if (field == 0) {
+            ReportEngineError(kFormulaError, expression);
+            return;
+        }
+        keyLength += FieldLength(field);
+        if (terms++ == 0)
+            keyType = FieldType(field).empty() ? 'C' : FieldType(field)[0];
+        if (plus == std::string::npos)
+            break;
+        start = plus + 1;
+    }
+    if (terms > 1)
+        keyType = 'C';
+
+    auto index = std::make_unique<DbfIndex>();
+    if (!index->Create(IndexFilePath(fileBase), expression, keyType, keyLength))
+        return;
+    if (state_ == TableState::Closed && !Open())
+        return;
+    DbfIndex& built = *index;
+    indexes_[0] = std::move(index);
+    // Raw moves in record order (the index is not active yet), so deleted
+    // records get entries too.
+    for (int status = MoveTo(MoveFirst); status == MoveOk && !atEnd_; status = MoveTo(MoveNext))
+        built.IndexUpdate(KeyValue(expression), recordNo_, -1);
+    indexActive_ = true;
+    MoveTo(MoveFirst);
+}
+
+void DbfTable::OpenIndexes(const std::string& list) {
+    ReleaseIndexes();
+    int slot = 0;
+    std::size_t pos = 0;
+    while (pos < list.size() && slot < MaxIndexes) {
+        const std::size_t begin = list.find_first_not_of(" ,", pos);
+        if (begin == std::string::npos)
+            break;
+        const std::size_t end = list.find_first_of(" ,", begin);
+        const std::string name = list.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+        pos = end == std::string::npos ? list.size() : end;
+        auto index = std::make_unique<DbfIndex>();
+        if (!index->Open(IndexFilePath(name))) {
+            // A missing or damaged index file must not leave an empty slot in
+            // front of the others: say so and go on without it.
+            ReportEngineError(kInvalidIndexFile, IndexFilePath(name) + ".NDX");
+            continue;
+        }
+        indexes_[static_cast<std::size_t>(slot++)] = std::move(index);
+    }
+    indexActive_ = slot > 0;
+}
+
+bool DbfTable::ReadRecordThroughIndex(DbfIndex& index, std::int32_t n) {
+    if (index.CurrentRecord() == n && n != 0)
+        return index.IndexFind(n) && ReadRecord(n);
+    // The record's own key leads to its entry; keep what the buffer held in
+    // case the index has no entry for it (the record then stays unread).
+    const std::vector<unsigned char> saved = recordBuffer_;
+    const std::int32_t savedNo = recordNo_;
+    const bool savedDeleted = isDeleted_;
+    if (!ReadRecord(n)) {
+        index.IndexFind(n);
+        return false;
+    }
+    if (index.IndexFind(n, KeyValue(index.Expression())))
+        return true;
+    recordBuffer_ = saved;
+    recordNo_ = savedNo;
+    isDeleted_ = savedDeleted;
+    return false;
+}
+
+} // namespace orvita
