@@ -1,0 +1,49 @@
+#pragma once
+
+// Putting finished files into place. Table creation and packing write their
+// files under temporary names in the target directory, hand them to the disk
+// and only then rename them to the names a later open looks for, so that a
+// failure half-way never leaves a file that passes for a valid table.
+//
+// These are operations on directory entries; file contents still go through
+// BufferedFile.
+
+#include <string>
+
+namespace orvita {
+
+// The name a file is written under before it is put into place:
+// finalPath + ".TMP", in the same directory (a rename never crosses devices).
+std::string TemporaryNameFor(const std::string& finalPath);
+
+// Whether anything (file, directory, even a dangling link) has that name.
+bool PathExists(const std::string& path);
+
+// The path of an entry in path's directory whose name equals path's name
+// ignoring the letter case of a-z ("adressen.dbf" for "ADRESSEN.DBF"), the
+// exact name first; "" when there is none. Data directories copied from
+// other systems often hold lower-case names.
+std::string FindNameIgnoringCase(const std::string& path);
+
+// Renames from to to, but never replaces an existing to: EEXIST then.
+// Returns 0 or an errno value.
+int RenameNoReplace(const std::string& from, const std::string& to);
+
+// Renames from over to (replacing it atomically). Returns 0 or an errno value.
+int RenameReplacing(const std::string& from, const std::string& to);
+
+// Removes a file; a missing file counts as removed. Returns 0 or an errno value.
+int RemoveFile(const std::string& path);
+
+// Hands the directory entries of path's directory to the disk, so renames
+// done in it survive a power failure. Returns 0 or an errno value.
+int SyncDirectoryOf(const std::string& path);
+
+// The directory part of a path with its closing '/', "" for a bare name.
+std::string DirectoryOf(const std::string& path);
+
+// Gives to the permission bits of from (a rewritten file keeps the mode the
+// user gave the old one). Failures are ignored: the mode is a courtesy.
+void CopyPermissions(const std::string& from, const std::string& to);
+
+} // namespace orvita
