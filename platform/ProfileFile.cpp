@@ -280,10 +280,13 @@ bool ProfileFile::write(std::string_view section, std::string_view key, std::str
 bool ProfileFile::remove(std::string_view section, std::string_view key) const {
     const Lines lines = readLines(path_);
     std::vector<std::string> text = lines.text;
-    const Place place = locate(text, trimmed(section), trimmed(key));
-    if (!place.key)
+    section = trimmed(section);
+    key = trimmed(key);
+    // Every copy of the key goes, or the next one would show through.
+    for (Place place = locate(text, section, key); place.key; place = locate(text, section, key))
+        text.erase(text.begin() + static_cast<std::ptrdiff_t>(*place.key));
+    if (text == lines.text)
         return true;
-    text.erase(text.begin() + static_cast<std::ptrdiff_t>(*place.key));
     return store(path_, lines, text);
 }
 

@@ -61,8 +61,9 @@ public:
     // with ';' or '['.
     bool write(std::string_view section, std::string_view key, std::string_view value) const;
 
-    // Removes the key's line. True when the key is gone afterwards (also when
-    // it never was there).
+    // Removes the key's lines from the section (all of them, should the key
+    // stand there twice). True when the key is gone afterwards, also when it
+    // never was there.
     bool remove(std::string_view section, std::string_view key) const;
 
 private:

@@ -170,6 +170,9 @@ TEST_F(ProfileFileTest, RemoveDeletesOnlyThatLine) {
     ASSERT_TRUE(file().remove("optionen", "datenpfad"));
     EXPECT_EQ(ReadBytes(path()), replaced(windowsFile, "DATENPFAD=C:\\ORVITA\\DATEN\r\n", ""));
     EXPECT_TRUE(file().remove("OPTIONEN", "DATENPFAD")); // already gone
+    WriteBytes(path(), "[A]\r\nK=1\r\nL=2\r\nk=3\r\n");
+    ASSERT_TRUE(file().remove("A", "K"));
+    EXPECT_EQ(ReadBytes(path()), "[A]\r\nL=2\r\n");
     EXPECT_TRUE(ProfileFile(dir.path() + "none.ini").remove("A", "K"));
     EXPECT_NE(::access((dir.path() + "none.ini").c_str(), F_OK), 0);
 }
