@@ -20,80 +20,7 @@ struct ModelCase {
     int keyStored; // bytes of the key in the file
 };
 
-// The entry order as the insert rule gives it: after every smaller key, then
-// after the byte-identical keys standing first among the equal ones.
-class OrderModel {
-public:
-    explicit OrderModel(const ModelCase& c) : c_(c) {}
-
-    std::string Prepare(const std::string& text) const {
-        if (c_.type == 'N') {
-            double v = 0;
-            try {
-                v = std::stod(text);
-            } catch (...) {
-            }
-            std::string k(8, '\0');
-            std::memcpy(k.data(), &v, 8);
-            return k;
-        }
-        std::string k = text.substr(0, static_cast<std::size_t>(c_.keyStored));
-        k.resize(static_cast<std::size_t>(c_.keyStored), ' ');
-        return k;
-    }
-    int Compare(const std::string& a, const std::string& b) const {
-        if (c_.type == 'N') {
-            double x, y;
-            std::memcpy(&x, a.data(), 8);
-            std::memcpy(&y, b.data(), 8);
-            return x < y ? -1 : x > y;
-        }
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            unsigned char p = static_cast<unsigned char>(a[i]), q = static_cast<unsigned char>(b[i]);
-            if (p >= 'a' && p <= 'z') p = static_cast<unsigned char>(p - 32);
-            if (q >= 'a' && q <= 'z') q = static_cast<unsigned char>(q - 32);
-            if (p != q)
-                return p < q ? -1 : 1;
-        }
-        return 0;
-    }
-    void Insert(const std::string& text, std::int32_t record) {
-        const std::string key = Prepare(text);
-        std::size_t pos = 0;
-        while (pos < entries_.size() && Compare(entries_[pos].key, key) < 0)
-            ++pos;
-        while (pos < entries_.size() && Identical(entries_[pos].key, key))
-            ++pos;
-        entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(pos), test::NdxEntry{record, key});
-    }
-    void Remove(std::int32_t record) {
-        for (auto it = entries_.begin(); it != entries_.end(); ++it)
-            if (it->record == record) {
-                entries_.erase(it);
-                return;
-            }
-    }
-    bool Identical(const std::string& a, const std::string& b) const {
-        if (c_.type != 'N')
-            return a == b;
-        double x, y;
-        std::memcpy(&x, a.data(), 8);
-        std::memcpy(&y, b.data(), 8);
-        return x == y;
-    }
-    std::vector<std::int32_t> Order() const { return test::Records(entries_); }
-    // The record after `record` in key order, 0 when it is the last.
-    std::int32_t After(std::int32_t record) const {
-        for (std::size_t i = 0; i < entries_.size(); ++i)
-            if (entries_[i].record == record)
-                return i + 1 < entries_.size() ? entries_[i + 1].record : 0;
-        return -1;
-    }
-
-private:
-    ModelCase c_;
-    std::vector<test::NdxEntry> entries_;
-};
+using test::OrderModel;
 
 class IndexModelTest : public ::testing::TestWithParam<ModelCase> {
 protected:
@@ -129,7 +56,7 @@ TEST_P(IndexModelTest, AgreesWithModelThroughInsertsUpdatesAndFinds) {
     test::ScratchDir dir;
     DbfIndex index;
     ASSERT_TRUE(index.Create(dir.Path() + "KEY", "KEY", c.type, c.length));
-    OrderModel model(c);
+    OrderModel model(c.type, c.keyStored);
     std::vector<std::string> keyOf(1, ""); // keyOf[r], record numbers from 1
     std::mt19937 rng(20240611u);
     for (int op = 1; op <= 4000; ++op) {

@@ -1,5 +1,6 @@
 #include "IndexTestSupport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,43 @@ std::vector<unsigned char> ReadBytes(const std::string& file) {
 void WriteBytes(const std::string& file, const std::vector<unsigned char>& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void WriteTable(const std::string& baseName, const std::vector<TestField>& fields,
+                const std::vector<std::vector<std::string>>& records) {
+    const std::size_t headerLength = 32 + 32 * fields.size() + 1;
+    std::size_t recordLength = 1;
+    for (const TestField& f : fields)
+        recordLength += static_cast<std::size_t>(f.length);
+    std::vector<unsigned char> b(headerLength, 0);
+    b[0] = 0x03;
+    b[1] = 124;
+    b[2] = 6;
+    b[3] = 11;
+    for (int i = 0; i < 4; ++i)
+        b[4 + i] = static_cast<unsigned char>(records.size() >> (8 * i));
+    b[8] = static_cast<unsigned char>(headerLength);
+    b[9] = static_cast<unsigned char>(headerLength >> 8);
+    b[10] = static_cast<unsigned char>(recordLength);
+    b[11] = static_cast<unsigned char>(recordLength >> 8);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        unsigned char* d = &b[32 + 32 * i];
+        std::memcpy(d, fields[i].name.data(), std::min<std::size_t>(fields[i].name.size(), 10));
+        d[11] = static_cast<unsigned char>(fields[i].type);
+        d[16] = static_cast<unsigned char>(fields[i].length);
+        d[17] = static_cast<unsigned char>(fields[i].decimals);
+    }
+    b[headerLength - 1] = 0x0D;
+    for (const auto& record : records) {
+        b.push_back(' ');
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            std::string v = i < record.size() ? record[i] : std::string();
+            v.resize(static_cast<std::size_t>(fields[i].length), ' ');
+            b.insert(b.end(), v.begin(), v.end());
+        }
+    }
+    b.push_back(0x1A);
+    WriteBytes(baseName + ".DBF", b);
 }
 
 namespace {
