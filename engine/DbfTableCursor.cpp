@@ -29,8 +29,9 @@ int DbfTable::MoveTo(std::int32_t position) {
         target = index->IndexSkip(position);
         atEnd_ = index->AtEnd();
     } else if (index && position >= 1 && position <= recordCount_) {
-        if (!index->IndexFind(position))
-            return MoveOutOfRange;
+        // The index finds the record's entry by the record's own key, so the
+        // record is read on the way.
+        return ReadRecordThroughIndex(*index, position) ? MoveOk : MoveOutOfRange;
     }
     if (!atEnd_ && target < 0) {
         switch (target) {
@@ -111,8 +112,8 @@ bool DbfTable::GoToRecord(std::int32_t n) {
     if (n > recordCount_)
         n = recordCount_;
     atEnd_ = false;
-    if (DbfIndex* index = ControllingIndex(); index && !index->IndexFind(n))
-        return false;
+    if (DbfIndex* index = ControllingIndex())
+        return ReadRecordThroughIndex(*index, n);
     return ReadRecord(n);
 }
 

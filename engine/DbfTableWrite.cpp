@@ -49,17 +49,21 @@ bool DbfTable::WriteRecord(std::int32_t n) {
 }
 
 bool DbfTable::Append() {
+    if (!usable_)
+        return false;
     recordBuffer_[dbf::DeletionFlagOffset] = dbf::LiveFlag;
     return WriteRecord(0);
 }
 
 bool DbfTable::Update() {
+    if (!usable_)
+        return false;
     recordBuffer_[dbf::DeletionFlagOffset] = dbf::LiveFlag;
     return WriteRecord(recordNo_);
 }
 
 bool DbfTable::Delete() {
-    if (recordNo_ == 0)
+    if (!usable_ || recordNo_ == 0)
         return false;
     recordBuffer_[dbf::DeletionFlagOffset] = dbf::DeletedFlag;
     return WriteRecord(recordNo_);

@@ -1,0 +1,164 @@
+// Searches without an index and key expressions.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "TableTestSupport.h"
+#include "engine/DbfTable.h"
+#include "engine/EngineErrors.h"
+
+namespace orvita {
+namespace {
+
+using tabletest::DbfImage;
+using tabletest::TempDir;
+
+class TableSearchTest : public ::testing::Test {
+protected:
+    // Records of NUMMER N5 and NAME C8; a number below zero marks the record deleted.
+    std::string MakeTable(const std::vector<std::pair<int, std::string>>& rows) {
+        DbfImage image;
+        image.fields = {{"NUMMER", 'N', 5}, {"NAME", 'C', 8}, {"PLZ", 'C', 5}};
+        for (const auto& [number, name] : rows) {
+            std::string text = std::to_string(number < 0 ? -number : number);
+            text.insert(0, 5 - text.size(), ' ');
+            image.records.push_back(image.Record({text, name, "12345"}, number < 0));
+        }
+        const std::string base = dir.Path() + "S" + std::to_string(tables++);
+        tabletest::WriteBytes(base + ".DBF", image.Build());
+        return base;
+    }
+
+    TempDir dir;
+    int tables = 0;
+    RecordingEngineErrorSink sink;
+};
+
+struct LocateCase {
+    const char* name;
+    std::int32_t start;
+    const char* text;
+    std::int32_t found;
+};
+
+class TableLocateTest : public TableSearchTest, public ::testing::WithParamInterface<LocateCase> {};
+
+TEST_P(TableLocateTest, WalksTowardTheText) {
+    DbfTable table(MakeTable({{1, "Adam"}, {2, "Berg"}, {3, "Berg"}, {4, "Clau"}, {5, "Dorn"}}));
+    ASSERT_TRUE(table.Open());
+    EXPECT_EQ(table.Locate(2, GetParam().start, GetParam().text), GetParam().found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Walks, TableLocateTest,
+    ::testing::Values(LocateCase{"ForwardToTheFirstEqual", 1, "Berg", 2},
+                      LocateCase{"StartOnEqualGivesTheRecordAfter", 2, "Berg", 3},
+                      LocateCase{"BackwardStopsAfterTheEqualRecord", 5, "Berg", 4},
+                      LocateCase{"LettersFoldToUpperCase", 1, "bERG", 2},
+                      LocateCase{"BackwardPastTheFirst", 5, "Aaa", 1},
+                      LocateCase{"ForwardPastTheLast", 1, "Zed", 5},
+                      LocateCase{"BetweenTwoNames", 1, "Bz", 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TableSearchTest, FindNummerSkipsDeletedAndContinues) {
+    DbfTable table(MakeTable({{3, "a"}, {7, "b"}, {-7, "c"}, {9, "d"}, {7, "e"}}));
+    ASSERT_TRUE(table.Open());
+    ASSERT_TRUE(table.FindNummer(7, false));
+    EXPECT_EQ(table.RecordNo(), 2);
+    ASSERT_TRUE(table.FindNummer(7, true));
+    EXPECT_EQ(table.RecordNo(), 5) << "the deleted 7 is passed over";
+    EXPECT_FALSE(table.FindNummer(7, true));
+    ASSERT_TRUE(table.FindNummer(3, false));
+    EXPECT_EQ(table.RecordNo(), 1);
+    EXPECT_FALSE(table.FindNummer(4, false));
+    EXPECT_TRUE(table.AtEnd());
+    EXPECT_EQ(table.CurrentNummer(), 7) << "the last record stays in the buffer";
+    ASSERT_TRUE(table.FindLong(1, 9, false));
+    EXPECT_EQ(table.FieldText(2), "d");
+}
+
+TEST_F(TableSearchTest, CurrentNummerNeedsTheField) {
+    DbfImage image;
+    image.fields = {{"KATEGORIEN", 'C', 40}};
+    image.records = {image.Record({"12"})};
+    tabletest::WriteBytes(dir.Path() + "K.DBF", image.Build());
+    DbfTable table(dir.Path() + "K");
+    ASSERT_TRUE(table.Open());
+    ASSERT_TRUE(table.First());
+    EXPECT_EQ(table.CurrentNummer(), 0);
+}
+
+// The one-pass search must answer as trying start, start + 1, ... with
+// FindNummer each, and leave the cursor where the last of those searches does.
+TEST_F(TableSearchTest, NextFreeNummerAnswersAsOneSearchPerNumber) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 30; ++round) {
+        std::vector<std::pair<int, std::string>> rows;
+        const int count = static_cast<int>(random() % 12);
+        for (int i = 0; i < count; ++i) {
+            const int number = static_cast<int>(random() % 8);
+            rows.push_back({random() % 4 == 0 ? -number : number, "x"});
+        }
+        const std::string base = MakeTable(rows);
+        const std::int32_t start = static_cast<std::int32_t>(random() % 6);
+        DbfTable fast(base);
+        DbfTable slow(base);
+        ASSERT_TRUE(fast.Open());
+        ASSERT_TRUE(slow.Open());
+        std::int32_t expected = start;
+        while (slow.FindNummer(expected, false))
+            ++expected;
+        EXPECT_EQ(fast.NextFreeNummer(start), expected) << "round " << round;
+        EXPECT_EQ(fast.RecordNo(), slow.RecordNo()) << "round " << round;
+        EXPECT_EQ(fast.AtEnd(), slow.AtEnd()) << "round " << round;
+    }
+}
+
+TEST_F(TableSearchTest, NextFreeNummerFindsTheGap) {
+    DbfTable table(MakeTable({{1, ""}, {2, ""}, {3, ""}, {5, ""}, {-4, ""}, {2, ""}}));
+    ASSERT_TRUE(table.Open());
+    EXPECT_EQ(table.NextFreeNummer(1), 4) << "a deleted 4 is free";
+    EXPECT_EQ(table.NextFreeNummer(5), 6);
+    EXPECT_EQ(table.NextFreeNummer(100), 100);
+}
+
+struct KeyCase {
+    const char* name;
+    const char* expression;
+    std::string key;
+    bool reportsFormula;
+};
+
+class TableKeyValueTest : public TableSearchTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(TableKeyValueTest, ConcatenatesTerms) {
+    DbfTable table(MakeTable({{42, "Meier"}}));
+    ASSERT_TRUE(table.Open());
+    ASSERT_TRUE(table.First());
+    EXPECT_EQ(table.KeyValue(GetParam().expression), GetParam().key);
+    if (GetParam().reportsFormula) {
+        ASSERT_FALSE(sink.Messages().empty());
+        EXPECT_EQ(sink.Messages()[0].text, "Fehler in Formel!");
+        EXPECT_EQ(sink.Messages()[0].caption, GetParam().expression);
+    } else {
+        EXPECT_TRUE(sink.Messages().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Expressions, TableKeyValueTest,
+    ::testing::Values(KeyCase{"FieldAsStored", "NAME", "Meier   ", false},
+                      KeyCase{"NumberFieldUntrimmed", "NUMMER", "   42", false},
+                      KeyCase{"LowerCaseName", "name", "Meier   ", false},
+                      KeyCase{"TwoFields", "NAME+PLZ", "Meier   12345", false},
+                      KeyCase{"TrailingBlankInTerm", "NAME +PLZ", "Meier   12345", false},
+                      KeyCase{"QuotedLiteralKeepsCase", "PLZ+\"-x\"+NAME", "12345-xMeier   ", false},
+                      KeyCase{"LiteralAfterBlanks", "  \"aB\"", "aB", false},
+                      KeyCase{"LiteralWithoutClosingQuote", "\"ab", "ab", false},
+                      KeyCase{"UnknownTermReports601", "NAME+ORT", "Meier   ", true},
+                      KeyCase{"LeadingBlankBeforeNameIsNoField", "NAME+ PLZ", "Meier   ", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace orvita

@@ -1,0 +1,137 @@
+#include "TableTestSupport.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace orvita::tabletest {
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orvita-table-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed");
+    path_ = pattern + "/";
+}
+
+TempDir::~TempDir() {
+    std::error_code error;
+    std::filesystem::remove_all(path_, error);
+}
+
+Bytes ReadBytes(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& file, const Bytes& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+namespace {
+void put16(Bytes& b, std::size_t at, unsigned v) {
+    b[at] = static_cast<unsigned char>(v & 0xFF);
+    b[at + 1] = static_cast<unsigned char>((v >> 8) & 0xFF);
+}
+void put32(Bytes& b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>((v >> (8 * i)) & 0xFF);
+}
+} // namespace
+
+int DbfImage::RecordLength() const {
+    int length = 1;
+    for (const FieldSpec& f : fields)
+        length += f.length;
+    return length;
+}
+
+int DbfImage::HeaderLength() const { return 32 + 32 * static_cast<int>(fields.size()) + 1; }
+
+std::string DbfImage::Record(const std::vector<std::string>& values, bool deleted) const {
+    std::string record(1, deleted ? '*' : ' ');
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        std::string value = i < values.size() ? values[i] : "";
+        value.resize(static_cast<std::size_t>(fields[i].length), ' ');
+        record += value;
+    }
+    return record;
+}
+
+Bytes DbfImage::Build() const {
+    Bytes b(32, 0);
+    b[0] = withMemo ? 0x83 : 0x03;
+    b[1] = 96;
+    b[2] = 3;
+    b[3] = 5;
+    put32(b, 4, static_cast<std::uint32_t>(records.size()));
+    put16(b, 8, static_cast<unsigned>(HeaderLength()));
+    put16(b, 10, static_cast<unsigned>(RecordLength()));
+    for (const FieldSpec& f : fields) {
+        Bytes d(32, 0);
+        for (std::size_t i = 0; i < f.name.size() && i < 10; ++i)
+            d[i] = static_cast<unsigned char>(f.name[i]);
+        d[11] = static_cast<unsigned char>(f.type);
+        d[16] = static_cast<unsigned char>(f.length);
+        d[17] = static_cast<unsigned char>(f.decimals);
+        b.insert(b.end(), d.begin(), d.end());
+    }
+    b.push_back(0x0D);
+    for (const std::string& r : records)
+        b.insert(b.end(), r.begin(), r.end());
+    b.push_back(0x1A);
+    return b;
+}
+
+std::vector<std::int32_t> DbtImage::Blocks() const {
+    std::vector<std::int32_t> blocks;
+    std::int32_t next = 1;
+    for (const std::string& m : memos) {
+        blocks.push_back(next);
+        next += static_cast<std::int32_t>((m.size() + 511) / 512);
+    }
+    return blocks;
+}
+
+Bytes DbtImage::Build() const {
+    Bytes b(512, 0);
+    for (const std::string& m : memos) {
+        Bytes block(((m.size() + 511) / 512) * 512, 0);
+        std::copy(m.begin(), m.end(), block.begin());
+        b.insert(b.end(), block.begin(), block.end());
+    }
+    put32(b, 0, static_cast<std::uint32_t>(b.size() / 512));
+    return b;
+}
+
+int RunPython(const std::string& script, std::string& output) {
+    TempDir dir;
+    const std::string file = dir.Path() + "script.py";
+    WriteBytes(file, ToBytes(script));
+    const std::string command = "/usr/bin/python3 " + file + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return -1;
+    char chunk[4096];
+    std::size_t n;
+    output.clear();
+    while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
+        output.append(chunk, n);
+    const int status = ::pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool PythonDbfAvailable() {
+    if (!std::filesystem::exists("/usr/bin/python3"))
+        return false;
+    return std::system("/usr/bin/python3 -c 'import dbf' >/dev/null 2>&1") == 0;
+}
+
+} // namespace orvita::tabletest
