@@ -116,7 +116,7 @@ bool DbfIndex::Open(const std::string& fileBase) {
     // A header must describe pages that can hold its entries, and a root the
     // file really has; anything else is a damaged or foreign file.
     const bool sane = keyLength >= 1 && entrySize >= keyLength + kEntryOverhead &&
-                      maxKeys >= 1 && kPageEntries + maxKeys * entrySize <= kPageSize &&
+                      entrySize <= kEntryArea && maxKeys >= 1 && maxKeys <= kEntryArea / entrySize &&
                       (keyType == kKeyTypeCharacter ||
                        (keyType == kKeyTypeNumeric && keyLength == kNumericKeyLength)) &&
                       root >= 1 && root < pages && nextFree >= 2 && pages <= 0xFFFFFFFFLL;
