@@ -143,9 +143,12 @@ bool DbfIndex::Open(const std::string& fileBase) {
 bool DbfIndex::followable(std::uint32_t page) const { return page >= 1 && page < filePages_; }
 
 bool DbfIndex::readPage(std::uint32_t page, unsigned char* dest) {
-    std::memset(dest, 0, kPageBufferSize);
-    if (!file_.IsOpen() || !followable(page))
+    // Room past the page's 512 bytes is zero: an overflowing page grows into it.
+    std::memset(dest + kPageSize, 0, kPageBufferSize - kPageSize);
+    if (!file_.IsOpen() || !followable(page)) {
+        std::memset(dest, 0, kPageSize);
         return false;
+    }
     CacheSlot& slot = cache_[page % kCacheSlots];
     if (slot.page == page) {
         std::memcpy(dest, slot.bytes.data(), kPageSize);
@@ -154,8 +157,12 @@ bool DbfIndex::readPage(std::uint32_t page, unsigned char* dest) {
     // A short read leaves zeros: the page then holds what the file holds.
     const BufferedFile::Transfer t =
         file_.ReadAt(static_cast<std::int64_t>(page) * kPageSize, dest, kPageSize);
-    if (t.status != 0 && t.records == 0)
+    if (t.status != 0 && t.records == 0) {
+        std::memset(dest, 0, kPageSize);
         return false;
+    }
+    if (t.records < kPageSize)
+        std::memset(dest + t.records, 0, static_cast<std::size_t>(kPageSize - t.records));
     slot.page = page;
     std::memcpy(slot.bytes.data(), dest, kPageSize);
     return true;
