@@ -1,0 +1,30 @@
+#pragma once
+
+// The commands of orvita-cli. Each takes its arguments (without the command
+// word), prints its result to out and problems to err, and returns the exit
+// status: 0 success (for check: the files are sound), 1 a failure or a fault
+// found, 2 wrong use. All texts are written as Windows-1252 and converted
+// for the terminal (ForTerminal).
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace orvita::cli {
+
+using Arguments = std::vector<std::string>;
+
+inline constexpr int ExitOk = 0;
+inline constexpr int ExitFailed = 1;
+inline constexpr int ExitUsage = 2;
+
+int RunInfo(const Arguments& args, std::ostream& out, std::ostream& err);
+int RunDump(const Arguments& args, std::ostream& out, std::ostream& err);
+int RunCheck(const Arguments& args, std::ostream& out, std::ostream& err);
+int RunIndex(const Arguments& args, std::ostream& out, std::ostream& err);
+int RunPack(const Arguments& args, std::ostream& out, std::ostream& err);
+
+// Dispatches argv[1..] to a command; --help and no arguments print the help.
+int RunCli(const Arguments& args, std::ostream& out, std::ostream& err);
+
+} // namespace orvita::cli

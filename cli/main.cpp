@@ -1,0 +1,10 @@
+// orvita-cli: inspect, check, dump, index and pack the tables of a data
+// directory. The commands live in the cli library; this only passes argv on.
+
+#include <iostream>
+
+#include "cli/Commands.h"
+
+int main(int argc, char** argv) {
+    return orvita::cli::RunCli(orvita::cli::Arguments(argv + 1, argv + argc), std::cout, std::cerr);
+}
