@@ -15,6 +15,10 @@
 //    record, so a process that dies between writes leaves a valid table.
 //  - The header is never trusted: the record count used is at most what the
 //    file holds, memo references outside the memo file mean "no memo".
+//  - Records are read through the data file's read buffer, which every write
+//    keeps equal to the file; so one table object always reads what it wrote.
+//    Two objects on the same files do not see each other's later writes
+//    (the program opens each table once; a fresh object sees everything).
 //
 // The member functions are spread over several sources by concern:
 //   DbfTable.cpp          construction, open/close, header update

@@ -118,6 +118,39 @@ TEST(TablePeerTest, ReadsWhatPythonDbfWrote) {
         EXPECT_EQ(table.ReadMemo(table.FieldMemoBlock(memo)), (expected[{live, "NOTIZ"}])) << at;
     }
     EXPECT_EQ(live, 6) << "the deleted record is skipped";
+
+    // Memos we write into the library's files read back there: one that grows
+    // and moves, one rewritten in place, one removed.
+    const int memo = table.FieldNumber("NOTIZ");
+    const std::string grown = std::string(700, 'g') + "\r\nEnde \xC4";
+    ASSERT_TRUE(table.GoToRecord(1));
+    table.SetFieldMemo(memo, table.WriteMemo(table.FieldMemoBlock(memo), grown));
+    ASSERT_TRUE(table.Update());
+    ASSERT_TRUE(table.GoToRecord(2));
+    table.SetFieldMemo(memo, table.WriteMemo(table.FieldMemoBlock(memo), "ersetzt"));
+    ASSERT_TRUE(table.Update());
+    ASSERT_TRUE(table.GoToRecord(4));
+    table.SetFieldMemo(memo, 0);
+    ASSERT_TRUE(table.Update());
+    table.Close();
+    std::rename((base + ".DBF").c_str(), (base + ".dbf").c_str());
+    std::rename((base + ".DBT").c_str(), (base + ".dbt").c_str());
+    const std::string reader = "import dbf\n"
+                               "t = dbf.Table('" + base + ".dbf', codepage='cp1252')\n"
+                               "t.open(dbf.READ_ONLY)\n"
+                               "for r in t:\n"
+                               "    print(r.notiz.encode('cp1252').hex())\n";
+    ASSERT_EQ(tabletest::RunPython(reader, output), 0) << output;
+    std::istringstream memos(output);
+    std::vector<std::string> read;
+    while (std::getline(memos, line))
+        read.push_back(unhex(line));
+    ASSERT_EQ(read.size(), 7u) << output;
+    EXPECT_EQ(read[0], grown);
+    EXPECT_EQ(read[1], "ersetzt");
+    EXPECT_EQ(read[3], "");
+    EXPECT_EQ(read[2], "weg") << "untouched memos stay";
+    EXPECT_EQ(read[4], std::string(512, 'z'));
     EXPECT_TRUE(sink.Messages().empty());
 }
 
