@@ -126,6 +126,54 @@ TEST_F(IndexLayoutTest, ManyKeysGiveASoundTreeOfSeveralLevels) {
     EXPECT_EQ(backward, expected);
 }
 
+TEST_F(IndexLayoutTest, EmptiedPagesAreUnlinkedAndBoundingKeysFollowTheLastKey) {
+    DbfIndex index;
+    ASSERT_TRUE(index.Create(base, "NAME1", 'C', 10));
+    auto key = [](int i) { return "K" + std::to_string(1000 + i); };
+    for (int r = 1; r <= 300; ++r)
+        index.IndexUpdate(key(r), r, -1);
+    const std::uint32_t pagesBefore = index.NextFreePage();
+    // Moving keys away from the front empties the leftmost leaves; moving
+    // them away from the back of a range takes each leaf's last key, whose
+    // bounding key above must follow.
+    std::vector<int> moved;
+    for (int r = 1; r <= 90; ++r)
+        moved.push_back(r);
+    for (int r = 200; r >= 120; --r)
+        moved.push_back(r);
+    for (int r : moved) {
+        ASSERT_TRUE(index.IndexFind(r, key(r)));
+        index.IndexUpdate("Z" + key(r), r, r);
+        ASSERT_EQ(index.CurrentRecord(), r);
+        const test::NdxCheck check = CheckNdx(base + ".NDX");
+        ASSERT_TRUE(check.sound) << "after moving record " << r << ": " << check.fault;
+    }
+    EXPECT_GT(index.NextFreePage(), pagesBefore) << "new pages come from the end, empty ones stay unused";
+    std::vector<std::int32_t> expected;
+    for (int r = 91; r <= 300; ++r)
+        if (r < 120 || r > 200)
+            expected.push_back(r);
+    for (int r = 1; r <= 90; ++r)
+        expected.push_back(r);
+    for (int r = 120; r <= 200; ++r)
+        expected.push_back(r);
+    EXPECT_EQ(Records(CheckNdx(base + ".NDX").leaves), expected);
+}
+
+TEST_F(IndexLayoutTest, RewriteOfARecordAwayFromTheCursorMovesThatRecordsEntry) {
+    DbfIndex index;
+    ASSERT_TRUE(index.Create(base, "NAME1", 'C', 10));
+    index.IndexUpdate("Berg", 1, -1);
+    index.IndexUpdate("Adler", 2, -1);
+    index.IndexUpdate("Dorn", 3, -1);
+    ASSERT_EQ(index.IndexSkip(-3), 2);
+    // The cursor is on Adler (record 2); record 1 is rewritten. Its own entry
+    // goes, Adler's stays.
+    index.IndexUpdate("Zorn", 1, 1);
+    EXPECT_EQ(index.CurrentRecord(), 1);
+    EXPECT_EQ(Records(CheckNdx(base + ".NDX").leaves), (std::vector<std::int32_t>{2, 3, 1}));
+}
+
 TEST_F(IndexLayoutTest, LongCharacterKeysAreCutTo127Bytes) {
     DbfIndex index;
     ASSERT_TRUE(index.Create(base, "INFO", 'C', 255));
