@@ -1,6 +1,7 @@
 #include "cli/TableArgument.h"
 
 #include "engine/FileCommit.h"
+#include "platform/FileNames.h"
 
 namespace orvita::cli {
 
@@ -32,11 +33,7 @@ TableLocation LocateTable(const std::string& argument) {
         return location;
     }
     location.dataFile = found;
-    if (found.compare(found.size() - 4, 4, ".DBF") != 0) {
-        location.problem = found + ": die Endung muss .DBF hei\xDF" "en (Memodatei .DBT), "
-                           "sonst findet ORVITA die Tabelle nicht; bitte umbenennen";
-        return location;
-    }
+    // The engine finds the data and memo file whatever their letter case.
     location.baseName = found.substr(0, found.size() - 4);
     return location;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/DbfIndex.h"
 #include "engine/FileCommit.h"
+#include "platform/FileNames.h"
 
 namespace orvita::cli {
 

@@ -18,7 +18,7 @@ std::string DataDirectory() {
 }
 
 bool TableExists(const std::string& baseName) {
-    const std::string path = FindFileIgnoringCase(baseName + ".DBF");
+    const std::string path = FindNameIgnoringCase(baseName + ".DBF");
     if (path.empty())
         return false;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

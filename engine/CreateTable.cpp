@@ -4,6 +4,7 @@
 #include "engine/DbfFormat.h"
 #include "engine/EngineErrors.h"
 #include "engine/FileCommit.h"
+#include "platform/FileNames.h"
 #include "util/Dates.h"
 
 #include <array>

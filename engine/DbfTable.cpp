@@ -3,12 +3,13 @@
 #include "engine/DbfIndex.h"
 #include "engine/DbfLayout.h"
 #include "engine/EngineErrors.h"
+#include "engine/TableFileNames.h"
 #include "platform/Clock.h"
 
 namespace orvita {
 
 DbfTable::DbfTable(const std::string& baseName)
-    : baseName_(baseName), fileName_(baseName + ".DBF"), memoFileName_(baseName + ".DBT") {
+    : baseName_(baseName), fileName_(DataFileNameOf(baseName)), memoFileName_(MemoFileNameOf(baseName)) {
     dataFile_.Assign(fileName_, ReadCapacityWhileConstructing);
     DbfLayout layout;
     const std::string fault = ReadDbfLayout(dataFile_, fileName_, layout);

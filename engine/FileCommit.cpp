@@ -9,19 +9,6 @@
 
 namespace orvita {
 
-namespace {
-char foldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool equalIgnoringAsciiCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (foldAscii(a[i]) != foldAscii(b[i]))
-            return false;
-    return true;
-}
-} // namespace
-
 std::string TemporaryNameFor(const std::string& finalPath) { return finalPath + ".TMP"; }
 
 bool PathExists(const std::string& path) {
@@ -32,23 +19,6 @@ bool PathExists(const std::string& path) {
 std::string DirectoryOf(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string FindNameIgnoringCase(const std::string& path) {
-    if (PathExists(path))
-        return path;
-    const std::string dir = DirectoryOf(path);
-    const std::string name = path.substr(dir.size());
-    std::error_code ec;
-    std::filesystem::directory_iterator it(dir.empty() ? std::string(".") : dir, ec);
-    if (ec)
-        return {};
-    for (const auto& entry : it) {
-        const std::string candidate = entry.path().filename().string();
-        if (equalIgnoringAsciiCase(candidate, name))
-            return dir + candidate;
-    }
-    return {};
 }
 
 int RenameNoReplace(const std::string& from, const std::string& to) {

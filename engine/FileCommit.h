@@ -19,12 +19,6 @@ std::string TemporaryNameFor(const std::string& finalPath);
 // Whether anything (file, directory, even a dangling link) has that name.
 bool PathExists(const std::string& path);
 
-// The path of an entry in path's directory whose name equals path's name
-// ignoring the letter case of a-z ("adressen.dbf" for "ADRESSEN.DBF"), the
-// exact name first; "" when there is none. Data directories copied from
-// other systems often hold lower-case names.
-std::string FindNameIgnoringCase(const std::string& path);
-
 // Renames from to to, but never replaces an existing to: EEXIST then.
 // Returns 0 or an errno value.
 int RenameNoReplace(const std::string& from, const std::string& to);

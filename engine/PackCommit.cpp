@@ -1,13 +1,14 @@
 #include "engine/PackCommit.h"
 
 #include "engine/FileCommit.h"
+#include "engine/TableFileNames.h"
 
 namespace orvita {
 
 PackFileNames PackFileNames::For(const std::string& baseName) {
     PackFileNames n;
-    n.data = baseName + ".DBF";
-    n.memo = baseName + ".DBT";
+    n.data = DataFileNameOf(baseName);
+    n.memo = MemoFileNameOf(baseName);
     n.dataTemp = TemporaryNameFor(n.data);
     n.memoTemp = DirectoryOf(baseName) + "DB3$$$.TMP";
     n.dataReady = n.data + ".NEW";

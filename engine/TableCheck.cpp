@@ -3,6 +3,7 @@
 #include "engine/BufferedFile.h"
 #include "engine/DbfLayout.h"
 #include "engine/MemoScan.h"
+#include "engine/TableFileNames.h"
 #include "util/NumberText.h"
 
 namespace orvita {
@@ -70,7 +71,7 @@ void checkMemoReference(const std::string& where, std::int64_t block, MemoFile& 
 
 std::vector<std::string> CheckTableFiles(const std::string& baseName) {
     std::vector<std::string> faults;
-    const std::string fileName = baseName + ".DBF";
+    const std::string fileName = DataFileNameOf(baseName);
     BufferedFile data;
     data.Assign(fileName, 8192);
     DbfLayout layout;
@@ -85,7 +86,7 @@ std::vector<std::string> CheckTableFiles(const std::string& baseName) {
 
     MemoFile memo;
     if (layout.hasMemo)
-        checkMemoFile(baseName + ".DBT", memo, faults);
+        checkMemoFile(MemoFileNameOf(baseName), memo, faults);
 
     if (data.Reset(1) != 0) {
         faults.push_back(fileName + " kann nicht ge\xF6" "ffnet werden");

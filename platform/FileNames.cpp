@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <string>
 #include <vector>
 
 namespace orvita {
 
 namespace {
-bool isRegularFile(const std::string& path) {
+bool entryExists(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::lstat(path.c_str(), &st) == 0;
 }
 
 bool equalIgnoringAsciiCase(const std::string& a, const std::string& b) {
@@ -29,10 +30,10 @@ bool equalIgnoringAsciiCase(const std::string& a, const std::string& b) {
 }
 } // namespace
 
-std::string FindFileIgnoringCase(const std::string& path) {
+std::string FindNameIgnoringCase(const std::string& path) {
     if (path.empty())
         return {};
-    if (isRegularFile(path))
+    if (entryExists(path))
         return path;
     const std::size_t slash = path.rfind('/');
     const std::string directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -46,15 +47,13 @@ std::string FindFileIgnoringCase(const std::string& path) {
             matches.emplace_back(entry->d_name);
     }
     ::closedir(dir);
-    std::sort(matches.begin(), matches.end());
-    for (const std::string& match : matches)
-        if (isRegularFile(directory + match))
-            return directory + match;
-    return {};
+    if (matches.empty())
+        return {};
+    return directory + *std::min_element(matches.begin(), matches.end());
 }
 
 std::string ExistingOrGivenName(const std::string& path) {
-    const std::string found = FindFileIgnoringCase(path);
+    const std::string found = FindNameIgnoringCase(path);
     return found.empty() ? path : found;
 }
 

@@ -8,14 +8,14 @@
 
 namespace orvita {
 
-// The path of an existing regular file that names the same file as path
-// ignoring the case of ASCII letters in its last component: path itself when
-// it exists, otherwise the first match in its directory in name order; ""
-// when there is none.
-std::string FindFileIgnoringCase(const std::string& path);
+// The path of an existing directory entry (file, directory, even a dangling
+// link) whose name equals path's last component ignoring the case of the
+// ASCII letters a-z: path itself when it exists, otherwise the first match in
+// its directory in name order; "" when there is none.
+std::string FindNameIgnoringCase(const std::string& path);
 
-// FindFileIgnoringCase, or path itself when no such file exists (for names
-// that are about to be created).
+// FindNameIgnoringCase, or path itself when nothing of that name exists (for
+// names that are about to be created).
 std::string ExistingOrGivenName(const std::string& path);
 
 } // namespace orvita

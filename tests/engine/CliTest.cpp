@@ -206,10 +206,17 @@ TEST_F(CliTest, RefusesWhatItCannotDoWithAClearMessage) {
     r = Run("info " + data + "FEHLT");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("nicht gefunden"), std::string::npos) << r.err;
-    std::filesystem::rename(data + "KATGORI.DBF", data + "katgori.dbf");
-    r = Run("info " + data + "KATGORI");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("umbenennen"), std::string::npos) << r.err;
+}
+
+TEST_F(CliTest, TablesWithLowerCaseNamesOnDiskAreUsed) {
+    MakeDatabase();
+    std::filesystem::rename(data + "ADRESSEN.DBF", data + "adressen.dbf");
+    std::filesystem::rename(data + "ADRESSEN.DBT", data + "adressen.dbt");
+    EXPECT_EQ(Run("info " + data + "ADRESSEN").status, 0);
+    EXPECT_EQ(Run("pack " + data + "adressen.DBF").status, 0);
+    EXPECT_EQ(Run("check " + data).status, 0);
+    EXPECT_FALSE(std::filesystem::exists(data + "ADRESSEN.DBT"));
+    EXPECT_FALSE(std::filesystem::exists(data + "ADRESSEN.DBF"));
 }
 
 } // namespace
