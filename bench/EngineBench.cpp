@@ -1,0 +1,272 @@
+// The table engine at the sizes real address books reach: N = 10 000 and
+// 100 000 synthetic German addresses, every tenth with a 300-byte note.
+//
+// Each figure is to be read against BM_PreadReference of the same N in the
+// same run: one plain pread per record over the same data file, the physical
+// floor of any record-at-a-time walk.
+
+#include "database/AddressFields.h"
+#include "database/AddressTable.h"
+#include "engine/CreateTable.h"
+#include "engine/DbfIndex.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace orvita;
+
+namespace {
+
+const char* const surnames[] = {"M\xFCller", "Schmidt", "Schneider", "Fischer", "Weber",  "Meyer",
+                                "Wagner",    "Becker",  "Schulz",    "Hoffmann", "Sch\xE4" "fer", "Koch",
+                                "Bauer",     "Richter", "Klein",     "Wolf",    "Schr\xF6" "der", "Neumann"};
+const char* const firstNames[] = {"Hans", "Anna", "J\xFCrgen", "Maria", "Peter", "Ursula", "Klaus", "Monika"};
+const char* const towns[] = {"Berlin", "Hamburg", "M\xFCnchen", "K\xF6ln", "Frankfurt", "Stuttgart", "D\xFCsseldorf", "Leipzig"};
+const char* const streets[] = {"Hauptstra\xDF" "e", "Schulstra\xDF" "e", "Gartenweg", "Bahnhofstra\xDF" "e", "Lindenallee"};
+
+std::string benchDirectory(int n) {
+    return "/tmp/orvita-bench-" + std::to_string(n) + "/";
+}
+
+AddressRecord syntheticAddress(std::mt19937& rng, std::int32_t number) {
+    auto pick = [&rng](const auto& list) {
+        return std::string(list[rng() % (sizeof(list) / sizeof(list[0]))]);
+    };
+    AddressRecord a;
+    a.Nummer = number;
+    a.Kategorie = (number % 3 == 0) ? "Kunden" : "Privat";
+    a.Privat = static_cast<std::int16_t>(number % 2);
+    a.ErfDatum = DateToDayNumber(1 + static_cast<int>(rng() % 28), 1 + static_cast<int>(rng() % 12), 1990 + static_cast<int>(rng() % 36));
+    a.Anrede = number % 2 ? "Herrn" : "Frau";
+    a.Name1 = pick(surnames) + " " + std::to_string(rng() % 1000);
+    a.Name2 = pick(firstNames);
+    a.Strasse = pick(streets) + " " + std::to_string(1 + rng() % 200);
+    a.Plz = std::to_string(10000 + rng() % 89999);
+    a.Ort = pick(towns);
+    a.Land = "D";
+    a.Tel1 = "0" + std::to_string(30 + rng() % 900) + " " + std::to_string(100000 + rng() % 899999);
+    a.Info = "Kontakt seit " + std::to_string(1990 + rng() % 36);
+    return a;
+}
+
+std::string note(std::mt19937& rng) {
+    std::string text;
+    while (text.size() < 300)
+        text += std::string(firstNames[rng() % 8]) + " hat angerufen wegen " + towns[rng() % 8] + ". ";
+    return text.substr(0, 300);
+}
+
+// Builds the table of N addresses (numbers 1..N with every 50th left out,
+// so NextFreeNummer has gaps to find) once per process.
+std::string prepareTable(int n) {
+    static std::map<int, std::string> built;
+    if (auto it = built.find(n); it != built.end())
+        return it->second;
+    const std::string dir = benchDirectory(n);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string base = dir + "ADRESSEN";
+    CreateTable(base, AddressFieldNames(), AddressFieldCodes());
+    AddressTable table(base);
+    table.Open();
+    std::mt19937 rng(4711);
+    std::int32_t number = 0;
+    for (int i = 0; i < n; ++i) {
+        ++number;
+        if (number % 50 == 0)
+            ++number;
+        AddressRecord a = syntheticAddress(rng, number);
+        table.ClearBuffer();
+        if (i % 10 == 0)
+            a.NotizBlock = table.WriteMemo(0, note(rng));
+        StoreAddress(a, table);
+        table.Append();
+    }
+    table.Close();
+    built[n] = base;
+    return base;
+}
+
+long maxRssKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void report(benchmark::State& state, int n) {
+    state.counters["records"] = n;
+    state.counters["maxrss_kb"] = static_cast<double>(maxRssKb());
+}
+
+void BM_PreadReference(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::string base = prepareTable(n);
+    AddressTable probe(base);
+    const int headerLength = probe.HeaderLength(), recordLength = probe.RecordLength();
+    const int fd = ::open((base + ".DBF").c_str(), O_RDONLY);
+    std::vector<char> buffer(static_cast<std::size_t>(recordLength));
+    for (auto _ : state) {
+        long sum = 0;
+        for (int i = 0; i < n; ++i) {
+            if (::pread(fd, buffer.data(), buffer.size(), headerLength + static_cast<off_t>(i) * recordLength) > 0)
+                sum += buffer[1];
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    ::close(fd);
+    report(state, n);
+}
+
+void BM_AppendAll(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::string dir = benchDirectory(n) + "append/";
+    std::mt19937 rng(1);
+    std::vector<AddressRecord> records;
+    for (int i = 0; i < n; ++i)
+        records.push_back(syntheticAddress(rng, i + 1));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        CreateTable(dir + "ADRESSEN", AddressFieldNames(), AddressFieldCodes());
+        AddressTable table(dir + "ADRESSEN");
+        table.Open();
+        state.ResumeTiming();
+        for (const AddressRecord& a : records) {
+            table.ClearBuffer();
+            StoreAddress(a, table);
+            table.Append();
+        }
+        table.Close();
+    }
+    report(state, n);
+}
+
+void BM_FullScanEveryField(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    AddressTable table(prepareTable(n));
+    table.Open();
+    for (auto _ : state) {
+        std::size_t bytes = 0;
+        for (bool ok = table.First(); ok; ok = table.Next()) {
+            const AddressRecord a = LoadAddress(table);
+            bytes += a.Name1.size() + a.Ort.size();
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+    table.Close();
+    report(state, n);
+}
+
+void BM_SetOrder(benchmark::State& state, int field) {
+    const int n = static_cast<int>(state.range(0));
+    AddressTable table(prepareTable(n));
+    table.Open();
+    for (auto _ : state)
+        table.SetOrder(field);
+    table.Close();
+    report(state, n);
+}
+
+void BM_GoToEveryRecord(benchmark::State& state, bool withIndex) {
+    const int n = static_cast<int>(state.range(0));
+    AddressTable table(prepareTable(n));
+    table.Open();
+    if (withIndex)
+        table.SetOrder(FieldName1);
+    for (auto _ : state) {
+        int found = 0;
+        for (int r = 1; r <= table.RecordCount(); ++r)
+            found += table.GoToRecord(r);
+        benchmark::DoNotOptimize(found);
+    }
+    table.Close();
+    report(state, n);
+}
+
+void BM_ContainsOverAll(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    AddressTable table(prepareTable(n));
+    table.Open();
+    for (auto _ : state) {
+        int hits = 0;
+        for (bool ok = table.First(); ok; ok = table.Next())
+            hits += table.Contains("ANR");
+        benchmark::DoNotOptimize(hits);
+    }
+    table.Close();
+    report(state, n);
+}
+
+void BM_FindNummer1000(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    AddressTable table(prepareTable(n));
+    table.Open();
+    for (auto _ : state) {
+        int hits = 0;
+        for (int i = 1; i <= 1000; ++i)
+            hits += table.FindNummer(static_cast<std::int32_t>(static_cast<long>(i) * n / 1000), false);
+        benchmark::DoNotOptimize(hits);
+    }
+    table.Close();
+    report(state, n);
+}
+
+void BM_NextFreeNummer(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    AddressTable table(prepareTable(n));
+    table.Open();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(table.NextFreeNummer(1));
+    table.Close();
+    report(state, n);
+}
+
+void BM_PackAfterDeletingEveryThird(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::string source = prepareTable(n);
+    const std::string dir = benchDirectory(n) + "pack/";
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::filesystem::copy_file(source + ".DBF", dir + "ADRESSEN.DBF");
+        std::filesystem::copy_file(source + ".DBT", dir + "ADRESSEN.DBT");
+        AddressTable table(dir + "ADRESSEN");
+        table.Open();
+        for (int r = 3; r <= table.RecordCount(); r += 3) {
+            table.GoToRecord(r);
+            table.Delete();
+        }
+        state.ResumeTiming();
+        table.Pack();
+        table.Close();
+    }
+    report(state, n);
+}
+
+constexpr int Small = 10000;
+constexpr int Large = 100000;
+
+} // namespace
+
+BENCHMARK(BM_PreadReference)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullScanEveryField)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AppendAll)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_SetOrder, Name1, static_cast<int>(FieldName1))->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_SetOrder, Nummer, static_cast<int>(FieldNummer))->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_GoToEveryRecord, WithoutIndex, false)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GoToEveryRecord, WithIndex, true)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContainsOverAll)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindNummer1000)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_NextFreeNummer)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PackAfterDeletingEveryThird)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond)->Iterations(2);
