@@ -5,6 +5,16 @@
 
 namespace orvita {
 
+namespace {
+// The field's number in this table: its own number when the table has the
+// address layout (the usual case, no search), else looked up by name.
+int numberOf(const DbfTable& table, const AddressField& f) {
+    if (f.number <= table.FieldCount() && table.FieldNames()[static_cast<std::size_t>(f.number - 1)] == f.name)
+        return f.number;
+    return table.FieldNumber(f.name);
+}
+} // namespace
+
 bool AddressTable::IsMarked() { return FieldInteger(FieldTag) == 1; }
 
 AddressRecord EmptyAddress() {
@@ -18,7 +28,7 @@ AddressRecord LoadAddress(DbfTable& table) {
     AddressRecord r;
     r.RecordNo = table.RecordNo();
     for (const AddressField& f : AddressFields()) {
-        const int n = table.FieldNumber(f.name);
+        const int n = numberOf(table, f);
         switch (f.kind) {
         case AddressFieldKind::Text:
             r.*(f.text) = table.FieldText(n).substr(0, f.width);
@@ -43,7 +53,7 @@ AddressRecord LoadAddress(DbfTable& table) {
 void StoreAddress(const AddressRecord& r, DbfTable& table) {
     for (const AddressField& f : AddressFields()) {
         // A field the table lacks is left to the engine's rules for unknown fields.
-        const int n = table.FieldNumber(f.name);
+        const int n = numberOf(table, f);
         switch (f.kind) {
         case AddressFieldKind::Text:
             table.SetFieldText(n, r.*(f.text));

@@ -130,6 +130,30 @@ BufferedFile::Transfer BufferedFile::ReadAt(std::int64_t recordPosition, void* d
     return t;
 }
 
+BufferedFile::Transfer BufferedFile::ReadDirect(std::int64_t recordPosition, void* destination,
+                                                std::int64_t count) {
+    Transfer t;
+    if (fd_ < 0) {
+        t.status = EBADF;
+        return t;
+    }
+    if (count <= 0)
+        return t;
+    const std::int64_t first = recordPosition == -1 ? position_ : recordPosition * recordSize_;
+    if (first < 0) {
+        t.status = EINVAL;
+        return t;
+    }
+    const std::int64_t bytes = count * recordSize_;
+    int error = 0;
+    const std::int64_t got = readFully(fd_, static_cast<unsigned char*>(destination),
+                                       static_cast<std::size_t>(bytes), first, error);
+    position_ = first + bytes;
+    t.status = error;
+    t.records = got / recordSize_;
+    return t;
+}
+
 BufferedFile::Transfer BufferedFile::WriteAt(std::int64_t recordPosition, const void* source,
                                              std::int64_t count) {
     Transfer t;

@@ -41,6 +41,10 @@ public:
     };
     Transfer ReadAt(std::int64_t recordPosition, void* destination, std::int64_t count);
     Transfer WriteAt(std::int64_t recordPosition, const void* source, std::int64_t count);
+    // Reads straight from the file, past the read buffer, which it neither
+    // uses nor replaces: for reads that are served one at a time (table
+    // records, index pages held in a cache of their own).
+    Transfer ReadDirect(std::int64_t recordPosition, void* destination, std::int64_t count);
 
     // The file's size in whole records; -1 when it cannot be read.
     std::int64_t Size() const;

@@ -1,4 +1,5 @@
 #include "engine/CreateTable.h"
+#include "util/Texts.h"
 
 #include "engine/BufferedFile.h"
 #include "engine/DbfFormat.h"
@@ -52,13 +53,6 @@ bool decodeTypeCode(const std::string& code, FieldShape& shape) {
     }
 }
 
-std::string upperAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
 struct TableImage {
     Block header;                  // the 32 header bytes
     std::vector<Block> descriptors; // 32 bytes each
@@ -84,7 +78,7 @@ bool buildImage(const std::vector<std::string>& names, const std::vector<std::st
     }
     std::size_t recordLength = 1;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::string name = upperAscii(names[i]);
+        const std::string name = UpperAscii(names[i]);
         FieldShape shape;
         if (name.empty() || name.size() > dbf::FieldNameMaxLength || name.find('\0') != std::string::npos) {
             problem = "Ung\xFCltiger Feldname \"" + names[i] + "\"";

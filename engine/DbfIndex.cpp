@@ -1,4 +1,5 @@
 #include "engine/DbfIndex.h"
+#include "util/Texts.h"
 
 #include "engine/NdxKey.h"
 
@@ -12,12 +13,6 @@ using namespace ndx;
 namespace {
 constexpr std::uint16_t kIndexReadBuffer = 16384;
 
-std::string trimBlanks(const std::string& s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 } // namespace
 
 DbfIndex::~DbfIndex() { CloseIndex(); }
@@ -84,7 +79,7 @@ bool DbfIndex::Create(const std::string& fileBase, const std::string& expression
     entrySize_ = length + kEntryOverhead;
     numeric_ = numeric;
     std::string stored(reinterpret_cast<const char*>(&header_[kHeaderExpression]));
-    expression_ = trimBlanks(stored.substr(0, kExpressionReadLength));
+    expression_ = TrimBlanks(stored.substr(0, kExpressionReadLength));
     pageBuffer_ = std::make_unique<PageImage>();
     cache_.assign(kCacheSlots, CacheSlot{});
     resetCursor();
@@ -133,7 +128,7 @@ bool DbfIndex::Open(const std::string& fileBase) {
     numeric_ = keyType == kKeyTypeNumeric;
     const char* text = reinterpret_cast<const char*>(&header_[kHeaderExpression]);
     std::string stored(text, strnlen(text, kExpressionReadLength));
-    expression_ = trimBlanks(stored);
+    expression_ = TrimBlanks(stored);
     pageBuffer_ = std::make_unique<PageImage>();
     cache_.assign(kCacheSlots, CacheSlot{});
     resetCursor();
@@ -154,9 +149,12 @@ bool DbfIndex::readPage(std::uint32_t page, unsigned char* dest) {
         std::memcpy(dest, slot.bytes.data(), kPageSize);
         return true;
     }
-    // A short read leaves zeros: the page then holds what the file holds.
+    // One page straight from the file: the cache above is the buffer that
+    // counts, and a 16 KB refill per miss would cost more than it saves once
+    // the index outgrows the cache. A short read leaves zeros: the page then
+    // holds what the file holds.
     const BufferedFile::Transfer t =
-        file_.ReadAt(static_cast<std::int64_t>(page) * kPageSize, dest, kPageSize);
+        file_.ReadDirect(static_cast<std::int64_t>(page) * kPageSize, dest, kPageSize);
     if (t.status != 0 && t.records == 0) {
         std::memset(dest, 0, kPageSize);
         return false;

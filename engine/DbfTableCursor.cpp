@@ -7,7 +7,9 @@ bool DbfTable::ReadRecord(std::int32_t n) {
     if (state_ == TableState::Closed || n < 1 || n > recordCount_)
         return false;
     const std::int64_t offset = headerLength_ + static_cast<std::int64_t>(n - 1) * recordLength_;
-    const BufferedFile::Transfer t = dataFile_.ReadAt(offset, recordBuffer_.data(), recordLength_);
+    // Directly from the file, one record per read, so the buffer always shows
+    // what is on disk now.
+    const BufferedFile::Transfer t = dataFile_.ReadDirect(offset, recordBuffer_.data(), recordLength_);
     if (t.status != 0 || t.records < recordLength_)
         return false;
     recordNo_ = n;

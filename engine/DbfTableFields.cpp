@@ -1,4 +1,5 @@
 #include "engine/DbfTable.h"
+#include "util/Texts.h"
 
 #include <algorithm>
 #include <charconv>
@@ -14,21 +15,6 @@ namespace orvita {
 
 namespace {
 constexpr std::size_t MaxZeroTerminatedText = 255;
-
-std::string upperAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
-std::string trimBlanks(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return "";
-    const std::size_t last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
 
 // Plain decimal numbers only: optional sign, digits, optional "." and digits,
 // at least one digit. Anything else (a comma, letters, exponents) reads as 0.
@@ -72,10 +58,6 @@ Int truncateClamped(double value) {
     return static_cast<Int>(t);
 }
 
-std::string twoDigits(int value) {
-    std::string text = NumberText(value % 100);
-    return text.size() < 2 ? "0" + text : text;
-}
 } // namespace
 
 const DbfField* DbfTable::FieldAt(int n) const {
@@ -89,7 +71,7 @@ std::string DbfTable::FieldName(int n) const {
 }
 
 int DbfTable::FieldNumber(const std::string& name) const {
-    std::string wanted = upperAscii(name);
+    std::string wanted = UpperAscii(name);
     while (!wanted.empty() && wanted.back() == ' ')
         wanted.pop_back();
     for (std::size_t i = 0; i < fieldNames_.size(); ++i)
@@ -128,7 +110,19 @@ std::string DbfTable::FieldString(int n) const {
     return FieldRawText(n);
 }
 
-std::string DbfTable::FieldText(int n) const { return trimBlanks(FieldRawText(n)); }
+std::string DbfTable::FieldText(int n) const {
+    // Trimmed in the buffer, so a read makes one string, not two.
+    const DbfField* field = FieldAt(n);
+    if (!field)
+        return "";
+    const char* begin = reinterpret_cast<const char*>(recordBuffer_.data() + field->offset);
+    const char* end = begin + field->length;
+    while (begin < end && *begin == ' ')
+        ++begin;
+    while (end > begin && end[-1] == ' ')
+        --end;
+    return std::string(begin, end);
+}
 
 std::string DbfTable::FieldDisplayText(int n) const {
     const DbfField* field = FieldAt(n);
@@ -226,7 +220,7 @@ void DbfTable::SetFieldDate(int n, DayNumber day) {
     std::string year = NumberText(date.Year);
     if (year.size() < 4)
         year.insert(0, 4 - year.size(), '0');
-    SetFieldString(n, year + twoDigits(date.Month) + twoDigits(date.Day));
+    SetFieldString(n, year + TwoDigits(date.Month) + TwoDigits(date.Day));
 }
 
 } // namespace orvita

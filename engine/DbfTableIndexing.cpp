@@ -6,6 +6,7 @@
 // never depends on the current directory.
 
 #include "engine/DbfIndex.h"
+#include "util/Texts.h"
 #include "engine/DbfTable.h"
 #include "engine/EngineErrors.h"
 
@@ -22,12 +23,6 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string trimBlanks(const std::string& s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 } // namespace
 
 std::string DbfTable::IndexFilePath(const std::string& fileBase) const {
@@ -49,7 +44,7 @@ void DbfTable::SetOrder(int n) {
 
 void DbfTable::BuildIndex(const std::string& fileBase, const std::string& expression) {
     ReleaseIndexes();
-    if (!usable_ || trimBlanks(expression).empty())
+    if (!usable_ || TrimBlanks(expression).empty())
         return;
 
     // Every term must be a field: the key is the fields' bytes side by side.

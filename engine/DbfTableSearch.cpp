@@ -1,4 +1,5 @@
 #include "engine/DbfTable.h"
+#include "util/Texts.h"
 
 #include <algorithm>
 
@@ -7,17 +8,10 @@
 namespace orvita {
 
 namespace {
-std::string upperAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 // Byte order after folding a-z to upper case: negative, 0 or positive.
 int compareFolded(const std::string& a, const std::string& b) {
-    const std::string ua = upperAscii(a);
-    const std::string ub = upperAscii(b);
+    const std::string ua = UpperAscii(a);
+    const std::string ub = UpperAscii(b);
     const std::size_t n = std::min(ua.size(), ub.size());
     for (std::size_t i = 0; i < n; ++i) {
         const auto ca = static_cast<unsigned char>(ua[i]);
@@ -32,12 +26,12 @@ int compareFolded(const std::string& a, const std::string& b) {
 } // namespace
 
 bool DbfTable::Contains(const std::string& text) {
-    const std::string wanted = upperAscii(text);
+    const std::string wanted = UpperAscii(text);
     for (int n = 1; n <= FieldCount(); ++n) {
         const std::string candidate = fields_[static_cast<std::size_t>(n - 1)].type == dbf::TypeMemo
                                           ? ReadMemo(FieldLong(n))
                                           : FieldDisplayText(n);
-        if (upperAscii(candidate).find(wanted) != std::string::npos)
+        if (UpperAscii(candidate).find(wanted) != std::string::npos)
             return true;
     }
     return false;
@@ -124,7 +118,7 @@ std::string DbfTable::KeyValue(const std::string& expression) {
         if (end == std::string::npos)
             end = expression.size();
         const std::string term = expression.substr(begin, end - begin);
-        std::string name = upperAscii(term);
+        std::string name = UpperAscii(term);
         while (!name.empty() && name.back() == ' ')
             name.pop_back();
         const auto field = std::find(fieldNames_.begin(), fieldNames_.end(), name);

@@ -1,4 +1,5 @@
 #include "util/DateTimeKey.h"
+#include "util/Texts.h"
 
 #include "util/NumberText.h"
 
@@ -7,12 +8,6 @@
 namespace orvita {
 
 namespace {
-std::string twoDigits(int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d", value);
-    return text;
-}
-
 std::string_view piece(std::string_view text, std::size_t start, std::size_t length) {
     if (start >= text.size())
         return {};
@@ -26,7 +21,7 @@ int WindowedYear(int twoDigitYear) {
 
 std::string FormatKeyDate(DayNumber n) {
     const CalendarDate d = DayNumberToDate(n);
-    return twoDigits(d.Year % 100) + twoDigits(d.Month) + twoDigits(d.Day);
+    return TwoDigits(d.Year % 100) + TwoDigits(d.Month) + TwoDigits(d.Day);
 }
 
 DayNumber ParseKeyDate(std::string_view text) {
@@ -36,7 +31,7 @@ DayNumber ParseKeyDate(std::string_view text) {
     return DateToDayNumber(day, month, WindowedYear(year));
 }
 
-std::string FormatKeyTime(ClockTime t) { return twoDigits(t / 100) + twoDigits(t % 100); }
+std::string FormatKeyTime(ClockTime t) { return TwoDigits(t / 100) + TwoDigits(t % 100); }
 
 ClockTime ParseKeyTime(std::string_view key) {
     const int hour = TextNumber(piece(key, 6, 2));
@@ -52,7 +47,7 @@ DateTimeKey NowKey() { return MakeDateTimeKey(Today(), Now()); }
 
 std::string FormatUsDate(DayNumber n) {
     const CalendarDate d = DayNumberToDate(n);
-    return twoDigits(d.Month) + "-" + twoDigits(d.Day) + "-" + twoDigits(d.Year % 100);
+    return TwoDigits(d.Month) + "-" + TwoDigits(d.Day) + "-" + TwoDigits(d.Year % 100);
 }
 
 DayNumber ParseUsDate(std::string_view text) {

@@ -1,4 +1,5 @@
 #include "util/Dates.h"
+#include "util/Texts.h"
 
 #include "platform/Clock.h"
 #include "util/CalendarNames.h"
@@ -10,12 +11,6 @@ namespace orvita {
 
 namespace {
 constexpr std::int64_t JulianDayOfDayZero = 2436935;
-
-std::string twoDigits(int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d", value);
-    return text;
-}
 
 // Converts a whole piece of text as a decimal integer with an optional sign.
 bool convertWhole(std::string_view piece, long& value) {
@@ -124,7 +119,7 @@ int DaysInMonth(const CalendarDate& date) {
 
 std::string FormatDate(DayNumber n) {
     const CalendarDate d = DayNumberToDate(n);
-    return twoDigits(d.Day) + "." + twoDigits(d.Month) + "." + NumberText(d.Year);
+    return TwoDigits(d.Day) + "." + TwoDigits(d.Month) + "." + NumberText(d.Year);
 }
 
 std::string FormatDatePlain(const CalendarDate& date) {

@@ -1,4 +1,5 @@
 #include "util/Times.h"
+#include "util/Texts.h"
 
 #include "platform/Clock.h"
 #include "util/NumberText.h"
@@ -7,14 +8,6 @@
 #include <cstdio>
 
 namespace orvita {
-
-namespace {
-std::string twoDigits(int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d", value);
-    return text;
-}
-} // namespace
 
 ClockTime Now() {
     const ClockReading r = currentClock().read();
@@ -39,13 +32,13 @@ std::string FormatTime(std::int32_t t) {
         hour = now / 100;
         minute = now % 100;
     }
-    return twoDigits(hour) + ":" + twoDigits(minute);
+    return TwoDigits(hour) + ":" + TwoDigits(minute);
 }
 
 std::string FormatTimeField(ClockTime t) {
     const int hour = std::clamp(t / 100, 0, 23);
     const int minute = std::clamp(t % 100, 0, 59);
-    return NumberText(hour) + ":" + twoDigits(minute);
+    return NumberText(hour) + ":" + TwoDigits(minute);
 }
 
 ParsedTime ParseTime(std::string_view text) {
