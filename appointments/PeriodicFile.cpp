@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "appointments/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "appointments/LittleEndian.h"
 #include "appointments/PeriodicFormat.h"
 

@@ -129,10 +129,12 @@ void BM_PreadReference(benchmark::State& state) {
 void BM_AppendAll(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const std::string dir = benchDirectory(n) + "append/";
+    // A pool of addresses reused with fresh numbers, so the benchmark's own
+    // memory does not grow with N and maxrss shows the engine's.
     std::mt19937 rng(1);
-    std::vector<AddressRecord> records;
-    for (int i = 0; i < n; ++i)
-        records.push_back(syntheticAddress(rng, i + 1));
+    std::vector<AddressRecord> pool;
+    for (int i = 0; i < 1000; ++i)
+        pool.push_back(syntheticAddress(rng, i + 1));
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove_all(dir);
@@ -141,7 +143,9 @@ void BM_AppendAll(benchmark::State& state) {
         AddressTable table(dir + "ADRESSEN");
         table.Open();
         state.ResumeTiming();
-        for (const AddressRecord& a : records) {
+        for (int i = 0; i < n; ++i) {
+            AddressRecord& a = pool[static_cast<std::size_t>(i) % pool.size()];
+            a.Nummer = i + 1;
             table.ClearBuffer();
             StoreAddress(a, table);
             table.Append();

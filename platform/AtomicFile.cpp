@@ -1,4 +1,4 @@
-#include "appointments/AtomicFile.h"
+#include "platform/AtomicFile.h"
 
 #include <cerrno>
 #include <fcntl.h>
