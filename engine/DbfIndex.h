@@ -55,6 +55,11 @@ public:
     // none; the cursor is left on the first entry not smaller than key.
     std::int32_t IndexSeek(const std::string& key);
 
+    // IndexSeek, and the record of the entry the cursor is left on (the first
+    // entry not smaller than key, CurrentKey and CurrentRecord set to it);
+    // 0 when every key is smaller.
+    std::int32_t SeekNotSmaller(const std::string& key);
+
     // -3 first, -4 last, -1 next, -2 previous in key order; sets AtEnd at
     // either end. Returns the record number at the cursor.
     std::int32_t IndexSkip(int code);

@@ -68,6 +68,13 @@ std::int32_t DbfIndex::IndexSeek(const std::string& key) {
     return seekPrepared(prepare(key));
 }
 
+std::int32_t DbfIndex::SeekNotSmaller(const std::string& key) {
+    IndexSeek(key);
+    if (level_ < 1 || atEnd_)
+        return 0;
+    return refreshCurrent();
+}
+
 std::int32_t DbfIndex::refreshCurrent() {
     const Level& lv = path_[static_cast<std::size_t>(level_ - 1)];
     currentEntry_ = lv.position;

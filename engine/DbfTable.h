@@ -33,6 +33,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,12 @@ public:
     int LastWriteStatus() const { return lastWriteStatus_; }
 
 protected:
+    // FindLong from the first record when the controlling index orders by
+    // field n (a number field): the matches lie in a small key range, so the
+    // index is sought instead of walked. The result, the cursor and the
+    // record buffer are those of the walk. Empty when the index cannot answer.
+    std::optional<bool> FindLongThroughIndex(int n, std::int32_t value);
+
     // Closes and releases every index; IndexActive := false.
     void ReleaseIndexes();
     // Reads record n (1..RecordCount) into the buffer; false when it cannot

@@ -16,36 +16,6 @@ namespace orvita {
 namespace {
 constexpr std::size_t MaxZeroTerminatedText = 255;
 
-// Plain decimal numbers only: optional sign, digits, optional "." and digits,
-// at least one digit. Anything else (a comma, letters, exponents) reads as 0.
-double parseDecimal(const std::string& text) {
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    const std::size_t start = i;
-    bool digits = false;
-    bool point = false;
-    for (; i < text.size(); ++i) {
-        if (text[i] >= '0' && text[i] <= '9')
-            digits = true;
-        else if (text[i] == '.' && !point)
-            point = true;
-        else
-            return 0.0;
-    }
-    if (!digits)
-        return 0.0;
-    double value = 0.0;
-    const char* begin = text.data() + start;
-    const char* end = text.data() + text.size();
-    if (std::from_chars(begin, end, value, std::chars_format::fixed).ec != std::errc())
-        return 0.0;
-    return negative ? -value : value;
-}
-
 template <typename Int>
 Int truncateClamped(double value) {
     if (std::isnan(value))
@@ -148,7 +118,7 @@ void DbfTable::SetFieldText(int n, const std::string& text) {
     SetFieldString(n, text.substr(0, length));
 }
 
-double DbfTable::FieldNumberValue(int n) const { return parseDecimal(FieldText(n)); }
+double DbfTable::FieldNumberValue(int n) const { return DecimalValue(FieldText(n)); }
 
 std::int16_t DbfTable::FieldInteger(int n) const {
     return truncateClamped<std::int16_t>(FieldNumberValue(n));

@@ -1,4 +1,7 @@
 #include "engine/DbfTable.h"
+#include "engine/DbfIndex.h"
+#include "engine/NdxKey.h"
+#include "util/NumberText.h"
 #include "util/Texts.h"
 
 #include <algorithm>
@@ -59,7 +62,42 @@ std::int32_t DbfTable::Locate(int n, std::int32_t startRecord, const std::string
     return result;
 }
 
+std::optional<bool> DbfTable::FindLongThroughIndex(int n, std::int32_t value) {
+    DbfIndex* index = ControllingIndex();
+    const DbfField* field = FieldAt(n);
+    if (!index || !field || recordCount_ == 0 || !index->IsNumeric() || field->type != dbf::TypeNumber ||
+        UpperAscii(TrimBlanks(index->Expression())) != fieldNames_[static_cast<std::size_t>(n - 1)])
+        return std::nullopt;
+    // FieldLong truncates toward zero, so a record whose field reads as value
+    // has a key above value - 1 and below value + 1; the first live one in
+    // key order is the one the walk from First would find.
+    const double below = static_cast<double>(value) + 1;
+    std::int32_t record = index->SeekNotSmaller(NumberText(static_cast<std::int64_t>(value) - 1));
+    while (record != 0 && !index->AtEnd()) {
+        const std::string& key = index->CurrentKey();
+        if (key.size() < 8 ||
+            ndx::DecodeNumber(reinterpret_cast<const unsigned char*>(key.data())) >= below)
+            break;
+        if (!ReadRecord(record))
+            return std::nullopt;
+        if (!isDeleted_ && FieldLong(n) == value) {
+            atEnd_ = false;
+            return true;
+        }
+        record = index->IndexSkip(MoveNext);
+    }
+    // Not found: end where the walk ends, past the last entry with its
+    // record in the buffer.
+    MoveTo(MoveLast);
+    MoveTo(MoveNext);
+    return false;
+}
+
 bool DbfTable::FindLong(int n, std::int32_t value, bool continueSearch) {
+    if (!continueSearch) {
+        if (const std::optional<bool> found = FindLongThroughIndex(n, value))
+            return *found;
+    }
     if (!continueSearch && First() && FieldLong(n) == value)
         return true;
     while (Next()) {

@@ -1,5 +1,7 @@
 #include "engine/NdxKey.h"
 
+#include "util/NumberText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -8,43 +10,9 @@ namespace orvita::ndx {
 
 namespace {
 unsigned char fold(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 } // namespace
 
-double KeyNumber(std::string_view text) {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && text[begin] == ' ')
-        ++begin;
-    while (end > begin && text[end - 1] == ' ')
-        --end;
-    std::string_view t = text.substr(begin, end - begin);
-    bool negative = false;
-    if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
-        negative = t[0] == '-';
-        t.remove_prefix(1);
-    }
-    std::size_t i = 0;
-    std::size_t digits = 0;
-    while (i < t.size() && isDigit(t[i])) {
-        ++i;
-        ++digits;
-    }
-    if (i < t.size() && t[i] == '.') {
-        ++i;
-        while (i < t.size() && isDigit(t[i])) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0 || i != t.size())
-        return 0.0;
-    double value = 0.0;
-    const auto result = std::from_chars(t.data(), t.data() + t.size(), value, std::chars_format::fixed);
-    if (result.ec != std::errc() || result.ptr != t.data() + t.size())
-        return 0.0;
-    return negative ? -value : value;
-}
+double KeyNumber(std::string_view text) { return DecimalValue(text); }
 
 std::string CharacterKey(std::string_view text, int keyLength) {
     std::string key(static_cast<std::size_t>(keyLength), ' ');

@@ -1,5 +1,6 @@
 #include "util/NumberText.h"
 
+#include <charconv>
 #include <limits>
 
 namespace orvita {
@@ -43,6 +44,41 @@ std::int32_t TextNumber(std::string_view text) {
     if (value < std::numeric_limits<std::int32_t>::min())
         return std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(value);
+}
+
+double DecimalValue(std::string_view text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && text[begin] == ' ')
+        ++begin;
+    while (end > begin && text[end - 1] == ' ')
+        --end;
+    std::string_view t = text.substr(begin, end - begin);
+    bool negative = false;
+    if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
+        negative = t[0] == '-';
+        t.remove_prefix(1);
+    }
+    std::size_t i = 0;
+    std::size_t digits = 0;
+    while (i < t.size() && (t[i] >= '0' && t[i] <= '9')) {
+        ++i;
+        ++digits;
+    }
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        while (i < t.size() && (t[i] >= '0' && t[i] <= '9')) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0 || i != t.size())
+        return 0.0;
+    double value = 0.0;
+    const auto result = std::from_chars(t.data(), t.data() + t.size(), value, std::chars_format::fixed);
+    if (result.ec != std::errc() || result.ptr != t.data() + t.size())
+        return 0.0;
+    return negative ? -value : value;
 }
 
 } // namespace orvita

@@ -15,4 +15,9 @@ std::string NumberText(std::int64_t value);
 // Values beyond 32 bits are clamped.
 std::int32_t TextNumber(std::string_view text);
 
+// The value of a plain decimal number as stored in number fields and numeric
+// index keys: blanks around it, an optional sign, digits with an optional "."
+// fraction. Anything else ("", "1,5", "1e3", "12abc") is 0.
+double DecimalValue(std::string_view text);
+
 } // namespace orvita
