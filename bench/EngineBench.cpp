@@ -211,14 +211,19 @@ void BM_ContainsOverAll(benchmark::State& state) {
     report(state, n);
 }
 
-void BM_FindNummer1000(benchmark::State& state) {
+// lookups FindNummer calls spread over the numbers; with the number index
+// (the address table's default order) or in record order, where each call
+// walks the table.
+void BM_FindNummer(benchmark::State& state, bool numberOrder, int lookups) {
     const int n = static_cast<int>(state.range(0));
     AddressTable table(prepareTable(n));
     table.Open();
+    if (numberOrder)
+        table.SetOrder(FieldNummer);
     for (auto _ : state) {
         int hits = 0;
-        for (int i = 1; i <= 1000; ++i)
-            hits += table.FindNummer(static_cast<std::int32_t>(static_cast<long>(i) * n / 1000), false);
+        for (int i = 1; i <= lookups; ++i)
+            hits += table.FindNummer(static_cast<std::int32_t>(static_cast<long>(i) * n / lookups), false);
         benchmark::DoNotOptimize(hits);
     }
     table.Close();
@@ -271,6 +276,7 @@ BENCHMARK_CAPTURE(BM_SetOrder, Nummer, static_cast<int>(FieldNummer))->Arg(Small
 BENCHMARK_CAPTURE(BM_GoToEveryRecord, WithoutIndex, false)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GoToEveryRecord, WithIndex, true)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContainsOverAll)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindNummer1000)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_FindNummer, NumberOrder1000, true, 1000)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindNummer, RecordOrder100, false, 100)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_NextFreeNummer)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PackAfterDeletingEveryThird)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -111,7 +111,7 @@ private:
         std::uint32_t page = 0; // 0: empty (page 0 is the header, never cached)
         std::array<unsigned char, ndx::kPageSize> bytes{};
     };
-    static constexpr std::size_t kCacheSlots = 2048; // 1 MB, whatever the file's size
+    static constexpr std::size_t kCacheSlots = 8192; // 4 MB, whatever the file's size
 
     // Page access.
     bool readPage(std::uint32_t page, unsigned char* dest);

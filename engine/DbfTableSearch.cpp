@@ -28,13 +28,36 @@ int compareFolded(const std::string& a, const std::string& b) {
 }
 } // namespace
 
+namespace {
+// Whether [begin, end) contains wanted (already upper case), a-z folded.
+bool containsFolded(const char* begin, const char* end, const std::string& wanted) {
+    const auto folded = [](char a, char b) { return FoldAscii(a) == b; };
+    return std::search(begin, end, wanted.begin(), wanted.end(), folded) != end;
+}
+} // namespace
+
 bool DbfTable::Contains(const std::string& text) {
     const std::string wanted = UpperAscii(text);
+    if (wanted.empty())
+        return FieldCount() > 0; // the empty text stands in every field
     for (int n = 1; n <= FieldCount(); ++n) {
-        const std::string candidate = fields_[static_cast<std::size_t>(n - 1)].type == dbf::TypeMemo
-                                          ? ReadMemo(FieldLong(n))
-                                          : FieldDisplayText(n);
-        if (UpperAscii(candidate).find(wanted) != std::string::npos)
+        const DbfField& field = fields_[static_cast<std::size_t>(n - 1)];
+        if (field.type == dbf::TypeMemo || field.type == dbf::TypeDate) {
+            const std::string candidate =
+                field.type == dbf::TypeMemo ? ReadMemo(FieldLong(n)) : FieldDisplayText(n);
+            if (containsFolded(candidate.data(), candidate.data() + candidate.size(), wanted))
+                return true;
+            continue;
+        }
+        // Other fields are searched where they lie in the buffer, blanks at
+        // either end left out as FieldText leaves them out.
+        const char* begin = reinterpret_cast<const char*>(recordBuffer_.data() + field.offset);
+        const char* end = begin + field.length;
+        while (begin < end && *begin == ' ')
+            ++begin;
+        while (end > begin && end[-1] == ' ')
+            --end;
+        if (containsFolded(begin, end, wanted))
             return true;
     }
     return false;
