@@ -19,6 +19,7 @@ inline constexpr int ExitFailed = 1;
 inline constexpr int ExitUsage = 2;
 
 int RunInfo(const Arguments& args, std::ostream& out, std::ostream& err);
+int RunDirectoryInfo(const std::string& directory, std::ostream& out, std::ostream& err);
 int RunDump(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunCheck(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunIndex(const Arguments& args, std::ostream& out, std::ostream& err);

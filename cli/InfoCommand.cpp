@@ -3,10 +3,13 @@
 #include "cli/OpenTable.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace orvita::cli {
 
 int RunInfo(const Arguments& args, std::ostream& out, std::ostream& err) {
+    if (args.size() == 1 && std::filesystem::is_directory(args[0]))
+        return RunDirectoryInfo(args[0], out, err);
     EngineMessagePrinter messages(err);
     int status = ExitOk;
     auto table = OpenTableArgument(args, 1, "info TABELLE", err, status);

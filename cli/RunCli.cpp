@@ -10,6 +10,8 @@ const char* const kHelp =
     "Aufruf: orvita-cli BEFEHL ARGUMENTE\n"
     "\n"
     "  info TABELLE         Kopf, Felder, Zahl der Datens\xE4tze und der gel\xF6schten\n"
+    "  info VERZ            die drei Tabellen des Datenverzeichnisses mit ihren Zahlen\n"
+    "                       und die periodischen Termine mit ihrer Regel\n"
     "  dump TABELLE         alle nicht gel\xF6schten Datens\xE4tze als CSV (UTF-8) auf die\n"
     "                       Standardausgabe, erste Zeile die Feldnamen, Memotexte\n"
     "                       eingeschlossen, Datumsfelder als JJJJMMTT\n"

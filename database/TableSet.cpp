@@ -5,6 +5,7 @@
 #include "database/Categories.h"
 #include "database/DataDirectory.h"
 #include "engine/CreateTable.h"
+#include "engine/PackCommit.h"
 #include "platform/FileNames.h"
 
 #include <memory>
@@ -36,6 +37,9 @@ template <typename Table> void destroy(std::unique_ptr<Table>& table) {
 // Constructs and opens one table; false (and no table) when its file is
 // missing, refused or cannot be opened.
 template <typename Table> bool openTable(const std::string& base, std::unique_ptr<Table>& table) {
+    // A pack that a crash interrupted is finished (or undone) before the
+    // table is looked for: its data file may be waiting under its new name.
+    FinishInterruptedPack(base);
     if (!TableExists(base))
         return false;
     auto candidate = std::make_unique<Table>(base);

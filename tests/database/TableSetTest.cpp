@@ -4,6 +4,7 @@
 #include "database/DataDirectory.h"
 #include "database/TableSet.h"
 #include "engine/CreateTable.h"
+#include "engine/PackCommit.h"
 #include "database/AddressFields.h"
 #include "util/SettingsFile.h"
 
@@ -94,6 +95,22 @@ TEST_F(TableSet, TableFilesInLowerCaseAreFound) {
     ASSERT_TRUE(OpenDatabase());
     ASSERT_TRUE(addressTable()->First());
     EXPECT_EQ(addressTable()->ReadMemo(addressTable()->FieldLong(FieldNotiz)), "Notiz");
+}
+
+TEST_F(TableSet, APackInterruptedAfterItsCommitIsFinishedOnOpen) {
+    CreateDatabase();
+    ASSERT_TRUE(OpenDatabase());
+    addressTable()->ClearBuffer();
+    addressTable()->SetFieldLong(FieldNummer, 1);
+    ASSERT_TRUE(addressTable()->Append());
+    CloseDatabase();
+    // The state a crash between the pack's renames leaves: the new data file
+    // committed under its waiting name, the old one gone.
+    const PackFileNames names = PackFileNames::For(dataDir() + "ADRESSEN");
+    std::filesystem::rename(names.data, names.dataReady);
+    ASSERT_TRUE(OpenDatabase());
+    EXPECT_EQ(addressTable()->RecordCount(), 1);
+    EXPECT_FALSE(exists(names.dataReady));
 }
 
 TEST_F(TableSet, DataDirectoryWithoutClosingSlash) {

@@ -1,0 +1,55 @@
+#include "cli/CliOutput.h"
+#include "cli/Commands.h"
+#include "cli/OpenTable.h"
+
+#include "appointments/PeriodicFile.h"
+#include "appointments/PeriodicRules.h"
+#include "database/DataDirectory.h"
+#include "engine/DbfTable.h"
+#include "platform/FileNames.h"
+#include "platform/Paths.h"
+#include "util/NumberText.h"
+
+namespace orvita::cli {
+
+// info DIR: the three tables of a data directory with their counts, then the
+// periodic appointments, each as the list line followed by its rule.
+int RunDirectoryInfo(const std::string& directory, std::ostream& out, std::ostream& err) {
+    EngineMessagePrinter messages(err);
+    const std::string dir = WithClosingSlash(directory);
+    std::string text = "Datenverzeichnis: " + dir + "\n";
+    bool complete = true;
+    for (const char* name : {"ADRESSEN", "KATGORI", "TERMINE"}) {
+        text += "  " + std::string(name) + ": ";
+        if (!TableExists(dir + name)) {
+            text += "fehlt\n";
+            complete = false;
+            continue;
+        }
+        DbfTable table(dir + name);
+        if (!table.IsUsable() || !table.Open()) {
+            text += "nicht lesbar\n";
+            complete = false;
+            continue;
+        }
+        text += NumberText(table.RecordCount()) + " Datens\xE4tze (davon gel\xF6scht: " +
+                NumberText(CountDeleted(table)) + ")\n";
+        table.Close();
+    }
+    PeriodicCollection periodic;
+    const PeriodicLoadStatus status =
+        LoadPeriodicAppointments(ExistingOrGivenName(dir + "PERTERM.STM"), periodic);
+    text += "  Periodische Termine: " + NumberText(periodic.Count()) +
+            (status == PeriodicLoadStatus::Damaged ? " (Datei besch\xE4" "digt, gelesen soweit m\xF6glich)" : "") + "\n";
+    for (int i = 0; i < periodic.Count(); ++i) {
+        const PeriodicAppointment& record = *periodic.At(i);
+        text += "    " + PeriodicListLine(record);
+        if (const auto rule = RuleText(record))
+            text += "  (" + *rule + ")";
+        text += "\n";
+    }
+    out << ForTerminal(text);
+    return complete && status != PeriodicLoadStatus::Damaged && messages.Count() == 0 ? ExitOk : ExitFailed;
+}
+
+} // namespace orvita::cli
