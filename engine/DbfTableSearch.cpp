@@ -145,30 +145,35 @@ std::int32_t DbfTable::CurrentNummer() {
 }
 
 std::int32_t DbfTable::NextFreeNummer(std::int32_t start) {
-    // One walk over the live records in the current order collects the numbers
-    // in use; it ends where a search that finds nothing ends (past the last
-    // record), so the cursor is left as a failed FindNummer leaves it.
-    std::vector<std::int32_t> used;
-    if (First()) {
-        do
-            used.push_back(FieldLong(1));
-        while (Next());
-    } else {
-        while (Next())
-            used.push_back(FieldLong(1));
-    }
-    std::sort(used.begin(), used.end());
-    std::int32_t candidate = start;
-    for (auto it = std::lower_bound(used.begin(), used.end(), start); it != used.end(); ++it) {
-        if (*it > candidate)
-            break;
-        if (*it == candidate) {
-            if (candidate == INT32_MAX)
-                return candidate;
-            ++candidate;
+    // The numbers are looked at a window of 65536 at a time: one walk over
+    // the live records in the current order marks the numbers of the window
+    // in use, and the first unmarked one is the answer. Memory stays the
+    // same whatever the table's size, and a table numbered without gaps
+    // needs one walk per 65536 addresses. Every walk ends where a search that
+    // finds nothing ends (past the last record), so the cursor is left as a
+    // failed FindNummer leaves it.
+    constexpr std::int64_t Window = 65536;
+    std::vector<bool> used(static_cast<std::size_t>(Window));
+    for (std::int64_t low = start; low <= INT32_MAX; low += Window) {
+        std::fill(used.begin(), used.end(), false);
+        const auto mark = [&] {
+            const std::int64_t number = FieldLong(1);
+            if (number >= low && number < low + Window)
+                used[static_cast<std::size_t>(number - low)] = true;
+        };
+        if (First()) {
+            do
+                mark();
+            while (Next());
+        } else {
+            while (Next())
+                mark();
         }
+        for (std::int64_t i = 0; i < Window && low + i <= INT32_MAX; ++i)
+            if (!used[static_cast<std::size_t>(i)])
+                return static_cast<std::int32_t>(low + i);
     }
-    return candidate;
+    return INT32_MAX;
 }
 
 std::string DbfTable::KeyValue(const std::string& expression) {

@@ -146,6 +146,21 @@ TEST_P(TableKeyValueTest, ConcatenatesTerms) {
     }
 }
 
+TEST_F(TableSearchTest, NextFreeNummerPastAWholeWindowOfNumbersInUse) {
+    // 65536 numbers in use from 10 on: the answer lies beyond the first
+    // window of numbers looked at.
+    std::vector<std::pair<int, std::string>> rows;
+    for (int number = 10; number < 10 + 65536; ++number)
+        rows.emplace_back(number, "n");
+    rows.emplace_back(-(10 + 65536), "deleted");
+    DbfTable table(MakeTable(rows));
+    ASSERT_TRUE(table.Open());
+    EXPECT_EQ(table.NextFreeNummer(10), 10 + 65536);
+    EXPECT_EQ(table.NextFreeNummer(1), 1);
+    EXPECT_EQ(table.NextFreeNummer(10 + 65537), 10 + 65537);
+    EXPECT_TRUE(table.AtEnd());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Expressions, TableKeyValueTest,
     ::testing::Values(KeyCase{"FieldAsStored", "NAME", "Meier   ", false},
