@@ -9,7 +9,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include "appointments/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "appointments/PeriodicRules.h"
 
 using namespace orvita;
