@@ -22,15 +22,15 @@ const std::vector<std::string>& AddressCodes() {
 
 void AppendRecords(DbfTable& table, const std::vector<RecordSpec>& records) {
     const int notiz = table.FieldNumber("NOTIZ");
-    for (const RecordSpec& spec : records) {
+    for (const RecordSpec& wanted : records) {
         table.ClearBuffer();
-        for (std::size_t i = 0; i < spec.values.size(); ++i)
-            if (!spec.values[i].empty())
-                table.SetFieldText(static_cast<int>(i) + 1, spec.values[i]);
-        if (notiz > 0 && !spec.memo.empty())
-            table.SetFieldMemo(notiz, table.WriteMemo(0, spec.memo));
+        for (std::size_t i = 0; i < wanted.values.size(); ++i)
+            if (!wanted.values[i].empty())
+                table.SetFieldText(static_cast<int>(i) + 1, wanted.values[i]);
+        if (notiz > 0 && !wanted.memo.empty())
+            table.SetFieldMemo(notiz, table.WriteMemo(0, wanted.memo));
         table.Append();
-        if (spec.deleted)
+        if (wanted.deleted)
             table.Delete();
     }
 }
