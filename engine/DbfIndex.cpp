@@ -137,6 +137,24 @@ bool DbfIndex::Open(const std::string& fileBase) {
 
 bool DbfIndex::followable(std::uint32_t page) const { return page >= 1 && page < filePages_; }
 
+namespace {
+// Interior pages are few and on every path from the root; a leaf never
+// pushes one out of its cache slot, so once the index outgrows the cache a
+// search still costs about one page read, not one per level.
+bool holdsInteriorPage(const unsigned char* page) {
+    return ReadU32(page + kPageEntries + kEntryChild) != 0;
+}
+} // namespace
+
+void DbfIndex::cachePage(std::uint32_t page, const unsigned char* bytes) {
+    CacheSlot& slot = cache_[page % kCacheSlots];
+    if (slot.page != page && slot.page != 0 && holdsInteriorPage(slot.bytes.data()) &&
+        !holdsInteriorPage(bytes))
+        return;
+    slot.page = page;
+    std::memcpy(slot.bytes.data(), bytes, kPageSize);
+}
+
 bool DbfIndex::readPage(std::uint32_t page, unsigned char* dest) {
     // Room past the page's 512 bytes is zero: an overflowing page grows into it.
     std::memset(dest + kPageSize, 0, kPageBufferSize - kPageSize);
@@ -161,8 +179,7 @@ bool DbfIndex::readPage(std::uint32_t page, unsigned char* dest) {
     }
     if (t.records < kPageSize)
         std::memset(dest + t.records, 0, static_cast<std::size_t>(kPageSize - t.records));
-    slot.page = page;
-    std::memcpy(slot.bytes.data(), dest, kPageSize);
+    cachePage(page, dest);
     return true;
 }
 
@@ -175,8 +192,10 @@ bool DbfIndex::writePage(std::uint32_t page, const unsigned char* src) {
             slot.page = 0; // the file may hold part of it: read it back next time
         return false;
     }
-    slot.page = page;
-    std::memcpy(slot.bytes.data(), src, kPageSize);
+    if (slot.page == page)
+        std::memcpy(slot.bytes.data(), src, kPageSize);
+    else
+        cachePage(page, src);
     filePages_ = std::max(filePages_, page + 1);
     return true;
 }

@@ -115,6 +115,7 @@ private:
 
     // Page access.
     bool readPage(std::uint32_t page, unsigned char* dest);
+    void cachePage(std::uint32_t page, const unsigned char* bytes);
     bool writePage(std::uint32_t page, const unsigned char* src);
     bool writeHeader();
     bool followable(std::uint32_t page) const;
