@@ -1,0 +1,44 @@
+#pragma once
+
+// The modeless progress window "PERCENTDLG" of the long passes over the
+// address table (marking, mail merge, import, text search): a message line
+// and a ProgressBar.
+//
+// Usage: construct it (it shows itself), SetTotal, SetDone after each record,
+// destroy it. The pass runs to its end without returning to the event loop,
+// so no command and no user input runs in the middle of it; the window only
+// repaints. To be seen at all it waits, once when it opens, until the window
+// system has mapped it, handling window events but no input meanwhile.
+
+#include <QDialog>
+
+#include <memory>
+#include <string>
+
+namespace Ui {
+class PERCENTDLG;
+}
+
+namespace orvita {
+
+class ProgressBar;
+
+class ProgressDialog : public QDialog {
+    Q_OBJECT
+public:
+    // message: Windows-1252, at most 40 characters are shown.
+    explicit ProgressDialog(const std::string& message, QWidget* parent = nullptr);
+    ~ProgressDialog() override;
+
+    void SetTotal(double value);
+    void SetDone(double value);
+
+    ProgressBar& bar() const { return *bar_; }
+    QString message() const;
+
+private:
+    std::unique_ptr<Ui::PERCENTDLG> ui_;
+    ProgressBar* bar_ = nullptr;
+};
+
+} // namespace orvita
