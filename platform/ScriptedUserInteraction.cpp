@@ -1,0 +1,73 @@
+#include "platform/ScriptedUserInteraction.h"
+
+namespace orvita {
+namespace {
+
+MessageAnswer safeAnswer(MessageButtons buttons) {
+    switch (buttons) {
+    case MessageButtons::Ok: return MessageAnswer::Ok;
+    case MessageButtons::YesNo: return MessageAnswer::No;
+    case MessageButtons::OkCancel:
+    case MessageButtons::YesNoCancel: return MessageAnswer::Cancel;
+    }
+    return MessageAnswer::Cancel;
+}
+
+std::string takeFront(std::deque<std::string>& queue) {
+    if (queue.empty())
+        return {};
+    std::string front = queue.front();
+    queue.pop_front();
+    return front;
+}
+
+} // namespace
+
+ScriptedUserInteraction::ScriptedUserInteraction() : previous_(&userInteraction()) {
+    setUserInteraction(this);
+}
+
+ScriptedUserInteraction::~ScriptedUserInteraction() { setUserInteraction(previous_); }
+
+void ScriptedUserInteraction::clear() {
+    answers_.clear();
+    directories_.clear();
+    files_.clear();
+    messages_.clear();
+    documents_.clear();
+    beeps_ = 0;
+    directoryRequests_ = 0;
+}
+
+MessageAnswer ScriptedUserInteraction::showMessage(const MessageRequest& request) {
+    messages_.push_back(request);
+    if (answers_.empty())
+        return safeAnswer(request.buttons);
+    const MessageAnswer answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+}
+
+std::string ScriptedUserInteraction::chooseDirectory(const std::string&, const std::string&, void*) {
+    ++directoryRequests_;
+    return takeFront(directories_);
+}
+
+std::string ScriptedUserInteraction::chooseOpenFile(const std::string&, const std::string&,
+                                                    const std::string&, void*) {
+    return takeFront(files_);
+}
+
+std::string ScriptedUserInteraction::chooseSaveFile(const std::string&, const std::string&,
+                                                    const std::string&, void*) {
+    return takeFront(files_);
+}
+
+bool ScriptedUserInteraction::chooseFont(FontChoice&, void*) { return false; }
+
+bool ScriptedUserInteraction::openDocument(const std::string& path) {
+    documents_.push_back(path);
+    return true;
+}
+
+} // namespace orvita

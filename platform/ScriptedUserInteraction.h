@@ -1,0 +1,58 @@
+#pragma once
+
+// The user-interaction seam for tests: installs itself for its lifetime,
+// records every message box, chooser and document asked for, and answers
+// from scripts. A message box with no scripted answer left gets the safe
+// answer (Ok for an Ok box, otherwise No for yes/no and Cancel for the rest),
+// and a chooser with none left is cancelled, so an unexpected question never
+// hangs a test and shows up in messages().
+
+#include "platform/UserInteraction.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace orvita {
+
+class ScriptedUserInteraction : public UserInteraction {
+public:
+    ScriptedUserInteraction();
+    ~ScriptedUserInteraction() override;
+    ScriptedUserInteraction(const ScriptedUserInteraction&) = delete;
+    ScriptedUserInteraction& operator=(const ScriptedUserInteraction&) = delete;
+
+    // Answers in the order the boxes come.
+    void answerNext(MessageAnswer answer) { answers_.push_back(answer); }
+    void chooseNextDirectory(const std::string& directory) { directories_.push_back(directory); }
+    void chooseNextFile(const std::string& path) { files_.push_back(path); }
+
+    const std::vector<MessageRequest>& messages() const { return messages_; }
+    const std::vector<std::string>& openedDocuments() const { return documents_; }
+    int beeps() const { return beeps_; }
+    int directoryRequests() const { return directoryRequests_; }
+    void clear();
+
+    MessageAnswer showMessage(const MessageRequest& request) override;
+    std::string chooseDirectory(const std::string& caption, const std::string& startDirectory,
+                                void* owner) override;
+    std::string chooseOpenFile(const std::string& caption, const std::string& startDirectory,
+                               const std::string& filter, void* owner) override;
+    std::string chooseSaveFile(const std::string& caption, const std::string& startName,
+                               const std::string& filter, void* owner) override;
+    bool chooseFont(FontChoice& font, void* owner) override;
+    bool openDocument(const std::string& path) override;
+    void beep() override { ++beeps_; }
+
+private:
+    UserInteraction* previous_;
+    std::deque<MessageAnswer> answers_;
+    std::deque<std::string> directories_;
+    std::deque<std::string> files_;
+    std::vector<MessageRequest> messages_;
+    std::vector<std::string> documents_;
+    int beeps_ = 0;
+    int directoryRequests_ = 0;
+};
+
+} // namespace orvita

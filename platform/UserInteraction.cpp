@@ -1,0 +1,47 @@
+#include "platform/UserInteraction.h"
+
+#include <cstdio>
+
+namespace orvita {
+namespace {
+
+// Used before main installs the real seam, e.g. by command-line tools.
+class FallbackInteraction : public UserInteraction {
+public:
+    MessageAnswer showMessage(const MessageRequest& request) override {
+        std::fprintf(stderr, "%s: %s\n", request.caption.c_str(), request.text.c_str());
+        switch (request.buttons) {
+        case MessageButtons::Ok: return MessageAnswer::Ok;
+        case MessageButtons::YesNo: return MessageAnswer::No;
+        case MessageButtons::OkCancel:
+        case MessageButtons::YesNoCancel: return MessageAnswer::Cancel;
+        }
+        return MessageAnswer::Cancel;
+    }
+    std::string chooseDirectory(const std::string&, const std::string&, void*) override { return {}; }
+    std::string chooseOpenFile(const std::string&, const std::string&, const std::string&, void*) override {
+        return {};
+    }
+    std::string chooseSaveFile(const std::string&, const std::string&, const std::string&, void*) override {
+        return {};
+    }
+    bool chooseFont(FontChoice&, void*) override { return false; }
+    bool openDocument(const std::string&) override { return false; }
+    void beep() override {}
+};
+
+FallbackInteraction fallback;
+UserInteraction* installed = nullptr;
+
+} // namespace
+
+UserInteraction& userInteraction() { return installed ? *installed : fallback; }
+
+void setUserInteraction(UserInteraction* interaction) { installed = interaction; }
+
+MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon,
+                          MessageButtons buttons, void* owner) {
+    return userInteraction().showMessage(MessageRequest{text, caption, icon, buttons, owner});
+}
+
+} // namespace orvita
