@@ -1,0 +1,88 @@
+#pragma once
+
+// Every command number of the program: menu items, bar buttons and the
+// internal commands windows send each other. The numbers are the program's
+// own and stay as they are (string-table hints and bar pictures are keyed by
+// them).
+
+namespace orvita::Command {
+
+// Record commands: carried out by the active child window.
+inline constexpr int New = 561;
+inline constexpr int Show = 576;
+inline constexpr int Copy = 694;
+inline constexpr int Save = 564;
+inline constexpr int Delete = 562;
+inline constexpr int First = 557;
+inline constexpr int Previous = 558;
+inline constexpr int Next = 559;
+inline constexpr int Last = 560;
+inline constexpr int Envelope = 713;
+inline constexpr int SortOrder = 612;
+inline constexpr int NewCategory = 569;
+inline constexpr int Dial = 566;
+inline constexpr int TextSearch = 722;
+inline constexpr int GoToCurrent = 597; // top bar only
+inline constexpr int Print = 587;       // top bar only; hint set by the active window
+
+// Sort buttons of the side bar; only the address list acts on them.
+inline constexpr int SortByName1 = 695;
+inline constexpr int SortByName2 = 696;
+inline constexpr int SortByPostcode = 697;
+inline constexpr int SortByTown = 698;
+inline constexpr int SortByPhone = 699;
+
+// Window commands.
+inline constexpr int OpenAddressWindow = 402;
+inline constexpr int OpenAddressList = 403;
+inline constexpr int OpenAppointmentWindow = 591;
+inline constexpr int OpenNotesWindow = 688;
+inline constexpr int About = 301;
+
+// Data commands and frame actions.
+inline constexpr int SelectPrinter = 585;
+inline constexpr int SetupPrinter = 586;
+inline constexpr int Exit = 24340;
+inline constexpr int PrintAddressList = 720;
+inline constexpr int Query = 684;
+inline constexpr int ClearQuery = 691;
+inline constexpr int MailMerge = 690;
+inline constexpr int FieldLabels = 685;
+inline constexpr int Salutations = 677;
+inline constexpr int ClipboardFields = 693;
+inline constexpr int DuplicateCheck = 717;
+inline constexpr int ListSetup = 718;
+inline constexpr int NewPeriodic = 724;
+inline constexpr int EditPeriodic = 725;
+inline constexpr int WarnBeforeDelete = 726;
+inline constexpr int PrintAppointments = 727;
+inline constexpr int ScreenOptions = 203;
+inline constexpr int ModemOptions = 712;
+inline constexpr int FooterText = 703;
+inline constexpr int DataDirectory = 689;
+inline constexpr int Import = 681;
+inline constexpr int PackTables = 700;
+inline constexpr int Maximize = 601;
+inline constexpr int Tile = 24336;
+inline constexpr int Cascade = 24337;
+inline constexpr int ArrangeIcons = 24335;
+inline constexpr int CloseAll = 24338; // hint only; no menu item uses it
+inline constexpr int FullScreenMode = 607;
+inline constexpr int Help = 704;
+inline constexpr int OpenDialDialog = 588;
+
+// Internal commands the address windows send through the frame.
+inline constexpr int RefreshCategories = 705;
+inline constexpr int RereadRecords = 711;
+
+// Message to the frame: the bar settings have changed.
+inline constexpr int BarSettingsChanged = 2025;
+
+// The read-only date display of the top bar.
+inline constexpr int DateDisplay = 723;
+
+// Window-list entries of the "&Fenster" menu.
+inline constexpr int FirstWindowListEntry = 3840;
+inline constexpr int LastWindowListEntry = 3850;
+
+} // namespace orvita::Command

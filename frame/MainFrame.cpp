@@ -1,0 +1,311 @@
+#include "frame/MainFrame.h"
+
+#include "database/TableSet.h"
+#include "frame/AboutDialog.h"
+#include "frame/BarButton.h"
+#include "frame/CommandHints.h"
+#include "frame/Commands.h"
+#include "frame/MainMenu.h"
+#include "frame/SpeedBar.h"
+#include "frame/StatusWindow.h"
+#include "frame/UiText.h"
+#include "util/SettingsFile.h"
+
+#include <QAction>
+#include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include <vector>
+
+namespace orvita {
+namespace {
+
+MainFrame* theFrame = nullptr;
+std::uint8_t sortOrder = 1;
+
+// The footer text when the settings name none.
+constexpr const char* DefaultFooterText = "ORVITA V 2.0 - Adressverwaltung mit Terminkalender";
+
+constexpr int RightStripWidth = 20;
+
+// Bar contents; 0 followed by a width is a space.
+struct BarItem {
+    int command;
+    int space;
+};
+const std::vector<BarItem> topBarItems = {
+    {704, 0}, {587, 0}, {694, 0}, {0, 20}, {562, 0}, {564, 0}, {561, 0}, {0, 20}, {722, 0}, {0, 20},
+    {566, 0}, {0, 20}, {557, 0}, {558, 0}, {597, 0}, {559, 0}, {560, 0},
+};
+const std::vector<BarItem> sideBarItems = {
+    {0, 60}, {403, 0}, {402, 0}, {591, 0}, {0, 20}, {684, 0}, {690, 0}, {0, 20},
+    {695, 0}, {696, 0}, {697, 0}, {698, 0}, {699, 0},
+};
+
+void fillBar(SpeedBar& bar, const std::vector<BarItem>& items) {
+    for (const BarItem& item : items) {
+        if (item.command == 0)
+            bar.addSpace(item.space);
+        else
+            bar.addButton(item.command);
+    }
+}
+
+} // namespace
+
+std::uint8_t addressSortOrder() { return sortOrder; }
+void setAddressSortOrder(std::uint8_t field) { sortOrder = field; }
+
+MainFrame* MainFrame::instance() { return theFrame; }
+
+const std::set<int>& MainFrame::unavailableCommands() {
+    // Windows and dialogs that come with their own parts of the program.
+    static const std::set<int> later = {
+        Command::OpenAddressWindow, Command::OpenNotesWindow, Command::SelectPrinter, Command::SetupPrinter,
+        Command::PrintAddressList, Command::Query,       Command::ClearQuery,         Command::MailMerge,
+        Command::FieldLabels,      Command::Salutations, Command::ClipboardFields,    Command::DuplicateCheck,
+        Command::ListSetup,        Command::NewPeriodic, Command::EditPeriodic,       Command::PrintAppointments,
+        Command::ModemOptions,     Command::Import,      Command::OpenDialDialog,
+    };
+    return later;
+}
+
+MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent) {
+    theFrame = this;
+    setObjectName(QStringLiteral("MainFrame"));
+    setWindowTitle(QStringLiteral("ORVITA V2.0"));
+    setWindowIcon(QIcon(programPicture(48, 48)));
+    setMinimumSize(450, 300);
+    resize(800, 600);
+
+    readDisplaySettings();
+
+    mdiArea_ = new QMdiArea(this);
+    mdiArea_->setObjectName(QStringLiteral("MdiClient"));
+    mdiArea_->setBackground(palette().brush(QPalette::Dark));
+    setCentralWidget(mdiArea_);
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, &MainFrame::subWindowActivated);
+
+    buildMenu();
+
+    status_ = new StatusWindow(footerText_, this);
+    setStatusBar(status_);
+    if (showSideBar_)
+        createSideBar();
+    createRightStrip();
+    if (showTopBar_)
+        createTopBar();
+
+    clockTimer_ = new QTimer(this);
+    clockTimer_->setInterval(50000);
+    connect(clockTimer_, &QTimer::timeout, this, &MainFrame::timerTick);
+}
+
+// Children go first, then the clock, then the tables.
+MainFrame::~MainFrame() {
+    closeAllChildWindows();
+    clockTimer_->stop();
+    if (databaseOpen_)
+        CloseDatabase();
+    databaseOpen_ = false;
+    if (theFrame == this)
+        theFrame = nullptr;
+}
+
+void MainFrame::readDisplaySettings() {
+    auto zeroOrOne = [](std::int16_t value) { return value > 1 ? 0 : value; };
+    showSideBar_ = zeroOrOne(SettingsFile::readInt("OPTIONEN", "SIDEBAR", 1)) == 1;
+    showTopBar_ = zeroOrOne(SettingsFile::readInt("OPTIONEN", "SPEEDBAR", 1)) == 1;
+    fullScreenMode_ = SettingsFile::readInt("OPTIONEN", "VOLLBILDMODUS", 1) == 1;
+    tileArrangement_ = zeroOrOne(SettingsFile::readInt("OPTIONEN", "FENSTERANORDNUNG", 0)) == 1
+                           ? TileArrangement::Horizontal
+                           : TileArrangement::Vertical;
+    sortOrder = static_cast<std::uint8_t>(SettingsFile::readInt("OPTIONEN", "KUNDENSORTIERUNG", 1) & 0xFF);
+    footerText_ = SettingsFile::readString("OPTIONEN", "FUSSZEILENTEXT", DefaultFooterText, 250);
+}
+
+void MainFrame::buildMenu() {
+    std::vector<QMenu*> open;
+    int popupCount = 0;
+    for (const MainMenuItem& item : MainMenuItems()) {
+        switch (item.kind) {
+        case MainMenuItem::Popup: {
+            QMenu* menu = open.empty() ? menuBar()->addMenu(uiText(item.text)) : open.back()->addMenu(uiText(item.text));
+            if (open.empty() && popupCount++ == WindowMenuPosition)
+                windowMenu_ = menu;
+            open.push_back(menu);
+            break;
+        }
+        case MainMenuItem::EndPopup: open.pop_back(); break;
+        case MainMenuItem::Separator: open.back()->addSeparator(); break;
+        case MainMenuItem::Item: {
+            QAction* action = open.back()->addAction(uiText(item.text));
+            const int command = item.command;
+            action->setData(command);
+            action->setStatusTip(uiText(CommandHint(command)));
+            action->setCheckable(item.checkable);
+            action->setEnabled(!unavailableCommands().count(command));
+            connect(action, &QAction::triggered, this, [this, command] { sendCommand(command); });
+            actions_[command] = action;
+            break;
+        }
+        }
+    }
+    commandAction(Command::FullScreenMode)->setChecked(fullScreenMode_);
+    commandAction(Command::WarnBeforeDelete)->setChecked(warnBeforeDelete_);
+    connect(windowMenu_, &QMenu::aboutToShow, this, &MainFrame::updateWindowList);
+}
+
+QAction* MainFrame::commandAction(int command) const {
+    const auto it = actions_.find(command);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+// The open child windows under "&Fenster", as the window list entries
+// 3840 ... with their hint.
+void MainFrame::updateWindowList() {
+    for (QAction* action : windowMenu_->actions())
+        if (action->property("windowListEntry").toBool())
+            windowMenu_->removeAction(action), action->deleteLater();
+    const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList();
+    if (windows.isEmpty())
+        return;
+    QAction* separator = windowMenu_->addSeparator();
+    separator->setProperty("windowListEntry", true);
+    int number = 0;
+    for (QMdiSubWindow* window : windows) {
+        if (Command::FirstWindowListEntry + number > Command::LastWindowListEntry)
+            break;
+        QAction* entry = windowMenu_->addAction(QStringLiteral("&%1 %2").arg(number + 1).arg(window->windowTitle()));
+        entry->setProperty("windowListEntry", true);
+        entry->setData(Command::FirstWindowListEntry + number);
+        entry->setStatusTip(uiText(WindowListHint));
+        entry->setCheckable(true);
+        entry->setChecked(window == mdiArea_->activeSubWindow());
+        connect(entry, &QAction::triggered, this, [this, window] { mdiArea_->setActiveSubWindow(window); });
+        ++number;
+    }
+}
+
+QToolBar* MainFrame::hostBar(QWidget* bar, Qt::ToolBarArea area, const QString& name) {
+    auto* host = new QToolBar(name, this);
+    host->setObjectName(name);
+    host->setMovable(false);
+    host->setFloatable(false);
+    host->setFocusPolicy(Qt::NoFocus);
+    host->setContextMenuPolicy(Qt::PreventContextMenu);
+    host->setContentsMargins(0, 0, 0, 0);
+    host->layout()->setContentsMargins(0, 0, 0, 0);
+    host->layout()->setSpacing(0);
+    host->setStyleSheet(QStringLiteral("QToolBar { border: 0px; padding: 0px; spacing: 0px; }"));
+    host->addWidget(bar);
+    addToolBar(area, host);
+    return host;
+}
+
+void MainFrame::connectBar(SpeedBar* bar) {
+    connect(bar, &SpeedBar::clicked, this, &MainFrame::barCommand);
+    connect(bar, &SpeedBar::pressed, this, &MainFrame::barPressed);
+    connect(bar, &SpeedBar::released, this, [this](int) { status_->setHint(std::string()); });
+    for (BarButton* button : bar->buttons())
+        if (unavailableCommands().count(button->command()))
+            button->setEnabled(false);
+}
+
+void MainFrame::createTopBar() {
+    topBar_ = new SpeedBar(Qt::Horizontal, true);
+    fillBar(*topBar_, topBarItems);
+    connectBar(topBar_);
+    topBarHost_ = hostBar(topBar_, Qt::TopToolBarArea, QStringLiteral("TopBar"));
+}
+
+void MainFrame::createSideBar() {
+    sideBar_ = new SpeedBar(Qt::Vertical, false);
+    fillBar(*sideBar_, sideBarItems);
+    connectBar(sideBar_);
+    sideBarHost_ = hostBar(sideBar_, Qt::LeftToolBarArea, QStringLiteral("SideBar"));
+}
+
+void MainFrame::createRightStrip() {
+    if (rightStripHost_)
+        return;
+    auto* strip = new QWidget;
+    strip->setObjectName(QStringLiteral("RightStrip"));
+    strip->setFixedWidth(RightStripWidth);
+    strip->setAutoFillBackground(true);
+    rightStripHost_ = hostBar(strip, Qt::RightToolBarArea, QStringLiteral("RightStrip"));
+}
+
+void MainFrame::destroyTopBar() {
+    removeToolBar(topBarHost_);
+    delete topBarHost_;
+    topBarHost_ = nullptr;
+    topBar_ = nullptr;
+}
+
+void MainFrame::destroySideBar() {
+    removeToolBar(sideBarHost_);
+    delete sideBarHost_;
+    sideBarHost_ = nullptr;
+    sideBar_ = nullptr;
+    removeToolBar(rightStripHost_);
+    delete rightStripHost_;
+    rightStripHost_ = nullptr;
+}
+
+void MainFrame::barSettingsChanged() {
+    const bool top = SettingsFile::readInt("OPTIONEN", "SPEEDBAR", 1) == 1;
+    const bool side = SettingsFile::readInt("OPTIONEN", "SIDEBAR", 1) == 1;
+    showTopBar_ = top;
+    showSideBar_ = side;
+    if (top && !topBar_) {
+        createTopBar();
+        topBarHost_->show();
+        timerTick();
+    } else if (!top && topBar_) {
+        destroyTopBar();
+    }
+    if (side && !sideBar_) {
+        createSideBar();
+        createRightStrip();
+        sideBarHost_->show();
+        rightStripHost_->show();
+    } else if (!side && sideBar_) {
+        destroySideBar();
+    }
+    if (MdiChild* child = activeChild())
+        child->activated(*this);
+}
+
+void MainFrame::enableButton(int command) {
+    if (unavailableCommands().count(command))
+        return;
+    for (SpeedBar* bar : {topBar_, sideBar_})
+        if (bar)
+            bar->enableButton(command);
+}
+
+void MainFrame::disableButton(int command) {
+    for (SpeedBar* bar : {topBar_, sideBar_})
+        if (bar)
+            bar->disableButton(command);
+}
+
+void MainFrame::setPrintHint(const std::string& hint) { printHint_ = hint; }
+
+void MainFrame::barPressed(int command) {
+    status_->setHint(command == Command::Print ? printHint_ : CommandHint(command));
+}
+
+void MainFrame::subWindowActivated(QMdiSubWindow* window) {
+    if (!window)
+        return;
+    if (auto* child = qobject_cast<MdiChild*>(window->widget()))
+        child->activated(*this);
+}
+
+} // namespace orvita

@@ -1,0 +1,176 @@
+#pragma once
+
+// The MDI frame: menu "MAINMENU", top bar, side bar with its right strip,
+// status line, the MDI area with at most one child of each kind, whether a
+// database is open, and the 50-second clock. Every menu command and bar
+// button arrives here and goes where it belongs:
+//
+// - record commands (new, save, first ..., print 587, go-to 597) to the
+//   active child's handleCommand(); with no child they do nothing;
+// - the sort buttons 695-699 to the active child only;
+// - window and data commands are carried out here, whichever way they come
+//   (a child that gets one from a bar and returns false passes it on).
+//
+// Construction reads the display settings and builds the bars; setUp() then
+// opens the database of the data directory, gives the backup reminder and
+// starts the clock. main() calls both; tests do the same with the clock,
+// settings and user interaction replaced.
+//
+// MdiChild.h says how a child window plugs in.
+
+#include "frame/MdiChild.h"
+#include "frame/OptionDialog.h"
+#include "util/Dates.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTimer;
+class QToolBar;
+class QWidget;
+
+namespace orvita {
+
+class SpeedBar;
+class StatusWindow;
+
+class MainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    using ChildFactory = std::function<MdiChild*()>;
+
+    explicit MainFrame(QWidget* parent = nullptr);
+    ~MainFrame() override;
+
+    // The one frame while it exists (child windows reach it through this).
+    static MainFrame* instance();
+
+    // Set-up after the window exists: data directory, database and orders,
+    // address list, backup reminder, clock.
+    void setUp();
+
+    // A command from the menu, or sent by a window: carried out at once.
+    void sendCommand(int command);
+    // A command from a bar button: to the active child first.
+    void barCommand(int command);
+    // A command sent later from the event loop.
+    void postCommand(int command);
+
+    // --- database -----------------------------------------------------------
+    bool databaseOpen() const { return databaseOpen_; }
+    // databaseOpen; when false it says "Zuerst die Datenbank anlegen!" first.
+    bool isDatabaseOpen();
+
+    // --- child windows -------------------------------------------------------
+    void setChildFactory(ChildKind kind, ChildFactory factory);
+    // The window of that kind, nullptr while it does not exist.
+    MdiChild* childWindow(ChildKind kind) const;
+    MdiChild* activeChild() const;
+    void openChildWindow(ChildKind kind);
+    // Destroys notes, address list, address entry and appointment window, in
+    // that order, without asking.
+    void closeAllChildWindows();
+    QMdiArea* mdiArea() const { return mdiArea_; }
+
+    // --- bars and status line -------------------------------------------------
+    void enableButton(int command);
+    void disableButton(int command);
+    // The hint of the print button 587, set by the active window (Windows-1252).
+    void setPrintHint(const std::string& hint);
+    const std::string& printHint() const { return printHint_; }
+    SpeedBar* topBar() const { return topBar_; }
+    SpeedBar* sideBar() const { return sideBar_; }
+    QToolBar* rightStrip() const { return rightStripHost_; }
+    StatusWindow* statusWindow() const { return status_; }
+    // Message 2025: the bar settings have changed; applied at once.
+    void barSettingsChanged();
+
+    // --- state the other windows read ----------------------------------------
+    bool fullScreenMode() const { return fullScreenMode_; }
+    TileArrangement tileArrangement() const { return tileArrangement_; }
+    bool warnBeforeDelete() const { return warnBeforeDelete_; }
+    void setWarnBeforeDelete(bool on);
+    DayNumber lastTickDay() const { return lastTickDay_; }
+    QAction* commandAction(int command) const;
+    // Commands whose windows and dialogs are not part of the program yet;
+    // their menu items and buttons stay disabled.
+    static const std::set<int>& unavailableCommands();
+
+    // The clock tick (every 50 seconds and once at set-up).
+    void timerTick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void readDisplaySettings();
+    void buildMenu();
+    void createTopBar();
+    void createSideBar();
+    void createRightStrip();
+    void destroyTopBar();
+    void destroySideBar();
+    QToolBar* hostBar(QWidget* bar, Qt::ToolBarArea area, const QString& name);
+    void connectBar(SpeedBar* bar);
+    void barPressed(int command);
+    void subWindowActivated(QMdiSubWindow* window);
+    void updateWindowList();
+
+    bool frameCommand(int command);
+    void relayToAddressWindows(int command);
+    void setOrders();
+    void openDatabaseHere();
+    void backupReminder();
+    void changeDataDirectory();
+    void packTables();
+    void maximizeActive();
+    void toggleFullScreenMode();
+    void tile();
+    void arrangeIcons();
+    void runOptionDialog();
+    void runIdleTextDialog();
+    void runAboutDialog();
+    void showStartPicture();
+    void hideStartPicture();
+
+    QMdiArea* mdiArea_ = nullptr;
+    StatusWindow* status_ = nullptr;
+    SpeedBar* topBar_ = nullptr;
+    SpeedBar* sideBar_ = nullptr;
+    QToolBar* topBarHost_ = nullptr;
+    QToolBar* sideBarHost_ = nullptr;
+    QToolBar* rightStripHost_ = nullptr;
+    QMenu* windowMenu_ = nullptr;
+    QTimer* clockTimer_ = nullptr;
+    QPointer<QWidget> startPicture_;
+    std::map<int, QAction*> actions_;
+    std::map<ChildKind, ChildFactory> factories_;
+    QPointer<MdiChild> children_[ChildKindCount];
+
+    bool databaseOpen_ = false;
+    bool showSideBar_ = true;
+    bool showTopBar_ = true;
+    bool fullScreenMode_ = true;
+    bool warnBeforeDelete_ = false;
+    TileArrangement tileArrangement_ = TileArrangement::Vertical;
+    DayNumber lastTickDay_ = 0;
+    std::string footerText_;
+    std::string printHint_;
+};
+
+// The field the addresses are ordered by ("KUNDENSORTIERUNG"); the address
+// list and its sort dialog change it.
+std::uint8_t addressSortOrder();
+void setAddressSortOrder(std::uint8_t field);
+
+} // namespace orvita

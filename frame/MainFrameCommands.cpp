@@ -1,0 +1,264 @@
+// MainFrame: where each command goes, the window commands and the frame's
+// own dialogs.
+
+#include "frame/AboutDialog.h"
+#include "frame/Commands.h"
+#include "frame/DialogRunner.h"
+#include "frame/IdleTextDialog.h"
+#include "frame/MainFrame.h"
+#include "frame/Messages.h"
+#include "frame/OptionDialog.h"
+#include "frame/UiText.h"
+#include "util/SettingsFile.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMetaObject>
+
+#include <algorithm>
+
+namespace orvita {
+namespace {
+
+bool isRecordCommand(int command) {
+    switch (command) {
+    case Command::First:
+    case Command::Previous:
+    case Command::Next:
+    case Command::Last:
+    case Command::New:
+    case Command::Delete:
+    case Command::Save:
+    case Command::Dial:
+    case Command::NewCategory:
+    case Command::Show:
+    case Command::SortOrder:
+    case Command::Copy:
+    case Command::Envelope:
+    case Command::TextSearch:
+    case Command::Print:
+    case Command::GoToCurrent: return true;
+    default: return false;
+    }
+}
+
+bool isSortButton(int command) { return command >= Command::SortByName1 && command <= Command::SortByPhone; }
+
+const char* childCaption(ChildKind kind) {
+    switch (kind) {
+    case ChildKind::AddressList: return "Adressenliste";
+    case ChildKind::Address: return "Adresse";
+    case ChildKind::Appointment: return "Termine";
+    case ChildKind::Notes: return "Texte";
+    }
+    return "";
+}
+
+QMdiSubWindow* subWindowOf(QWidget* child) {
+    return child ? qobject_cast<QMdiSubWindow*>(child->parentWidget()) : nullptr;
+}
+
+} // namespace
+
+void MainFrame::sendCommand(int command) {
+    if (unavailableCommands().count(command))
+        return;
+    if (isRecordCommand(command) || isSortButton(command)) {
+        if (MdiChild* child = activeChild())
+            child->handleCommand(command);
+        return;
+    }
+    frameCommand(command);
+}
+
+void MainFrame::barCommand(int command) {
+    if (MdiChild* child = activeChild()) {
+        if (child->handleCommand(command))
+            return;
+    }
+    if (isRecordCommand(command) || isSortButton(command) || unavailableCommands().count(command))
+        return;
+    frameCommand(command);
+}
+
+void MainFrame::postCommand(int command) {
+    QMetaObject::invokeMethod(this, [this, command] { sendCommand(command); }, Qt::QueuedConnection);
+}
+
+bool MainFrame::frameCommand(int command) {
+    switch (command) {
+    case Command::OpenAddressList: openChildWindow(ChildKind::AddressList); return true;
+    case Command::OpenAddressWindow: openChildWindow(ChildKind::Address); return true;
+    case Command::OpenAppointmentWindow: openChildWindow(ChildKind::Appointment); return true;
+    case Command::OpenNotesWindow: openChildWindow(ChildKind::Notes); return true;
+    case Command::About: runAboutDialog(); return true;
+    case Command::Help: showHelpIndex(this); return true;
+    case Command::Exit: close(); return true;
+    case Command::ScreenOptions: runOptionDialog(); return true;
+    case Command::FooterText: runIdleTextDialog(); return true;
+    case Command::DataDirectory: changeDataDirectory(); return true;
+    case Command::PackTables: packTables(); return true;
+    case Command::Maximize: maximizeActive(); return true;
+    case Command::Tile: tile(); return true;
+    case Command::Cascade: mdiArea_->cascadeSubWindows(); return true;
+    case Command::ArrangeIcons: arrangeIcons(); return true;
+    case Command::FullScreenMode: toggleFullScreenMode(); return true;
+    case Command::WarnBeforeDelete: setWarnBeforeDelete(!warnBeforeDelete_); return true;
+    case Command::RefreshCategories:
+    case Command::RereadRecords: relayToAddressWindows(command); return true;
+    case Command::BarSettingsChanged: barSettingsChanged(); return true;
+    default: return false;
+    }
+}
+
+bool MainFrame::isDatabaseOpen() {
+    if (!databaseOpen_)
+        warn(this, "Zuerst die Datenbank anlegen!");
+    return databaseOpen_;
+}
+
+void MainFrame::setChildFactory(ChildKind kind, ChildFactory factory) { factories_[kind] = std::move(factory); }
+
+MdiChild* MainFrame::childWindow(ChildKind kind) const { return children_[static_cast<int>(kind)].data(); }
+
+MdiChild* MainFrame::activeChild() const {
+    QMdiSubWindow* window = mdiArea_->activeSubWindow();
+    return window ? qobject_cast<MdiChild*>(window->widget()) : nullptr;
+}
+
+void MainFrame::openChildWindow(ChildKind kind) {
+    if (!isDatabaseOpen())
+        return;
+    QPointer<MdiChild>& reference = children_[static_cast<int>(kind)];
+    if (reference) {
+        QMdiSubWindow* window = subWindowOf(reference);
+        if (kind != ChildKind::Notes)
+            window->showMaximized();
+        mdiArea_->setActiveSubWindow(window);
+        reference->setFocus();
+        return;
+    }
+    const auto factory = factories_.find(kind);
+    if (factory == factories_.end() || !factory->second)
+        return;
+    MdiChild* child = factory->second();
+    if (!child)
+        return;
+    reference = child;
+    QMdiSubWindow* window = mdiArea_->addSubWindow(child);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(uiText(childCaption(kind)));
+    if (fullScreenMode_)
+        window->showMaximized();
+    else
+        window->show();
+    mdiArea_->setActiveSubWindow(window);
+    child->setFocus();
+}
+
+void MainFrame::closeAllChildWindows() {
+    for (ChildKind kind : {ChildKind::Notes, ChildKind::AddressList, ChildKind::Address, ChildKind::Appointment}) {
+        QPointer<MdiChild>& reference = children_[static_cast<int>(kind)];
+        if (!reference)
+            continue;
+        QMdiSubWindow* window = subWindowOf(reference);
+        if (window)
+            delete window;
+        else
+            delete reference.data();
+        reference = nullptr;
+    }
+}
+
+void MainFrame::relayToAddressWindows(int command) {
+    for (ChildKind kind : {ChildKind::AddressList, ChildKind::Address})
+        if (MdiChild* child = childWindow(kind))
+            child->handleCommand(command);
+}
+
+void MainFrame::maximizeActive() {
+    if (QMdiSubWindow* window = mdiArea_->activeSubWindow())
+        window->showMaximized();
+}
+
+void MainFrame::toggleFullScreenMode() {
+    fullScreenMode_ = !fullScreenMode_;
+    SettingsFile::writeBool("OPTIONEN", "VOLLBILDMODUS", fullScreenMode_);
+    commandAction(Command::FullScreenMode)->setChecked(fullScreenMode_);
+}
+
+void MainFrame::setWarnBeforeDelete(bool on) {
+    warnBeforeDelete_ = on;
+    commandAction(Command::WarnBeforeDelete)->setChecked(on);
+}
+
+// Vertical tiling puts the windows side by side in columns, horizontal
+// tiling stacks them in rows; minimized windows keep their places.
+void MainFrame::tile() {
+    std::vector<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : mdiArea_->subWindowList())
+        if (!window->isMinimized() && !window->isHidden())
+            windows.push_back(window);
+    if (windows.empty())
+        return;
+    const QRect area = mdiArea_->viewport()->rect();
+    const int count = static_cast<int>(windows.size());
+    for (int i = 0; i < count; ++i) {
+        QMdiSubWindow* window = windows[static_cast<std::size_t>(i)];
+        window->showNormal();
+        if (tileArrangement_ == TileArrangement::Vertical) {
+            const int left = area.width() * i / count;
+            const int right = area.width() * (i + 1) / count;
+            window->setGeometry(left, 0, right - left, area.height());
+        } else {
+            const int top = area.height() * i / count;
+            const int bottom = area.height() * (i + 1) / count;
+            window->setGeometry(0, top, area.width(), bottom - top);
+        }
+    }
+}
+
+// Minimized windows in a row along the bottom edge, left to right.
+void MainFrame::arrangeIcons() {
+    const QRect area = mdiArea_->viewport()->rect();
+    int x = 0;
+    for (QMdiSubWindow* window : mdiArea_->subWindowList()) {
+        if (!window->isMinimized())
+            continue;
+        const QSize size = window->size();
+        window->move(x, area.height() - size.height());
+        x += size.width();
+    }
+}
+
+void MainFrame::runOptionDialog() {
+    OptionDialog dialog({showSideBar_, showTopBar_, tileArrangement_}, this);
+    if (runDialog(dialog) != QDialog::Accepted)
+        return;
+    const DisplayOptions options = dialog.options();
+    WriteDisplayOptions(options);
+    tileArrangement_ = options.arrangement;
+    sendCommand(Command::BarSettingsChanged);
+}
+
+void MainFrame::runIdleTextDialog() {
+    IdleTextDialog dialog(SettingsFile::readString("OPTIONEN", "FUSSZEILENTEXT", footerText_, 80), this);
+    if (runDialog(dialog) != QDialog::Accepted)
+        return;
+    std::string text;
+    if (!dialog.text(text)) {
+        warn(this, "Der Text enth\xE4lt Zeichen, die nicht gespeichert werden k\xF6nnen!");
+        return;
+    }
+    SettingsFile::writeString("OPTIONEN", "FUSSZEILENTEXT", text);
+    ShowMessage("Starten Sie das Programm neu,\r\num diese Funktion wirksam zu machen!", ProgramCaption,
+                MessageIcon::Information, MessageButtons::Ok, this);
+}
+
+void MainFrame::runAboutDialog() {
+    AboutDialog dialog(this);
+    runDialog(dialog);
+}
+
+} // namespace orvita

@@ -1,0 +1,188 @@
+// MainFrame: set-up, the clock, the data directory, packing and closing.
+
+#include "database/TableSet.h"
+#include "frame/AboutDialog.h"
+#include "frame/Commands.h"
+#include "frame/MainFrame.h"
+#include "frame/Messages.h"
+#include "frame/SpeedBar.h"
+#include "frame/UiText.h"
+#include "engine/EngineErrors.h"
+#include "platform/Paths.h"
+#include "util/SettingsFile.h"
+#include "util/Times.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QMdiArea>
+#include <QTimer>
+
+namespace orvita {
+namespace {
+
+// "DATENPFAD" holds at most this many characters.
+constexpr std::size_t DataPathLimit = 139;
+
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// The data directory as the current directory: the engine's scratch index
+// files go there.
+void enterDataDirectory() {
+    std::string directory =
+        SettingsFile::readString("OPTIONEN", "DATENPFAD", programDirectory(), DataPathLimit + 1);
+    while (directory.size() > 1 && directory.back() == '/')
+        directory.pop_back();
+    if (!directory.empty())
+        QDir::setCurrent(pathText(directory));
+}
+
+} // namespace
+
+void MainFrame::showStartPicture() {
+    if (startPicture_)
+        return;
+    auto* picture = new QLabel(this, Qt::SplashScreen | Qt::FramelessWindowHint);
+    picture->setObjectName(QStringLiteral("StartPicture"));
+    picture->setPixmap(programPicture(320, 140));
+    picture->adjustSize();
+    picture->move(geometry().center() - picture->rect().center());
+    picture->show();
+    startPicture_ = picture;
+}
+
+void MainFrame::hideStartPicture() { delete startPicture_.data(); }
+
+void MainFrame::setOrders() {
+    addressTable()->SetOrder(addressSortOrder());
+    categoryTable()->SetOrder(1);
+    appointmentTable()->SetOrder(1);
+}
+
+void MainFrame::openDatabaseHere() {
+    databaseOpen_ = OpenDatabase();
+    if (databaseOpen_)
+        setOrders();
+}
+
+void MainFrame::setUp() {
+    // The printer object joins here with printing.
+    {
+        WaitCursor wait;
+        showStartPicture();
+        enterDataDirectory();
+        commandAction(Command::FullScreenMode)->setChecked(fullScreenMode_);
+        openDatabaseHere();
+        if (databaseOpen_)
+            sendCommand(Command::OpenAddressList);
+        hideStartPicture();
+    }
+    backupReminder();
+    clockTimer_->start();
+    timerTick();
+    lastTickDay_ = Today();
+}
+
+// Only this step writes "BACKUP", so a missing key never reminds and stays
+// missing. The difference is taken in 64 bits: a stored day far in the past
+// or future must not wrap round into a reminder or out of one.
+void MainFrame::backupReminder() {
+    const DayNumber today = Today();
+    const std::int64_t lastBackup = SettingsFile::readLong("OPTIONEN", "BACKUP", today);
+    if (static_cast<std::int64_t>(today) - lastBackup <= 4)
+        return;
+    ShowMessage("Sie sollten Ihre Daten wieder einmal sichern!", WarningCaption, MessageIcon::Information,
+                MessageButtons::Ok, this);
+    SettingsFile::writeLong("OPTIONEN", "BACKUP", today);
+}
+
+void MainFrame::timerTick() {
+    if (topBar_)
+        topBar_->setDateText(uiText(TodayText() + "  " + NowText()));
+    if (!databaseOpen_)
+        return;
+    MdiChild* appointments = childWindow(ChildKind::Appointment);
+    if (appointments)
+        appointments->clockTick();
+    const DayNumber today = Today();
+    if (today > lastTickDay_) {
+        periodicAppointments().ResetDailyReminders();
+        if (appointments)
+            appointments->dayChanged(today);
+        lastTickDay_ = today;
+    }
+    // The reminder check joins here with the appointments.
+}
+
+void MainFrame::changeDataDirectory() {
+    const std::string chosen =
+        userInteraction().chooseDirectory("Datenverzeichnis ausw\xE4hlen", pathBytes(QDir::currentPath()), this);
+    if (chosen.empty())
+        return;
+    if (chosen.size() > DataPathLimit) {
+        // A longer path would be stored cut and name another directory.
+        warn(this, "Der Pfad des Datenverzeichnisses ist zu lang (h\xF6" "chstens 139 Zeichen)!");
+        return;
+    }
+    closeAllChildWindows();
+    SettingsFile::writeString("OPTIONEN", "DATENPFAD", chosen);
+    {
+        WaitCursor wait;
+        showStartPicture();
+        closeAllChildWindows();
+        if (databaseOpen_)
+            CloseDatabase();
+        enterDataDirectory();
+        bool open = OpenDatabase();
+        if (!open &&
+            ShowMessage("In diesem Verzeichnis existieren keine passenden Daten!\r\nNeue Datenbank erzeugen?",
+                        WarningCaption, MessageIcon::Question, MessageButtons::YesNo, this) == MessageAnswer::Yes) {
+            CreateDatabase();
+            open = OpenDatabase();
+        }
+        databaseOpen_ = open;
+        if (databaseOpen_)
+            setOrders();
+        hideStartPicture();
+    }
+    sendCommand(Command::OpenAddressList);
+}
+
+void MainFrame::packTables() {
+    if (!isDatabaseOpen())
+        return;
+    if (ShowMessage("Sichern Sie vorher alle Daten!\r\nWeiter?", WarningCaption, MessageIcon::Question,
+                    MessageButtons::YesNo, this) != MessageAnswer::Yes)
+        return;
+    closeAllChildWindows();
+    {
+        WaitCursor wait;
+        showStartPicture();
+        addressTable()->Pack();
+        categoryTable()->Pack();
+        appointmentTable()->Pack();
+        setOrders();
+        hideStartPicture();
+    }
+    sendCommand(Command::OpenAddressList);
+}
+
+// Each child may refuse (unsaved changes it was told to keep); the program
+// then goes on running.
+void MainFrame::closeEvent(QCloseEvent* event) {
+    mdiArea_->closeAllSubWindows();
+    if (!mdiArea_->subWindowList().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+} // namespace orvita

@@ -1,0 +1,92 @@
+#include "frame/MainMenu.h"
+
+namespace orvita {
+
+const std::vector<MainMenuItem>& MainMenuItems() {
+    using K = MainMenuItem;
+    static const std::vector<MainMenuItem> items = {
+        {K::Popup, "&Datensatz", 0},
+        {K::Item, "&Neu", 561},
+        {K::Item, "&Anzeigen", 576},
+        {K::Item, "&Kopieren", 694},
+        {K::Item, "&Speichern", 564},
+        {K::Item, "&L\xF6schen", 562},
+        {K::Separator, nullptr, 0},
+        {K::Popup, "&Drucker", 0},
+        {K::Item, "&W\xE4hlen", 585},
+        {K::Item, "&Konfigurieren", 586},
+        {K::EndPopup, nullptr, 0},
+        {K::Separator, nullptr, 0},
+        {K::Item, "&Erster", 557},
+        {K::Item, "&Vorheriger", 558},
+        {K::Item, "N\xE4" "chs&ter", 559},
+        {K::Item, "Let&zter", 560},
+        {K::Separator, nullptr, 0},
+        {K::Item, "Programm &beenden", 24340},
+        {K::EndPopup, nullptr, 0},
+
+        {K::Popup, "&Adressen", 0},
+        {K::Item, "&Liste", 403},
+        {K::Item, "Liste &drucken", 720},
+        {K::Item, "Brief&umschlag drucken", 713},
+        {K::Item, "&Sortierkriterien", 612},
+        {K::Separator, nullptr, 0},
+        {K::Item, "Aus&w\xE4hlen", 684},
+        {K::Item, "Auswahl auf&heben", 691},
+        {K::Item, "&Text suchen", 722},
+        {K::Item, "Serienbr&iefsteuerdatei erstellen", 690},
+        {K::Separator, nullptr, 0},
+        {K::Popup, "&Einstellungen", 0},
+        {K::Item, "&Feldbezeichnungen", 685},
+        {K::Item, "An&reden", 677},
+        {K::Item, "&Zwischenablage", 693},
+        {K::Item, "&Doubletten-Kontrolle", 717},
+        {K::Item, "&Listendruck", 718},
+        {K::EndPopup, nullptr, 0},
+        {K::Item, "Neue Kate&gorie", 569},
+        {K::Separator, nullptr, 0},
+        {K::Item, "Telefonnummer an&w\xE4hlen", 566},
+        {K::EndPopup, nullptr, 0},
+
+        {K::Popup, "&Termine", 0},
+        {K::Item, "&Liste", 591},
+        {K::Separator, nullptr, 0},
+        {K::Item, "&Neuer periodischer Termin", 724},
+        {K::Item, "Periodische Termine &bearbeiten", 725},
+        {K::Separator, nullptr, 0},
+        {K::Item, "&Warnung vor L\xF6schen", 726, true},
+        {K::Separator, nullptr, 0},
+        {K::Item, "&Drucken", 727},
+        {K::EndPopup, nullptr, 0},
+
+        {K::Popup, "&Optionen", 0},
+        {K::Popup, "&Einstellungen", 0},
+        {K::Item, "&Bildschirmanzeige", 203},
+        {K::Item, "&Modem", 712},
+        {K::Item, "&Fusszeilentext", 703},
+        {K::EndPopup, nullptr, 0},
+        {K::Item, "&Datenverzeichnis", 689},
+        {K::Separator, nullptr, 0},
+        {K::Item, "Adressen Im&port", 681},
+        {K::Item, "Tabellen &komprimieren", 700},
+        {K::EndPopup, nullptr, 0},
+
+        {K::Popup, "&Fenster", 0},
+        {K::Item, "&Vollbild", 601},
+        {K::Item, "&Nebeneinander", 24336},
+        {K::Item, "&\xDC" "berlappend", 24337},
+        {K::Item, "&Symbole anordnen", 24335},
+        {K::Separator, nullptr, 0},
+        {K::Item, "&Vollbildmodus", 607, true},
+        {K::EndPopup, nullptr, 0},
+
+        {K::Popup, "&Hilfe", 0},
+        {K::Item, "&Inhalt", 704},
+        {K::Separator, nullptr, 0},
+        {K::Item, "&\xDC" "ber ORVITA", 301},
+        {K::EndPopup, nullptr, 0},
+    };
+    return items;
+}
+
+} // namespace orvita

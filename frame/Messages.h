@@ -1,0 +1,29 @@
+#pragma once
+
+// The program's message helpers. Every message box goes through the
+// user-interaction seam (platform/UserInteraction.h); texts are Windows-1252.
+
+#include "platform/UserInteraction.h"
+
+#include <string>
+
+class QWidget;
+
+namespace orvita {
+
+inline constexpr const char* ProgramCaption = "ORVITA V2.0";
+inline constexpr const char* NoticeCaption = "Nachricht!";
+inline constexpr const char* ErrorCaption = "Fehler!";
+// "Warnung!" is the engine's WarningCaption (engine/EngineErrors.h).
+
+// Caption "ORVITA V2.0", yes/no/cancel, question icon; the button chosen.
+MessageAnswer askYesNoCancel(QWidget* owner, const std::string& text);
+// Caption "ORVITA V2.0", yes/no, question icon; true for yes.
+bool askYesNo(QWidget* owner, const std::string& text);
+// Caption "Warnung!", stop icon, OK.
+void warn(QWidget* owner, const std::string& text);
+
+// Opens the manual at its index in the help window.
+void showHelpIndex(QWidget* owner);
+
+} // namespace orvita

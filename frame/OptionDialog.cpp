@@ -1,0 +1,38 @@
+#include "frame/OptionDialog.h"
+
+#include "frame/Messages.h"
+#include "ui_OPTIONDLG.h"
+#include "util/SettingsFile.h"
+
+namespace orvita {
+
+OptionDialog::OptionDialog(const DisplayOptions& options, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::OPTIONDLG>()) {
+    ui_->setupUi(this);
+    ui_->sideBar->setChecked(options.sideBar);
+    ui_->topBar->setChecked(options.topBar);
+    ui_->vertical->setChecked(options.arrangement == TileArrangement::Vertical);
+    ui_->horizontal->setChecked(options.arrangement == TileArrangement::Horizontal);
+    connect(ui_->okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->helpButton, &QPushButton::clicked, this, [this] { showHelpIndex(this); });
+}
+
+OptionDialog::~OptionDialog() = default;
+
+DisplayOptions OptionDialog::options() const {
+    DisplayOptions result;
+    result.sideBar = ui_->sideBar->isChecked();
+    result.topBar = ui_->topBar->isChecked();
+    result.arrangement = ui_->horizontal->isChecked() ? TileArrangement::Horizontal : TileArrangement::Vertical;
+    return result;
+}
+
+void WriteDisplayOptions(const DisplayOptions& options) {
+    SettingsFile::writeInt("OPTIONEN", "SIDEBAR", options.sideBar ? 1 : 0);
+    SettingsFile::writeInt("OPTIONEN", "SPEEDBAR", options.topBar ? 1 : 0);
+    SettingsFile::writeInt("OPTIONEN", "FENSTERANORDNUNG",
+                           options.arrangement == TileArrangement::Horizontal ? 1 : 0);
+}
+
+} // namespace orvita

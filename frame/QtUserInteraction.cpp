@@ -1,0 +1,113 @@
+#include "frame/QtUserInteraction.h"
+
+#include "frame/DirectoryDialog.h"
+#include "frame/UiText.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace orvita {
+namespace {
+
+// Without an owner the box belongs to the window that has the focus, as the
+// old message boxes did.
+QWidget* ownerWidget(void* owner) {
+    if (owner)
+        return static_cast<QWidget*>(owner);
+    return QApplication::activeWindow();
+}
+
+QMessageBox::Icon qtIcon(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::None: return QMessageBox::NoIcon;
+    case MessageIcon::Stop: return QMessageBox::Critical;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Exclamation: return QMessageBox::Warning;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons qtButtons(MessageButtons buttons) {
+    switch (buttons) {
+    case MessageButtons::Ok: return QMessageBox::Ok;
+    case MessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+} // namespace
+
+MessageAnswer QtUserInteraction::showMessage(const MessageRequest& request) {
+    QMessageBox box(qtIcon(request.icon), uiText(request.caption),
+                    uiText(request.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                    qtButtons(request.buttons), ownerWidget(request.owner));
+    switch (box.exec()) {
+    case QMessageBox::Yes: return MessageAnswer::Yes;
+    case QMessageBox::No: return MessageAnswer::No;
+    case QMessageBox::Ok: return MessageAnswer::Ok;
+    default: break;
+    }
+    // Escape or closing the box: Cancel where offered, else the safe answer.
+    switch (request.buttons) {
+    case MessageButtons::Ok: return MessageAnswer::Ok;
+    case MessageButtons::YesNo: return MessageAnswer::No;
+    default: return MessageAnswer::Cancel;
+    }
+}
+
+std::string QtUserInteraction::chooseDirectory(const std::string& caption, const std::string& startDirectory,
+                                               void* owner) {
+    DirectoryDialog dialog(ownerWidget(owner), pathText(startDirectory));
+    if (!caption.empty())
+        dialog.setWindowTitle(uiText(caption));
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return pathBytes(dialog.chosenDirectory());
+}
+
+std::string QtUserInteraction::chooseOpenFile(const std::string& caption, const std::string& startDirectory,
+                                              const std::string& filter, void* owner) {
+    return pathBytes(QFileDialog::getOpenFileName(ownerWidget(owner), uiText(caption), pathText(startDirectory),
+                                                  uiText(filter)));
+}
+
+std::string QtUserInteraction::chooseSaveFile(const std::string& caption, const std::string& startName,
+                                              const std::string& filter, void* owner) {
+    return pathBytes(
+        QFileDialog::getSaveFileName(ownerWidget(owner), uiText(caption), pathText(startName), uiText(filter)));
+}
+
+bool QtUserInteraction::chooseFont(FontChoice& font, void* owner) {
+    QFont initial(uiText(font.faceName), font.pointSize, font.bold ? QFont::Bold : QFont::Normal, font.italic);
+    initial.setUnderline(font.underline);
+    initial.setStrikeOut(font.strikeOut);
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, initial, ownerWidget(owner));
+    if (!ok)
+        return false;
+    std::string face;
+    if (!fromUiText(chosen.family(), face))
+        face = font.faceName;
+    font.faceName = face;
+    font.pointSize = chosen.pointSize() > 0 ? chosen.pointSize() : font.pointSize;
+    font.bold = chosen.weight() >= QFont::Bold;
+    font.italic = chosen.italic();
+    font.underline = chosen.underline();
+    font.strikeOut = chosen.strikeOut();
+    return true;
+}
+
+bool QtUserInteraction::openDocument(const std::string& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(pathText(path)));
+}
+
+void QtUserInteraction::beep() { QApplication::beep(); }
+
+} // namespace orvita

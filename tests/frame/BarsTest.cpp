@@ -1,0 +1,312 @@
+// Speed bars, status line and the look of the frame, offscreen.
+
+#include "frame/BarButton.h"
+#include "frame/Commands.h"
+#include "frame/ControlId.h"
+#include "frame/DialogRunner.h"
+#include "frame/Look3D.h"
+#include "frame/MainFrame.h"
+#include "frame/SpeedBar.h"
+#include "frame/StatusWindow.h"
+#include "tests/frame/FrameTestSupport.h"
+#include "util/SettingsFile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+
+using namespace orvita;
+using namespace orvita::testing;
+
+namespace {
+
+const char* const FooterPrefix = "ORVITA V 2.0";
+
+QString shown(MainFrame& frame) { return frame.statusWindow()->shownText(); }
+
+} // namespace
+
+class BarsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { ApplyLook(*qApp); }
+    void barsHoldTheirButtonsInOrder();
+    void menuHasEveryItemWithHint();
+    void menuItemHintInTheStatusLine();
+    void pressedButtonShowsItsHintUntilReleased();
+    void printHintComesFromTheActiveWindow();
+    void footerTextIsCutAfterEightyCharacters();
+    void buttonStatesFollowTheActiveWindow();
+    void dateDisplayHidesWhenTheBarIsNarrow();
+    void topBarOffAndSwitchedOnInTheDialog();
+    void sideBarSwitchedOffAndOn();
+    void frameWithBothBarsLooksTidy();
+};
+
+void BarsTest::barsHoldTheirButtonsInOrder() {
+    FrameEnvironment env;
+    MainFrame frame;
+    auto commands = [](SpeedBar* bar) {
+        std::vector<int> list;
+        for (BarButton* b : bar->buttons())
+            list.push_back(b->command());
+        return list;
+    };
+    QCOMPARE(commands(frame.topBar()),
+             (std::vector<int>{704, 587, 694, 562, 564, 561, 722, 566, 557, 558, 597, 559, 560}));
+    QCOMPARE(commands(frame.sideBar()), (std::vector<int>{403, 402, 591, 684, 690, 695, 696, 697, 698, 699}));
+    // Positions as the bars lay them out: 3 pixels apart across, 2 down,
+    // spaces of 20 (and 60 at the top of the side bar).
+    QCOMPARE(frame.topBar()->button(704)->pos(), QPoint(2, 4));
+    QCOMPARE(frame.topBar()->button(587)->pos(), QPoint(40, 4));
+    QCOMPARE(frame.topBar()->button(587)->size(), QSize(40, 35));
+    QCOMPARE(frame.topBar()->button(562)->pos(), QPoint(2 + 38 + 43 + 38 + 20, 4));
+    QCOMPARE(frame.sideBar()->button(403)->pos(), QPoint(4, 60));
+    QCOMPARE(frame.sideBar()->button(402)->pos(), QPoint(4, 97));
+    QCOMPARE(frame.sideBar()->button(684)->pos(), QPoint(4, 60 + 3 * 37 + 20));
+    QCOMPARE(frame.topBar()->sizeHint().height(), 41);
+    QCOMPARE(frame.sideBar()->sizeHint().width(), 41);
+    // Every button has a picture of its own.
+    QImage first = frame.topBar()->button(557)->grab().toImage();
+    QImage last = frame.topBar()->button(560)->grab().toImage();
+    QVERIFY(first != last);
+    QVERIFY(frame.rightStrip());
+    QCOMPARE(frame.rightStrip()->widgetForAction(frame.rightStrip()->actions().front())->width(), 20);
+}
+
+void BarsTest::menuHasEveryItemWithHint() {
+    FrameEnvironment env;
+    MainFrame frame;
+    QStringList titles;
+    for (QAction* action : frame.menuBar()->actions())
+        titles << action->text();
+    QCOMPARE(titles, (QStringList{"&Datensatz", "&Adressen", "&Termine", "&Optionen", "&Fenster", "&Hilfe"}));
+    struct Expect {
+        int command;
+        const char* text;
+        const char* hint;
+    };
+    const Expect items[] = {
+        {561, "&Neu", "Erstellt einen neuen Datensatz"},
+        {562, "&L\u00f6schen", "L\u00f6scht den aktuellen Datensatz"},
+        {559, "N\u00e4chs&ter", "Bl\u00e4ttert in der Liste vorw\u00e4rts"},
+        {24340, "Programm &beenden", "Beendet das Programm"},
+        {684, "Aus&w\u00e4hlen", "Kennzeichnet Adressen nach verschiedenen Kriterien als markiert "},
+        {690, "Serienbr&iefsteuerdatei erstellen", "Erstellt eine Steuerdatei  f\u00fcr Serienbriefe"},
+        {726, "&Warnung vor L\u00f6schen", "Warnt, bevor ein Termin gel\u00f6scht wird"},
+        {703, "&Fusszeilentext", "Legt den Standardtext f\u00fcr die Fusszeile fest"},
+        {24337, "&\u00dcberlappend", "Ordnet alle Fenster \u00fcberlappend an"},
+        {301, "&\u00dcber ORVITA", "Informationen \u00fcber das Programm"},
+    };
+    for (const Expect& e : items) {
+        QAction* action = frame.commandAction(e.command);
+        QVERIFY2(action, qPrintable(QString::number(e.command)));
+        QCOMPARE(action->text(), QString::fromUtf8(e.text));
+        QCOMPARE(action->statusTip(), QString::fromUtf8(e.hint));
+    }
+    const std::vector<int> all = {561, 576, 694, 564, 562, 585, 586, 557, 558, 559, 560, 24340, 403, 720,
+                                  713, 612, 684, 691, 722, 690, 685, 677, 693, 717, 718, 569, 566, 591,
+                                  724, 725, 726, 727, 203, 712, 703, 689, 681, 700, 601, 24336, 24337, 24335,
+                                  607, 704, 301};
+    for (int command : all) {
+        QAction* action = frame.commandAction(command);
+        QVERIFY2(action && !action->statusTip().isEmpty(), qPrintable(QString::number(command)));
+        QCOMPARE(action->isEnabled(), MainFrame::unavailableCommands().count(command) == 0);
+    }
+    QVERIFY(frame.commandAction(607)->isCheckable());
+    QVERIFY(frame.commandAction(726)->isCheckable());
+}
+
+void BarsTest::menuItemHintInTheStatusLine() {
+    FrameEnvironment env;
+    MainFrame frame;
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(shown(frame).startsWith(FooterPrefix));
+    QAction* action = frame.commandAction(Command::DataDirectory);
+    // Opened from the menu bar, as the user does, so the hint reaches the frame.
+    auto* menu = qobject_cast<QMenu*>(action->parent());
+    QVERIFY(menu);
+    frame.menuBar()->setActiveAction(menu->menuAction());
+    QTRY_VERIFY(menu->isVisible());
+    menu->setActiveAction(action);
+    QTRY_COMPARE(shown(frame), QStringLiteral("Legt das Verzeichnis fest, in dem sich Ihre Daten befinden"));
+    menu->hide();
+    QTRY_VERIFY(shown(frame).startsWith(FooterPrefix));
+}
+
+void BarsTest::pressedButtonShowsItsHintUntilReleased() {
+    FrameEnvironment env;
+    MainFrame frame;
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    BarButton* dial = frame.topBar()->button(Command::Dial);
+    QTest::mousePress(dial, Qt::LeftButton);
+    QCOMPARE(shown(frame), QStringLiteral("W\u00e4hlt die Telefonnummer der aktuellen Adresse an"));
+    QTest::mouseRelease(dial, Qt::LeftButton);
+    QVERIFY(shown(frame).startsWith(FooterPrefix));
+}
+
+void BarsTest::printHintComesFromTheActiveWindow() {
+    FrameEnvironment env;
+    env.createDatabase();
+    MainFrame frame;
+    TestChildren children(frame);
+    frame.show();
+    frame.setUp();
+    TestChild* list = children.made[static_cast<int>(ChildKind::AddressList)];
+    QVERIFY(list);
+    list->printHint = "Druckt einen Briefumschlag mit der hervorgehobenen Adresse";
+    frame.sendCommand(Command::OpenAppointmentWindow);
+    children.made[static_cast<int>(ChildKind::Appointment)]->printHint = "Druckt eine Liste der Termine aus";
+    frame.mdiArea()->activatePreviousSubWindow();
+    frame.mdiArea()->activateNextSubWindow();
+    BarButton* print = frame.topBar()->button(Command::Print);
+    QTest::mousePress(print, Qt::LeftButton);
+    QCOMPARE(shown(frame), QStringLiteral("Druckt eine Liste der Termine aus"));
+    QTest::mouseRelease(print, Qt::LeftButton);
+    QCOMPARE(children.made[static_cast<int>(ChildKind::Appointment)]->commands, std::vector<int>{Command::Print});
+    frame.sendCommand(Command::OpenAddressList);
+    QTest::mousePress(print, Qt::LeftButton);
+    QCOMPARE(shown(frame), QStringLiteral("Druckt einen Briefumschlag mit der hervorgehobenen Adresse"));
+    QTest::mouseRelease(print, Qt::LeftButton);
+}
+
+void BarsTest::footerTextIsCutAfterEightyCharacters() {
+    FrameEnvironment env;
+    const std::string longText(79, 'x');
+    SettingsFile::writeString("OPTIONEN", "FUSSZEILENTEXT", longText + "yz");
+    MainFrame frame;
+    QCOMPARE(frame.statusWindow()->idleText(), QString::fromStdString(longText + "y"));
+    frame.statusWindow()->setHint(std::string(90, 'h'));
+    QCOMPARE(shown(frame).size(), 80);
+}
+
+void BarsTest::buttonStatesFollowTheActiveWindow() {
+    FrameEnvironment env;
+    env.createDatabase();
+    MainFrame frame;
+    TestChildren children(frame);
+    frame.show();
+    frame.setUp();
+    TestChild* list = children.made[static_cast<int>(ChildKind::AddressList)];
+    list->enable = {694, 722, 695, 696, 697, 698, 699};
+    frame.sendCommand(Command::OpenAppointmentWindow);
+    TestChild* appointments = children.made[static_cast<int>(ChildKind::Appointment)];
+    appointments->disable = {694, 722, 695, 696, 697, 698, 699};
+    frame.mdiArea()->activatePreviousSubWindow();
+    frame.mdiArea()->activateNextSubWindow();
+    QCOMPARE(frame.activeChild(), appointments);
+    for (int command : {695, 699})
+        QVERIFY(!frame.sideBar()->button(command)->isEnabled());
+    QVERIFY(!frame.topBar()->button(694)->isEnabled());
+    // A disabled button does not react.
+    QTest::mouseClick(frame.sideBar()->button(697), Qt::LeftButton);
+    QVERIFY(appointments->commands.empty());
+
+    frame.sendCommand(Command::OpenAddressList);
+    QCOMPARE(frame.activeChild(), list);
+    QVERIFY(frame.sideBar()->button(697)->isEnabled());
+    QTest::mouseClick(frame.sideBar()->button(697), Qt::LeftButton);
+    QCOMPARE(list->commands, std::vector<int>{697});
+    // Buttons of dialogs that are not built yet stay disabled.
+    frame.enableButton(684);
+    QVERIFY(!frame.sideBar()->button(684)->isEnabled());
+}
+
+void BarsTest::dateDisplayHidesWhenTheBarIsNarrow() {
+    FrameEnvironment env;
+    MainFrame frame;
+    frame.resize(1000, 600);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    SpeedBar* bar = frame.topBar();
+    QLineEdit* display = findControl<QLineEdit>(*bar, Command::DateDisplay);
+    QVERIFY(display);
+    QTRY_VERIFY(display->isVisible());
+    QCOMPARE(display->geometry(), QRect(bar->width() - 175, 10, 145, 25));
+    // 150 pixels or less right of the last button: hidden.
+    frame.resize(frame.width() - (bar->width() - bar->nextX()) + 150, 600);
+    QTRY_COMPARE(bar->width() - bar->nextX(), 150);
+    QVERIFY(!display->isVisible());
+    frame.resize(frame.width() + 1, 600);
+    QTRY_VERIFY(display->isVisible());
+}
+
+void BarsTest::topBarOffAndSwitchedOnInTheDialog() {
+    FrameEnvironment env;
+    SettingsFile::writeInt("OPTIONEN", "SPEEDBAR", 0);
+    MainFrame frame;
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(!frame.topBar());
+    // The MDI area starts right under the menu.
+    QTRY_COMPARE(frame.mdiArea()->geometry().top(), frame.menuBar()->geometry().bottom() + 1);
+
+    bool seen = false;
+    ScopedDialogScript script([&seen](QDialog& dialog) {
+        auto* top = findControl<QCheckBox>(dialog, 109);
+        auto* side = findControl<QCheckBox>(dialog, 101);
+        seen = top && side && !top->isChecked() && side->isChecked();
+        top->setChecked(true);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    frame.commandAction(Command::ScreenOptions)->trigger();
+    QVERIFY(seen);
+    QCOMPARE(SettingsFile::readInt("OPTIONEN", "SPEEDBAR", -1), std::int16_t{1});
+    QCOMPARE(SettingsFile::readInt("OPTIONEN", "SIDEBAR", -1), std::int16_t{1});
+    QVERIFY(frame.topBar());
+    QTRY_VERIFY(frame.topBar()->isVisible());
+    QTRY_VERIFY(frame.mdiArea()->geometry().top() >= frame.menuBar()->geometry().bottom() + 41);
+}
+
+void BarsTest::sideBarSwitchedOffAndOn() {
+    FrameEnvironment env;
+    MainFrame frame;
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    SettingsFile::writeInt("OPTIONEN", "SIDEBAR", 0);
+    frame.sendCommand(Command::BarSettingsChanged);
+    QVERIFY(!frame.sideBar());
+    QVERIFY(!frame.rightStrip());
+    QTRY_COMPARE(frame.mdiArea()->geometry().left(), 0);
+    SettingsFile::writeInt("OPTIONEN", "SIDEBAR", 1);
+    frame.sendCommand(Command::BarSettingsChanged);
+    QVERIFY(frame.sideBar());
+    QVERIFY(frame.rightStrip());
+    QTRY_VERIFY(frame.sideBar()->isVisible());
+    QCOMPARE(frame.findChildren<QToolBar*>().size(), 3);
+}
+
+void BarsTest::frameWithBothBarsLooksTidy() {
+    FrameEnvironment env;
+    env.createDatabase();
+    env.setNow(1995, 12, 12, 20, 22);
+    MainFrame frame;
+    TestChildren children(frame);
+    SettingsFile::writeInt("OPTIONEN", "VOLLBILDMODUS", 0);
+    frame.resize(900, 640);
+    frame.show();
+    frame.setUp();
+    frame.sendCommand(Command::OpenAppointmentWindow);
+    frame.commandAction(Command::Cascade)->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QApplication::processEvents();
+    const QImage picture = frame.grab().toImage();
+    const QString path = QStringLiteral(ORVITA_FRAME_PICTURE);
+    QVERIFY(picture.save(path));
+    // The bars are light grey.
+    const QPoint inBar = frame.topBar()->mapTo(&frame, QPoint(frame.topBar()->nextX() + 5, 2));
+    QCOMPARE(picture.pixelColor(inBar), LightGrey);
+}
+
+QTEST_MAIN(BarsTest)
+#include "BarsTest.moc"

@@ -1,0 +1,503 @@
+// The frame's start-up, database handling, clock and command dispatch,
+// driven offscreen with every question answered through the seam.
+
+#include "database/TableSet.h"
+#include "engine/DbfIndex.h"
+#include "frame/Commands.h"
+#include "frame/EngineErrorBox.h"
+#include "frame/SpeedBar.h"
+#include "frame/MainFrame.h"
+#include "frame/Messages.h"
+#include "tests/frame/FrameTestSupport.h"
+#include "util/SettingsFile.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+#include <filesystem>
+
+using namespace orvita;
+using namespace orvita::testing;
+
+namespace {
+
+const char* const FirstCreate = "Zuerst die Datenbank anlegen!";
+const char* const NoData = "In diesem Verzeichnis existieren keine passenden Daten!\r\nNeue Datenbank erzeugen?";
+
+bool exists(const std::string& path) { return std::filesystem::exists(path); }
+
+void appendAddress(const std::string& name) {
+    AddressTable& table = *addressTable();
+    table.ClearBuffer();
+    table.SetFieldString(table.FieldNumber("NAME1"), name);
+    table.SetFieldString(table.FieldNumber("NUMMER"), std::to_string(table.RecordCount() + 1));
+    QVERIFY(table.Append());
+}
+
+} // namespace
+
+class MainFrameTest : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartInAnEmptyDirectoryOpensNothingAndAsksNothing();
+    void dataDirectoryWithoutData_data();
+    void dataDirectoryWithoutData();
+    void dataDirectoryCancelledChangesNothing();
+    void startWithDatabaseSetsOrdersAndOpensTheList();
+    void backupReminder_data();
+    void backupReminder();
+    void fullScreenModeAndMaximize();
+    void childWindowsAreSingleInstances();
+    void recordCommandsGoToTheActiveChildOnly();
+    void barCommandsPassWindowCommandsOnToTheFrame();
+    void internalCommandsReachTheAddressWindows();
+    void dayChangeAtTheFirstTickAfterMidnight();
+    void dateDisplayShowsDateTwoBlanksAndTime();
+    void packingThroughTheCommand_data();
+    void packingThroughTheCommand();
+    void tilingFollowsTheArrangement_data();
+    void tilingFollowsTheArrangement();
+    void messageHelpers();
+    void engineMessagesBecomeMessageBoxes();
+};
+
+void MainFrameTest::firstStartInAnEmptyDirectoryOpensNothingAndAsksNothing() {
+    FrameEnvironment env;
+    MainFrame frame;
+    TestChildren children(frame);
+    frame.show();
+    frame.setUp();
+
+    QVERIFY(!frame.databaseOpen());
+    QVERIFY(frame.mdiArea()->subWindowList().isEmpty());
+    QVERIFY(env.ui.messages().empty());
+    QCOMPARE(children.createdCount[static_cast<int>(ChildKind::AddressList)], 0);
+
+    // "&Adressen" / "&Liste" and packing both answer with the same warning.
+    frame.commandAction(Command::OpenAddressList)->trigger();
+    frame.sendCommand(Command::PackTables);
+    QCOMPARE(env.ui.messages().size(), std::size_t{2});
+    for (const MessageRequest& request : env.ui.messages()) {
+        QCOMPARE(request.text, std::string(FirstCreate));
+        QCOMPARE(request.caption, std::string("Warnung!"));
+        QCOMPARE(request.icon, MessageIcon::Stop);
+        QCOMPARE(request.buttons, MessageButtons::Ok);
+    }
+    QVERIFY(frame.mdiArea()->subWindowList().isEmpty());
+    QVERIFY(!exists(env.dataDir + "ADRESSEN.DBF"));
+}
+
+void MainFrameTest::dataDirectoryWithoutData_data() {
+    QTest::addColumn<bool>("create");
+    QTest::newRow("answered Ja: tables created and opened") << true;
+    QTest::newRow("answered Nein: no database") << false;
+}
+
+void MainFrameTest::dataDirectoryWithoutData() {
+    QFETCH(bool, create);
+    FrameEnvironment env;
+    // Start on a working database, so the change must close it.
+    env.createDatabase();
+    MainFrame frame;
+    TestChildren children(frame);
+    frame.show();
+    frame.setUp();
+    QVERIFY(frame.databaseOpen());
+    QVERIFY(frame.childWindow(ChildKind::AddressList));
+    env.ui.clear();
+
+    const std::string empty = env.root + "neu/";
+    std::filesystem::create_directories(empty);
+    env.ui.chooseNextDirectory(empty);
+    env.ui.answerNext(create ? MessageAnswer::Yes : MessageAnswer::No);
+    frame.commandAction(Command::DataDirectory)->trigger();
+
+    QCOMPARE(SettingsFile::readString("OPTIONEN", "DATENPFAD", "", 140), empty);
+    QVERIFY(!env.ui.messages().empty());
+    const MessageRequest& question = env.ui.messages().front();
+    QCOMPARE(question.text, std::string(NoData));
+    QCOMPARE(question.caption, std::string("Warnung!"));
+    QCOMPARE(question.icon, MessageIcon::Question);
+    QCOMPARE(question.buttons, MessageButtons::YesNo);
+
+    QCOMPARE(frame.databaseOpen(), create);
+    QCOMPARE(exists(empty + "ADRESSEN.DBF"), create);
+    QCOMPARE(exists(empty + "KATGORI.DBF"), create);
+    QCOMPARE(exists(empty + "TERMINE.DBF"), create);
+    if (create) {
+        QVERIFY(addressTable() && categoryTable() && appointmentTable());
+        QVERIFY(addressTable()->FileName().rfind(empty, 0) == 0);
+        QVERIFY(addressTable()->ControllingIndex());
+        QCOMPARE(env.ui.messages().size(), std::size_t{1});
+        // The list opens again on the new database.
+        QVERIFY(frame.childWindow(ChildKind::AddressList));
+        QCOMPARE(children.createdCount[static_cast<int>(ChildKind::AddressList)], 2);
+    } else {
+        // The old database is closed and the list answers the warning.
+        QVERIFY(!addressTable());
+        QCOMPARE(env.ui.messages().size(), std::size_t{2});
+        QCOMPARE(env.ui.messages().back().text, std::string(FirstCreate));
+        QVERIFY(!frame.childWindow(ChildKind::AddressList));
+        frame.sendCommand(Command::OpenAddressList);
+        QCOMPARE(env.ui.messages().back().text, std::string(FirstCreate));
+        QVERIFY(frame.mdiArea()->subWindowList().isEmpty());
+    }
+}
+
+void MainFrameTest::dataDirectoryCancelledChangesNothing() {
+    FrameEnvironment env;
+    env.createDatabase();
+    MainFrame frame;
+    frame.setUp();
+    QVERIFY(frame.databaseOpen());
+    frame.sendCommand(Command::DataDirectory); // no directory scripted: cancelled
+    QCOMPARE(env.ui.directoryRequests(), 1);
+    QVERIFY(frame.databaseOpen());
+    QVERIFY(addressTable());
+    QCOMPARE(SettingsFile::readString("OPTIONEN", "DATENPFAD", "", 140), env.dataDir);
+    QVERIFY(env.ui.messages().empty());
+}
+
+void MainFrameTest::startWithDatabaseSetsOrdersAndOpensTheList() {
+    FrameEnvironment env;
+    env.createDatabase();
+    SettingsFile::writeInt("OPTIONEN", "KUNDENSORTIERUNG", 12);
+    MainFrame frame;
+    TestChildren children(frame);
+    frame.setUp();
+    QVERIFY(frame.databaseOpen());
+    QVERIFY(env.ui.messages().empty());
+    QCOMPARE(addressTable()->ControllingIndex()->Expression(), addressTable()->FieldName(12));
+    QCOMPARE(categoryTable()->ControllingIndex()->Expression(), categoryTable()->FieldName(1));
+    QCOMPARE(appointmentTable()->ControllingIndex()->Expression(), appointmentTable()->FieldName(1));
+    QCOMPARE(children.createdCount[static_cast<int>(ChildKind::AddressList)], 1);
+    QCOMPARE(frame.mdiArea()->activeSubWindow()->windowTitle(), QStringLiteral("Adressenliste"));
+    QCOMPARE(frame.lastTickDay(), Today());
+}
+
+void MainFrameTest::backupReminder_data() {
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<int>("daysAgo");
+    QTest::addColumn<bool>("reminded");
+    QTest::newRow("five days ago: reminder") << true << 5 << true;
+    QTest::newRow("four days ago: none") << true << 4 << false;
+    QTest::newRow("a day in the future: none") << true << -3 << false;
+    QTest::newRow("missing key: none, stays missing") << false << 0 << false;
+}
+
+void MainFrameTest::backupReminder() {
+    QFETCH(bool, stored);
+    QFETCH(int, daysAgo);
+    QFETCH(bool, reminded);
+    FrameEnvironment env;
+    const DayNumber today = Today();
+    if (stored)
+        SettingsFile::writeLong("OPTIONEN", "BACKUP", today - daysAgo);
+    MainFrame frame;
+    frame.setUp();
+
+    QCOMPARE(env.ui.messages().size(), std::size_t{reminded ? 1u : 0u});
+    if (reminded) {
+        const MessageRequest& request = env.ui.messages().front();
+        QCOMPARE(request.text, std::string("Sie sollten Ihre Daten wieder einmal sichern!"));
+        QCOMPARE(request.caption, std::string("Warnung!"));
+        QCOMPARE(request.icon, MessageIcon::Information);
+    }
+    const std::int32_t expected = !stored ? -1 : (reminded ? today : today - daysAgo);
+    QCOMPARE(SettingsFile::readLong("OPTIONEN", "BACKUP", -1), expected);
+}
+
+void MainFrameTest::fullScreenModeAndMaximize() {
+    FrameEnvironment env;
+    env.createDatabase();
+    SettingsFile::writeInt("OPTIONEN", "VOLLBILDMODUS", 0);
+    MainFrame frame;
+    TestChildren children(frame);
+    frame.resize(800, 600);
+    frame.show();
+    frame.setUp();
+    QAction* mode = frame.commandAction(Command::FullScreenMode);
+    QVERIFY(mode->isCheckable());
+    QVERIFY(!mode->isChecked());
+    QMdiSubWindow* list = frame.mdiArea()->activeSubWindow();
+    QVERIFY(list);
+    QVERIFY(!list->isMaximized());
+
+    // 601 maximizes the active window whatever the mode is.
+    frame.commandAction(Command::Maximize)->trigger();
+    QVERIFY(list->isMaximized());
+
+    // 607 turns the mode on, writes it, and sets the check mark; windows
+    // opened afterwards open maximized.
+    mode->trigger();
+    QVERIFY(frame.fullScreenMode());
+    QVERIFY(mode->isChecked());
+    QCOMPARE(SettingsFile::readString("OPTIONEN", "VOLLBILDMODUS", "", 10), std::string("1"));
+    frame.sendCommand(Command::OpenAppointmentWindow);
+    QMdiSubWindow* appointments = frame.mdiArea()->activeSubWindow();
+    QCOMPARE(appointments->windowTitle(), QStringLiteral("Termine"));
+    QVERIFY(appointments->isMaximized());
+
+    mode->trigger();
+    QVERIFY(!mode->isChecked());
+    QCOMPARE(SettingsFile::readString("OPTIONEN", "VOLLBILDMODUS", "", 10), std::string("0"));
+}
+
+void MainFrameTest::childWindowsAreSingleInstances() {
+    FrameEnvironment env;
+    env.createDatabase();
+    SettingsFile::writeInt("OPTIONEN", "VOLLBILDMODUS", 0);
+    MainFrame frame;
+    TestChildren children(frame);
+    frame.show();
+    frame.setUp();
+    frame.sendCommand(Command::OpenAppointmentWindow);
+    QCOMPARE(frame.mdiArea()->subWindowList().size(), 2);
+    QMdiSubWindow* list = qobject_cast<QMdiSubWindow*>(frame.childWindow(ChildKind::AddressList)->parentWidget());
+    QVERIFY(!list->isMaximized());
+
+    // Asking for the open list again shows it maximized and active.
+    frame.sendCommand(Command::OpenAddressList);
+    QCOMPARE(frame.mdiArea()->subWindowList().size(), 2);
+    QCOMPARE(children.createdCount[static_cast<int>(ChildKind::AddressList)], 1);
+    QVERIFY(list->isMaximized());
+    QCOMPARE(frame.mdiArea()->activeSubWindow(), list);
+
+    // A window that is gone leaves no reference behind.
+    delete list;
+    QVERIFY(!frame.childWindow(ChildKind::AddressList));
+    frame.closeAllChildWindows();
+    QVERIFY(!frame.childWindow(ChildKind::Appointment));
+    QVERIFY(frame.mdiArea()->subWindowList().isEmpty());
+}
+
+void MainFrameTest::recordCommandsGoToTheActiveChildOnly() {
+    FrameEnvironment env;
+    env.createDatabase();
+    MainFrame frame;
+    frame.show();
+    frame.setUp();
+    // No child: record commands from the menu and the bars do nothing.
+    for (int command : {Command::New, Command::Save, Command::Delete, Command::First, Command::Dial}) {
+        frame.commandAction(command)->trigger();
+        frame.barCommand(command);
+    }
+    frame.barCommand(Command::Print);
+    frame.barCommand(Command::SortByTown);
+    QVERIFY(env.ui.messages().empty());
+    QVERIFY(frame.mdiArea()->subWindowList().isEmpty());
+
+    TestChildren children(frame);
+    frame.sendCommand(Command::OpenAddressList);
+    frame.sendCommand(Command::OpenAppointmentWindow);
+    TestChild* list = children.made[static_cast<int>(ChildKind::AddressList)];
+    TestChild* appointments = children.made[static_cast<int>(ChildKind::Appointment)];
+    frame.commandAction(Command::Save)->trigger();
+    frame.barCommand(Command::SortByName1);
+    QCOMPARE(appointments->commands, (std::vector<int>{Command::Save, Command::SortByName1}));
+    QVERIFY(list->commands.empty());
+}
+
+void MainFrameTest::barCommandsPassWindowCommandsOnToTheFrame() {
+    FrameEnvironment env;
+    env.createDatabase();
+    MainFrame frame;
+    TestChildren children(frame);
+    frame.show();
+    frame.setUp();
+    TestChild* list = children.made[static_cast<int>(ChildKind::AddressList)];
+    QVERIFY(list);
+    // The list gives 402 a meaning of its own; 591 it passes on.
+    list->handled = {Command::OpenAddressWindow};
+    frame.barCommand(Command::OpenAppointmentWindow);
+    QCOMPARE(children.createdCount[static_cast<int>(ChildKind::Appointment)], 1);
+    frame.sendCommand(Command::OpenAddressList);
+    frame.barCommand(Command::OpenAddressWindow);
+    QCOMPARE(list->commands, (std::vector<int>{Command::OpenAppointmentWindow, Command::OpenAddressWindow}));
+    QCOMPARE(children.createdCount[static_cast<int>(ChildKind::Address)], 0);
+}
+
+void MainFrameTest::internalCommandsReachTheAddressWindows() {
+    FrameEnvironment env;
+    env.createDatabase();
+    MainFrame frame;
+    TestChildren children(frame);
+    frame.show();
+    frame.setUp();
+    frame.sendCommand(Command::OpenAppointmentWindow);
+    frame.openChildWindow(ChildKind::Address);
+    frame.sendCommand(Command::RefreshCategories);
+    frame.sendCommand(Command::RereadRecords);
+    const std::vector<int> both{Command::RefreshCategories, Command::RereadRecords};
+    QCOMPARE(children.made[static_cast<int>(ChildKind::AddressList)]->commands, both);
+    QCOMPARE(children.made[static_cast<int>(ChildKind::Address)]->commands, both);
+    QVERIFY(children.made[static_cast<int>(ChildKind::Appointment)]->commands.empty());
+}
+
+void MainFrameTest::dayChangeAtTheFirstTickAfterMidnight() {
+    FrameEnvironment env;
+    env.createDatabase();
+    env.setNow(2026, 12, 22, 23, 59, 10);
+    MainFrame frame;
+    TestChildren children(frame);
+    frame.setUp();
+    QVERIFY(frame.databaseOpen());
+    frame.sendCommand(Command::OpenAppointmentWindow);
+    TestChild* appointments = children.made[static_cast<int>(ChildKind::Appointment)];
+
+    PeriodicAppointment item;
+    item.Time = 900;
+    item.ReminderTime = 915;
+    item.RemindedToday = 1;
+    const int index = periodicAppointments().Insert(item);
+    QVERIFY(index >= 0);
+
+    frame.timerTick(); // still the same day
+    QCOMPARE(periodicAppointments().At(index)->RemindedToday, std::uint8_t{1});
+    QCOMPARE(appointments->ticks, 1);
+    QVERIFY(appointments->days.empty());
+
+    env.setNow(2026, 12, 23, 0, 0, 0);
+    frame.timerTick();
+    QCOMPARE(periodicAppointments().At(index)->RemindedToday, std::uint8_t{0});
+    QCOMPARE(periodicAppointments().At(index)->ReminderTime, ClockTime{900});
+    QCOMPARE(appointments->days, (std::vector<DayNumber>{DateToDayNumber(23, 12, 2026)}));
+    QCOMPARE(frame.lastTickDay(), DateToDayNumber(23, 12, 2026));
+
+    // Reminded again later that day: the next tick leaves it alone.
+    periodicAppointments().At(index)->RemindedToday = 1;
+    env.setNow(2026, 12, 23, 0, 0, 50);
+    frame.timerTick();
+    QCOMPARE(periodicAppointments().At(index)->RemindedToday, std::uint8_t{1});
+    QCOMPARE(appointments->days.size(), std::size_t{1});
+}
+
+void MainFrameTest::dateDisplayShowsDateTwoBlanksAndTime() {
+    FrameEnvironment env;
+    env.setNow(1995, 12, 12, 20, 22);
+    MainFrame frame;
+    frame.setUp();
+    QVERIFY(frame.topBar());
+    QCOMPARE(frame.topBar()->findChild<QLineEdit*>()->text(), QStringLiteral("Di, 12.12.1995  20:22"));
+    env.setNow(1995, 12, 12, 20, 23);
+    frame.timerTick();
+    QCOMPARE(frame.topBar()->findChild<QLineEdit*>()->text(), QStringLiteral("Di, 12.12.1995  20:23"));
+}
+
+void MainFrameTest::packingThroughTheCommand_data() {
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("confirmed: packed and ordered") << true;
+    QTest::newRow("declined: nothing packed") << false;
+}
+
+void MainFrameTest::packingThroughTheCommand() {
+    QFETCH(bool, confirm);
+    FrameEnvironment env;
+    env.createDatabase();
+    MainFrame frame;
+    TestChildren children(frame);
+    frame.setUp();
+    for (const char* name : {"Zander", "Albers", "Meier", "Berger"})
+        appendAddress(name);
+    AddressTable& table = *addressTable();
+    QVERIFY(table.GoToRecord(1));
+    QVERIFY(table.Delete());
+    QVERIFY(table.GoToRecord(3));
+    QVERIFY(table.Delete());
+
+    env.ui.answerNext(confirm ? MessageAnswer::Yes : MessageAnswer::No);
+    frame.commandAction(Command::PackTables)->trigger();
+    QCOMPARE(env.ui.messages().size(), std::size_t{1});
+    QCOMPARE(env.ui.messages().front().text, std::string("Sichern Sie vorher alle Daten!\r\nWeiter?"));
+    QCOMPARE(env.ui.messages().front().icon, MessageIcon::Question);
+
+    AddressTable& after = *addressTable();
+    QCOMPARE(after.RecordCount(), confirm ? 2 : 4);
+    QCOMPARE(children.createdCount[static_cast<int>(ChildKind::AddressList)], confirm ? 2 : 1);
+    if (confirm) {
+        // In the order of the sort field NAME1, deleted ones gone.
+        QVERIFY(after.ControllingIndex());
+        std::vector<std::string> names;
+        for (bool on = after.First(); on; on = after.Next())
+            names.push_back(after.FieldText(after.FieldNumber("NAME1")));
+        QCOMPARE(names, (std::vector<std::string>{"Albers", "Berger"}));
+        QVERIFY(categoryTable()->ControllingIndex());
+        QVERIFY(appointmentTable()->ControllingIndex());
+    }
+}
+
+void MainFrameTest::tilingFollowsTheArrangement_data() {
+    QTest::addColumn<int>("arrangement");
+    QTest::newRow("vertical: side by side") << 0;
+    QTest::newRow("horizontal: one above the other") << 1;
+}
+
+void MainFrameTest::tilingFollowsTheArrangement() {
+    QFETCH(int, arrangement);
+    FrameEnvironment env;
+    env.createDatabase();
+    SettingsFile::writeInt("OPTIONEN", "FENSTERANORDNUNG", static_cast<std::int16_t>(arrangement));
+    MainFrame frame;
+    TestChildren children(frame);
+    frame.resize(900, 700);
+    frame.show();
+    frame.setUp();
+    frame.sendCommand(Command::OpenAppointmentWindow);
+    frame.commandAction(Command::Tile)->trigger();
+    const QList<QMdiSubWindow*> windows = frame.mdiArea()->subWindowList();
+    QCOMPARE(windows.size(), 2);
+    const QRect a = windows[0]->geometry();
+    const QRect b = windows[1]->geometry();
+    const QSize area = frame.mdiArea()->viewport()->size();
+    if (arrangement == 0) {
+        QCOMPARE(a.top(), b.top());
+        QCOMPARE(a.height(), area.height());
+        QCOMPARE(a.width() + b.width(), area.width());
+    } else {
+        QCOMPARE(a.left(), b.left());
+        QCOMPARE(a.width(), area.width());
+        QCOMPARE(a.height() + b.height(), area.height());
+    }
+    QVERIFY(!a.intersects(b));
+    frame.commandAction(Command::Cascade)->trigger();
+    QVERIFY(windows[0]->geometry().topLeft() != windows[1]->geometry().topLeft());
+}
+
+void MainFrameTest::messageHelpers() {
+    FrameEnvironment env;
+    env.ui.answerNext(MessageAnswer::Yes);
+    env.ui.answerNext(MessageAnswer::No);
+    env.ui.answerNext(MessageAnswer::Cancel);
+    QVERIFY(askYesNo(nullptr, "Frage?"));
+    QVERIFY(!askYesNo(nullptr, "Frage?"));
+    QCOMPARE(askYesNoCancel(nullptr, "Noch eine?"), MessageAnswer::Cancel);
+    warn(nullptr, "Achtung");
+    const auto& m = env.ui.messages();
+    QCOMPARE(m.size(), std::size_t{4});
+    QCOMPARE(m[0].caption, std::string("ORVITA V2.0"));
+    QCOMPARE(m[0].buttons, MessageButtons::YesNo);
+    QCOMPARE(m[0].icon, MessageIcon::Question);
+    QCOMPARE(m[2].caption, std::string("ORVITA V2.0"));
+    QCOMPARE(m[2].buttons, MessageButtons::YesNoCancel);
+    QCOMPARE(m[3].caption, std::string("Warnung!"));
+    QCOMPARE(m[3].icon, MessageIcon::Stop);
+    QCOMPARE(m[3].buttons, MessageButtons::Ok);
+}
+
+void MainFrameTest::engineMessagesBecomeMessageBoxes() {
+    FrameEnvironment env;
+    EngineErrorBox box;
+    SetEngineErrorSink(&box);
+    ReportEngineMessage("ADRESSEN.DBF\r\nexistiert bereits!", "Warnung!");
+    SetEngineErrorSink(nullptr);
+    QCOMPARE(env.ui.messages().size(), std::size_t{1});
+    QCOMPARE(env.ui.messages().front().text, std::string("ADRESSEN.DBF\r\nexistiert bereits!"));
+    QCOMPARE(env.ui.messages().front().caption, std::string("Warnung!"));
+    QCOMPARE(env.ui.messages().front().buttons, MessageButtons::Ok);
+}
+
+QTEST_MAIN(MainFrameTest)
+#include "MainFrameTest.moc"
