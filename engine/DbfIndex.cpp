@@ -25,6 +25,7 @@ void DbfIndex::CloseIndex() {
     cache_.clear();
     cache_.shrink_to_fit();
     pageBuffer_.reset();
+    scratch_.reset();
     header_.fill(0);
     root_ = nextFree_ = filePages_ = 0;
     keyLength_ = maxKeys_ = entrySize_ = 0;
@@ -81,6 +82,7 @@ bool DbfIndex::Create(const std::string& fileBase, const std::string& expression
     std::string stored(reinterpret_cast<const char*>(&header_[kHeaderExpression]));
     expression_ = TrimBlanks(stored.substr(0, kExpressionReadLength));
     pageBuffer_ = std::make_unique<PageImage>();
+    scratch_ = std::make_unique<PageImage>();
     cache_.assign(kCacheSlots, CacheSlot{});
     resetCursor();
     return true;
@@ -130,6 +132,7 @@ bool DbfIndex::Open(const std::string& fileBase) {
     std::string stored(text, strnlen(text, kExpressionReadLength));
     expression_ = TrimBlanks(stored);
     pageBuffer_ = std::make_unique<PageImage>();
+    scratch_ = std::make_unique<PageImage>();
     cache_.assign(kCacheSlots, CacheSlot{});
     resetCursor();
     return true;
@@ -181,6 +184,17 @@ bool DbfIndex::readPage(std::uint32_t page, unsigned char* dest) {
         std::memset(dest + t.records, 0, static_cast<std::size_t>(kPageSize - t.records));
     cachePage(page, dest);
     return true;
+}
+
+const unsigned char* DbfIndex::viewPage(std::uint32_t page) {
+    if (!file_.IsOpen() || !followable(page))
+        return nullptr;
+    const CacheSlot& slot = cache_[page % kCacheSlots];
+    if (slot.page == page)
+        return slot.bytes.data();
+    if (!readPage(page, scratch_->data()))
+        return nullptr;
+    return slot.page == page ? slot.bytes.data() : scratch_->data();
 }
 
 bool DbfIndex::writePage(std::uint32_t page, const unsigned char* src) {

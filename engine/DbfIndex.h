@@ -116,6 +116,9 @@ private:
     // Page access.
     bool readPage(std::uint32_t page, unsigned char* dest);
     void cachePage(std::uint32_t page, const unsigned char* bytes);
+    // The page's bytes to read, in its cache slot or a scratch copy; valid
+    // until the next page access. nullptr when the page cannot be read.
+    const unsigned char* viewPage(std::uint32_t page);
     bool writePage(std::uint32_t page, const unsigned char* src);
     bool writeHeader();
     bool followable(std::uint32_t page) const;
@@ -153,6 +156,7 @@ private:
     std::array<Level, ndx::kMaxLevels> path_{};
     int level_ = 0;
     std::unique_ptr<PageImage> pageBuffer_;
+    std::unique_ptr<PageImage> scratch_; // pages read past the cache by viewPage
     std::int32_t currentEntry_ = 0; // position of the cursor's entry in pageBuffer_
     std::string currentKey_;
     std::int32_t currentRecord_ = 0;

@@ -28,22 +28,33 @@ std::int32_t DbfIndex::seekPrepared(const std::string& prepared) {
     resetCursor();
     if (!file_.IsOpen())
         return 0;
+    // The descent reads interior pages where they lie in the cache; only the
+    // leaf, which the cursor keeps, is copied into the page buffer.
     unsigned char* page = pageBuffer_->data();
     std::uint32_t number = root_;
     for (;;) {
         int keys = 0;
         bool interior = false;
-        if (!pushPage(number, page, keys, interior)) {
+        const unsigned char* view = level_ < kMaxLevels ? viewPage(number) : nullptr;
+        if (!view || !pageShape(view, keys, interior)) {
             resetCursor();
             return 0;
         }
+        Level& lv = path_[static_cast<std::size_t>(level_)];
+        ++level_;
+        lv.page = number;
+        lv.interior = interior;
+        lv.count = interior ? keys + 1 : keys;
         int pos = 1;
-        while (pos <= keys && compareAt(entry(page, pos) + kEntryKey, prepared) < 0)
+        while (pos <= keys && compareAt(entry(view, pos) + kEntryKey, prepared) < 0)
             ++pos;
-        path_[static_cast<std::size_t>(level_ - 1)].position = pos;
-        if (!interior)
+        lv.position = pos;
+        if (!interior) {
+            std::memcpy(page, view, kPageSize);
+            std::memset(page + kPageSize, 0, kPageBufferSize - kPageSize);
             break;
-        number = ReadU32(entry(page, pos) + kEntryChild);
+        }
+        number = ReadU32(entry(view, pos) + kEntryChild);
         if (!followable(number)) {
             resetCursor();
             return 0;
