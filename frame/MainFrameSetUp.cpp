@@ -1,5 +1,6 @@
 // MainFrame: set-up, the clock, the data directory, packing and closing.
 
+#include "database/DataDirectory.h"
 #include "database/TableSet.h"
 #include "frame/AboutDialog.h"
 #include "frame/Commands.h"
@@ -8,7 +9,6 @@
 #include "frame/SpeedBar.h"
 #include "frame/UiText.h"
 #include "engine/EngineErrors.h"
-#include "platform/Paths.h"
 #include "util/SettingsFile.h"
 #include "util/Times.h"
 
@@ -36,8 +36,7 @@ public:
 // The data directory as the current directory: the engine's scratch index
 // files go there.
 void enterDataDirectory() {
-    std::string directory =
-        SettingsFile::readString("OPTIONEN", "DATENPFAD", programDirectory(), DataPathLimit + 1);
+    std::string directory = DataDirectory();
     while (directory.size() > 1 && directory.back() == '/')
         directory.pop_back();
     if (!directory.empty())

@@ -43,6 +43,7 @@ private slots:
     void menuItemHintInTheStatusLine();
     void pressedButtonShowsItsHintUntilReleased();
     void printHintComesFromTheActiveWindow();
+    void windowListEntriesUnderFenster();
     void footerTextIsCutAfterEightyCharacters();
     void buttonStatesFollowTheActiveWindow();
     void dateDisplayHidesWhenTheBarIsNarrow();
@@ -178,6 +179,31 @@ void BarsTest::printHintComesFromTheActiveWindow() {
     QTest::mousePress(print, Qt::LeftButton);
     QCOMPARE(shown(frame), QStringLiteral("Druckt einen Briefumschlag mit der hervorgehobenen Adresse"));
     QTest::mouseRelease(print, Qt::LeftButton);
+}
+
+void BarsTest::windowListEntriesUnderFenster() {
+    FrameEnvironment env;
+    env.createDatabase();
+    MainFrame frame;
+    TestChildren children(frame);
+    frame.show();
+    frame.setUp();
+    frame.sendCommand(Command::OpenAppointmentWindow);
+    QMenu* windows = qobject_cast<QMenu*>(frame.commandAction(Command::FullScreenMode)->parent());
+    QCOMPARE(frame.menuBar()->actions().at(4)->menu(), windows);
+    emit windows->aboutToShow();
+    QStringList entries;
+    for (QAction* action : windows->actions())
+        if (action->data().toInt() >= Command::FirstWindowListEntry && action->data().toInt() <= Command::LastWindowListEntry) {
+            entries << action->text();
+            QCOMPARE(action->statusTip(), QStringLiteral("Wechselt das aktive Fenster!"));
+        }
+    QCOMPARE(entries, (QStringList{"&1 Adressenliste", "&2 Termine"}));
+    // Choosing an entry activates its window.
+    for (QAction* action : windows->actions())
+        if (action->text() == QStringLiteral("&1 Adressenliste"))
+            action->trigger();
+    QCOMPARE(frame.activeChild(), children.made[static_cast<int>(ChildKind::AddressList)]);
 }
 
 void BarsTest::footerTextIsCutAfterEightyCharacters() {

@@ -46,6 +46,8 @@ private slots:
     void dataDirectoryWithoutData_data();
     void dataDirectoryWithoutData();
     void dataDirectoryCancelledChangesNothing();
+    void dataDirectoryTooLongForTheSettingsIsRefused();
+    void warnBeforeDeleteToggles();
     void startWithDatabaseSetsOrdersAndOpensTheList();
     void backupReminder_data();
     void backupReminder();
@@ -159,6 +161,33 @@ void MainFrameTest::dataDirectoryCancelledChangesNothing() {
     QVERIFY(addressTable());
     QCOMPARE(SettingsFile::readString("OPTIONEN", "DATENPFAD", "", 140), env.dataDir);
     QVERIFY(env.ui.messages().empty());
+}
+
+void MainFrameTest::dataDirectoryTooLongForTheSettingsIsRefused() {
+    FrameEnvironment env;
+    env.createDatabase();
+    MainFrame frame;
+    frame.setUp();
+    // Stored, it would be read back cut to 139 characters: another directory.
+    env.ui.chooseNextDirectory(env.root + std::string(140, 'd') + "/");
+    frame.sendCommand(Command::DataDirectory);
+    QCOMPARE(env.ui.messages().size(), std::size_t{1});
+    QCOMPARE(env.ui.messages().front().caption, std::string("Warnung!"));
+    QCOMPARE(SettingsFile::readString("OPTIONEN", "DATENPFAD", "", 140), env.dataDir);
+    QVERIFY(frame.databaseOpen());
+}
+
+void MainFrameTest::warnBeforeDeleteToggles() {
+    FrameEnvironment env;
+    MainFrame frame;
+    QAction* item = frame.commandAction(Command::WarnBeforeDelete);
+    QVERIFY(!frame.warnBeforeDelete());
+    item->trigger();
+    QVERIFY(frame.warnBeforeDelete());
+    QVERIFY(item->isChecked());
+    item->trigger();
+    QVERIFY(!frame.warnBeforeDelete());
+    QVERIFY(!item->isChecked());
 }
 
 void MainFrameTest::startWithDatabaseSetsOrdersAndOpensTheList() {
