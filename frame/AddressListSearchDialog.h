@@ -1,0 +1,34 @@
+#pragma once
+
+// "TEXTSEARCHDLG" (caption "Textsuche"): the text the address list searches
+// for, at most 39 characters; OK is "&Suchen".
+
+#include <QDialog>
+
+#include <memory>
+#include <string>
+
+namespace Ui {
+class TEXTSEARCHDLG;
+}
+
+namespace orvita {
+
+class AddressListSearchDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit AddressListSearchDialog(QWidget* parent);
+    ~AddressListSearchDialog() override;
+
+    // False when the text holds characters Windows-1252 cannot hold.
+    bool text(std::string& win1252) const;
+
+    // Runs the dialog through runDialog. The text typed on "&Suchen"; empty
+    // on cancel. A text Windows-1252 cannot hold is refused with a message.
+    static std::string ask(QWidget* parent);
+
+private:
+    std::unique_ptr<Ui::TEXTSEARCHDLG> ui_;
+};
+
+} // namespace orvita

@@ -1,0 +1,60 @@
+#include "frame/CategoryComboBox.h"
+
+#include "database/Categories.h"
+#include "frame/AddressListFilter.h"
+#include "frame/ControlId.h"
+#include "frame/UiText.h"
+
+#include <QCollator>
+
+#include <algorithm>
+
+namespace orvita {
+namespace {
+
+constexpr int EntryLimit = 15;
+
+} // namespace
+
+CategoryComboBox::CategoryComboBox(QWidget* parent, int controlId, DbfTable* categories)
+    : QComboBox(parent), categories_(categories) {
+    setProperty(ControlIdProperty, controlId);
+    setEditable(false);
+    setMaxVisibleItems(10);
+    load();
+}
+
+void CategoryComboBox::load() {
+    const QSignalBlocker quiet(this);
+    clear();
+    addItem(uiText(AllCategoriesEntry));
+    if (categories_) {
+        QStringList names;
+        for (const std::string& name : LoadCategoryNames(*categories_))
+            names.append(uiText(name.substr(0, EntryLimit)));
+        // A sorted list, as the old sorted combo box kept it.
+        QCollator collator(QLocale(QLocale::German, QLocale::Germany));
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::stable_sort(names.begin(), names.end(),
+                         [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+        addItems(names);
+    }
+    setCurrentIndex(0);
+}
+
+std::string CategoryComboBox::selectedEntry() const {
+    std::string entry;
+    if (currentIndex() < 0 || !fromUiText(currentText(), entry))
+        return AllCategoriesEntry;
+    return entry;
+}
+
+bool CategoryComboBox::selectEntry(const std::string& win1252) {
+    const int index = findText(uiText(win1252), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0)
+        return false;
+    setCurrentIndex(index);
+    return true;
+}
+
+} // namespace orvita

@@ -1,0 +1,83 @@
+#include "frame/TableWindow.h"
+
+#include "frame/Commands.h"
+#include "frame/TableView.h"
+
+#include <QResizeEvent>
+
+namespace orvita {
+
+TableWindow::TableWindow(ChildKind kind, QWidget* parent) : MdiChild(kind, parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(true);
+}
+
+void TableWindow::setView(TableView* view) {
+    view_ = view;
+    connect(view_, &TableView::commandPosted, this, &TableWindow::viewCommand);
+    setFocusProxy(view_);
+    layoutView(size());
+}
+
+void TableWindow::setViewMargins(const QMargins& margins) {
+    margins_ = margins;
+    layoutView(size());
+}
+
+void TableWindow::layoutView(const QSize& client) {
+    if (!view_)
+        return;
+    view_->setGeometry(margins_.left(), margins_.top(), client.width() - margins_.left() - margins_.right(),
+                       client.height() - margins_.top() - margins_.bottom());
+}
+
+void TableWindow::resizeEvent(QResizeEvent* event) {
+    MdiChild::resizeEvent(event);
+    layoutView(event->size());
+}
+
+void TableWindow::focusInEvent(QFocusEvent* event) {
+    MdiChild::focusInEvent(event);
+    if (view_)
+        view_->setFocus();
+}
+
+bool TableWindow::handleCommand(int command) {
+    if (!view_)
+        return false;
+    switch (command) {
+    case Command::First: view_->moveBy(TableView::First); return true;
+    case Command::Previous: view_->moveBy(TableView::PageBack); return true;
+    case Command::Next: view_->moveBy(TableView::PageForward); return true;
+    case Command::Last: view_->moveBy(TableView::Last); return true;
+    case Command::SortOrder: chooseSortOrder(); return true;
+    default: return false;
+    }
+}
+
+void TableWindow::activated(MainFrame& frame) {
+    updateBars(frame);
+    if (view_) {
+        view_->invalidateAll();
+        view_->setFocus();
+    }
+}
+
+void TableWindow::viewCommand(int command, int) {
+    if (command == TableView::HighlightCommand)
+        highlightChanged();
+    else
+        handleCommand(command);
+}
+
+void TableWindow::refresh() {
+    if (view_)
+        view_->invalidateAll();
+}
+
+void TableWindow::updateBars(MainFrame&) {}
+void TableWindow::setColumnTitles() {}
+void TableWindow::chooseSortOrder() {}
+void TableWindow::highlightChanged() {}
+
+} // namespace orvita
