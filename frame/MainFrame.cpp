@@ -65,13 +65,21 @@ MainFrame* MainFrame::instance() { return theFrame; }
 const std::set<int>& MainFrame::unavailableCommands() {
     // Windows and dialogs that come with their own parts of the program.
     static const std::set<int> later = {
-        Command::OpenAddressWindow, Command::OpenNotesWindow, Command::SelectPrinter, Command::SetupPrinter,
-        Command::PrintAddressList, Command::Query,       Command::ClearQuery,         Command::MailMerge,
-        Command::FieldLabels,      Command::Salutations, Command::ClipboardFields,    Command::DuplicateCheck,
-        Command::ListSetup,        Command::NewPeriodic, Command::EditPeriodic,       Command::PrintAppointments,
-        Command::ModemOptions,     Command::Import,      Command::OpenDialDialog,
+        Command::SelectPrinter,   Command::SetupPrinter, Command::PrintAddressList,  Command::Query,
+        Command::ClearQuery,      Command::MailMerge,    Command::FieldLabels,       Command::Salutations,
+        Command::ClipboardFields, Command::DuplicateCheck, Command::ListSetup,       Command::NewPeriodic,
+        Command::EditPeriodic,    Command::PrintAppointments, Command::ModemOptions, Command::Import,
+        Command::OpenDialDialog,
     };
     return later;
+}
+
+bool MainFrame::isCommandAvailable(int command) const {
+    if (command == Command::OpenAddressWindow)
+        return factories_.count(ChildKind::Address) > 0;
+    if (command == Command::OpenNotesWindow)
+        return factories_.count(ChildKind::Notes) > 0;
+    return unavailableCommands().count(command) == 0;
 }
 
 MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent) {
@@ -148,7 +156,7 @@ void MainFrame::buildMenu() {
             action->setData(command);
             action->setStatusTip(uiText(CommandHint(command)));
             action->setCheckable(item.checkable);
-            action->setEnabled(!unavailableCommands().count(command));
+            action->setEnabled(isCommandAvailable(command));
             connect(action, &QAction::triggered, this, [this, command] { sendCommand(command); });
             actions_[command] = action;
             break;
@@ -212,7 +220,7 @@ void MainFrame::connectBar(SpeedBar* bar) {
     connect(bar, &SpeedBar::pressed, this, &MainFrame::barPressed);
     connect(bar, &SpeedBar::released, this, [this](int) { status_->setHint(std::string()); });
     for (BarButton* button : bar->buttons())
-        if (unavailableCommands().count(button->command()))
+        if (!isCommandAvailable(button->command()))
             button->setEnabled(false);
 }
 
@@ -282,7 +290,7 @@ void MainFrame::barSettingsChanged() {
 }
 
 void MainFrame::enableButton(int command) {
-    if (unavailableCommands().count(command))
+    if (!isCommandAvailable(command))
         return;
     for (SpeedBar* bar : {topBar_, sideBar_})
         if (bar)

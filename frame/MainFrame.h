@@ -105,6 +105,9 @@ public:
     // Commands whose windows and dialogs are not part of the program yet;
     // their menu items and buttons stay disabled.
     static const std::set<int>& unavailableCommands();
+    // Not in that list, and for 402 and 688 (opened only from bars and
+    // windows) a window of that kind is registered.
+    bool isCommandAvailable(int command) const;
 
     // The clock tick (every 50 seconds and once at set-up).
     void timerTick();

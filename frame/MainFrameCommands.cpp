@@ -62,7 +62,7 @@ QMdiSubWindow* subWindowOf(QWidget* child) {
 } // namespace
 
 void MainFrame::sendCommand(int command) {
-    if (unavailableCommands().count(command))
+    if (!isCommandAvailable(command))
         return;
     if (isRecordCommand(command) || isSortButton(command)) {
         if (MdiChild* child = activeChild())
@@ -77,7 +77,7 @@ void MainFrame::barCommand(int command) {
         if (child->handleCommand(command))
             return;
     }
-    if (isRecordCommand(command) || isSortButton(command) || unavailableCommands().count(command))
+    if (isRecordCommand(command) || isSortButton(command) || !isCommandAvailable(command))
         return;
     frameCommand(command);
 }
@@ -118,7 +118,12 @@ bool MainFrame::isDatabaseOpen() {
     return databaseOpen_;
 }
 
-void MainFrame::setChildFactory(ChildKind kind, ChildFactory factory) { factories_[kind] = std::move(factory); }
+void MainFrame::setChildFactory(ChildKind kind, ChildFactory factory) {
+    factories_[kind] = std::move(factory);
+    // The address entry window's button waits for its window.
+    if (kind == ChildKind::Address)
+        enableButton(Command::OpenAddressWindow);
+}
 
 MdiChild* MainFrame::childWindow(ChildKind kind) const { return children_[static_cast<int>(kind)].data(); }
 

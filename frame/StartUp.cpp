@@ -1,5 +1,6 @@
 #include "frame/StartUp.h"
 
+#include "frame/ChildWindows.h"
 #include "frame/EngineErrorBox.h"
 #include "frame/Look3D.h"
 #include "frame/MainFrame.h"
@@ -86,6 +87,7 @@ int RunProgram(int argc, char** argv) {
             ShowMessage(QtVersionMessage(QT_VERSION_STR), ProgramCaption, MessageIcon::Stop, MessageButtons::Ok);
         } else {
             MainFrame frame;
+            RegisterChildWindows(frame);
             frame.show();
             frame.setUp();
             result = application.exec();

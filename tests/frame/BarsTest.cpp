@@ -121,6 +121,7 @@ void BarsTest::menuHasEveryItemWithHint() {
         QAction* action = frame.commandAction(command);
         QVERIFY2(action && !action->statusTip().isEmpty(), qPrintable(QString::number(command)));
         QCOMPARE(action->isEnabled(), MainFrame::unavailableCommands().count(command) == 0);
+        QCOMPARE(action->isEnabled(), frame.isCommandAvailable(command));
     }
     QVERIFY(frame.commandAction(607)->isCheckable());
     QVERIFY(frame.commandAction(726)->isCheckable());

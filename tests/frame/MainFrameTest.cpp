@@ -3,6 +3,8 @@
 
 #include "database/TableSet.h"
 #include "engine/DbfIndex.h"
+#include "frame/BarButton.h"
+#include "frame/ChildWindows.h"
 #include "frame/Commands.h"
 #include "frame/EngineErrorBox.h"
 #include "frame/SpeedBar.h"
@@ -49,6 +51,7 @@ private slots:
     void dataDirectoryTooLongForTheSettingsIsRefused();
     void warnBeforeDeleteToggles();
     void startWithDatabaseSetsOrdersAndOpensTheList();
+    void theProgramsOwnWindowsJoinTheFrame();
     void backupReminder_data();
     void backupReminder();
     void fullScreenModeAndMaximize();
@@ -205,6 +208,24 @@ void MainFrameTest::startWithDatabaseSetsOrdersAndOpensTheList() {
     QCOMPARE(children.createdCount[static_cast<int>(ChildKind::AddressList)], 1);
     QCOMPARE(frame.mdiArea()->activeSubWindow()->windowTitle(), QStringLiteral("Adressenliste"));
     QCOMPARE(frame.lastTickDay(), Today());
+}
+
+void MainFrameTest::theProgramsOwnWindowsJoinTheFrame() {
+    FrameEnvironment env;
+    env.createDatabase();
+    MainFrame frame;
+    RegisterChildWindows(frame);
+    frame.show();
+    frame.setUp();
+    MdiChild* list = frame.childWindow(ChildKind::AddressList);
+    QVERIFY(list);
+    QCOMPARE(list->objectName(), QStringLiteral("ADRESSENLISTENFENSTER"));
+    QCOMPARE(frame.activeChild(), list);
+    // The address entry window is not part of the program yet: its button
+    // and command stay off.
+    QVERIFY(!frame.isCommandAvailable(Command::OpenAddressWindow));
+    QVERIFY(!frame.sideBar()->button(Command::OpenAddressWindow)->isEnabled());
+    QVERIFY(env.ui.messages().empty());
 }
 
 void MainFrameTest::backupReminder_data() {

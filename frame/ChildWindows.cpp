@@ -1,0 +1,12 @@
+#include "frame/ChildWindows.h"
+
+#include "frame/AddressListWindow.h"
+#include "frame/MainFrame.h"
+
+namespace orvita {
+
+// The address entry window, the appointment window and the notes window
+// join here as they are built, each with its own Register... function.
+void RegisterChildWindows(MainFrame& frame) { RegisterAddressListWindow(frame); }
+
+} // namespace orvita
