@@ -273,7 +273,7 @@ void MainFrame::barSettingsChanged() {
     if (top && !topBar_) {
         createTopBar();
         topBarHost_->show();
-        timerTick();
+        showDateTime();
     } else if (!top && topBar_) {
         destroyTopBar();
     }

@@ -126,6 +126,7 @@ private:
     QToolBar* hostBar(QWidget* bar, Qt::ToolBarArea area, const QString& name);
     void connectBar(SpeedBar* bar);
     void barPressed(int command);
+    void showDateTime();
     void subWindowActivated(QMdiSubWindow* window);
     void updateWindowList();
 

@@ -102,9 +102,13 @@ void MainFrame::backupReminder() {
     SettingsFile::writeLong("OPTIONEN", "BACKUP", today);
 }
 
-void MainFrame::timerTick() {
+void MainFrame::showDateTime() {
     if (topBar_)
         topBar_->setDateText(uiText(TodayText() + "  " + NowText()));
+}
+
+void MainFrame::timerTick() {
+    showDateTime();
     if (!databaseOpen_)
         return;
     MdiChild* appointments = childWindow(ChildKind::Appointment);

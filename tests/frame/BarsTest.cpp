@@ -292,6 +292,9 @@ void BarsTest::topBarOffAndSwitchedOnInTheDialog() {
     QCOMPARE(SettingsFile::readInt("OPTIONEN", "SIDEBAR", -1), std::int16_t{1});
     QVERIFY(frame.topBar());
     QTRY_VERIFY(frame.topBar()->isVisible());
+    // The new bar shows the date at once, not only from the next tick.
+    QCOMPARE(findControl<QLineEdit>(*frame.topBar(), Command::DateDisplay)->text(),
+             QStringLiteral("Di, 22.12.2026  14:30"));
     QTRY_VERIFY(frame.mdiArea()->geometry().top() >= frame.menuBar()->geometry().bottom() + 41);
 }
 
