@@ -13,6 +13,8 @@
 #include "platform/ScriptedUserInteraction.h"
 #include "tests/platform/TemporaryDirectory.h"
 
+#include <QCloseEvent>
+
 #include <memory>
 #include <set>
 #include <string>
@@ -62,6 +64,13 @@ public:
             frame.setPrintHint(printHint);
     }
     void clockTick() override { ++ticks; }
+    void closeEvent(QCloseEvent* event) override {
+        ++closeRequests;
+        if (refuseClose)
+            event->ignore();
+        else
+            event->accept();
+    }
     void dayChanged(DayNumber today) override { days.push_back(today); }
 
     std::vector<int> commands;
@@ -70,6 +79,8 @@ public:
     std::vector<int> disable;
     std::string printHint;
     int ticks = 0;
+    bool refuseClose = false;
+    int closeRequests = 0;
     std::vector<DayNumber> days;
 };
 

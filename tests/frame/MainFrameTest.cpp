@@ -65,6 +65,7 @@ private slots:
     void packingThroughTheCommand();
     void tilingFollowsTheArrangement_data();
     void tilingFollowsTheArrangement();
+    void closingAsksTheChildrenAndDestroyingClosesTheDatabase();
     void messageHelpers();
     void engineMessagesBecomeMessageBoxes();
 };
@@ -514,6 +515,34 @@ void MainFrameTest::tilingFollowsTheArrangement() {
     QVERIFY(!a.intersects(b));
     frame.commandAction(Command::Cascade)->trigger();
     QVERIFY(windows[0]->geometry().topLeft() != windows[1]->geometry().topLeft());
+}
+
+void MainFrameTest::closingAsksTheChildrenAndDestroyingClosesTheDatabase() {
+    FrameEnvironment env;
+    env.createDatabase();
+    {
+        MainFrame frame;
+        TestChildren children(frame);
+        frame.show();
+        frame.setUp();
+        frame.sendCommand(Command::OpenAppointmentWindow);
+        TestChild* list = children.made[static_cast<int>(ChildKind::AddressList)];
+        // A window with unsaved changes it keeps refuses, and the program runs on.
+        list->refuseClose = true;
+        frame.commandAction(Command::Exit)->trigger();
+        QVERIFY(frame.isVisible());
+        QVERIFY(frame.childWindow(ChildKind::AddressList));
+        QCOMPARE(list->closeRequests, 1);
+        list->refuseClose = false;
+        frame.commandAction(Command::Exit)->trigger();
+        QVERIFY(!frame.isVisible());
+        QTRY_VERIFY(!frame.childWindow(ChildKind::AddressList));
+        QTRY_VERIFY(!frame.childWindow(ChildKind::Appointment));
+        QVERIFY(addressTable());
+    }
+    QVERIFY(!addressTable());
+    QVERIFY(!categoryTable());
+    QVERIFY(!appointmentTable());
 }
 
 void MainFrameTest::messageHelpers() {
