@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QWindow>
 
 namespace orvita {
@@ -32,7 +33,8 @@ ProgressDialog::ProgressDialog(const std::string& message, QWidget* parent)
     setFixedSize(size());
 
     show();
-    raise();
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
+        raise(); // the offscreen platform has no stacking and says so
     QElapsedTimer waited;
     waited.start();
     while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < ExposeWaitMs)

@@ -1,0 +1,224 @@
+// The address list at N = 10 000 and 100 000 synthetic German addresses in
+// NAME1 order, one in a thousand marked: painting the 20 rows (all records
+// and marked only), Home, End, Page Down, the go-to field, and the text
+// search over all records with its progress window. The window is shown on
+// the offscreen platform, so every figure includes the real paint.
+//
+// Read the figures against the targets of the list: a repaint or page step
+// within 20 ms, a repaint with the sparse filter within 100 ms, the text
+// search within 2 s; maxrss_kb should not grow with N beyond the table's
+// index page cache.
+
+#include "database/AddressFields.h"
+#include "database/AddressTable.h"
+#include "engine/CreateTable.h"
+#include "frame/AddressListView.h"
+#include "frame/AddressListWindow.h"
+#include "frame/DialogRunner.h"
+#include "frame/ControlId.h"
+#include "frame/MainFrame.h"
+#include "platform/Paths.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+
+using namespace orvita;
+
+namespace {
+
+constexpr int Small = 10000;
+constexpr int Large = 100000;
+
+const char* const surnames[] = {"M\xFCller", "Schmidt", "Schneider", "Fischer", "Weber",  "Meyer",
+                                "Wagner",    "Becker",  "Schulz",    "Hoffmann", "Sch\xE4" "fer", "Koch",
+                                "Bauer",     "Richter", "Klein",     "Wolf",    "Schr\xF6" "der", "Neumann"};
+const char* const firstNames[] = {"Hans", "Anna", "J\xFCrgen", "Maria", "Peter", "Ursula", "Klaus", "Monika"};
+const char* const towns[] = {"Berlin", "Hamburg", "M\xFCnchen", "K\xF6ln", "Frankfurt", "Stuttgart", "D\xFCsseldorf", "Leipzig"};
+const char* const streets[] = {"Hauptstra\xDF" "e", "Schulweg", "Gartenweg", "Bahnhofplatz", "Lindenallee"};
+
+template <typename List>
+std::string pick(std::mt19937& rng, const List& list) {
+    return list[rng() % (sizeof(list) / sizeof(list[0]))];
+}
+
+AddressRecord syntheticAddress(std::mt19937& rng, std::int32_t number) {
+    AddressRecord a;
+    a.Nummer = number;
+    a.Kategorie = (number % 3 == 0) ? "Kunden" : "Privat";
+    a.Privat = static_cast<std::int16_t>(number % 2);
+    a.Anrede = number % 2 ? "Herrn" : "Frau";
+    a.Name1 = pick(rng, surnames) + " " + std::to_string(rng() % 1000);
+    a.Name2 = pick(rng, firstNames);
+    a.Strasse = pick(rng, streets) + " " + std::to_string(1 + rng() % 200);
+    a.Plz = std::to_string(10000 + rng() % 89999);
+    a.Ort = pick(rng, towns);
+    a.Land = "D";
+    a.Tel1 = "0" + std::to_string(30 + rng() % 900) + " " + std::to_string(100000 + rng() % 899999);
+    a.Info = "Kontakt seit " + std::to_string(1990 + rng() % 36);
+    a.Tag = number % 1000 == 0 ? 1 : 0;
+    return a;
+}
+
+std::string note(std::mt19937& rng) {
+    std::string text;
+    while (text.size() < 300)
+        text += std::string(firstNames[rng() % 8]) + " hat angerufen wegen " + towns[rng() % 8] + ". ";
+    return text.substr(0, 300);
+}
+
+std::string prepareTable(int n) {
+    const std::string dir = "/tmp/orvita-listbench-" + std::to_string(n) + "/";
+    const std::string base = dir + "ADRESSEN";
+    // Built afresh by every run: the text search leaves its marks behind.
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    CreateTable(base, AddressFieldNames(), AddressFieldCodes());
+    AddressTable table(base);
+    table.Open();
+    std::mt19937 rng(4711);
+    for (int i = 1; i <= n; ++i) {
+        AddressRecord a = syntheticAddress(rng, i);
+        table.ClearBuffer();
+        if (i % 10 == 0)
+            a.NotizBlock = table.WriteMemo(0, note(rng));
+        StoreAddress(a, table);
+        table.Append();
+    }
+    table.Close();
+    return base;
+}
+
+// One shown list window per N, kept for the whole run.
+struct ListUnderTest {
+    std::unique_ptr<AddressTable> table;
+    std::unique_ptr<AddressListWindow> window;
+};
+
+ListUnderTest& listOf(int n) {
+    static std::map<int, ListUnderTest> lists;
+    ListUnderTest& list = lists[n];
+    if (list.window)
+        return list;
+    const std::string base = prepareTable(n);
+    // Fresh index and marks for every run.
+    list.table = std::make_unique<AddressTable>(base);
+    list.table->Open();
+    setAddressSortOrder(FieldName1);
+    list.table->SetOrder(FieldName1);
+    list.window = std::make_unique<AddressListWindow>(*list.table, nullptr);
+    list.window->resize(1000, 60 + 2 + TableView::headerHeight + 20 * TableView::rowHeight + 5 + 35);
+    list.window->show();
+    if (!QTest::qWaitForWindowExposed(list.window.get()))
+        std::fprintf(stderr, "list window not exposed\n");
+    list.window->listView().reset();
+    return list;
+}
+
+AddressListView& viewOf(benchmark::State& state) { return listOf(static_cast<int>(state.range(0))).window->listView(); }
+
+void report(benchmark::State& state) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["records"] = static_cast<double>(state.range(0));
+    state.counters["maxrss_kb"] = static_cast<double>(usage.ru_maxrss);
+}
+
+void BM_Repaint(benchmark::State& state) {
+    AddressListView& view = viewOf(state);
+    view.filter().onlyMarked = false;
+    view.moveBy(TableView::First);
+    for (auto _ : state)
+        view.viewport()->repaint();
+    state.counters["rows"] = view.rowsFilled();
+    report(state);
+}
+
+void BM_RepaintOnlyMarked(benchmark::State& state) {
+    AddressListView& view = viewOf(state);
+    view.filter().onlyMarked = true;
+    view.moveBy(TableView::First);
+    for (auto _ : state)
+        view.viewport()->repaint();
+    state.counters["rows"] = view.rowsFilled();
+    view.filter().onlyMarked = false;
+    report(state);
+}
+
+void BM_Move(benchmark::State& state, int code) {
+    AddressListView& view = viewOf(state);
+    view.filter().onlyMarked = false;
+    view.moveBy(TableView::First);
+    for (auto _ : state) {
+        view.moveBy(code);
+        if (code == TableView::PageForward && view.rowsFilled() <= view.lastRowIndex()) {
+            state.PauseTiming();
+            view.moveBy(TableView::First);
+            state.ResumeTiming();
+        }
+    }
+    state.counters["rows"] = view.rowsFilled();
+    report(state);
+}
+
+void BM_GoToLetter(benchmark::State& state, const char* letter) {
+    ListUnderTest& list = listOf(static_cast<int>(state.range(0)));
+    AddressListView& view = list.window->listView();
+    QLineEdit& field = list.window->goToField();
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.moveBy(TableView::First);
+        field.setText(QString::fromLatin1(letter));
+        field.setModified(true);
+        state.ResumeTiming();
+        list.window->goToLetter();
+    }
+    report(state);
+}
+
+void BM_TextSearch(benchmark::State& state, const char* text) {
+    ListUnderTest& list = listOf(static_cast<int>(state.range(0)));
+    ScopedDialogScript script([text](QDialog& dialog) {
+        findControl<QLineEdit>(dialog, 101)->setText(QString::fromLatin1(text));
+        return static_cast<int>(QDialog::Accepted);
+    });
+    for (auto _ : state)
+        list.window->textSearch();
+    report(state);
+}
+
+} // namespace
+
+BENCHMARK(BM_Repaint)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintOnlyMarked)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Move, Home, TableView::First)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Move, End, TableView::Last)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Move, PageDown, TableView::PageForward)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GoToLetter, S, "s")->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GoToLetter, W, "w")->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TextSearch, Leipzig, "Leipzig")->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_TextSearch, Str, "str")->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const std::string config = "/tmp/orvita-listbench-config/";
+    std::filesystem::create_directories(config);
+    ScopedConfigDirectory settings(config);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
