@@ -1,6 +1,8 @@
 // Speed bars, status line and the look of the frame, offscreen.
 
+#include "database/TableSet.h"
 #include "frame/BarButton.h"
+#include "frame/ChildWindows.h"
 #include "frame/Commands.h"
 #include "frame/ControlId.h"
 #include "frame/DialogRunner.h"
@@ -321,13 +323,23 @@ void BarsTest::frameWithBothBarsLooksTidy() {
     env.createDatabase();
     env.setNow(1995, 12, 12, 20, 22);
     MainFrame frame;
-    TestChildren children(frame);
-    SettingsFile::writeInt("OPTIONEN", "VOLLBILDMODUS", 0);
-    frame.resize(900, 640);
+    RegisterChildWindows(frame);
+    frame.resize(1000, 700);
     frame.show();
     frame.setUp();
-    frame.sendCommand(Command::OpenAppointmentWindow);
-    frame.commandAction(Command::Cascade)->trigger();
+    AddressTable& table = *addressTable();
+    const char* names[][3] = {{"Albers", "Hamburg", "040 123456"}, {"Berger", "M\xFCnchen", "089 654321"},
+                              {"Meier", "K\xF6ln", "0221 998877"}};
+    for (const auto& name : names) {
+        table.ClearBuffer();
+        table.SetFieldString(table.FieldNumber("NAME1"), name[0]);
+        table.SetFieldString(table.FieldNumber("ORT"), name[1]);
+        table.SetFieldString(table.FieldNumber("TEL1"), name[2]);
+        table.SetFieldString(table.FieldNumber("NUMMER"), std::to_string(table.RecordCount() + 1));
+        QVERIFY(table.Append());
+    }
+    frame.sendCommand(Command::RereadRecords);
+    QVERIFY(frame.childWindow(ChildKind::AddressList));
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
     QApplication::processEvents();
     const QImage picture = frame.grab().toImage();
