@@ -118,7 +118,7 @@ ListUnderTest& listOf(int n) {
     list.table->Open();
     setAddressSortOrder(FieldName1);
     list.table->SetOrder(FieldName1);
-    list.window = std::make_unique<AddressListWindow>(*list.table, nullptr);
+    list.window = std::make_unique<AddressListWindow>(*list.table, [] { return static_cast<DbfTable*>(nullptr); });
     list.window->resize(1000, 60 + 2 + TableView::headerHeight + 20 * TableView::rowHeight + 5 + 35);
     list.window->show();
     if (!QTest::qWaitForWindowExposed(list.window.get()))

@@ -68,12 +68,13 @@ void RegisterAddressListWindow(MainFrame& frame) {
     frame.setChildFactory(ChildKind::AddressList, []() -> MdiChild* {
         if (!addressTable())
             return nullptr;
-        return new AddressListWindow(*addressTable(), categoryTable());
+        return new AddressListWindow(*addressTable(), [] { return categoryTable(); });
     });
 }
 
-AddressListWindow::AddressListWindow(DbfTable& addresses, DbfTable* categories, QWidget* parent, int screenWidth)
-    : TableWindow(ChildKind::AddressList, parent), addresses_(addresses), categories_(categories) {
+AddressListWindow::AddressListWindow(DbfTable& addresses, CategorySource categories, QWidget* parent,
+                                     int screenWidth)
+    : TableWindow(ChildKind::AddressList, parent), addresses_(addresses), categories_(std::move(categories)) {
     setObjectName(QStringLiteral("ADRESSENLISTENFENSTER"));
     setWindowTitle(QStringLiteral("Adressenliste"));
     if (screenWidth <= 0)
@@ -231,14 +232,19 @@ bool AddressListWindow::handleCommand(int command) {
     case Command::Show:
     case Command::GoToCurrent:
     case Command::New:
+        // The entry window opens (the frame does nothing until it exists);
+        // showing the highlighted address in it joins with that window.
+        forwardToFrame(Command::OpenAddressWindow);
+        return true;
     case Command::Dial:
+        forwardToFrame(Command::OpenDialDialog);
+        return true;
     case Command::NewCategory:
     case Command::Print:
     case Command::Envelope:
     case Command::Copy:
-        // The address entry window, dial dialog, envelope dialog, clipboard
-        // copy and category editor join the program later; until then the
-        // list takes these commands and does nothing with them.
+        // The envelope dialog, clipboard copy and category editor join the
+        // program later; until then the list takes these and does nothing.
         return true;
     default: return TableWindow::handleCommand(command);
     }

@@ -8,15 +8,17 @@
 //
 // Commands it carries out (handleCommand): 557-560 and 612 through
 // TableWindow; 562 delete, 695-699 sort, 704 help, 722 text search, 705
-// reload categories, 711 re-read. 684 and 690 go on to the frame. The
-// commands that open the entry window, dial dialog, envelope, clipboard
-// copy and category editor (402, 561, 566, 569, 576, 587, 597, 694, 713)
-// are taken but do nothing until those windows exist.
+// reload categories, 711 re-read. 684 and 690 go on to the frame, and so
+// do 402 for 402/561/576/597 and 588 for 566 (the frame opens those
+// windows once they exist); handing the address over to them (567) joins
+// with them. Envelope, clipboard copy and category editor (569, 587, 694,
+// 713) are taken but do nothing until they exist.
 //
 // The frame creates it through the factory RegisterAddressListWindow puts
 // in place (command 403).
 
 #include "frame/AddressListFilter.h"
+#include "frame/CategoryComboBox.h"
 #include "frame/TableWindow.h"
 
 #include <cstdint>
@@ -34,7 +36,6 @@ class QScrollBar;
 namespace orvita {
 
 class AddressListView;
-class CategoryComboBox;
 class DbfTable;
 class MainFrame;
 
@@ -53,9 +54,11 @@ public:
     static constexpr int ScrollStep = 10;
     static constexpr int ScrollSteps = 35;
 
+    // categories: where the category combo finds its table at each load.
     // screenWidth: the width of the screen the window is for; 0 asks the
     // primary screen.
-    AddressListWindow(DbfTable& addresses, DbfTable* categories, QWidget* parent = nullptr, int screenWidth = 0);
+    AddressListWindow(DbfTable& addresses, CategorySource categories, QWidget* parent = nullptr,
+                      int screenWidth = 0);
 
     AddressListView& listView() const { return *listView_; }
     CategoryComboBox& categoryCombo() const { return *categoryCombo_; }
@@ -87,7 +90,7 @@ private:
     void forwardToFrame(int command);
 
     DbfTable& addresses_;
-    DbfTable* categories_;
+    CategorySource categories_;
     AddressListView* listView_ = nullptr;
     QGroupBox* categoryGroup_ = nullptr;
     QLabel* categoryLabel_ = nullptr;

@@ -10,14 +10,8 @@
 #include <algorithm>
 
 namespace orvita {
-namespace {
-
-constexpr int EntryLimit = 15;
-
-} // namespace
-
-CategoryComboBox::CategoryComboBox(QWidget* parent, int controlId, DbfTable* categories)
-    : QComboBox(parent), categories_(categories) {
+CategoryComboBox::CategoryComboBox(QWidget* parent, int controlId, CategorySource categories)
+    : QComboBox(parent), categories_(std::move(categories)) {
     setProperty(ControlIdProperty, controlId);
     setEditable(false);
     setMaxVisibleItems(10);
@@ -28,10 +22,11 @@ void CategoryComboBox::load() {
     const QSignalBlocker quiet(this);
     clear();
     addItem(uiText(AllCategoriesEntry));
-    if (categories_) {
+    DbfTable* table = categories_ ? categories_() : nullptr;
+    if (table) {
         QStringList names;
-        for (const std::string& name : LoadCategoryNames(*categories_))
-            names.append(uiText(name.substr(0, EntryLimit)));
+        for (const std::string& name : LoadCategoryNames(*table))
+            names.append(uiText(name));
         // A sorted list, as the old sorted combo box kept it.
         QCollator collator(QLocale(QLocale::German, QLocale::Germany));
         collator.setCaseSensitivity(Qt::CaseInsensitive);

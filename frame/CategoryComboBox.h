@@ -1,22 +1,29 @@
 #pragma once
 
 // The category drop-down list of the address list and the address entry
-// window: "[ALLE]" first, then the names of the category table sorted, at
-// most 15 characters shown per entry. Selecting "[ALLE]" means no category.
+// window: "[ALLE]" first, then the names of the category table sorted.
+// Selecting "[ALLE]" means no category. Names are shown whole (up to the 40
+// characters of the table), so the list's filter compares the full name.
 
 #include <QComboBox>
 
+#include <functional>
 #include <string>
 
 namespace orvita {
 
 class DbfTable;
 
+// Where the category table is found at each load. The table set replaces
+// the table object when the categories are saved, so it is asked afresh
+// every time instead of being kept. It may give nullptr (no database): then
+// only "[ALLE]" is offered.
+using CategorySource = std::function<DbfTable*()>;
+
 class CategoryComboBox : public QComboBox {
     Q_OBJECT
 public:
-    // categories may be nullptr (no database): then only "[ALLE]" is offered.
-    CategoryComboBox(QWidget* parent, int controlId, DbfTable* categories);
+    CategoryComboBox(QWidget* parent, int controlId, CategorySource categories);
 
     // Empties the list, adds "[ALLE]" and the non-empty names of the live
     // category records, and selects "[ALLE]".
@@ -28,7 +35,7 @@ public:
     bool selectEntry(const std::string& win1252);
 
 private:
-    DbfTable* categories_;
+    CategorySource categories_;
 };
 
 } // namespace orvita

@@ -136,7 +136,8 @@ void AddressListWindowTest::openDatabase(const std::vector<AddressRecord>& addre
 }
 
 std::unique_ptr<AddressListWindow> AddressListWindowTest::showList(int screenWidth) {
-    auto list = std::make_unique<AddressListWindow>(*addressTable(), categoryTable(), nullptr, screenWidth);
+    auto list =
+        std::make_unique<AddressListWindow>(*addressTable(), [] { return categoryTable(); }, nullptr, screenWidth);
     list->resize(760, 460);
     list->show();
     if (!QTest::qWaitForWindowExposed(list.get()))
@@ -203,6 +204,16 @@ void AddressListWindowTest::categoryIsComparedWithCase() {
     QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{1, 3}));
     QVERIFY(combo.selectEntry("[ALLE]"));
     QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{1, 2, 3, 4}));
+
+    // A name longer than the combo's old 15-character buffer still matches whole.
+    const std::string longName = "Gesch\xE4" "ftspartner im Ausland";
+    QVERIFY(SaveCategories({"Kunden", longName}));
+    QVERIFY(addressTable()->FindNummer(4, false));
+    addressTable()->SetFieldString(2, longName);
+    QVERIFY(addressTable()->Update());
+    QVERIFY(list->handleCommand(Command::RefreshCategories));
+    QVERIFY(combo.selectEntry(longName));
+    QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{4}));
 }
 
 void AddressListWindowTest::onlyMarkedShowsTheMarkedOnes() {
