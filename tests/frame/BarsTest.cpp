@@ -268,6 +268,12 @@ void BarsTest::dateDisplayHidesWhenTheBarIsNarrow() {
     QVERIFY(!display->isVisible());
     frame.resize(frame.width() + 1, 600);
     QTRY_VERIFY(display->isVisible());
+    // At the frame's smallest width the bars stay, their last buttons cut off.
+    frame.resize(450, 300);
+    QTRY_COMPARE(frame.width(), 450);
+    QVERIFY(bar->isVisible());
+    QVERIFY(frame.sideBar()->isVisible());
+    QVERIFY(!display->isVisible());
 }
 
 void BarsTest::topBarOffAndSwitchedOnInTheDialog() {
