@@ -28,6 +28,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -104,6 +105,7 @@ private slots:
     void textSearchMarksLiveAddressesWithTheTextAnywhere();
     void textSearchWithoutTextDoesNothing();
     void deletingAsksAndRefusesTheOpenAddress();
+    void recordCommandsScrollTheGrid();
     void narrowScreenScrollsSideways();
     void pictureOfTheList();
 
@@ -421,6 +423,34 @@ void AddressListWindowTest::deletingAsksAndRefusesTheOpenAddress() {
     QCOMPARE(shownNumbers(view), (std::vector<int>{2, 3}));
     QVERIFY(addressTable()->GoToRecord(1));
     QVERIFY(addressTable()->IsDeleted());
+}
+
+void AddressListWindowTest::recordCommandsScrollTheGrid() {
+    std::vector<AddressRecord> addresses;
+    for (int i = 1; i <= 40; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Name %02d", i);
+        addresses.push_back(address(i, name, 0));
+    }
+    openDatabase(addresses);
+    auto list = showList();
+    QVERIFY(list);
+    AddressListView& view = list->listView();
+    const int rows = view.lastRowIndex() + 1;
+    QVERIFY(rows > 3 && rows < 40);
+    QCOMPARE(view.topRecord(), 1);
+    QVERIFY(list->handleCommand(Command::Next));
+    QCOMPARE(view.topRecord(), rows - 1); // the last row becomes the first
+    QVERIFY(list->handleCommand(Command::Previous));
+    QCOMPARE(view.topRecord(), 1);
+    QVERIFY(list->handleCommand(Command::Last));
+    QCOMPARE(view.topRecord(), 40 - rows + 1);
+    QVERIFY(list->handleCommand(Command::First));
+    QCOMPARE(view.topRecord(), 1);
+    // The view sits inside the window's margins: 10 left and right, 60 on top, 35 below.
+    QCOMPARE(view.geometry(), QRect(10, 60, list->width() - 20, list->height() - 95));
+    // Commands of other windows are not the list's.
+    QVERIFY(!list->handleCommand(Command::Save));
 }
 
 void AddressListWindowTest::narrowScreenScrollsSideways() {
