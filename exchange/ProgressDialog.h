@@ -7,8 +7,9 @@
 // Usage: construct it (it shows itself), SetTotal, SetDone after each record,
 // destroy it. The pass runs to its end without returning to the event loop,
 // so no command and no user input runs in the middle of it; the window only
-// repaints. To be seen at all it waits, once when it opens, until the window
-// system has mapped it, handling window events but no input meanwhile.
+// repaints. To be seen at all it waits, once when it opens and before the
+// pass begins, until the window system has mapped it (at most 300 ms); user
+// input is held back meanwhile, other pending events are handled.
 
 #include <QDialog>
 
