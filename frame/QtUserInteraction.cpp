@@ -44,22 +44,29 @@ QMessageBox::StandardButtons qtButtons(MessageButtons buttons) {
 
 } // namespace
 
-MessageAnswer QtUserInteraction::showMessage(const MessageRequest& request) {
-    QMessageBox box(qtIcon(request.icon), uiText(request.caption),
-                    uiText(request.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
-                    qtButtons(request.buttons), ownerWidget(request.owner));
-    switch (box.exec()) {
+std::unique_ptr<QMessageBox> QtUserInteraction::buildMessageBox(const MessageRequest& request, QWidget* owner) {
+    return std::make_unique<QMessageBox>(qtIcon(request.icon), uiText(request.caption),
+                                         uiText(request.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                                         qtButtons(request.buttons), owner);
+}
+
+MessageAnswer QtUserInteraction::answerFor(int button, MessageButtons buttons) {
+    switch (button) {
     case QMessageBox::Yes: return MessageAnswer::Yes;
     case QMessageBox::No: return MessageAnswer::No;
     case QMessageBox::Ok: return MessageAnswer::Ok;
     default: break;
     }
-    // Escape or closing the box: Cancel where offered, else the safe answer.
-    switch (request.buttons) {
+    switch (buttons) {
     case MessageButtons::Ok: return MessageAnswer::Ok;
     case MessageButtons::YesNo: return MessageAnswer::No;
     default: return MessageAnswer::Cancel;
     }
+}
+
+MessageAnswer QtUserInteraction::showMessage(const MessageRequest& request) {
+    const auto box = buildMessageBox(request, ownerWidget(request.owner));
+    return answerFor(box->exec(), request.buttons);
 }
 
 std::string QtUserInteraction::chooseDirectory(const std::string& caption, const std::string& startDirectory,

@@ -6,6 +6,11 @@
 
 #include "platform/UserInteraction.h"
 
+#include <memory>
+
+class QMessageBox;
+class QWidget;
+
 namespace orvita {
 
 class QtUserInteraction : public UserInteraction {
@@ -20,6 +25,13 @@ public:
     bool chooseFont(FontChoice& font, void* owner) override;
     bool openDocument(const std::string& path) override;
     void beep() override;
+
+    // The box showMessage runs: caption, text (CR LF as line breaks), icon
+    // and buttons of the request, owned by owner.
+    static std::unique_ptr<QMessageBox> buildMessageBox(const MessageRequest& request, QWidget* owner);
+    // The answer for the button that closed the box (Escape: Cancel where
+    // offered, otherwise the safe answer).
+    static MessageAnswer answerFor(int button, MessageButtons buttons);
 };
 
 } // namespace orvita

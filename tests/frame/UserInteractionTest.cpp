@@ -1,0 +1,68 @@
+// The real message boxes of the seam, built but not run, with Qt's German
+// translations loaded as the program loads them.
+
+#include "frame/QtUserInteraction.h"
+#include "frame/StartUp.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+
+using namespace orvita;
+
+Q_DECLARE_METATYPE(orvita::MessageButtons)
+Q_DECLARE_METATYPE(orvita::MessageIcon)
+
+class UserInteractionTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { LoadGermanTranslations(*qApp); }
+    void messageBoxes_data();
+    void messageBoxes();
+    void escapeGivesTheSafeAnswer();
+};
+
+void UserInteractionTest::messageBoxes_data() {
+    QTest::addColumn<MessageButtons>("buttons");
+    QTest::addColumn<MessageIcon>("icon");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("qtIcon");
+    QTest::newRow("warning with OK") << MessageButtons::Ok << MessageIcon::Stop << QStringList{"OK"}
+                                     << static_cast<int>(QMessageBox::Critical);
+    QTest::newRow("question yes/no") << MessageButtons::YesNo << MessageIcon::Question
+                                     << QStringList{"&Ja", "&Nein"} << static_cast<int>(QMessageBox::Question);
+    QTest::newRow("question yes/no/cancel") << MessageButtons::YesNoCancel << MessageIcon::Question
+                                            << QStringList{"&Ja", "&Nein", "Abbrechen"}
+                                            << static_cast<int>(QMessageBox::Question);
+    QTest::newRow("information") << MessageButtons::Ok << MessageIcon::Information << QStringList{"OK"}
+                                 << static_cast<int>(QMessageBox::Information);
+}
+
+void UserInteractionTest::messageBoxes() {
+    QFETCH(MessageButtons, buttons);
+    QFETCH(MessageIcon, icon);
+    QFETCH(QStringList, texts);
+    QFETCH(int, qtIcon);
+    MessageRequest request{"Sichern Sie vorher alle Daten!\r\nWeiter?", "Warnung!", icon, buttons, nullptr};
+    const auto box = QtUserInteraction::buildMessageBox(request, nullptr);
+    QCOMPARE(box->windowTitle(), QStringLiteral("Warnung!"));
+    QCOMPARE(box->text(), QStringLiteral("Sichern Sie vorher alle Daten!\nWeiter?"));
+    QCOMPARE(static_cast<int>(box->icon()), qtIcon);
+    QStringList shown;
+    for (QAbstractButton* button : box->buttons())
+        shown << button->text();
+    shown.sort();
+    texts.sort();
+    QCOMPARE(shown, texts);
+}
+
+void UserInteractionTest::escapeGivesTheSafeAnswer() {
+    QCOMPARE(QtUserInteraction::answerFor(QMessageBox::Yes, MessageButtons::YesNo), MessageAnswer::Yes);
+    QCOMPARE(QtUserInteraction::answerFor(QMessageBox::Escape, MessageButtons::YesNo), MessageAnswer::No);
+    QCOMPARE(QtUserInteraction::answerFor(QMessageBox::Cancel, MessageButtons::YesNoCancel), MessageAnswer::Cancel);
+    QCOMPARE(QtUserInteraction::answerFor(QMessageBox::Escape, MessageButtons::Ok), MessageAnswer::Ok);
+}
+
+QTEST_MAIN(UserInteractionTest)
+#include "UserInteractionTest.moc"
