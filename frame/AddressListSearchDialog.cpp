@@ -27,7 +27,7 @@ std::string AddressListSearchDialog::ask(QWidget* parent) {
         return {};
     std::string text;
     if (!dialog.text(text)) {
-        ShowMessage("Der Suchtext enth\xE4lt Zeichen, die nicht gespeichert werden k\xF6nnen!", "Warnung!",
+        ShowMessage("Der Suchtext enth\xE4lt Zeichen, die in den Adressen nicht vorkommen k\xF6nnen!", "Warnung!",
                     MessageIcon::Exclamation, MessageButtons::Ok, parent);
         return {};
     }

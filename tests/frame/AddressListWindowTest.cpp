@@ -377,8 +377,18 @@ void AddressListWindowTest::textSearchWithoutTextDoesNothing() {
         });
         list->textSearch();
     }
+    {
+        // A character the tables cannot hold is refused, not searched for.
+        ScopedDialogScript foreign([](QDialog& dialog) {
+            findControl<QLineEdit>(dialog, 101)->setText(QString::fromUtf8("Ad\u0142m"));
+            return static_cast<int>(QDialog::Accepted);
+        });
+        list->textSearch();
+    }
     QCOMPARE(watcher.shown, 0);
     QVERIFY(!isMarked(*addressTable(), 1));
+    QCOMPARE(env_->ui.messages().size(), std::size_t{1});
+    QCOMPARE(env_->ui.messages()[0].caption, std::string("Warnung!"));
 }
 
 void AddressListWindowTest::deletingAsksAndRefusesTheOpenAddress() {
