@@ -483,6 +483,8 @@ void AddressListWindowTest::narrowScreenScrollsSideways() {
     QVERIFY(box.geometry().right() < list->width());
     // The go-to field stays above the scroll bar.
     QVERIFY(list->goToField().geometry().bottom() < bar->y());
+    bar->setValue(0);
+    QVERIFY(list->grab().save(QStringLiteral(ORVITA_LIST_PICTURE).replace(".png", "-narrow.png")));
 }
 
 void AddressListWindowTest::pictureOfTheList() {
