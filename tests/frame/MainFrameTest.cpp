@@ -192,6 +192,10 @@ void MainFrameTest::warnBeforeDeleteToggles() {
     item->trigger();
     QVERIFY(!frame.warnBeforeDelete());
     QVERIFY(!item->isChecked());
+    // A posted command runs from the event loop, after the present one.
+    frame.postCommand(Command::WarnBeforeDelete);
+    QVERIFY(!frame.warnBeforeDelete());
+    QTRY_VERIFY(frame.warnBeforeDelete());
 }
 
 void MainFrameTest::startWithDatabaseSetsOrdersAndOpensTheList() {
