@@ -22,7 +22,7 @@ build: deps $(RELEASE)/build.ninja
 
 run: build
 	@if [ -x $(RELEASE)/orvita ]; then exec $(RELEASE)/orvita; \
-	else echo "orvita: the main program is not built yet (no main frame in this version)."; exit 1; fi
+	else echo "orvita: build/release/orvita was not built."; exit 1; fi
 
 # The test build runs under AddressSanitizer and UndefinedBehaviorSanitizer.
 $(TESTB)/build.ninja: | deps
