@@ -1,0 +1,72 @@
+#pragma once
+
+// The address entry window's rules without widgets: the checks before a
+// save (number taken, first name line empty, duplicate check with its probe
+// record), storing a new or a changed address with the presets and the
+// number counter, deleting, and the clipboard text of an address. The window
+// (AddressWindow.h) reads its controls into an AddressRecord, calls these and
+// shows the messages; tests call them on real tables.
+
+#include "database/AddressRecord.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvita {
+
+class DbfTable;
+
+// Whether the duplicate check runs ("KONTROLLE" of "DOUBLETTENKONTROLLE").
+// Read from the settings file at its first use and kept for the program's
+// run; the duplicate-check dialog sets it when confirmed.
+bool duplicateCheckOn();
+void setDuplicateCheckOn(bool on);
+// Forgets the kept value, so the next duplicateCheckOn() reads the file again.
+void forgetDuplicateCheckSetting();
+
+inline constexpr const char* DuplicateCheckSection = "DOUBLETTENKONTROLLE";
+inline constexpr const char* ClipboardSection = "ZWISCHENABLAGE";
+
+// "FELDZAHL" and "FELD"1 ... "FELD"n of a section (at most 14 characters each).
+std::vector<std::string> ReadChosenFields(std::string_view section);
+
+// Whether another live address equals the one at record position recordNo in
+// every field chosen for the duplicate check (whole texts, a-z folded to
+// upper case, every other byte exact). False when no field is chosen. Moves
+// the cursor.
+bool isDuplicate(DbfTable& table, std::int32_t recordNo);
+
+enum class AddressCheck { Ok, NumberExists, NameEmpty, Duplicate };
+
+// The message of a failed check (Windows-1252).
+const char* AddressCheckMessage(AddressCheck check);
+inline constexpr const char* DuplicateCaption = "Doublettenkontrolle";
+
+// The checks before a save. A new address whose number exists, or with an
+// empty NAME1, fails at once. With the duplicate check on, a new address is
+// appended as a probe, compared by isDuplicate and deleted again whatever
+// the answer; the deleted probe stays in the file until packing.
+AddressCheck CheckAddress(DbfTable& table, const AddressRecord& address, bool isNew, bool duplicateCheck);
+
+// Stores the address. A new one is appended unless its number exists (false,
+// nothing written); then address is reloaded (it learns its record number),
+// the presets of "ADRESSVERWALTUNG" are written (KATEGORIE as shownCategory,
+// "[ALLE]" included) and "ADRESSNUMMER" := its number + 1. With exactly two
+// records the table is closed, opened and ordered by sortOrder again. A
+// stored address is found by its number and rewritten (false when it is
+// gone or the write failed).
+bool SaveAddress(DbfTable& table, AddressRecord& address, bool isNew, const std::string& shownCategory,
+                 int sortOrder);
+
+// Deletes the live address with that number; false when there is none.
+bool DeleteAddressNumber(DbfTable& table, std::int32_t number);
+
+// The clipboard text of the stored address with that number: each field
+// chosen under "ZWISCHENABLAGE", in order, as FieldDisplayText followed by
+// CR LF. Empty when no field is chosen; nullopt when no address has that number.
+std::optional<std::string> ClipboardText(DbfTable& table, std::int32_t number);
+
+} // namespace orvita
