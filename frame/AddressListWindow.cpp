@@ -9,6 +9,7 @@
 #include "frame/AddressListSortDialog.h"
 #include "frame/AddressListView.h"
 #include "frame/CategoryComboBox.h"
+#include "frame/CategoryDialog.h"
 #include "frame/Commands.h"
 #include "frame/ControlId.h"
 #include "frame/Look3D.h"
@@ -239,11 +240,11 @@ bool AddressListWindow::handleCommand(int command) {
     case Command::Dial:
         forwardToFrame(Command::OpenDialDialog);
         return true;
-    case Command::NewCategory:
+    case Command::NewCategory: EditCategories(this); return true;
     case Command::Print:
     case Command::Envelope:
     case Command::Copy:
-        // The envelope dialog, clipboard copy and category editor join the
+        // The envelope dialog and clipboard copy join the
         // program later; until then the list takes these and does nothing.
         return true;
     default: return TableWindow::handleCommand(command);

@@ -7,12 +7,12 @@
 // contents sideways in steps of 10 pixels so every control stays reachable.
 //
 // Commands it carries out (handleCommand): 557-560 and 612 through
-// TableWindow; 562 delete, 695-699 sort, 704 help, 722 text search, 705
-// reload categories, 711 re-read. 684 and 690 go on to the frame, and so
+// TableWindow; 562 delete, 569 category editor, 695-699 sort, 704 help, 722
+// text search, 705 reload categories, 711 re-read. 684 and 690 go on to the frame, and so
 // do 402 for 402/561/576/597 and 588 for 566 (the frame opens those
 // windows once they exist); handing the address over to them (567) joins
-// with them. Envelope, clipboard copy and category editor (569, 587, 694,
-// 713) are taken but do nothing until they exist.
+// with them. Envelope and clipboard copy (587, 694, 713) are taken but do
+// nothing until they exist.
 //
 // The frame creates it through the factory RegisterAddressListWindow puts
 // in place (command 403).

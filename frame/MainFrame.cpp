@@ -66,8 +66,8 @@ const std::set<int>& MainFrame::unavailableCommands() {
     // Windows and dialogs that come with their own parts of the program.
     static const std::set<int> later = {
         Command::SelectPrinter,   Command::SetupPrinter, Command::PrintAddressList,  Command::Query,
-        Command::ClearQuery,      Command::MailMerge,    Command::FieldLabels,       Command::Salutations,
-        Command::ClipboardFields, Command::DuplicateCheck, Command::ListSetup,       Command::NewPeriodic,
+        Command::ClearQuery,      Command::MailMerge,
+        Command::ListSetup,       Command::NewPeriodic,
         Command::EditPeriodic,    Command::PrintAppointments, Command::ModemOptions, Command::Import,
         Command::OpenDialDialog,
     };

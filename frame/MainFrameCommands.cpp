@@ -2,12 +2,16 @@
 // own dialogs.
 
 #include "frame/AboutDialog.h"
+#include "frame/AddressFieldDialog.h"
+#include "frame/ClipboardFieldsDialog.h"
 #include "frame/Commands.h"
 #include "frame/DialogRunner.h"
+#include "frame/DuplicateFieldsDialog.h"
 #include "frame/IdleTextDialog.h"
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
 #include "frame/OptionDialog.h"
+#include "frame/SalutationDialog.h"
 #include "frame/UiText.h"
 #include "util/SettingsFile.h"
 
@@ -108,6 +112,16 @@ bool MainFrame::frameCommand(int command) {
     case Command::RefreshCategories:
     case Command::RereadRecords: relayToAddressWindows(command); return true;
     case Command::BarSettingsChanged: barSettingsChanged(); return true;
+    // On OK the entry window relabels or reloads its salutations when it
+    // gets the same command from here.
+    case Command::FieldLabels:
+    case Command::Salutations:
+        if ((command == Command::FieldLabels ? AddressFieldDialog::run(this) : SalutationDialog::run(this)))
+            if (MdiChild* entry = childWindow(ChildKind::Address))
+                entry->handleCommand(command);
+        return true;
+    case Command::ClipboardFields: if (isDatabaseOpen()) ClipboardFieldsDialog::run(this); return true;
+    case Command::DuplicateCheck: DuplicateFieldsDialog::run(this); return true;
     default: return false;
     }
 }
