@@ -2,11 +2,15 @@
 
 #include "frame/AddressListWindow.h"
 #include "frame/MainFrame.h"
+#include "frame/NotesWindow.h"
 
 namespace orvita {
 
 // The address entry window, the appointment window and the notes window
 // join here as they are built, each with its own Register... function.
-void RegisterChildWindows(MainFrame& frame) { RegisterAddressListWindow(frame); }
+void RegisterChildWindows(MainFrame& frame) {
+    RegisterAddressListWindow(frame);
+    RegisterNotesWindow(frame);
+}
 
 } // namespace orvita
