@@ -1,6 +1,7 @@
 #include "frame/ChildWindows.h"
 
 #include "frame/AddressListWindow.h"
+#include "frame/AddressWindow.h"
 #include "frame/MainFrame.h"
 #include "frame/NotesWindow.h"
 
@@ -10,6 +11,7 @@ namespace orvita {
 // join here as they are built, each with its own Register... function.
 void RegisterChildWindows(MainFrame& frame) {
     RegisterAddressListWindow(frame);
+    RegisterAddressWindow(frame);
     RegisterNotesWindow(frame);
 }
 

@@ -226,10 +226,9 @@ void MainFrameTest::theProgramsOwnWindowsJoinTheFrame() {
     QVERIFY(list);
     QCOMPARE(list->objectName(), QStringLiteral("ADRESSENLISTENFENSTER"));
     QCOMPARE(frame.activeChild(), list);
-    // The address entry window is not part of the program yet: its button
-    // and command stay off.
-    QVERIFY(!frame.isCommandAvailable(Command::OpenAddressWindow));
-    QVERIFY(!frame.sideBar()->button(Command::OpenAddressWindow)->isEnabled());
+    // The address entry window has joined: its button and command are on.
+    QVERIFY(frame.isCommandAvailable(Command::OpenAddressWindow));
+    QVERIFY(frame.sideBar()->button(Command::OpenAddressWindow)->isEnabled());
     QVERIFY(env.ui.messages().empty());
 }
 
