@@ -134,6 +134,10 @@ void AddressDialogsTest::categoryInsertedTwiceIsStoredTwice() {
     typeAndInsert(dialog, QStringLiteral("Kunden"));
     typeAndInsert(dialog, QStringLiteral("Gesch\u00e4ft"));
     typeAndInsert(dialog, QStringLiteral("anw\u00e4lte"));
+    // A name the table cannot hold is refused with a message.
+    typeAndInsert(dialog, QStringLiteral("\u0141\u00f3d\u017a"));
+    QCOMPARE(env_->messageTexts(),
+             (Names{"Der Name enth\xE4lt Zeichen, die nicht gespeichert werden k\xF6nnen!"}));
     // Sorted without regard to case, in the list and in the table's index.
     QCOMPARE(entries(*findControl<QListWidget>(dialog, 102)),
              (QStringList{"anw\u00e4lte", "Gesch\u00e4ft", "Kunden", "Kunden"}));
