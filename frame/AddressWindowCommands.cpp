@@ -124,7 +124,9 @@ bool AddressWindow::handleCommand(int command) {
             combo.setCurrentIndex(combo.findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive));
         return true;
     }
-    case Command::RereadRecords: refresh(); return true;
+    case Command::RereadRecords:
+    case Command::FieldLabels: refresh(); return true;
+    case Command::Salutations: loadSalutations(); return true;
     default:
         if (command >= PhonePrefixFirst && command <= PhonePrefixLast)
             return true;

@@ -149,6 +149,11 @@ void AddressWindowTest::freshWindowShowsANewAddressWithTheStoredNumber() {
     for (int i = 0; i < 8; ++i)
         QCOMPARE(window->salutationList().itemText(i), QStringLiteral("Herr(in)"));
     QVERIFY(!window->isModified());
+    // After the salutations dialog (677) the list is read again.
+    SettingsFile::writeIndexedString("ADRESSVERWALTUNG", "ANREDE", 2, "Frau Dr.");
+    QVERIFY(window->handleCommand(Command::Salutations));
+    QCOMPARE(window->salutationList().itemText(1), QStringLiteral("Frau Dr."));
+    QCOMPARE(window->salutationList().count(), 8);
 }
 
 void AddressWindowTest::partnerChoiceRelabelsAtOnce() {

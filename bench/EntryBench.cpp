@@ -1,0 +1,111 @@
+// The address entry window at 100 000 synthetic addresses: finding an
+// address by its number and showing it in the form (loadAddress, with the
+// real offscreen paint of the form), once with the table ordered by NUMMER
+// and once by NAME1 (the usual order, where finding a number walks the
+// index). Target: within 20 ms.
+
+#include "database/AddressFields.h"
+#include "database/AddressTable.h"
+#include "engine/CreateTable.h"
+#include "frame/AddressWindow.h"
+#include "platform/Paths.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+
+using namespace orvita;
+
+namespace {
+
+constexpr int Large = 100000;
+
+const char* const surnames[] = {"M\xFCller", "Schmidt", "Schneider", "Fischer", "Weber", "Meyer", "Wagner",
+                                "Becker",    "Schulz",  "Hoffmann",  "Koch",    "Bauer", "Richter"};
+const char* const towns[] = {"Berlin", "Hamburg", "M\xFCnchen", "K\xF6ln", "Frankfurt", "Leipzig"};
+
+std::string prepareTable(int n) {
+    const std::string dir = "/tmp/orvita-entrybench-" + std::to_string(n) + "/";
+    const std::string base = dir + "ADRESSEN";
+    if (std::filesystem::exists(base + ".DBF"))
+        return base;
+    std::filesystem::create_directories(dir);
+    CreateTable(base, AddressFieldNames(), AddressFieldCodes());
+    AddressTable table(base);
+    table.Open();
+    std::mt19937 rng(4711);
+    for (int i = 1; i <= n; ++i) {
+        AddressRecord a;
+        a.Nummer = i;
+        a.Name1 = std::string(surnames[rng() % 13]) + " " + std::to_string(rng() % 1000);
+        a.Strasse = "Hauptstra\xDF" "e " + std::to_string(1 + rng() % 200);
+        a.Plz = std::to_string(10000 + rng() % 89999);
+        a.Ort = towns[rng() % 6];
+        a.Land = "D";
+        a.Tel1 = "0211/" + std::to_string(100000 + rng() % 899999);
+        table.ClearBuffer();
+        StoreAddress(a, table);
+        table.Append();
+    }
+    table.Close();
+    return base;
+}
+
+struct WindowUnderTest {
+    std::unique_ptr<AddressTable> table;
+    std::unique_ptr<AddressWindow> window;
+};
+
+WindowUnderTest& windowFor(int order) {
+    static std::map<int, WindowUnderTest> windows;
+    WindowUnderTest& w = windows[order];
+    if (w.window)
+        return w;
+    w.table = std::make_unique<AddressTable>(prepareTable(Large));
+    w.table->Open();
+    w.table->SetOrder(order);
+    w.window = std::make_unique<AddressWindow>(*w.table, [] { return static_cast<DbfTable*>(nullptr); }, nullptr,
+                                               1024);
+    w.window->show();
+    if (!QTest::qWaitForWindowExposed(w.window.get()))
+        std::fprintf(stderr, "entry window not exposed\n");
+    return w;
+}
+
+// Numbers spread over the table, the same sequence for both orders.
+void BM_FindAndShow(benchmark::State& state) {
+    WindowUnderTest& w = windowFor(static_cast<int>(state.range(0)));
+    std::mt19937 rng(815);
+    for (auto _ : state) {
+        const std::int32_t number = 1 + static_cast<std::int32_t>(rng() % Large);
+        if (!w.window->loadAddress(number))
+            state.SkipWithError("address not found");
+        w.window->repaint();
+    }
+    state.counters["records"] = Large;
+    state.SetLabel(state.range(0) == FieldNummer ? "ordered by NUMMER" : "ordered by NAME1");
+}
+
+} // namespace
+
+BENCHMARK(BM_FindAndShow)->Arg(FieldNummer)->Arg(FieldName1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const std::string config = "/tmp/orvita-entrybench-config/";
+    std::filesystem::create_directories(config);
+    ScopedConfigDirectory settings(config);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
