@@ -76,6 +76,7 @@ private slots:
     void phonePrefixIsCarriedOver_data();
     void phonePrefixIsCarriedOver();
     void altDownWithChangesAsksBeforeMoving();
+    void closingAsksAndRefusesOnCancelOrAFailedCheck();
     void navigationFollowsTheSortOrder();
     void newFromTheListShowsNeu();
     void showFromTheListLoadsTheAddress();
@@ -228,6 +229,26 @@ void AddressWindowTest::altDownWithChangesAsksBeforeMoving() {
     QCOMPARE(caption(*window), QStringLiteral("Adresse - Clara"));
     QVERIFY(addressTable()->FindNummer(1, false));
     QCOMPARE(addressTable()->FieldText(6), std::string("Adam"));
+}
+
+void AddressWindowTest::closingAsksAndRefusesOnCancelOrAFailedCheck() {
+    openDatabase({person(1, "Adam")});
+    SettingsFile::writeLong("NUMMERNKREISE", "ADRESSNUMMER", 5);
+    auto window = showWindow();
+    window->textField("NAME1")->setText(QStringLiteral("Neu"));
+    window->textField("NAME1")->setModified(true);
+    env_->ui.answerNext(MessageAnswer::Cancel);
+    QVERIFY(!window->close());
+    QCOMPARE(env_->ui.messages().back().text, std::string("Neuen Datensatz speichern?"));
+    // Yes, but the name is empty: the check refuses and the window stays.
+    window->textField("NAME1")->clear();
+    env_->ui.answerNext(MessageAnswer::Yes);
+    QVERIFY(!window->close());
+    QCOMPARE(env_->ui.messages().back().text, std::string("Namensfeld darf nicht leer sein!"));
+    QCOMPARE(addressTable()->RecordCount(), 1);
+    env_->ui.answerNext(MessageAnswer::No);
+    QVERIFY(window->close());
+    QCOMPARE(addressTable()->RecordCount(), 1);
 }
 
 void AddressWindowTest::navigationFollowsTheSortOrder() {
