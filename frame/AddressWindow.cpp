@@ -134,7 +134,9 @@ AddressWindow::AddressWindow(DbfTable& addresses, CategorySource categories, QWi
     form_->setFixedSize(FormWidth, FormHeight);
     scroller_->setWidget(form_);
     const bool narrow = screenWidth < NarrowScreenWidth;
-    const Qt::ScrollBarPolicy policy = narrow ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    // Narrow screens always scroll; elsewhere a window made smaller than the
+    // form still reaches every control.
+    const Qt::ScrollBarPolicy policy = narrow ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
     scroller_->setHorizontalScrollBarPolicy(policy);
     scroller_->setVerticalScrollBarPolicy(policy);
     scroller_->horizontalScrollBar()->setSingleStep(ScrollStep);

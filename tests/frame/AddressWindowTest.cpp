@@ -296,6 +296,8 @@ void AddressWindowTest::newFromTheListShowsNeu() {
     QCOMPARE(qobject_cast<QMdiSubWindow*>(window->parentWidget())->windowTitle(), QStringLiteral("Adresse - NEU"));
     QCOMPARE(window->numberField().value(), 77);
     QCOMPARE(frame.printHint(), std::string("Druckt einen Briefumschlag mit der hervorgehobenen Adresse"));
+    frame.resize(1024, 700);
+    QVERIFY(frame.grab().save(QStringLiteral(ORVITA_ENTRY_PICTURE_DIR "/address-window-in-frame.png")));
     frame.closeAllChildWindows();
 }
 
