@@ -94,8 +94,21 @@ void BM_FindAndShow(benchmark::State& state) {
     state.SetLabel(state.range(0) == FieldNummer ? "ordered by NUMMER" : "ordered by NAME1");
 }
 
+// FindNummer alone, to tell the search from the showing.
+void BM_FindOnly(benchmark::State& state) {
+    WindowUnderTest& w = windowFor(static_cast<int>(state.range(0)));
+    std::mt19937 rng(815);
+    for (auto _ : state) {
+        const std::int32_t number = 1 + static_cast<std::int32_t>(rng() % Large);
+        if (!w.table->FindNummer(number, false))
+            state.SkipWithError("address not found");
+    }
+    state.SetLabel(state.range(0) == FieldNummer ? "ordered by NUMMER" : "ordered by NAME1");
+}
+
 } // namespace
 
+BENCHMARK(BM_FindOnly)->Arg(FieldNummer)->Arg(FieldName1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindAndShow)->Arg(FieldNummer)->Arg(FieldName1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
