@@ -1,5 +1,7 @@
 #include "frame/AddressListWindow.h"
 
+#include "frame/AddressWindow.h"
+
 #include "database/AddressTable.h"
 #include "database/DataDirectory.h"
 #include "database/TableSet.h"
@@ -232,23 +234,39 @@ bool AddressListWindow::handleCommand(int command) {
     case Command::OpenAddressWindow:
     case Command::Show:
     case Command::GoToCurrent:
+        showInEntryWindow(listView_->highlightedNumber());
+        return true;
     case Command::New:
-        // The entry window opens (the frame does nothing until it exists);
-        // showing the highlighted address in it joins with that window.
-        forwardToFrame(Command::OpenAddressWindow);
+        showInEntryWindow(-1);
         return true;
     case Command::Dial:
         forwardToFrame(Command::OpenDialDialog);
         return true;
     case Command::NewCategory: EditCategories(this); return true;
+    case Command::Copy: {
+        WaitCursor wait;
+        if (const std::int32_t number = listView_->highlightedNumber(); number > 0)
+            copyAddressToClipboard(this, number);
+        return true;
+    }
     case Command::Print:
     case Command::Envelope:
-    case Command::Copy:
-        // The envelope dialog and clipboard copy join the
-        // program later; until then the list takes these and does nothing.
+        // The envelope dialog joins the program later; until then the list
+        // takes these and does nothing.
         return true;
     default: return TableWindow::handleCommand(command);
     }
+}
+
+void AddressListWindow::showInEntryWindow(std::int32_t number) {
+    // The entry window opens or comes to the front, then shows the address
+    // (-1: a new one) once it has asked about its own changes.
+    MainFrame* frame = MainFrame::instance();
+    if (!frame)
+        return;
+    frame->sendCommand(Command::OpenAddressWindow);
+    if (auto* entry = dynamic_cast<AddressWindow*>(frame->childWindow(ChildKind::Address)))
+        entry->requestAddress(number);
 }
 
 void AddressListWindow::sortBy(int field) {

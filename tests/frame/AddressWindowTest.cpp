@@ -80,6 +80,7 @@ private slots:
     void navigationFollowsTheSortOrder();
     void newFromTheListShowsNeu();
     void showFromTheListLoadsTheAddress();
+    void listCommandsReachTheEntryWindowAndTheClipboard();
     void savingANewAddressStoresItAndCountsOn();
     void savingRefusesWhatTheChecksRefuse();
     void deletingMovesToTheNextAndRefreshesTheList();
@@ -317,6 +318,48 @@ void AddressWindowTest::showFromTheListLoadsTheAddress() {
     QTRY_VERIFY(window->isNew());
     QCOMPARE(caption(*window), QStringLiteral("Adresse - NEU"));
     QCOMPARE(editedAddressNumber(), -1);
+}
+
+void AddressWindowTest::listCommandsReachTheEntryWindowAndTheClipboard() {
+    env_->createDatabase();
+    {
+        QVERIFY(OpenDatabase());
+        for (const AddressRecord& a : {person(1, "Adam"), person(2, "Berta")}) {
+            addressTable()->ClearBuffer();
+            StoreAddress(a, *addressTable());
+            QVERIFY(addressTable()->Append());
+        }
+        CloseDatabase();
+    }
+    SettingsFile::writeInt("ZWISCHENABLAGE", "FELDZAHL", 1);
+    SettingsFile::writeIndexedString("ZWISCHENABLAGE", "FELD", 1, "NAME1");
+    MainFrame frame;
+    RegisterChildWindows(frame);
+    frame.show();
+    frame.setUp();
+    auto* list = qobject_cast<AddressListWindow*>(frame.childWindow(ChildKind::AddressList));
+    QVERIFY(list);
+    list->listView().moveBy(TableView::First);
+    list->listView().highlightRow(2);
+    const std::int32_t highlighted = list->listView().highlightedNumber();
+    QCOMPARE(highlighted, 2);
+
+    // Show (576): the entry window opens and shows the highlighted address.
+    QVERIFY(list->handleCommand(Command::Show));
+    auto* window = qobject_cast<AddressWindow*>(frame.childWindow(ChildKind::Address));
+    QVERIFY(window);
+    QTRY_COMPARE(window->record().Nummer, highlighted);
+    QVERIFY(!window->isNew());
+
+    // New (561) from the list: the same window starts a new address.
+    QVERIFY(list->handleCommand(Command::New));
+    QTRY_VERIFY(window->isNew());
+
+    // Copy (694) from the list puts the highlighted address on the clipboard.
+    QGuiApplication::clipboard()->clear();
+    QVERIFY(list->handleCommand(Command::Copy));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Berta\r\n"));
+    frame.closeAllChildWindows();
 }
 
 void AddressWindowTest::savingANewAddressStoresItAndCountsOn() {
