@@ -19,7 +19,7 @@ const std::array<AddressField, AddressFieldCount> fields = {{
     {10, "POSTFACH", "A40", K::Text, &R::Postfach, 40},
     {11, "PLZ", "A10", K::Text, &R::Plz, 11},
     {12, "ORT", "A40", K::Text, &R::Ort, 40},
-    {13, "LAND", "A40", K::Text, &R::Land, 11},
+    {13, "LAND", "A40", K::Text, &R::Land, 40},
     {14, "TEL1", "A40", K::Text, &R::Tel1, 40},
     {15, "TEL2", "A40", K::Text, &R::Tel2, 40},
     {16, "TEL3", "A40", K::Text, &R::Tel3, 40},

@@ -18,7 +18,9 @@ public:
 };
 
 // The current record of the table as an address; texts trimmed and held to
-// the record's widths (Plz and Land 11 characters, Info 256).
+// the record's widths (Plz 11 characters, Info 256). Land keeps its whole
+// field: the entry form takes 29 characters, and a record that held only 11
+// would cut a longer country at the next save.
 AddressRecord LoadAddress(DbfTable& table);
 
 // Puts the address into the record buffer (RecordNo is not written, the

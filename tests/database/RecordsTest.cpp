@@ -71,15 +71,19 @@ TEST_F(Records, AddressRoundTripKeepsEveryValueAndByte) {
     EXPECT_EQ(t.RecordBuffer(), stored);
 }
 
-TEST_F(Records, TextsAreCutToTheRecordWidths) {
+TEST_F(Records, TextsAreTrimmedAndALongCountrySurvivesASave) {
     AddressTable& t = *addressTable();
     t.ClearBuffer();
     t.SetFieldText(t.FieldNumber("LAND"), "Vereinigte Staaten");  // 18 characters
     t.SetFieldText(t.FieldNumber("NAME1"), "  Meier  ");
     ASSERT_TRUE(t.Append());
-    const AddressRecord a = LoadAddress(t);
-    EXPECT_EQ(a.Land, "Vereinigte ");
+    AddressRecord a = LoadAddress(t);
+    EXPECT_EQ(a.Land, "Vereinigte Staaten");
     EXPECT_EQ(a.Name1, "Meier");
+    // Loaded and stored again, nothing of the country is lost.
+    StoreAddress(a, t);
+    ASSERT_TRUE(t.Update());
+    EXPECT_EQ(LoadAddress(t).Land, "Vereinigte Staaten");
 }
 
 TEST_F(Records, IsMarkedReadsField26WhateverItIsCalled) {
