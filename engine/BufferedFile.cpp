@@ -56,6 +56,15 @@ int writeFully(int fd, const unsigned char* src, std::size_t size, std::int64_t 
 
 BufferedFile::~BufferedFile() { Close(); }
 
+int BufferedFile::byteRange(std::int64_t recordPosition, std::int64_t count, std::int64_t& first,
+                            std::int64_t& bytes) const {
+    if (fd_ < 0)
+        return EBADF;
+    first = recordPosition == -1 ? position_ : recordPosition * recordSize_;
+    bytes = count * recordSize_;
+    return first < 0 ? EINVAL : 0;
+}
+
 void BufferedFile::Assign(const std::string& name, std::uint16_t capacity) {
     Close();
     name_ = name;
@@ -94,18 +103,11 @@ void BufferedFile::dropBuffer() {
 BufferedFile::Transfer BufferedFile::ReadAt(std::int64_t recordPosition, void* destination,
                                             std::int64_t count) {
     Transfer t;
-    if (fd_ < 0) {
-        t.status = EBADF;
+    std::int64_t first = 0, bytes = 0;
+    if (fd_ >= 0 && count <= 0)
         return t;
-    }
-    if (count <= 0)
+    if ((t.status = byteRange(recordPosition, count, first, bytes)) != 0)
         return t;
-    const std::int64_t first = recordPosition == -1 ? position_ : recordPosition * recordSize_;
-    const std::int64_t bytes = count * recordSize_;
-    if (first < 0) {
-        t.status = EINVAL;
-        return t;
-    }
     auto* dest = static_cast<unsigned char*>(destination);
     std::int64_t got = 0;
     if (first >= start_ && first + bytes <= start_ + valid_) {
@@ -133,18 +135,11 @@ BufferedFile::Transfer BufferedFile::ReadAt(std::int64_t recordPosition, void* d
 BufferedFile::Transfer BufferedFile::ReadDirect(std::int64_t recordPosition, void* destination,
                                                 std::int64_t count) {
     Transfer t;
-    if (fd_ < 0) {
-        t.status = EBADF;
+    std::int64_t first = 0, bytes = 0;
+    if (fd_ >= 0 && count <= 0)
         return t;
-    }
-    if (count <= 0)
+    if ((t.status = byteRange(recordPosition, count, first, bytes)) != 0)
         return t;
-    const std::int64_t first = recordPosition == -1 ? position_ : recordPosition * recordSize_;
-    if (first < 0) {
-        t.status = EINVAL;
-        return t;
-    }
-    const std::int64_t bytes = count * recordSize_;
     int error = 0;
     const std::int64_t got = readFully(fd_, static_cast<unsigned char*>(destination),
                                        static_cast<std::size_t>(bytes), first, error);
@@ -157,18 +152,11 @@ BufferedFile::Transfer BufferedFile::ReadDirect(std::int64_t recordPosition, voi
 BufferedFile::Transfer BufferedFile::WriteAt(std::int64_t recordPosition, const void* source,
                                              std::int64_t count) {
     Transfer t;
-    if (fd_ < 0) {
-        t.status = EBADF;
+    std::int64_t first = 0, bytes = 0;
+    if (fd_ >= 0 && count <= 0)
         return t;
-    }
-    if (count <= 0)
+    if ((t.status = byteRange(recordPosition, count, first, bytes)) != 0)
         return t;
-    const std::int64_t first = recordPosition == -1 ? position_ : recordPosition * recordSize_;
-    const std::int64_t bytes = count * recordSize_;
-    if (first < 0) {
-        t.status = EINVAL;
-        return t;
-    }
     const auto* src = static_cast<const unsigned char*>(source);
     const WriteFaults::Verdict verdict = WriteFaults::Check(static_cast<std::size_t>(bytes));
     const std::size_t allowed = std::min<std::size_t>(verdict.allowedBytes, static_cast<std::size_t>(bytes));

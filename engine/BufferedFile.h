@@ -66,6 +66,9 @@ public:
 
 private:
     void dropBuffer();
+    // The byte range of a transfer; 0, EBADF (not open) or EINVAL.
+    int byteRange(std::int64_t recordPosition, std::int64_t count, std::int64_t& first,
+                  std::int64_t& bytes) const;
 
     std::string name_;
     int fd_ = -1;

@@ -1,4 +1,5 @@
 #include "frame/AddressListWindow.h"
+#include "frame/WaitCursor.h"
 
 #include "frame/AddressWindow.h"
 
@@ -48,14 +49,6 @@ constexpr int CategoryComboId = 95;
 constexpr int GoToFieldId = 54;
 
 constexpr const char* EnvelopeHint = "Druckt einen Briefumschlag mit der hervorgehobenen Adresse";
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 int primaryScreenWidth() {
     const QScreen* screen = QGuiApplication::primaryScreen();

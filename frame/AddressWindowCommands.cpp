@@ -2,6 +2,7 @@
 // the dialogs it opens.
 
 #include "frame/AddressWindow.h"
+#include "frame/WaitCursor.h"
 
 #include "database/AddressTable.h"
 #include "database/TableSet.h"
@@ -34,14 +35,6 @@ constexpr int PhonePrefixFirst = 729;
 constexpr int PhonePrefixLast = 731;
 
 constexpr const char* EnvelopeHint = "Druckt einen Briefumschlag mit der hervorgehobenen Adresse";
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "database/DataDirectory.h"
 #include "database/TableSet.h"
 #include "frame/AboutDialog.h"
+#include "frame/WaitCursor.h"
 #include "frame/Commands.h"
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
@@ -24,14 +25,6 @@ namespace {
 
 // "DATENPFAD" holds at most this many characters.
 constexpr std::size_t DataPathLimit = 139;
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // The data directory as the current directory: the engine's scratch index
 // files go there.

@@ -1,4 +1,5 @@
 #include "frame/TableView.h"
+#include "frame/WaitCursor.h"
 
 #include "engine/DbfTable.h"
 #include "frame/ControlId.h"
@@ -20,14 +21,6 @@ namespace {
 
 // The scroll bar only reports actions; its thumb rests in the middle.
 constexpr int ScrollBarRest = 1;
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 
