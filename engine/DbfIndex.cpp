@@ -46,6 +46,7 @@ void DbfIndex::resetCursor() {
 bool DbfIndex::Create(const std::string& fileBase, const std::string& expression, char keyType,
                       int keyLength) {
     CloseIndex();
+    writeFailed_ = false;
     const bool numeric = keyType == 'N' || keyType == 'D';
     const int length = numeric ? kNumericKeyLength : std::min(keyLength, kMaxCreatedKeyLength);
     if (length < 1)
@@ -90,6 +91,7 @@ bool DbfIndex::Create(const std::string& fileBase, const std::string& expression
 
 bool DbfIndex::Open(const std::string& fileBase) {
     CloseIndex();
+    writeFailed_ = false;
     fileName_ = fileBase + ".NDX";
     if (!BufferedFile::Exists(fileName_))
         return false;
@@ -202,6 +204,7 @@ bool DbfIndex::writePage(std::uint32_t page, const unsigned char* src) {
     const BufferedFile::Transfer t =
         file_.WriteAt(static_cast<std::int64_t>(page) * kPageSize, src, kPageSize);
     if (t.status != 0) {
+        writeFailed_ = true;
         if (slot.page == page)
             slot.page = 0; // the file may hold part of it: read it back next time
         return false;
@@ -217,7 +220,10 @@ bool DbfIndex::writePage(std::uint32_t page, const unsigned char* src) {
 bool DbfIndex::writeHeader() {
     WriteU32(&header_[kHeaderRoot], root_);
     WriteU32(&header_[kHeaderNextFree], nextFree_);
-    return file_.WriteAt(0, header_.data(), kPageSize).status == 0;
+    if (file_.WriteAt(0, header_.data(), kPageSize).status == 0)
+        return true;
+    writeFailed_ = true;
+    return false;
 }
 
 unsigned char* DbfIndex::entry(unsigned char* page, int i) const {

@@ -88,6 +88,9 @@ public:
     bool IsNumeric() const;
     int KeyLength() const;
     bool IsOpen() const { return file_.IsOpen(); }
+    // Whether a page or header write failed since Create/Open: the file may
+    // then lack entries or hold half-written pages.
+    bool WriteFailed() const { return writeFailed_; }
 
     // Header values as used (for checks and tests).
     std::uint32_t RootPage() const { return root_; }
@@ -162,6 +165,7 @@ private:
     std::int32_t currentRecord_ = 0;
     std::string expression_;
     bool atEnd_ = false;
+    bool writeFailed_ = false;
 
     std::uint32_t root_ = 0;
     std::uint32_t nextFree_ = 0;

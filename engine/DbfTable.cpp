@@ -51,6 +51,7 @@ bool DbfTable::Open() {
 }
 
 void DbfTable::Close() {
+    ReleaseLookup();
     if (state_ == TableState::Closed)
         return;
     if (state_ == TableState::Modified) {

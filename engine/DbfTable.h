@@ -219,6 +219,25 @@ protected:
     // index is sought instead of walked. The result, the cursor and the
     // record buffer are those of the walk. Empty when the index cannot answer.
     std::optional<bool> FindLongThroughIndex(int n, std::int32_t value);
+    // FindLong from the first record through the lookup index on field n (a
+    // private number index outside the index slots, built on first use):
+    // answers when no live record or exactly one matches, which the walk in
+    // any order would find as well. Empty when the walk has to decide.
+    std::optional<bool> FindLongThroughLookup(int n, std::int32_t value);
+    // The live records whose field n reads as value, in key order, among the
+    // entries of the number index on field n; at most `wanted` of them. The
+    // index cursor stays on the last one collected. False when a record
+    // cannot be read. Reads the records into the buffer.
+    bool CollectNumberMatches(DbfIndex& index, int n, std::int32_t value, std::size_t wanted,
+                              std::vector<std::int32_t>& matches);
+    // Builds the lookup index on field n from the records on disk; false (and
+    // no lookup) when the file cannot be written.
+    bool BuildLookup(int n);
+    // Closes the lookup index and removes its file; nothing without one.
+    void ReleaseLookup();
+    // Keeps the lookup index in step with record n just written (passed as
+    // for IndexUpdate; oldKey: field bytes the record had before a rewrite).
+    void UpdateLookup(std::int32_t n, std::int32_t passed, const std::string& oldKey);
 
     // Closes and releases every index; IndexActive := false.
     void ReleaseIndexes();
@@ -257,6 +276,11 @@ protected:
     bool atEnd_ = false;
     std::array<std::unique_ptr<DbfIndex>, MaxIndexes> indexes_;
     bool indexActive_ = false;
+    // Scratch number index for FindLong in another order (never in the
+    // slots above, so orders and index lists never see it). Rebuilt on first
+    // use in the object's lifetime; dropped whenever it might be stale.
+    std::unique_ptr<DbfIndex> lookup_;
+    int lookupField_ = 0;
     bool hasMemo_ = false;
     std::int32_t memoNextBlock_ = 0; // scratch of the memo writer and of packing
     bool usable_ = false;

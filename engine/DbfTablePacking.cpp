@@ -103,6 +103,7 @@ void DbfTable::Pack() {
     if (!usable_ || state_ == TableState::Closed)
         return;
     ReleaseIndexes();
+    ReleaseLookup(); // record numbers change
 
     const PackFileNames names = PackFileNames::For(baseName_);
     const std::int32_t previousRecord = recordNo_;

@@ -5,6 +5,7 @@
 #include "util/Texts.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/EngineErrors.h"
 
@@ -85,29 +86,43 @@ std::int32_t DbfTable::Locate(int n, std::int32_t startRecord, const std::string
     return result;
 }
 
+bool DbfTable::CollectNumberMatches(DbfIndex& index, int n, std::int32_t value, std::size_t wanted,
+                                    std::vector<std::int32_t>& matches) {
+    // FieldLong truncates toward zero, so a record whose field reads as value
+    // has a key above value - 1 and below value + 1.
+    const double below = static_cast<double>(value) + 1;
+    std::int32_t record = index.SeekNotSmaller(NumberText(static_cast<std::int64_t>(value) - 1));
+    while (record != 0 && !index.AtEnd() && matches.size() < wanted) {
+        const std::string& key = index.CurrentKey();
+        if (key.size() < 8 ||
+            ndx::DecodeNumber(reinterpret_cast<const unsigned char*>(key.data())) >= below)
+            break;
+        if (!ReadRecord(record))
+            return false;
+        if (!isDeleted_ && FieldLong(n) == value) {
+            matches.push_back(record);
+            if (matches.size() >= wanted)
+                break;
+        }
+        record = index.IndexSkip(MoveNext);
+    }
+    return true;
+}
+
 std::optional<bool> DbfTable::FindLongThroughIndex(int n, std::int32_t value) {
     DbfIndex* index = ControllingIndex();
     const DbfField* field = FieldAt(n);
     if (!index || !field || recordCount_ == 0 || !index->IsNumeric() || field->type != dbf::TypeNumber ||
         UpperAscii(TrimBlanks(index->Expression())) != fieldNames_[static_cast<std::size_t>(n - 1)])
         return std::nullopt;
-    // FieldLong truncates toward zero, so a record whose field reads as value
-    // has a key above value - 1 and below value + 1; the first live one in
-    // key order is the one the walk from First would find.
-    const double below = static_cast<double>(value) + 1;
-    std::int32_t record = index->SeekNotSmaller(NumberText(static_cast<std::int64_t>(value) - 1));
-    while (record != 0 && !index->AtEnd()) {
-        const std::string& key = index->CurrentKey();
-        if (key.size() < 8 ||
-            ndx::DecodeNumber(reinterpret_cast<const unsigned char*>(key.data())) >= below)
-            break;
-        if (!ReadRecord(record))
-            return std::nullopt;
-        if (!isDeleted_ && FieldLong(n) == value) {
-            atEnd_ = false;
-            return true;
-        }
-        record = index->IndexSkip(MoveNext);
+    // The first live match in key order is the one the walk from First would
+    // find; the index cursor is left on its entry.
+    std::vector<std::int32_t> matches;
+    if (!CollectNumberMatches(*index, n, value, 1, matches))
+        return std::nullopt;
+    if (!matches.empty()) {
+        atEnd_ = false;
+        return true;
     }
     // Not found: end where the walk ends, past the last entry with its
     // record in the buffer.
@@ -116,9 +131,89 @@ std::optional<bool> DbfTable::FindLongThroughIndex(int n, std::int32_t value) {
     return false;
 }
 
+std::optional<bool> DbfTable::FindLongThroughLookup(int n, std::int32_t value) {
+    const DbfField* field = FieldAt(n);
+    if (!field || field->type != dbf::TypeNumber || recordCount_ == 0 || state_ == TableState::Closed)
+        return std::nullopt;
+    if (lookup_ && (lookupField_ != n || lookup_->WriteFailed()))
+        ReleaseLookup();
+    if (!lookup_ && !BuildLookup(n))
+        return std::nullopt;
+    // Two live matches are one too many: which one the walk meets first
+    // depends on the order, so the walk decides.
+    std::vector<std::int32_t> matches;
+    if (!CollectNumberMatches(*lookup_, n, value, 2, matches)) {
+        ReleaseLookup();
+        return std::nullopt;
+    }
+    if (matches.size() > 1)
+        return std::nullopt;
+    if (matches.empty()) {
+        MoveTo(MoveLast);
+        MoveTo(MoveNext);
+        return false;
+    }
+    // The only match is what the walk finds in any order; reading it through
+    // the normal path puts the controlling index's cursor on its entry.
+    const std::int32_t match = matches.front();
+    if (!GoToRecord(match) || recordNo_ != match || isDeleted_ || FieldLong(n) != value) {
+        ReleaseLookup(); // it disagrees with the table: never trust it again
+        return std::nullopt;
+    }
+    return true;
+}
+
+bool DbfTable::BuildLookup(int n) {
+    ReleaseLookup();
+    const DbfField* field = FieldAt(n);
+    if (!field || field->type != dbf::TypeNumber || state_ == TableState::Closed)
+        return false;
+    auto index = std::make_unique<DbfIndex>();
+    const std::string name = FieldName(n);
+    if (!index->Create(baseName_ + "$" + name, name, dbf::TypeNumber, field->length)) {
+        std::remove(index->FileName().c_str());
+        return false;
+    }
+    // Every record gets an entry, deleted ones too, read raw from the file so
+    // the buffer and the cursor are not disturbed; the key is the field's
+    // bytes as stored, as KeyValue gives them.
+    std::vector<unsigned char> raw(recordLength_);
+    for (std::int32_t r = 1; r <= recordCount_; ++r) {
+        const std::int64_t offset = headerLength_ + static_cast<std::int64_t>(r - 1) * recordLength_;
+        const BufferedFile::Transfer t = dataFile_.ReadDirect(offset, raw.data(), recordLength_);
+        if (t.status != 0 || t.records < recordLength_ || index->WriteFailed()) {
+            index->CloseIndex();
+            std::remove(index->FileName().c_str());
+            return false;
+        }
+        index->IndexUpdate(std::string(reinterpret_cast<const char*>(raw.data() + field->offset), field->length),
+                           r, -1);
+    }
+    if (index->WriteFailed()) {
+        index->CloseIndex();
+        std::remove(index->FileName().c_str());
+        return false;
+    }
+    lookup_ = std::move(index);
+    lookupField_ = n;
+    return true;
+}
+
+void DbfTable::ReleaseLookup() {
+    if (!lookup_)
+        return;
+    const std::string file = lookup_->FileName();
+    lookup_->CloseIndex();
+    lookup_.reset();
+    lookupField_ = 0;
+    std::remove(file.c_str());
+}
+
 bool DbfTable::FindLong(int n, std::int32_t value, bool continueSearch) {
     if (!continueSearch) {
         if (const std::optional<bool> found = FindLongThroughIndex(n, value))
+            return *found;
+        if (const std::optional<bool> found = FindLongThroughLookup(n, value))
             return *found;
     }
     if (!continueSearch && First() && FieldLong(n) == value)

@@ -18,6 +18,18 @@ bool DbfTable::WriteRecord(std::int32_t n) {
     if (append)
         n = recordCount_ + 1;
     const std::int64_t offset = headerLength_ + static_cast<std::int64_t>(n - 1) * recordLength_;
+    // The lookup index finds a rewritten record's entry by the key the record
+    // has on disk now, so read that before it is overwritten.
+    std::string oldLookupKey;
+    if (lookup_ && !append) {
+        const DbfField* field = FieldAt(lookupField_);
+        std::vector<unsigned char> old(recordLength_);
+        const BufferedFile::Transfer r = dataFile_.ReadDirect(offset, old.data(), recordLength_);
+        if (field && r.status == 0 && r.records == recordLength_)
+            oldLookupKey.assign(reinterpret_cast<const char*>(old.data() + field->offset), field->length);
+        else
+            ReleaseLookup();
+    }
     BufferedFile::Transfer t;
     if (append) {
         // The record and the end-of-file byte behind it in one write, then the
@@ -30,12 +42,14 @@ bool DbfTable::WriteRecord(std::int32_t n) {
     }
     if (t.status != 0) {
         lastWriteStatus_ = t.status;
+        ReleaseLookup(); // part of the record may have reached the file
         return false;
     }
     if (append) {
         ++recordCount_;
         if (!WriteHeaderRecordCount()) {
             --recordCount_;
+            ReleaseLookup();
             return false;
         }
     }
@@ -45,7 +59,27 @@ bool DbfTable::WriteRecord(std::int32_t n) {
     state_ = TableState::Modified;
     if (DbfIndex* index = ControllingIndex())
         index->IndexUpdate(KeyValue(index->Expression()), n, passed);
+    UpdateLookup(n, append ? passed : n, oldLookupKey);
     return true;
+}
+
+void DbfTable::UpdateLookup(std::int32_t n, std::int32_t passed, const std::string& oldKey) {
+    if (!lookup_)
+        return;
+    const DbfField* field = FieldAt(lookupField_);
+    if (!field) {
+        ReleaseLookup();
+        return;
+    }
+    const std::string key(reinterpret_cast<const char*>(recordBuffer_.data() + field->offset), field->length);
+    // A rewrite replaces the record's own entry, so the cursor must be on it.
+    if (passed == n && !lookup_->IndexFind(n, oldKey)) {
+        ReleaseLookup();
+        return;
+    }
+    lookup_->IndexUpdate(key, n, passed);
+    if (lookup_->WriteFailed())
+        ReleaseLookup(); // a missing entry would hide the record from FindLong
 }
 
 bool DbfTable::Append() {
