@@ -130,10 +130,10 @@ void AddressListWindow::createControls() {
 
     connect(partnerButtons_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked && laidOut_)
-            refresh();
+            filterChanged();
     });
-    connect(onlyMarked_, &QCheckBox::toggled, this, [this] { refresh(); });
-    connect(categoryCombo_, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
+    connect(onlyMarked_, &QCheckBox::toggled, this, [this] { filterChanged(); });
+    connect(categoryCombo_, &QComboBox::currentIndexChanged, this, [this] { filterChanged(); });
     connect(goToField_, &QLineEdit::textEdited, this, [this] { goToLetter(); });
 }
 
@@ -185,6 +185,17 @@ void AddressListWindow::refresh() {
     filter.setCategoryChoice(categoryCombo_->selectedEntry());
     setColumnTitles();
     listView_->invalidateAll();
+}
+
+void AddressListWindow::filterChanged() {
+    refresh();
+    // The grid looks for accepted rows from its top record onward. When none
+    // is left there, addresses earlier in the order may still pass the new
+    // filter: the list then starts again from its first row rather than
+    // showing nothing.
+    listView_->repaintRows();
+    if (listView_->rowsFilled() == 0)
+        listView_->moveBy(TableView::First);
 }
 
 void AddressListWindow::setColumnTitles() {

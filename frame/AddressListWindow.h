@@ -78,6 +78,7 @@ public:
     // The actions behind the commands, callable directly.
     void deleteHighlighted();
     void showInEntryWindow(std::int32_t number);
+    void filterChanged();
     void textSearch();
     void sortBy(int field);
     void goToLetter();

@@ -230,8 +230,8 @@ void AddressBookJourneyTest::aUserKeepsAnAddressBook() {
     QCOMPARE(frame.activeChild(), list);
     QTest::mouseClick(&list->onlyMarkedBox(), Qt::LeftButton);
     QVERIFY(list->onlyMarkedBox().isChecked());
-    // From the first row on (the grid still starts at Fischer, where go-to put it).
-    QVERIFY(clickBar(frame, Command::First));
+    // The grid started at Fischer, where go-to put it; Albers comes before
+    // him and is shown all the same.
     QCOMPARE(shownNumbers(view), std::vector<int>{numberOf["Albers"]});
     QTest::mouseClick(&list->onlyMarkedBox(), Qt::LeftButton);
     QVERIFY(!list->onlyMarkedBox().isChecked());
