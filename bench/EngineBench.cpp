@@ -10,6 +10,8 @@
 #include "engine/CreateTable.h"
 #include "engine/DbfIndex.h"
 
+#include "bench/SyntheticAddresses.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -26,43 +28,8 @@ using namespace orvita;
 
 namespace {
 
-const char* const surnames[] = {"M\xFCller", "Schmidt", "Schneider", "Fischer", "Weber",  "Meyer",
-                                "Wagner",    "Becker",  "Schulz",    "Hoffmann", "Sch\xE4" "fer", "Koch",
-                                "Bauer",     "Richter", "Klein",     "Wolf",    "Schr\xF6" "der", "Neumann"};
-const char* const firstNames[] = {"Hans", "Anna", "J\xFCrgen", "Maria", "Peter", "Ursula", "Klaus", "Monika"};
-const char* const towns[] = {"Berlin", "Hamburg", "M\xFCnchen", "K\xF6ln", "Frankfurt", "Stuttgart", "D\xFCsseldorf", "Leipzig"};
-const char* const streets[] = {"Hauptstra\xDF" "e", "Schulstra\xDF" "e", "Gartenweg", "Bahnhofstra\xDF" "e", "Lindenallee"};
-
 std::string benchDirectory(int n) {
     return "/tmp/orvita-bench-" + std::to_string(n) + "/";
-}
-
-AddressRecord syntheticAddress(std::mt19937& rng, std::int32_t number) {
-    auto pick = [&rng](const auto& list) {
-        return std::string(list[rng() % (sizeof(list) / sizeof(list[0]))]);
-    };
-    AddressRecord a;
-    a.Nummer = number;
-    a.Kategorie = (number % 3 == 0) ? "Kunden" : "Privat";
-    a.Privat = static_cast<std::int16_t>(number % 2);
-    a.ErfDatum = DateToDayNumber(1 + static_cast<int>(rng() % 28), 1 + static_cast<int>(rng() % 12), 1990 + static_cast<int>(rng() % 36));
-    a.Anrede = number % 2 ? "Herrn" : "Frau";
-    a.Name1 = pick(surnames) + " " + std::to_string(rng() % 1000);
-    a.Name2 = pick(firstNames);
-    a.Strasse = pick(streets) + " " + std::to_string(1 + rng() % 200);
-    a.Plz = std::to_string(10000 + rng() % 89999);
-    a.Ort = pick(towns);
-    a.Land = "D";
-    a.Tel1 = "0" + std::to_string(30 + rng() % 900) + " " + std::to_string(100000 + rng() % 899999);
-    a.Info = "Kontakt seit " + std::to_string(1990 + rng() % 36);
-    return a;
-}
-
-std::string note(std::mt19937& rng) {
-    std::string text;
-    while (text.size() < 300)
-        text += std::string(firstNames[rng() % 8]) + " hat angerufen wegen " + towns[rng() % 8] + ". ";
-    return text.substr(0, 300);
 }
 
 // Builds the table of N addresses (numbers 1..N with every 50th left out,
@@ -84,10 +51,10 @@ std::string prepareTable(int n) {
         ++number;
         if (number % 50 == 0)
             ++number;
-        AddressRecord a = syntheticAddress(rng, number);
+        AddressRecord a = bench::SyntheticAddress(rng, number);
         table.ClearBuffer();
         if (i % 10 == 0)
-            a.NotizBlock = table.WriteMemo(0, note(rng));
+            a.NotizBlock = table.WriteMemo(0, bench::SyntheticNote(rng));
         StoreAddress(a, table);
         table.Append();
     }
@@ -134,7 +101,7 @@ void BM_AppendAll(benchmark::State& state) {
     std::mt19937 rng(1);
     std::vector<AddressRecord> pool;
     for (int i = 0; i < 1000; ++i)
-        pool.push_back(syntheticAddress(rng, i + 1));
+        pool.push_back(bench::SyntheticAddress(rng, i + 1));
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove_all(dir);

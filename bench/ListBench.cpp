@@ -19,6 +19,8 @@
 #include "frame/MainFrame.h"
 #include "platform/Paths.h"
 
+#include "bench/SyntheticAddresses.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -42,43 +44,6 @@ namespace {
 constexpr int Small = 10000;
 constexpr int Large = 100000;
 
-const char* const surnames[] = {"M\xFCller", "Schmidt", "Schneider", "Fischer", "Weber",  "Meyer",
-                                "Wagner",    "Becker",  "Schulz",    "Hoffmann", "Sch\xE4" "fer", "Koch",
-                                "Bauer",     "Richter", "Klein",     "Wolf",    "Schr\xF6" "der", "Neumann"};
-const char* const firstNames[] = {"Hans", "Anna", "J\xFCrgen", "Maria", "Peter", "Ursula", "Klaus", "Monika"};
-const char* const towns[] = {"Berlin", "Hamburg", "M\xFCnchen", "K\xF6ln", "Frankfurt", "Stuttgart", "D\xFCsseldorf", "Leipzig"};
-const char* const streets[] = {"Hauptstra\xDF" "e", "Schulweg", "Gartenweg", "Bahnhofplatz", "Lindenallee"};
-
-template <typename List>
-std::string pick(std::mt19937& rng, const List& list) {
-    return list[rng() % (sizeof(list) / sizeof(list[0]))];
-}
-
-AddressRecord syntheticAddress(std::mt19937& rng, std::int32_t number) {
-    AddressRecord a;
-    a.Nummer = number;
-    a.Kategorie = (number % 3 == 0) ? "Kunden" : "Privat";
-    a.Privat = static_cast<std::int16_t>(number % 2);
-    a.Anrede = number % 2 ? "Herrn" : "Frau";
-    a.Name1 = pick(rng, surnames) + " " + std::to_string(rng() % 1000);
-    a.Name2 = pick(rng, firstNames);
-    a.Strasse = pick(rng, streets) + " " + std::to_string(1 + rng() % 200);
-    a.Plz = std::to_string(10000 + rng() % 89999);
-    a.Ort = pick(rng, towns);
-    a.Land = "D";
-    a.Tel1 = "0" + std::to_string(30 + rng() % 900) + " " + std::to_string(100000 + rng() % 899999);
-    a.Info = "Kontakt seit " + std::to_string(1990 + rng() % 36);
-    a.Tag = number % 1000 == 0 ? 1 : 0;
-    return a;
-}
-
-std::string note(std::mt19937& rng) {
-    std::string text;
-    while (text.size() < 300)
-        text += std::string(firstNames[rng() % 8]) + " hat angerufen wegen " + towns[rng() % 8] + ". ";
-    return text.substr(0, 300);
-}
-
 std::string prepareTable(int n) {
     const std::string dir = "/tmp/orvita-listbench-" + std::to_string(n) + "/";
     const std::string base = dir + "ADRESSEN";
@@ -90,10 +55,10 @@ std::string prepareTable(int n) {
     table.Open();
     std::mt19937 rng(4711);
     for (int i = 1; i <= n; ++i) {
-        AddressRecord a = syntheticAddress(rng, i);
+        AddressRecord a = bench::SyntheticAddress(rng, i);
         table.ClearBuffer();
         if (i % 10 == 0)
-            a.NotizBlock = table.WriteMemo(0, note(rng));
+            a.NotizBlock = table.WriteMemo(0, bench::SyntheticNote(rng));
         StoreAddress(a, table);
         table.Append();
     }

@@ -1,0 +1,49 @@
+#include "bench/SyntheticAddresses.h"
+
+#include "util/Dates.h"
+
+namespace orvita::bench {
+
+namespace {
+const char* const surnames[] = {"M\xFCller", "Schmidt", "Schneider", "Fischer", "Weber",  "Meyer",
+                                "Wagner",    "Becker",  "Schulz",    "Hoffmann", "Sch\xE4" "fer", "Koch",
+                                "Bauer",     "Richter", "Klein",     "Wolf",    "Schr\xF6" "der", "Neumann"};
+const char* const firstNames[] = {"Hans", "Anna", "J\xFCrgen", "Maria", "Peter", "Ursula", "Klaus", "Monika"};
+const char* const towns[] = {"Berlin",    "Hamburg",   "M\xFCnchen",   "K\xF6ln",
+                             "Frankfurt", "Stuttgart", "D\xFCsseldorf", "Leipzig"};
+const char* const streets[] = {"Hauptstra\xDF" "e", "Schulstra\xDF" "e", "Gartenweg", "Bahnhofstra\xDF" "e",
+                               "Lindenallee"};
+
+template <typename List> std::string pick(std::mt19937& rng, const List& list) {
+    return list[rng() % (sizeof(list) / sizeof(list[0]))];
+}
+} // namespace
+
+AddressRecord SyntheticAddress(std::mt19937& rng, std::int32_t number) {
+    AddressRecord a;
+    a.Nummer = number;
+    a.Kategorie = (number % 3 == 0) ? "Kunden" : "Privat";
+    a.Privat = static_cast<std::int16_t>(number % 2);
+    a.ErfDatum = DateToDayNumber(1 + static_cast<int>(rng() % 28), 1 + static_cast<int>(rng() % 12),
+                                 1990 + static_cast<int>(rng() % 36));
+    a.Anrede = number % 2 ? "Herrn" : "Frau";
+    a.Name1 = pick(rng, surnames) + " " + std::to_string(rng() % 1000);
+    a.Name2 = pick(rng, firstNames);
+    a.Strasse = pick(rng, streets) + " " + std::to_string(1 + rng() % 200);
+    a.Plz = std::to_string(10000 + rng() % 89999);
+    a.Ort = pick(rng, towns);
+    a.Land = "D";
+    a.Tel1 = "0" + std::to_string(30 + rng() % 900) + " " + std::to_string(100000 + rng() % 899999);
+    a.Info = "Kontakt seit " + std::to_string(1990 + rng() % 36);
+    a.Tag = number % 1000 == 0 ? 1 : 0;
+    return a;
+}
+
+std::string SyntheticNote(std::mt19937& rng) {
+    std::string text;
+    while (text.size() < 300)
+        text += pick(rng, firstNames) + " hat angerufen wegen " + pick(rng, towns) + ". ";
+    return text.substr(0, 300);
+}
+
+} // namespace orvita::bench
