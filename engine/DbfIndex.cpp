@@ -22,8 +22,7 @@ int DbfIndex::KeyLength() const { return keyLength_; }
 
 void DbfIndex::CloseIndex() {
     file_.Close();
-    cache_.clear();
-    cache_.shrink_to_fit();
+    cache_.Release();
     pageBuffer_.reset();
     scratch_.reset();
     header_.fill(0);
@@ -84,7 +83,7 @@ bool DbfIndex::Create(const std::string& fileBase, const std::string& expression
     expression_ = TrimBlanks(stored.substr(0, kExpressionReadLength));
     pageBuffer_ = std::make_unique<PageImage>();
     scratch_ = std::make_unique<PageImage>();
-    cache_.assign(kCacheSlots, CacheSlot{});
+    cache_.Reset();
     resetCursor();
     return true;
 }
@@ -135,30 +134,12 @@ bool DbfIndex::Open(const std::string& fileBase) {
     expression_ = TrimBlanks(stored);
     pageBuffer_ = std::make_unique<PageImage>();
     scratch_ = std::make_unique<PageImage>();
-    cache_.assign(kCacheSlots, CacheSlot{});
+    cache_.Reset();
     resetCursor();
     return true;
 }
 
 bool DbfIndex::followable(std::uint32_t page) const { return page >= 1 && page < filePages_; }
-
-namespace {
-// Interior pages are few and on every path from the root; a leaf never
-// pushes one out of its cache slot, so once the index outgrows the cache a
-// search still costs about one page read, not one per level.
-bool holdsInteriorPage(const unsigned char* page) {
-    return ReadU32(page + kPageEntries + kEntryChild) != 0;
-}
-} // namespace
-
-void DbfIndex::cachePage(std::uint32_t page, const unsigned char* bytes) {
-    CacheSlot& slot = cache_[page % kCacheSlots];
-    if (slot.page != page && slot.page != 0 && holdsInteriorPage(slot.bytes.data()) &&
-        !holdsInteriorPage(bytes))
-        return;
-    slot.page = page;
-    std::memcpy(slot.bytes.data(), bytes, kPageSize);
-}
 
 bool DbfIndex::readPage(std::uint32_t page, unsigned char* dest) {
     // Room past the page's 512 bytes is zero: an overflowing page grows into it.
@@ -167,9 +148,8 @@ bool DbfIndex::readPage(std::uint32_t page, unsigned char* dest) {
         std::memset(dest, 0, kPageSize);
         return false;
     }
-    CacheSlot& slot = cache_[page % kCacheSlots];
-    if (slot.page == page) {
-        std::memcpy(dest, slot.bytes.data(), kPageSize);
+    if (const unsigned char* cached = cache_.Find(page)) {
+        std::memcpy(dest, cached, kPageSize);
         return true;
     }
     // One page straight from the file: the cache above is the buffer that
@@ -184,35 +164,30 @@ bool DbfIndex::readPage(std::uint32_t page, unsigned char* dest) {
     }
     if (t.records < kPageSize)
         std::memset(dest + t.records, 0, static_cast<std::size_t>(kPageSize - t.records));
-    cachePage(page, dest);
+    cache_.Store(page, dest);
     return true;
 }
 
 const unsigned char* DbfIndex::viewPage(std::uint32_t page) {
     if (!file_.IsOpen() || !followable(page))
         return nullptr;
-    const CacheSlot& slot = cache_[page % kCacheSlots];
-    if (slot.page == page)
-        return slot.bytes.data();
+    if (const unsigned char* cached = cache_.Find(page))
+        return cached;
     if (!readPage(page, scratch_->data()))
         return nullptr;
-    return slot.page == page ? slot.bytes.data() : scratch_->data();
+    const unsigned char* cached = cache_.Find(page);
+    return cached ? cached : scratch_->data();
 }
 
 bool DbfIndex::writePage(std::uint32_t page, const unsigned char* src) {
-    CacheSlot& slot = cache_[page % kCacheSlots];
     const BufferedFile::Transfer t =
         file_.WriteAt(static_cast<std::int64_t>(page) * kPageSize, src, kPageSize);
     if (t.status != 0) {
         writeFailed_ = true;
-        if (slot.page == page)
-            slot.page = 0; // the file may hold part of it: read it back next time
+        cache_.Drop(page); // the file may hold part of it: read it back next time
         return false;
     }
-    if (slot.page == page)
-        std::memcpy(slot.bytes.data(), src, kPageSize);
-    else
-        cachePage(page, src);
+    cache_.Written(page, src);
     filePages_ = std::max(filePages_, page + 1);
     return true;
 }

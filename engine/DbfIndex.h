@@ -8,10 +8,10 @@
 // written down in NdxFormat.h; key preparation and order in NdxKey.h.
 //
 // Contract worth knowing:
-// - Every page write goes to the file at once. Reads go through a small
-//   write-through page cache of fixed size (it never grows with the file) in
-//   front of the file's 16384-byte read buffer; only this object writes the
-//   file, so the cache never differs from it.
+// - Every page write goes to the file at once. Reads go through a
+//   write-through page cache of bounded size (IndexPageCache.h) in front of
+//   the file's 16384-byte read buffer; only this object writes the file, so
+//   the cache never differs from it.
 // - A damaged file never makes an operation crash or hang: a page that does
 //   not make sense, a child pointer outside the file, a descent deeper than
 //   the 26-level path stack or a walk longer than the file can hold entries
@@ -20,6 +20,7 @@
 //   CurrentKey holds the full key of the file, whatever its length.
 
 #include "engine/BufferedFile.h"
+#include "engine/IndexPageCache.h"
 #include "engine/NdxFormat.h"
 
 #include <array>
@@ -110,15 +111,8 @@ private:
     static constexpr int kPageBufferSize = 4 + 3 * ndx::kEntryArea;
     using PageImage = std::array<unsigned char, kPageBufferSize>;
 
-    struct CacheSlot {
-        std::uint32_t page = 0; // 0: empty (page 0 is the header, never cached)
-        std::array<unsigned char, ndx::kPageSize> bytes{};
-    };
-    static constexpr std::size_t kCacheSlots = 8192; // 4 MB, whatever the file's size
-
     // Page access.
     bool readPage(std::uint32_t page, unsigned char* dest);
-    void cachePage(std::uint32_t page, const unsigned char* bytes);
     // The page's bytes to read, in its cache slot or a scratch copy; valid
     // until the next page access. nullptr when the page cannot be read.
     const unsigned char* viewPage(std::uint32_t page);
@@ -177,7 +171,7 @@ private:
     // Steps since the last absolute positioning; a valid file cannot need more
     // than pages * maximum keys of them.
     std::int64_t steps_ = 0;
-    std::vector<CacheSlot> cache_;
+    IndexPageCache cache_;
 };
 
 } // namespace orvita

@@ -45,9 +45,18 @@ std::int32_t DbfIndex::seekPrepared(const std::string& prepared) {
         lv.page = number;
         lv.interior = interior;
         lv.count = interior ? keys + 1 : keys;
-        int pos = 1;
-        while (pos <= keys && compareAt(entry(view, pos) + kEntryKey, prepared) < 0)
-            ++pos;
+        // The first entry whose key is not smaller; a page holds its keys in
+        // order, so halving finds it with a few comparisons.
+        int low = 1;
+        int high = keys + 1;
+        while (low < high) {
+            const int mid = low + (high - low) / 2;
+            if (compareAt(entry(view, mid) + kEntryKey, prepared) < 0)
+                low = mid + 1;
+            else
+                high = mid;
+        }
+        const int pos = low;
         lv.position = pos;
         if (!interior) {
             std::memcpy(page, view, kPageSize);

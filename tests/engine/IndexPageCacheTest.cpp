@@ -1,0 +1,77 @@
+// The index page cache: what it keeps when two pages share a slot, and that
+// it never serves bytes the file may no longer hold.
+
+#include "engine/IndexPageCache.h"
+#include "engine/NdxFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+
+namespace orvita {
+namespace {
+
+using Page = std::array<unsigned char, ndx::kPageSize>;
+
+// A page whose first entry points to a child (interior) or not (leaf); the
+// fill byte tells the copies apart.
+Page makePage(bool interior, unsigned char fill) {
+    Page p;
+    p.fill(fill);
+    ndx::WriteU32(p.data() + ndx::kPageEntries + ndx::kEntryChild, interior ? 7u : 0u);
+    return p;
+}
+
+constexpr std::uint32_t kPage = 5;
+constexpr auto kSameSlot = static_cast<std::uint32_t>(kPage + IndexPageCache::kSlots);
+
+TEST(IndexPageCache, SharedSlotKeepsInteriorPagesAgainstLeaves) {
+    struct Case {
+        const char* what;
+        bool firstInterior;
+        bool secondInterior;
+        bool secondTakesSlot;
+    } cases[] = {
+        {"leaf gives way to leaf", false, false, true},
+        {"leaf gives way to interior", false, true, true},
+        {"interior stays against leaf", true, false, false},
+        {"interior gives way to interior", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        IndexPageCache cache;
+        cache.Reset();
+        const Page first = makePage(c.firstInterior, 0x11);
+        const Page second = makePage(c.secondInterior, 0x22);
+        cache.Store(kPage, first.data());
+        cache.Store(kSameSlot, second.data());
+        const unsigned char* kept = cache.Find(c.secondTakesSlot ? kSameSlot : kPage);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(std::memcmp(kept, c.secondTakesSlot ? second.data() : first.data(), ndx::kPageSize), 0);
+        EXPECT_EQ(cache.Find(c.secondTakesSlot ? kPage : kSameSlot), nullptr);
+    }
+}
+
+TEST(IndexPageCache, WrittenRefreshesAndDropForgets) {
+    IndexPageCache cache;
+    EXPECT_EQ(cache.Find(kPage), nullptr) << "nothing before Reset";
+    cache.Reset();
+    const Page old = makePage(false, 0x33);
+    const Page rewritten = makePage(false, 0x44);
+    cache.Store(kPage, old.data());
+    cache.Written(kPage, rewritten.data());
+    ASSERT_NE(cache.Find(kPage), nullptr);
+    EXPECT_EQ(std::memcmp(cache.Find(kPage), rewritten.data(), ndx::kPageSize), 0);
+
+    cache.Drop(kPage);
+    EXPECT_EQ(cache.Find(kPage), nullptr);
+    cache.Store(0, old.data());
+    EXPECT_EQ(cache.Find(0), nullptr) << "page 0 is the header and never cached";
+
+    cache.Release();
+    EXPECT_EQ(cache.Find(kPage), nullptr);
+}
+
+} // namespace
+} // namespace orvita
