@@ -325,8 +325,7 @@ void AddressWindow::readControls() {
         record_.*(controls[i].member) = win1252Text(*texts_[static_cast<std::size_t>(i)]);
     record_.ErfDatum = dateField_->date();
     record_.Anrede = win1252Text(*salutationList_);
-    const std::string category = win1252Text(*categoryCombo_);
-    record_.Kategorie = category == AllCategoriesEntry ? std::string() : category;
+    record_.Kategorie = win1252Text(*categoryCombo_);
     record_.Privat = businessButton_->isChecked() ? 1 : 0;
     record_.Tag = markedBox_->isChecked() ? 1 : 0;
     record_.Info = noteField_->storedText();

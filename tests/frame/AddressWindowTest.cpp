@@ -400,6 +400,18 @@ void AddressWindowTest::savingANewAddressStoresItAndCountsOn() {
     QVERIFY(addressTable()->FindNummer(57, false));
     QCOMPARE(addressTable()->FieldText(12), std::string("Bonn"));
     QCOMPARE(addressTable()->RecordCount(), 2);
+
+    // A new address left at "[ALLE]" keeps the category as the list showed
+    // it, and shows it so again when loaded.
+    QVERIFY(window->handleCommand(Command::New));
+    window->categoryCombo().setCurrentIndex(window->categoryCombo().findText(QStringLiteral("[ALLE]")));
+    window->textField("NAME1")->setText(QStringLiteral("Berta"));
+    QVERIFY(window->handleCommand(Command::Save));
+    QVERIFY(addressTable()->FindNummer(58, false));
+    QCOMPARE(LoadAddress(*addressTable()).Kategorie, std::string("[ALLE]"));
+    QVERIFY(window->loadAddress(1));
+    QVERIFY(window->loadAddress(58));
+    QCOMPARE(window->categoryCombo().currentText(), QStringLiteral("[ALLE]"));
 }
 
 void AddressWindowTest::savingRefusesWhatTheChecksRefuse() {
