@@ -95,6 +95,9 @@ MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent) {
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setObjectName(QStringLiteral("MdiClient"));
     mdiArea_->setBackground(palette().brush(QPalette::Dark));
+    // A child that closes hands over to the one active before it; the window
+    // list and the arrangements keep the order of creation.
+    mdiArea_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(mdiArea_);
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, &MainFrame::subWindowActivated);
 
@@ -179,7 +182,7 @@ void MainFrame::updateWindowList() {
     for (QAction* action : windowMenu_->actions())
         if (action->property("windowListEntry").toBool())
             windowMenu_->removeAction(action), action->deleteLater();
-    const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList();
+    const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList(QMdiArea::CreationOrder);
     if (windows.isEmpty())
         return;
     QAction* separator = windowMenu_->addSeparator();

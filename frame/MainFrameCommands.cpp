@@ -216,7 +216,7 @@ void MainFrame::setWarnBeforeDelete(bool on) {
 // tiling stacks them in rows; minimized windows keep their places.
 void MainFrame::tile() {
     std::vector<QMdiSubWindow*> windows;
-    for (QMdiSubWindow* window : mdiArea_->subWindowList())
+    for (QMdiSubWindow* window : mdiArea_->subWindowList(QMdiArea::CreationOrder))
         if (!window->isMinimized() && !window->isHidden())
             windows.push_back(window);
     if (windows.empty())
@@ -242,7 +242,7 @@ void MainFrame::tile() {
 void MainFrame::arrangeIcons() {
     const QRect area = mdiArea_->viewport()->rect();
     int x = 0;
-    for (QMdiSubWindow* window : mdiArea_->subWindowList()) {
+    for (QMdiSubWindow* window : mdiArea_->subWindowList(QMdiArea::CreationOrder)) {
         if (!window->isMinimized())
             continue;
         const QSize size = window->size();

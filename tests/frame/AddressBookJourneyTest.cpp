@@ -259,6 +259,15 @@ void AddressBookJourneyTest::aUserKeepsAnAddressBook() {
     const AddressRecord annotated = LoadAddress(*addressTable());
     QVERIFY(annotated.NotizBlock > 0);
     QCOMPARE(addressTable()->ReadMemo(annotated.NotizBlock), std::string("Rueckruf am Montag"));
+    // Closed by its button, the notes window hands back to the entry window
+    // it came from; "Te&xt" opens it again with the saved note.
+    QTest::mouseClick(findControl<QPushButton>(*notes, 1), Qt::LeftButton);
+    QTRY_VERIFY(!frame.childWindow(ChildKind::Notes));
+    QCOMPARE(frame.activeChild(), window);
+    QTest::mouseClick(&window->textButton(), Qt::LeftButton);
+    notes = qobject_cast<NotesWindow*>(frame.childWindow(ChildKind::Notes));
+    QVERIFY(notes);
+    QCOMPARE(findControl<QPlainTextEdit>(*notes, 100)->toPlainText(), QStringLiteral("Rueckruf am Montag"));
 
     // 9. Becker deleted from the entry window, the question answered Ja; the
     //    window moves on and the list shows the four left.
