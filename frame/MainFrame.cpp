@@ -69,7 +69,7 @@ const std::set<int>& MainFrame::unavailableCommands() {
         Command::ClearQuery,      Command::MailMerge,
         Command::ListSetup,       Command::NewPeriodic,
         Command::EditPeriodic,    Command::PrintAppointments, Command::ModemOptions, Command::Import,
-        Command::OpenDialDialog,
+        Command::OpenDialDialog,  Command::Dial,         Command::Envelope,           Command::Print,
     };
     return later;
 }

@@ -152,10 +152,10 @@ void BarsTest::pressedButtonShowsItsHintUntilReleased() {
     MainFrame frame;
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
-    BarButton* dial = frame.topBar()->button(Command::Dial);
-    QTest::mousePress(dial, Qt::LeftButton);
-    QCOMPARE(shown(frame), QStringLiteral("W\u00e4hlt die Telefonnummer der aktuellen Adresse an"));
-    QTest::mouseRelease(dial, Qt::LeftButton);
+    BarButton* copy = frame.topBar()->button(Command::Copy);
+    QTest::mousePress(copy, Qt::LeftButton);
+    QCOMPARE(shown(frame), QStringLiteral("Kopiert die aktuelle Adresse in die Zwischenablage"));
+    QTest::mouseRelease(copy, Qt::LeftButton);
     QVERIFY(shown(frame).startsWith(FooterPrefix));
 }
 
@@ -173,15 +173,15 @@ void BarsTest::printHintComesFromTheActiveWindow() {
     children.made[static_cast<int>(ChildKind::Appointment)]->printHint = "Druckt eine Liste der Termine aus";
     frame.mdiArea()->activatePreviousSubWindow();
     frame.mdiArea()->activateNextSubWindow();
+    // The button waits for the envelope and print dialogs; the hint its press
+    // will show and the command it sends follow the active window already.
     BarButton* print = frame.topBar()->button(Command::Print);
-    QTest::mousePress(print, Qt::LeftButton);
-    QCOMPARE(shown(frame), QStringLiteral("Druckt eine Liste der Termine aus"));
-    QTest::mouseRelease(print, Qt::LeftButton);
+    QVERIFY(!print->isEnabled());
+    QCOMPARE(frame.printHint(), std::string("Druckt eine Liste der Termine aus"));
+    frame.barCommand(Command::Print);
     QCOMPARE(children.made[static_cast<int>(ChildKind::Appointment)]->commands, std::vector<int>{Command::Print});
     frame.sendCommand(Command::OpenAddressList);
-    QTest::mousePress(print, Qt::LeftButton);
-    QCOMPARE(shown(frame), QStringLiteral("Druckt einen Briefumschlag mit der hervorgehobenen Adresse"));
-    QTest::mouseRelease(print, Qt::LeftButton);
+    QCOMPARE(frame.printHint(), std::string("Druckt einen Briefumschlag mit der hervorgehobenen Adresse"));
 }
 
 void BarsTest::windowListEntriesUnderFenster() {
