@@ -10,6 +10,7 @@
 #include "exchange/ProgressDialog.h"
 #include "frame/AddressListSearchDialog.h"
 #include "frame/AddressListSortDialog.h"
+#include "frame/CommandHints.h"
 #include "frame/AddressListView.h"
 #include "frame/CategoryComboBox.h"
 #include "frame/CategoryDialog.h"
@@ -45,10 +46,8 @@ constexpr int MarkedFrameMinimum = 160;
 
 constexpr int PartnerButtonsId = 91;
 constexpr int OnlyMarkedId = 91;
-constexpr int CategoryComboId = 95;
 constexpr int GoToFieldId = 54;
 
-constexpr const char* EnvelopeHint = "Druckt einen Briefumschlag mit der hervorgehobenen Adresse";
 
 int primaryScreenWidth() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -100,7 +99,7 @@ AddressListWindow::AddressListWindow(DbfTable& addresses, CategorySource categor
 void AddressListWindow::createControls() {
     categoryGroup_ = new QGroupBox(this);
     categoryLabel_ = new QLabel(uiText("&Kategorie:"), this);
-    categoryCombo_ = new CategoryComboBox(this, CategoryComboId, categories_);
+    categoryCombo_ = new CategoryComboBox(this, categories_);
     categoryCombo_->setMaxVisibleItems(8);
     categoryLabel_->setBuddy(categoryCombo_);
 

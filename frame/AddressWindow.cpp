@@ -44,7 +44,6 @@ constexpr int NumberFieldId = 98;
 constexpr int DateFieldId = 100;
 constexpr int SalutationListId = 100;
 constexpr int NoteFieldId = 100;
-constexpr int CategoryComboId = 95;
 constexpr int NoteMaxLength = 249;
 constexpr int ListTextLimit = 39;
 constexpr int ScrollStep = 10;
@@ -165,7 +164,7 @@ void AddressWindow::createControls() {
     groupBox(f, "", {10, 2, 270, 44});
     auto* categoryLabel = new QLabel(uiText("&Kategorie:"), f);
     place(categoryLabel, {20, 17, 70, 25});
-    categoryCombo_ = new CategoryComboBox(f, CategoryComboId, categories_);
+    categoryCombo_ = new CategoryComboBox(f, categories_);
     categoryCombo_->setMaxVisibleItems(8);
     place(categoryCombo_, {100, 16, 170, 25});
     categoryLabel->setBuddy(categoryCombo_);

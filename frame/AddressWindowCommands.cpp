@@ -13,6 +13,7 @@
 #include "frame/AddressListWindow.h"
 #include "frame/AddressSaving.h"
 #include "frame/BankDialog.h"
+#include "frame/CommandHints.h"
 #include "frame/CategoryDialog.h"
 #include "frame/Commands.h"
 #include "frame/MainFrame.h"
@@ -34,7 +35,6 @@ constexpr int BankDetailsCommand = 680;
 constexpr int PhonePrefixFirst = 729;
 constexpr int PhonePrefixLast = 731;
 
-constexpr const char* EnvelopeHint = "Druckt einen Briefumschlag mit der hervorgehobenen Adresse";
 
 } // namespace
 

@@ -10,9 +10,9 @@
 #include <algorithm>
 
 namespace orvita {
-CategoryComboBox::CategoryComboBox(QWidget* parent, int controlId, CategorySource categories)
+CategoryComboBox::CategoryComboBox(QWidget* parent, CategorySource categories)
     : QComboBox(parent), categories_(std::move(categories)) {
-    setProperty(ControlIdProperty, controlId);
+    setProperty(ControlIdProperty, ControlId);
     setEditable(false);
     setMaxVisibleItems(10);
     load();

@@ -2,8 +2,10 @@
 
 // The category drop-down list of the address list and the address entry
 // window: "[ALLE]" first, then the names of the category table sorted.
-// Selecting "[ALLE]" means no category. Names are shown whole (up to the 40
+// In the list "[ALLE]" means no filter; the entry window keeps it as the
+// address's category like any name. Names are shown whole (up to the 40
 // characters of the table), so the list's filter compares the full name.
+// Both windows give it the control number 95.
 
 #include <QComboBox>
 
@@ -23,7 +25,9 @@ using CategorySource = std::function<DbfTable*()>;
 class CategoryComboBox : public QComboBox {
     Q_OBJECT
 public:
-    CategoryComboBox(QWidget* parent, int controlId, CategorySource categories);
+    static constexpr int ControlId = 95;
+
+    CategoryComboBox(QWidget* parent, CategorySource categories);
 
     // Empties the list, adds "[ALLE]" and the non-empty names of the live
     // category records, and selects "[ALLE]".
