@@ -177,11 +177,16 @@ void BarsTest::printHintComesFromTheActiveWindow() {
     // will show and the command it sends follow the active window already.
     BarButton* print = frame.topBar()->button(Command::Print);
     QVERIFY(!print->isEnabled());
-    QCOMPARE(frame.printHint(), std::string("Druckt eine Liste der Termine aus"));
+    emit frame.topBar()->pressed(Command::Print);
+    QCOMPARE(shown(frame), QStringLiteral("Druckt eine Liste der Termine aus"));
+    emit frame.topBar()->released(Command::Print);
     frame.barCommand(Command::Print);
     QCOMPARE(children.made[static_cast<int>(ChildKind::Appointment)]->commands, std::vector<int>{Command::Print});
     frame.sendCommand(Command::OpenAddressList);
-    QCOMPARE(frame.printHint(), std::string("Druckt einen Briefumschlag mit der hervorgehobenen Adresse"));
+    emit frame.topBar()->pressed(Command::Print);
+    QCOMPARE(shown(frame), QStringLiteral("Druckt einen Briefumschlag mit der hervorgehobenen Adresse"));
+    emit frame.topBar()->released(Command::Print);
+    QVERIFY(shown(frame).startsWith(FooterPrefix));
 }
 
 void BarsTest::windowListEntriesUnderFenster() {
