@@ -272,6 +272,9 @@ protected:
     std::vector<std::string> fieldNames_;
     std::int32_t recordNo_ = 0;
     std::vector<unsigned char> recordBuffer_;
+    // The buffer as it was before a positioning through the index, kept in
+    // case the index has no entry for the record; reused, never shrunk.
+    std::vector<unsigned char> savedBuffer_;
     bool isDeleted_ = false;
     bool atEnd_ = false;
     std::array<std::unique_ptr<DbfIndex>, MaxIndexes> indexes_;

@@ -10,6 +10,7 @@
 #include "engine/DbfTable.h"
 #include "engine/EngineErrors.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace orvita {
@@ -113,7 +114,7 @@ bool DbfTable::ReadRecordThroughIndex(DbfIndex& index, std::int32_t n) {
         return index.IndexFind(n) && ReadRecord(n);
     // The record's own key leads to its entry; keep what the buffer held in
     // case the index has no entry for it (the record then stays unread).
-    const std::vector<unsigned char> saved = recordBuffer_;
+    savedBuffer_.assign(recordBuffer_.begin(), recordBuffer_.end());
     const std::int32_t savedNo = recordNo_;
     const bool savedDeleted = isDeleted_;
     if (!ReadRecord(n)) {
@@ -122,7 +123,7 @@ bool DbfTable::ReadRecordThroughIndex(DbfIndex& index, std::int32_t n) {
     }
     if (index.IndexFind(n, KeyValue(index.Expression())))
         return true;
-    recordBuffer_ = saved;
+    std::copy(savedBuffer_.begin(), savedBuffer_.end(), recordBuffer_.begin());
     recordNo_ = savedNo;
     isDeleted_ = savedDeleted;
     return false;
