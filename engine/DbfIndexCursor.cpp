@@ -166,13 +166,13 @@ std::int32_t DbfIndex::stepNext() {
     Level& up = path_[static_cast<std::size_t>(l - 1)];
     ++up.position;
     level_ = l;
-    unsigned char* page = pageBuffer_->data();
-    if (!readPage(up.page, page)) {
+    const unsigned char* parent = viewPage(up.page);
+    if (!parent) {
         resetCursor();
         atEnd_ = true;
         return 0;
     }
-    return descendEdge(ReadU32(entry(page, up.position) + kEntryChild), false);
+    return descendEdge(ReadU32(entry(parent, up.position) + kEntryChild), false);
 }
 
 std::int32_t DbfIndex::stepPrev() {
@@ -195,13 +195,13 @@ std::int32_t DbfIndex::stepPrev() {
     Level& up = path_[static_cast<std::size_t>(l - 1)];
     --up.position;
     level_ = l;
-    unsigned char* page = pageBuffer_->data();
-    if (!readPage(up.page, page)) {
+    const unsigned char* parent = viewPage(up.page);
+    if (!parent) {
         resetCursor();
         atEnd_ = true;
         return 0;
     }
-    return descendEdge(ReadU32(entry(page, up.position) + kEntryChild), true);
+    return descendEdge(ReadU32(entry(parent, up.position) + kEntryChild), true);
 }
 
 std::int32_t DbfIndex::IndexSkip(int code) {
@@ -243,14 +243,32 @@ bool DbfIndex::IndexFind(std::int32_t recordNo) {
 bool DbfIndex::findFromSeek(std::int32_t recordNo, const std::string& prepared) {
     if (seekPrepared(prepared) == 0)
         return false;
-    // Equal keys stand in insertion order: step over them to the record's entry.
-    while (currentRecord_ != recordNo) {
+    // Equal keys stand in insertion order: pass over them to the record's
+    // entry, looking at each leaf's entries where they lie and stepping on to
+    // the next leaf only at its end. The walk ends at an entry with another
+    // key or without a record.
+    for (;;) {
+        if (currentRecord_ == recordNo)
+            return true;
+        Level& leaf = path_[static_cast<std::size_t>(level_ - 1)];
+        const unsigned char* page = pageBuffer_->data();
+        for (int p = leaf.position + 1; p <= leaf.count; ++p) {
+            const unsigned char* e = entry(page, p);
+            const auto record = static_cast<std::int32_t>(ReadU32(e + kEntryRecord));
+            if (record == 0 || compareAt(e + kEntryKey, prepared) != 0)
+                return false;
+            if (record == recordNo) {
+                leaf.position = p;
+                refreshCurrent();
+                return true;
+            }
+        }
+        leaf.position = leaf.count;
         IndexSkip(-1);
         if (atEnd_ || currentRecord_ == 0 ||
             compareAt(reinterpret_cast<const unsigned char*>(currentKey_.data()), prepared) != 0)
             return false;
     }
-    return true;
 }
 
 bool DbfIndex::IndexFind(std::int32_t recordNo, const std::string& key) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace orvita {
 namespace {
 
@@ -62,6 +64,36 @@ TEST(IndexKeyNumber, ReadsPlainDecimalsOnly) {
     EXPECT_EQ(ndx::KeyNumber("12abc"), 0.0);
     EXPECT_EQ(ndx::KeyNumber(""), 0.0);
     EXPECT_EQ(ndx::KeyNumber("-"), 0.0);
+}
+
+// Long keys that agree for many bytes and differ only by case or in one late
+// byte: the order must be that of comparing byte by byte with a-z folded.
+TEST(IndexKeyOrder, LongKeysCompareAsFoldedBytes) {
+    const auto folded = [](unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; };
+    const auto reference = [&](const std::string& a, const std::string& b) {
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (folded(static_cast<unsigned char>(a[i])) != folded(static_cast<unsigned char>(b[i])))
+                return folded(static_cast<unsigned char>(a[i])) < folded(static_cast<unsigned char>(b[i])) ? -1 : 1;
+        return 0;
+    };
+    std::mt19937 rng(99);
+    // Letters in both cases, their neighbours in the code table, and bytes
+    // above 0x7F whose low seven bits are letters.
+    static const char letters[] = "aAbB z\xC4\xE4`{@[\xFA\xE1";
+    constexpr std::size_t kLetters = sizeof letters - 1;
+    for (int round = 0; round < 20000; ++round) {
+        const int length = 1 + static_cast<int>(rng() % 40);
+        std::string a(static_cast<std::size_t>(length), ' ');
+        for (char& ch : a)
+            ch = letters[rng() % kLetters];
+        std::string b = a;
+        // Change a few bytes of the copy, often only their case.
+        for (int k = static_cast<int>(rng() % 3); k > 0; --k)
+            b[rng() % b.size()] = letters[rng() % kLetters];
+        const int got = ndx::CompareCharacterKeys(reinterpret_cast<const unsigned char*>(a.data()),
+                                                  reinterpret_cast<const unsigned char*>(b.data()), length);
+        ASSERT_EQ(got, reference(a, b)) << "\"" << a << "\" / \"" << b << "\"";
+    }
 }
 
 TEST(IndexSeek, FindsFirstEqualKeyAndStopsAtFirstNotSmaller) {
