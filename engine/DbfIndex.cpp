@@ -23,6 +23,7 @@ int DbfIndex::KeyLength() const { return keyLength_; }
 void DbfIndex::CloseIndex() {
     file_.Close();
     cache_.Release();
+    hints_.Release();
     pageBuffer_.reset();
     scratch_.reset();
     header_.fill(0);
@@ -84,6 +85,7 @@ bool DbfIndex::Create(const std::string& fileBase, const std::string& expression
     pageBuffer_ = std::make_unique<PageImage>();
     scratch_ = std::make_unique<PageImage>();
     cache_.Reset();
+    hints_.Reset();
     resetCursor();
     return true;
 }
@@ -135,6 +137,7 @@ bool DbfIndex::Open(const std::string& fileBase) {
     pageBuffer_ = std::make_unique<PageImage>();
     scratch_ = std::make_unique<PageImage>();
     cache_.Reset();
+    hints_.Reset();
     resetCursor();
     return true;
 }
@@ -165,6 +168,7 @@ bool DbfIndex::readPage(std::uint32_t page, unsigned char* dest) {
     if (t.records < kPageSize)
         std::memset(dest + t.records, 0, static_cast<std::size_t>(kPageSize - t.records));
     cache_.Store(page, dest);
+    noteLeafEntries(page, dest);
     return true;
 }
 
@@ -188,8 +192,18 @@ bool DbfIndex::writePage(std::uint32_t page, const unsigned char* src) {
         return false;
     }
     cache_.Written(page, src);
+    noteLeafEntries(page, src);
     filePages_ = std::max(filePages_, page + 1);
     return true;
+}
+
+void DbfIndex::noteLeafEntries(std::uint32_t page, const unsigned char* bytes) {
+    int keys = 0;
+    bool interior = false;
+    if (!pageShape(bytes, keys, interior) || interior)
+        return;
+    for (int i = 1; i <= keys; ++i)
+        hints_.NoteLeaf(static_cast<std::int32_t>(ReadU32(entry(bytes, i) + kEntryRecord)), page);
 }
 
 bool DbfIndex::writeHeader() {
@@ -201,12 +215,6 @@ bool DbfIndex::writeHeader() {
     return false;
 }
 
-unsigned char* DbfIndex::entry(unsigned char* page, int i) const {
-    return page + kPageEntries + static_cast<std::ptrdiff_t>(i - 1) * entrySize_;
-}
-const unsigned char* DbfIndex::entry(const unsigned char* page, int i) const {
-    return page + kPageEntries + static_cast<std::ptrdiff_t>(i - 1) * entrySize_;
-}
 
 bool DbfIndex::pageShape(const unsigned char* page, int& keys, bool& interior) const {
     const std::uint32_t count = ReadU32(page + kPageKeyCount);

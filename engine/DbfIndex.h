@@ -21,6 +21,7 @@
 
 #include "engine/BufferedFile.h"
 #include "engine/IndexPageCache.h"
+#include "engine/IndexPathHints.h"
 #include "engine/NdxFormat.h"
 
 #include <array>
@@ -120,8 +121,13 @@ private:
     bool writeHeader();
     bool followable(std::uint32_t page) const;
     bool pageShape(const unsigned char* page, int& keys, bool& interior) const;
-    unsigned char* entry(unsigned char* page, int i) const;
-    const unsigned char* entry(const unsigned char* page, int i) const;
+    // Entry i (from 1) of a page.
+    unsigned char* entry(unsigned char* page, int i) const {
+        return page + ndx::kPageEntries + static_cast<std::ptrdiff_t>(i - 1) * entrySize_;
+    }
+    const unsigned char* entry(const unsigned char* page, int i) const {
+        return page + ndx::kPageEntries + static_cast<std::ptrdiff_t>(i - 1) * entrySize_;
+    }
 
     // Cursor.
     void resetCursor();
@@ -131,7 +137,17 @@ private:
     std::int32_t stepPrev();
     std::int32_t refreshCurrent();
     bool walkBudgetLeft();
+    // Steps forward from the cursor's entry, reading each leaf's entries where
+    // they lie, to the first entry stop(entry bytes) accepts: true with the
+    // cursor on it, false when the walk ran off the last entry (AtEnd, as
+    // IndexSkip(-1) leaves it) or the index ended it.
+    template <typename Stop> bool stepUntil(Stop stop);
     bool findFromSeek(std::int32_t recordNo, const std::string& prepared);
+    // From the seek's entry past the entries whose keys are byte-identical to
+    // prepared: where a new equal key goes.
+    void passIdenticalKeys(const std::string& prepared);
+    bool jumpToHintedEntry(std::int32_t recordNo, const std::string& prepared);
+    void noteLeafEntries(std::uint32_t page, const unsigned char* bytes);
     bool walkFind(std::int32_t recordNo);
 
     // Keys.
@@ -152,6 +168,10 @@ private:
     BufferedFile file_;
     std::array<Level, ndx::kMaxLevels> path_{};
     int level_ = 0;
+    // The cursor's leaf. Its room past the page's 512 bytes is zero between
+    // operations: only an insert into a full page writes there, and the split
+    // that follows clears everything after the entries that stay, as removing
+    // an entry does.
     std::unique_ptr<PageImage> pageBuffer_;
     std::unique_ptr<PageImage> scratch_; // pages read past the cache by viewPage
     std::int32_t currentEntry_ = 0; // position of the cursor's entry in pageBuffer_
@@ -172,6 +192,7 @@ private:
     // than pages * maximum keys of them.
     std::int64_t steps_ = 0;
     IndexPageCache cache_;
+    IndexPathHints hints_;
 };
 
 } // namespace orvita

@@ -6,6 +6,7 @@
 
 #include "engine/NdxKey.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace orvita {
@@ -15,6 +16,8 @@ using namespace ndx;
 bool DbfIndex::pushPage(std::uint32_t page, unsigned char* dest, int& keys, bool& interior) {
     if (level_ >= kMaxLevels || !readPage(page, dest) || !pageShape(dest, keys, interior))
         return false;
+    if (level_ > 0)
+        hints_.NoteParent(page, path_[static_cast<std::size_t>(level_ - 1)].page);
     Level& lv = path_[static_cast<std::size_t>(level_)];
     ++level_;
     lv.page = page;
@@ -40,6 +43,8 @@ std::int32_t DbfIndex::seekPrepared(const std::string& prepared) {
             resetCursor();
             return 0;
         }
+        if (level_ > 0)
+            hints_.NoteParent(number, path_[static_cast<std::size_t>(level_ - 1)].page);
         Level& lv = path_[static_cast<std::size_t>(level_)];
         ++level_;
         lv.page = number;
@@ -60,7 +65,6 @@ std::int32_t DbfIndex::seekPrepared(const std::string& prepared) {
         lv.position = pos;
         if (!interior) {
             std::memcpy(page, view, kPageSize);
-            std::memset(page + kPageSize, 0, kPageBufferSize - kPageSize);
             break;
         }
         number = ReadU32(entry(view, pos) + kEntryChild);
@@ -240,24 +244,12 @@ bool DbfIndex::IndexFind(std::int32_t recordNo) {
     return walkFind(recordNo);
 }
 
-bool DbfIndex::findFromSeek(std::int32_t recordNo, const std::string& prepared) {
-    if (seekPrepared(prepared) == 0)
-        return false;
-    // Equal keys stand in insertion order: pass over them to the record's
-    // entry, looking at each leaf's entries where they lie and stepping on to
-    // the next leaf only at its end. The walk ends at an entry with another
-    // key or without a record.
+template <typename Stop> bool DbfIndex::stepUntil(Stop stop) {
     for (;;) {
-        if (currentRecord_ == recordNo)
-            return true;
         Level& leaf = path_[static_cast<std::size_t>(level_ - 1)];
         const unsigned char* page = pageBuffer_->data();
-        for (int p = leaf.position + 1; p <= leaf.count; ++p) {
-            const unsigned char* e = entry(page, p);
-            const auto record = static_cast<std::int32_t>(ReadU32(e + kEntryRecord));
-            if (record == 0 || compareAt(e + kEntryKey, prepared) != 0)
-                return false;
-            if (record == recordNo) {
+        for (int p = std::max(leaf.position, 1); p <= leaf.count; ++p) {
+            if (stop(entry(page, p))) {
                 leaf.position = p;
                 refreshCurrent();
                 return true;
@@ -265,10 +257,95 @@ bool DbfIndex::findFromSeek(std::int32_t recordNo, const std::string& prepared) 
         }
         leaf.position = leaf.count;
         IndexSkip(-1);
-        if (atEnd_ || currentRecord_ == 0 ||
-            compareAt(reinterpret_cast<const unsigned char*>(currentKey_.data()), prepared) != 0)
+        if (atEnd_ || level_ == 0)
             return false;
     }
+}
+
+bool DbfIndex::findFromSeek(std::int32_t recordNo, const std::string& prepared) {
+    if (seekPrepared(prepared) == 0)
+        return false;
+    if (currentRecord_ == recordNo || jumpToHintedEntry(recordNo, prepared))
+        return true;
+    // Equal keys stand in insertion order: pass over them to the record's
+    // entry. The walk ends at an entry with another key or without a record.
+    bool found = false;
+    stepUntil([&](const unsigned char* e) {
+        const auto record = static_cast<std::int32_t>(ReadU32(e + kEntryRecord));
+        if (record == 0 || compareAt(e + kEntryKey, prepared) != 0)
+            return true;
+        found = record == recordNo;
+        return found;
+    });
+    return found;
+}
+
+void DbfIndex::passIdenticalKeys(const std::string& prepared) {
+    stepUntil([&](const unsigned char* e) {
+        return ReadU32(e + kEntryRecord) == 0 || !identicalAt(e + kEntryKey, prepared);
+    });
+}
+
+// The record's entry further on among the equal keys, reached through the
+// leaf its hint names instead of stepping over the entries in front of it.
+// The hint counts only when it holds: that leaf, at the depth of the seek's
+// leaf, has the record's entry under an equal key, and each page above it
+// points to the one below up to a page of the seek's path, at a position
+// after the one the seek followed there. Those are the entry the walk forward
+// reaches and the path it leaves. False leaves the cursor as the seek left it.
+bool DbfIndex::jumpToHintedEntry(std::int32_t recordNo, const std::string& prepared) {
+    const int leafLevel = level_ - 1;
+    const std::uint32_t leafPage = hints_.LeafOf(recordNo);
+    if (leafLevel < 1 || leafPage == 0 || leafPage == path_[static_cast<std::size_t>(leafLevel)].page)
+        return false;
+    struct Step {
+        std::uint32_t page;
+        std::int32_t position;
+        std::int32_t count;
+    };
+    Step chain[kMaxLevels]; // chain[l]: the page at level l above the leaf, from `join` down
+    std::uint32_t child = leafPage;
+    int join = -1;
+    for (int l = leafLevel - 1; l >= 0 && join < 0; --l) {
+        const std::uint32_t parent = hints_.ParentOf(child);
+        const unsigned char* view = parent ? viewPage(parent) : nullptr;
+        int keys = 0;
+        bool interior = false;
+        if (!view || !pageShape(view, keys, interior) || !interior)
+            return false;
+        int position = 0;
+        for (int p = 1; p <= keys + 1 && position == 0; ++p)
+            if (ReadU32(entry(view, p) + kEntryChild) == child)
+                position = p;
+        const Level& seekLevel = path_[static_cast<std::size_t>(l)];
+        if (position == 0 || (parent == seekLevel.page && position <= seekLevel.position))
+            return false;
+        chain[static_cast<std::size_t>(l)] = Step{parent, position, keys + 1};
+        if (parent == seekLevel.page)
+            join = l;
+        child = parent;
+    }
+    if (join < 0)
+        return false;
+    const unsigned char* leaf = viewPage(leafPage);
+    int keys = 0;
+    bool interior = false;
+    if (!leaf || !pageShape(leaf, keys, interior) || interior)
+        return false;
+    int position = 0;
+    for (int p = 1; p <= keys && position == 0; ++p)
+        if (static_cast<std::int32_t>(ReadU32(entry(leaf, p) + kEntryRecord)) == recordNo)
+            position = p;
+    if (position == 0 || compareAt(entry(leaf, position) + kEntryKey, prepared) != 0)
+        return false;
+    std::memcpy(pageBuffer_->data(), leaf, kPageSize);
+    for (int l = join; l < leafLevel; ++l) {
+        const Step& step = chain[static_cast<std::size_t>(l)];
+        path_[static_cast<std::size_t>(l)] = Level{step.page, step.position, step.count, true};
+    }
+    path_[static_cast<std::size_t>(leafLevel)] = Level{leafPage, position, keys, false};
+    refreshCurrent();
+    return true;
 }
 
 bool DbfIndex::IndexFind(std::int32_t recordNo, const std::string& key) {

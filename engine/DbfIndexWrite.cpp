@@ -41,7 +41,9 @@ void DbfIndex::IndexUpdate(const std::string& key, std::int32_t recordNo, std::i
         }
     }
     insertPrepared(prepared, recordNo);
-    if (passedRecordNo >= 0) {
+    if (passedRecordNo >= 0 && !findFromSeek(recordNo, prepared)) {
+        // Not among its equal keys (a damaged index): on from there to the
+        // record's entry or the end.
         seekPrepared(prepared);
         while (!atEnd_ && currentRecord_ != recordNo)
             IndexSkip(-1);
@@ -49,11 +51,8 @@ void DbfIndex::IndexUpdate(const std::string& key, std::int32_t recordNo, std::i
 }
 
 void DbfIndex::insertPrepared(const std::string& prepared, std::int32_t recordNo) {
-    if (seekPrepared(prepared) != 0) {
-        while (!atEnd_ && currentRecord_ != 0 &&
-               identicalAt(reinterpret_cast<const unsigned char*>(currentKey_.data()), prepared))
-            IndexSkip(-1);
-    }
+    if (seekPrepared(prepared) != 0)
+        passIdenticalKeys(prepared);
     if (level_ == 0) {
         resetCursor(); // damaged: there is no leaf to take the key
         return;

@@ -3,9 +3,6 @@
 #include "engine/NdxFormat.h"
 
 #include <cstring>
-#include <new>
-
-#include <sys/mman.h>
 
 namespace orvita {
 
@@ -19,24 +16,17 @@ bool holdsInteriorPage(const unsigned char* page) { return ReadU32(page + kPageE
 
 void IndexPageCache::Reset() {
     pageInSlot_.assign(kSlots, 0);
-    // A private anonymous mapping reads as zeros and takes memory only for
-    // the slots that are written.
-    void* raw = ::mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (raw == MAP_FAILED)
-        throw std::bad_alloc();
-    bytes_.reset(static_cast<unsigned char*>(raw));
+    bytes_ = ZeroedPages(kBytes);
 }
 
 void IndexPageCache::Release() {
     pageInSlot_.clear();
     pageInSlot_.shrink_to_fit();
-    bytes_.reset();
+    bytes_.Release();
 }
 
-void IndexPageCache::UnmapBytes::operator()(unsigned char* p) const { ::munmap(p, kBytes); }
-
 unsigned char* IndexPageCache::slotBytes(std::size_t slot) const {
-    return bytes_.get() + slot * static_cast<std::size_t>(kPageSize);
+    return bytes_.Bytes() + slot * static_cast<std::size_t>(kPageSize);
 }
 
 const unsigned char* IndexPageCache::Find(std::uint32_t page) const {

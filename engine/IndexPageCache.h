@@ -8,9 +8,10 @@
 // never pushes one out of its slot, so once an index outgrows the cache a
 // search still costs about one page read, not one per level.
 
+#include "engine/ZeroedPages.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace orvita {
@@ -34,13 +35,10 @@ public:
     void Drop(std::uint32_t page);
 
 private:
-    struct UnmapBytes {
-        void operator()(unsigned char* p) const;
-    };
     unsigned char* slotBytes(std::size_t slot) const;
 
     std::vector<std::uint32_t> pageInSlot_; // 0: empty (page 0 is the header, never cached)
-    std::unique_ptr<unsigned char, UnmapBytes> bytes_;
+    ZeroedPages bytes_;
 };
 
 } // namespace orvita

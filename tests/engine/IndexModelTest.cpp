@@ -128,5 +128,50 @@ const ModelCase kModelCases[] = {
 INSTANTIATE_TEST_SUITE_P(Keys, IndexModelTest, ::testing::ValuesIn(kModelCases),
                          [](const ::testing::TestParamInfo<ModelCase>& info) { return std::string(info.param.name); });
 
+// One surname for thousands of records: finding each record's entry among
+// its equal keys must land where the walk from the first entry lands, with a
+// path the cursor can step on from, both while the index is being written
+// and after it is opened again from the file. Some records are rewritten in
+// another case, which moves their entries within the run.
+TEST(IndexEqualKeys, FindsEveryRecordInALongRunOfEqualKeys) {
+    test::ScratchDir dir;
+    const std::string base = dir.Path() + "NAME1";
+    DbfIndex index;
+    ASSERT_TRUE(index.Create(base, "NAME1", 'C', 40));
+    constexpr std::int32_t kRecords = 3000;
+    std::vector<std::string> keyOf(kRecords + 1, "M\xFCller");
+    for (std::int32_t r = 1; r <= kRecords; ++r)
+        index.IndexUpdate(keyOf[static_cast<std::size_t>(r)], r, 0);
+    for (std::int32_t r = 7; r <= kRecords; r += 13) {
+        ASSERT_TRUE(index.IndexFind(r, keyOf[static_cast<std::size_t>(r)]));
+        keyOf[static_cast<std::size_t>(r)] = (r % 2) ? "M\xFCLLER" : "m\xFCller";
+        index.IndexUpdate(keyOf[static_cast<std::size_t>(r)], r, r);
+    }
+    const auto expectFindsAgreeWithWalk = [&](const char* when) {
+        std::vector<std::int32_t> order;
+        for (std::int32_t r = index.IndexSkip(-3); !index.AtEnd(); r = index.IndexSkip(-1))
+            order.push_back(r);
+        ASSERT_EQ(order.size(), static_cast<std::size_t>(kRecords)) << when;
+        std::vector<std::int32_t> after(kRecords + 1, 0);
+        for (std::size_t i = 0; i + 1 < order.size(); ++i)
+            after[static_cast<std::size_t>(order[i])] = order[i + 1];
+        for (std::int32_t r = kRecords; r >= 1; --r) {
+            index.IndexSkip(-3); // forget the cursor
+            ASSERT_TRUE(index.IndexFind(r, keyOf[static_cast<std::size_t>(r)])) << when << ", record " << r;
+            ASSERT_EQ(index.CurrentRecord(), r) << when;
+            const std::int32_t next = index.IndexSkip(-1);
+            if (after[static_cast<std::size_t>(r)] == 0)
+                ASSERT_TRUE(index.AtEnd()) << when << ", record " << r;
+            else
+                ASSERT_EQ(next, after[static_cast<std::size_t>(r)]) << when << ", record " << r;
+        }
+    };
+    expectFindsAgreeWithWalk("as written");
+    index.CloseIndex();
+    ASSERT_TRUE(index.Open(base));
+    expectFindsAgreeWithWalk("opened again");
+    expectFindsAgreeWithWalk("opened again, pages read");
+}
+
 } // namespace
 } // namespace orvita
