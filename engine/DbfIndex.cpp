@@ -23,7 +23,7 @@ int DbfIndex::KeyLength() const { return keyLength_; }
 void DbfIndex::CloseIndex() {
     file_.Close();
     cache_.Release();
-    hints_.Release();
+    leafHints_.Release();
     pageBuffer_.reset();
     scratch_.reset();
     header_.fill(0);
@@ -85,7 +85,7 @@ bool DbfIndex::Create(const std::string& fileBase, const std::string& expression
     pageBuffer_ = std::make_unique<PageImage>();
     scratch_ = std::make_unique<PageImage>();
     cache_.Reset();
-    hints_.Reset();
+    leafHints_.Reset();
     resetCursor();
     return true;
 }
@@ -137,7 +137,7 @@ bool DbfIndex::Open(const std::string& fileBase) {
     pageBuffer_ = std::make_unique<PageImage>();
     scratch_ = std::make_unique<PageImage>();
     cache_.Reset();
-    hints_.Reset();
+    leafHints_.Reset();
     resetCursor();
     return true;
 }
@@ -191,7 +191,7 @@ bool DbfIndex::writePage(std::uint32_t page, const unsigned char* src) {
         cache_.Drop(page); // the file may hold part of it: read it back next time
         return false;
     }
-    cache_.Written(page, src);
+    cache_.Store(page, src);
     noteLeafEntries(page, src);
     filePages_ = std::max(filePages_, page + 1);
     return true;
@@ -203,7 +203,7 @@ void DbfIndex::noteLeafEntries(std::uint32_t page, const unsigned char* bytes) {
     if (!pageShape(bytes, keys, interior) || interior)
         return;
     for (int i = 1; i <= keys; ++i)
-        hints_.NoteLeaf(static_cast<std::int32_t>(ReadU32(entry(bytes, i) + kEntryRecord)), page);
+        leafHints_.NoteLeaf(static_cast<std::int32_t>(ReadU32(entry(bytes, i) + kEntryRecord)), page);
 }
 
 bool DbfIndex::writeHeader() {

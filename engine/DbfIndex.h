@@ -21,8 +21,8 @@
 
 #include "engine/BufferedFile.h"
 #include "engine/IndexPageCache.h"
-#include "engine/IndexPathHints.h"
 #include "engine/NdxFormat.h"
+#include "engine/RecordLeafHints.h"
 
 #include <array>
 #include <cstdint>
@@ -131,7 +131,10 @@ private:
 
     // Cursor.
     void resetCursor();
-    bool pushPage(std::uint32_t page, unsigned char* dest, int& keys, bool& interior);
+    // Pushes page onto the path below the current level and gives its bytes
+    // where they lie (valid until the next page access); nullptr when the
+    // path is full or the page cannot be read or makes no sense.
+    const unsigned char* pushPage(std::uint32_t page, int& keys, bool& interior);
     std::int32_t descendEdge(std::uint32_t page, bool toLast);
     std::int32_t stepNext();
     std::int32_t stepPrev();
@@ -142,11 +145,14 @@ private:
     // cursor on it, false when the walk ran off the last entry (AtEnd, as
     // IndexSkip(-1) leaves it) or the index ended it.
     template <typename Stop> bool stepUntil(Stop stop);
-    bool findFromSeek(std::int32_t recordNo, const std::string& prepared);
+    // The record's entry by its prepared key: through the leaf hint, or by
+    // seeking the first equal key and passing the equal keys to the record's
+    // entry. False when neither leads there.
+    bool findByKey(std::int32_t recordNo, const std::string& prepared);
+    bool enterThroughHint(std::int32_t recordNo, const std::string& prepared);
     // From the seek's entry past the entries whose keys are byte-identical to
     // prepared: where a new equal key goes.
     void passIdenticalKeys(const std::string& prepared);
-    bool jumpToHintedEntry(std::int32_t recordNo, const std::string& prepared);
     void noteLeafEntries(std::uint32_t page, const unsigned char* bytes);
     bool walkFind(std::int32_t recordNo);
 
@@ -192,7 +198,7 @@ private:
     // than pages * maximum keys of them.
     std::int64_t steps_ = 0;
     IndexPageCache cache_;
-    IndexPathHints hints_;
+    RecordLeafHints leafHints_;
 };
 
 } // namespace orvita

@@ -7,49 +7,44 @@
 #include "engine/NdxKey.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace orvita {
 
 using namespace ndx;
 
-bool DbfIndex::pushPage(std::uint32_t page, unsigned char* dest, int& keys, bool& interior) {
-    if (level_ >= kMaxLevels || !readPage(page, dest) || !pageShape(dest, keys, interior))
-        return false;
+const unsigned char* DbfIndex::pushPage(std::uint32_t page, int& keys, bool& interior) {
+    if (level_ >= kMaxLevels)
+        return nullptr;
+    const unsigned char* view = viewPage(page);
+    if (!view || !pageShape(view, keys, interior))
+        return nullptr;
     if (level_ > 0)
-        hints_.NoteParent(page, path_[static_cast<std::size_t>(level_ - 1)].page);
+        cache_.NoteParent(page, path_[static_cast<std::size_t>(level_ - 1)].page);
     Level& lv = path_[static_cast<std::size_t>(level_)];
     ++level_;
     lv.page = page;
     lv.interior = interior;
     lv.count = interior ? keys + 1 : keys;
     lv.position = 1;
-    return true;
+    return view;
 }
 
 std::int32_t DbfIndex::seekPrepared(const std::string& prepared) {
     resetCursor();
     if (!file_.IsOpen())
         return 0;
-    // The descent reads interior pages where they lie in the cache; only the
-    // leaf, which the cursor keeps, is copied into the page buffer.
     unsigned char* page = pageBuffer_->data();
     std::uint32_t number = root_;
     for (;;) {
         int keys = 0;
         bool interior = false;
-        const unsigned char* view = level_ < kMaxLevels ? viewPage(number) : nullptr;
-        if (!view || !pageShape(view, keys, interior)) {
+        const unsigned char* view = pushPage(number, keys, interior);
+        if (!view) {
             resetCursor();
             return 0;
         }
-        if (level_ > 0)
-            hints_.NoteParent(number, path_[static_cast<std::size_t>(level_ - 1)].page);
-        Level& lv = path_[static_cast<std::size_t>(level_)];
-        ++level_;
-        lv.page = number;
-        lv.interior = interior;
-        lv.count = interior ? keys + 1 : keys;
         // The first entry whose key is not smaller; a page holds its keys in
         // order, so halving finds it with a few comparisons.
         int low = 1;
@@ -61,13 +56,13 @@ std::int32_t DbfIndex::seekPrepared(const std::string& prepared) {
             else
                 high = mid;
         }
-        const int pos = low;
-        lv.position = pos;
+        path_[static_cast<std::size_t>(level_ - 1)].position = low;
         if (!interior) {
+            // Only the leaf, which the cursor keeps, is copied.
             std::memcpy(page, view, kPageSize);
             break;
         }
-        number = ReadU32(entry(view, pos) + kEntryChild);
+        number = ReadU32(entry(view, low) + kEntryChild);
         if (!followable(number)) {
             resetCursor();
             return 0;
@@ -116,17 +111,18 @@ std::int32_t DbfIndex::refreshCurrent() {
 // Descends from page (pushed below the current level) to the first key of the
 // leftmost leaf, or the last key of the rightmost leaf.
 std::int32_t DbfIndex::descendEdge(std::uint32_t number, bool toLast) {
-    unsigned char* page = pageBuffer_->data();
     for (;;) {
         int keys = 0;
         bool interior = false;
-        if (!pushPage(number, page, keys, interior)) {
+        const unsigned char* view = pushPage(number, keys, interior);
+        if (!view) {
             resetCursor();
             atEnd_ = true;
             return 0;
         }
         Level& lv = path_[static_cast<std::size_t>(level_ - 1)];
         if (!interior) {
+            std::memcpy(pageBuffer_->data(), view, kPageSize);
             if (keys == 0) {
                 atEnd_ = true;
                 currentRecord_ = 0;
@@ -137,7 +133,7 @@ std::int32_t DbfIndex::descendEdge(std::uint32_t number, bool toLast) {
             return refreshCurrent();
         }
         lv.position = toLast ? keys + 1 : 1;
-        number = ReadU32(entry(page, lv.position) + kEntryChild);
+        number = ReadU32(entry(view, lv.position) + kEntryChild);
     }
 }
 
@@ -262,11 +258,11 @@ template <typename Stop> bool DbfIndex::stepUntil(Stop stop) {
     }
 }
 
-bool DbfIndex::findFromSeek(std::int32_t recordNo, const std::string& prepared) {
+bool DbfIndex::findByKey(std::int32_t recordNo, const std::string& prepared) {
+    if (enterThroughHint(recordNo, prepared))
+        return true;
     if (seekPrepared(prepared) == 0)
         return false;
-    if (currentRecord_ == recordNo || jumpToHintedEntry(recordNo, prepared))
-        return true;
     // Equal keys stand in insertion order: pass over them to the record's
     // entry. The walk ends at an entry with another key or without a record.
     bool found = false;
@@ -286,48 +282,17 @@ void DbfIndex::passIdenticalKeys(const std::string& prepared) {
     });
 }
 
-// The record's entry further on among the equal keys, reached through the
-// leaf its hint names instead of stepping over the entries in front of it.
-// The hint counts only when it holds: that leaf, at the depth of the seek's
-// leaf, has the record's entry under an equal key, and each page above it
-// points to the one below up to a page of the seek's path, at a position
-// after the one the seek followed there. Those are the entry the walk forward
-// reaches and the path it leaves. False leaves the cursor as the seek left it.
-bool DbfIndex::jumpToHintedEntry(std::int32_t recordNo, const std::string& prepared) {
-    const int leafLevel = level_ - 1;
-    const std::uint32_t leafPage = hints_.LeafOf(recordNo);
-    if (leafLevel < 1 || leafPage == 0 || leafPage == path_[static_cast<std::size_t>(leafLevel)].page)
-        return false;
-    struct Step {
-        std::uint32_t page;
-        std::int32_t position;
-        std::int32_t count;
-    };
-    Step chain[kMaxLevels]; // chain[l]: the page at level l above the leaf, from `join` down
-    std::uint32_t child = leafPage;
-    int join = -1;
-    for (int l = leafLevel - 1; l >= 0 && join < 0; --l) {
-        const std::uint32_t parent = hints_.ParentOf(child);
-        const unsigned char* view = parent ? viewPage(parent) : nullptr;
-        int keys = 0;
-        bool interior = false;
-        if (!view || !pageShape(view, keys, interior) || !interior)
-            return false;
-        int position = 0;
-        for (int p = 1; p <= keys + 1 && position == 0; ++p)
-            if (ReadU32(entry(view, p) + kEntryChild) == child)
-                position = p;
-        const Level& seekLevel = path_[static_cast<std::size_t>(l)];
-        if (position == 0 || (parent == seekLevel.page && position <= seekLevel.position))
-            return false;
-        chain[static_cast<std::size_t>(l)] = Step{parent, position, keys + 1};
-        if (parent == seekLevel.page)
-            join = l;
-        child = parent;
-    }
-    if (join < 0)
-        return false;
-    const unsigned char* leaf = viewPage(leafPage);
+// The record's entry through the leaf where it was last seen, without a
+// seek from the root or a walk over the equal keys in front of it. The hint
+// counts only when it holds: that leaf has the record's entry under a key
+// equal to prepared, and each page above it up to the root points to the one
+// below, as the cached pages remember their parents. In a sound index that is
+// the record's one entry, and the path is the one the seek and the walk would
+// leave. False leaves the cursor reset.
+bool DbfIndex::enterThroughHint(std::int32_t recordNo, const std::string& prepared) {
+    resetCursor();
+    const std::uint32_t leafPage = leafHints_.LeafOf(recordNo);
+    const unsigned char* leaf = leafPage ? viewPage(leafPage) : nullptr;
     int keys = 0;
     bool interior = false;
     if (!leaf || !pageShape(leaf, keys, interior) || interior)
@@ -339,11 +304,27 @@ bool DbfIndex::jumpToHintedEntry(std::int32_t recordNo, const std::string& prepa
     if (position == 0 || compareAt(entry(leaf, position) + kEntryKey, prepared) != 0)
         return false;
     std::memcpy(pageBuffer_->data(), leaf, kPageSize);
-    for (int l = join; l < leafLevel; ++l) {
-        const Step& step = chain[static_cast<std::size_t>(l)];
-        path_[static_cast<std::size_t>(l)] = Level{step.page, step.position, step.count, true};
+    // Upward from the leaf: chain[0] is the leaf, chain[depth - 1] the root.
+    std::array<Level, kMaxLevels> chain;
+    chain[0] = Level{leafPage, position, keys, false};
+    int depth = 1;
+    for (std::uint32_t child = leafPage; child != root_; ++depth) {
+        const std::uint32_t parent = depth < kMaxLevels ? cache_.ParentOf(child) : 0;
+        const unsigned char* view = parent ? viewPage(parent) : nullptr;
+        if (!view || !pageShape(view, keys, interior) || !interior)
+            return false;
+        position = 0;
+        for (int p = 1; p <= keys + 1 && position == 0; ++p)
+            if (ReadU32(entry(view, p) + kEntryChild) == child)
+                position = p;
+        if (position == 0)
+            return false;
+        chain[static_cast<std::size_t>(depth)] = Level{parent, position, keys + 1, true};
+        child = parent;
     }
-    path_[static_cast<std::size_t>(leafLevel)] = Level{leafPage, position, keys, false};
+    for (int l = 0; l < depth; ++l)
+        path_[static_cast<std::size_t>(l)] = chain[static_cast<std::size_t>(depth - 1 - l)];
+    level_ = depth;
     refreshCurrent();
     return true;
 }
@@ -355,7 +336,7 @@ bool DbfIndex::IndexFind(std::int32_t recordNo, const std::string& key) {
         atEnd_ = false;
         return true;
     }
-    if (findFromSeek(recordNo, prepare(key)))
+    if (findByKey(recordNo, prepare(key)))
         return true;
     return walkFind(recordNo);
 }

@@ -41,7 +41,7 @@ void DbfIndex::IndexUpdate(const std::string& key, std::int32_t recordNo, std::i
         }
     }
     insertPrepared(prepared, recordNo);
-    if (passedRecordNo >= 0 && !findFromSeek(recordNo, prepared)) {
+    if (passedRecordNo >= 0 && !findByKey(recordNo, prepared)) {
         // Not among its equal keys (a damaged index): on from there to the
         // record's entry or the end.
         seekPrepared(prepared);

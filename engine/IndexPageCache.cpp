@@ -15,13 +15,13 @@ bool holdsInteriorPage(const unsigned char* page) { return ReadU32(page + kPageE
 } // namespace
 
 void IndexPageCache::Reset() {
-    pageInSlot_.assign(kSlots, 0);
+    tags_.assign(kSlots, Tag{});
     bytes_ = ZeroedPages(kBytes);
 }
 
 void IndexPageCache::Release() {
-    pageInSlot_.clear();
-    pageInSlot_.shrink_to_fit();
+    tags_.clear();
+    tags_.shrink_to_fit();
     bytes_.Release();
 }
 
@@ -30,39 +30,46 @@ unsigned char* IndexPageCache::slotBytes(std::size_t slot) const {
 }
 
 const unsigned char* IndexPageCache::Find(std::uint32_t page) const {
-    if (pageInSlot_.empty() || page == 0)
+    if (tags_.empty() || page == 0)
         return nullptr;
     const std::size_t slot = page % kSlots;
-    return pageInSlot_[slot] == page ? slotBytes(slot) : nullptr;
+    return tags_[slot].page == page ? slotBytes(slot) : nullptr;
 }
 
 void IndexPageCache::Store(std::uint32_t page, const unsigned char* bytes) {
-    if (pageInSlot_.empty() || page == 0)
+    if (tags_.empty() || page == 0)
         return;
     const std::size_t slot = page % kSlots;
-    const std::uint32_t held = pageInSlot_[slot];
-    if (held != page && held != 0 && holdsInteriorPage(slotBytes(slot)) && !holdsInteriorPage(bytes))
-        return;
-    pageInSlot_[slot] = page;
+    Tag& tag = tags_[slot];
+    if (tag.page != page) {
+        if (tag.page != 0 && holdsInteriorPage(slotBytes(slot)) && !holdsInteriorPage(bytes))
+            return;
+        tag = Tag{page, 0};
+    }
     std::memcpy(slotBytes(slot), bytes, kPageSize);
 }
 
-void IndexPageCache::Written(std::uint32_t page, const unsigned char* bytes) {
-    if (pageInSlot_.empty() || page == 0)
+void IndexPageCache::Drop(std::uint32_t page) {
+    if (tags_.empty())
         return;
-    const std::size_t slot = page % kSlots;
-    if (pageInSlot_[slot] == page)
-        std::memcpy(slotBytes(slot), bytes, kPageSize);
-    else
-        Store(page, bytes);
+    Tag& tag = tags_[page % kSlots];
+    if (tag.page == page)
+        tag = Tag{};
 }
 
-void IndexPageCache::Drop(std::uint32_t page) {
-    if (pageInSlot_.empty())
+void IndexPageCache::NoteParent(std::uint32_t page, std::uint32_t parent) {
+    if (tags_.empty() || page == 0)
         return;
-    const std::size_t slot = page % kSlots;
-    if (pageInSlot_[slot] == page)
-        pageInSlot_[slot] = 0;
+    Tag& tag = tags_[page % kSlots];
+    if (tag.page == page && tag.parent != parent)
+        tag.parent = parent;
+}
+
+std::uint32_t IndexPageCache::ParentOf(std::uint32_t page) const {
+    if (tags_.empty() || page == 0)
+        return 0;
+    const Tag& tag = tags_[page % kSlots];
+    return tag.page == page ? tag.parent : 0;
 }
 
 } // namespace orvita

@@ -26,18 +26,27 @@ public:
 
     // The cached bytes of page, or nullptr.
     const unsigned char* Find(std::uint32_t page) const;
-    // Takes page's bytes into its slot unless that would push out an
+    // Takes page's bytes (read or just written) into its slot: refreshes the
+    // copy held there, or takes the slot unless that would push out an
     // interior page for a leaf.
     void Store(std::uint32_t page, const unsigned char* bytes);
-    // A written page: refreshes its copy, or stores it as above.
-    void Written(std::uint32_t page, const unsigned char* bytes);
     // Forgets page (the file may no longer hold what the slot holds).
     void Drop(std::uint32_t page);
+
+    // A cached page remembers the page a descent last came from to reach it:
+    // a hint for finding the way back up, to be checked before it is used.
+    // 0 when page is not cached or nothing was noted.
+    void NoteParent(std::uint32_t page, std::uint32_t parent);
+    std::uint32_t ParentOf(std::uint32_t page) const;
 
 private:
     unsigned char* slotBytes(std::size_t slot) const;
 
-    std::vector<std::uint32_t> pageInSlot_; // 0: empty (page 0 is the header, never cached)
+    struct Tag {
+        std::uint32_t page = 0; // 0: empty (page 0 is the header, never cached)
+        std::uint32_t parent = 0;
+    };
+    std::vector<Tag> tags_;
     ZeroedPages bytes_;
 };
 

@@ -53,14 +53,14 @@ TEST(IndexPageCache, SharedSlotKeepsInteriorPagesAgainstLeaves) {
     }
 }
 
-TEST(IndexPageCache, WrittenRefreshesAndDropForgets) {
+TEST(IndexPageCache, StoreRefreshesAndDropForgets) {
     IndexPageCache cache;
     EXPECT_EQ(cache.Find(kPage), nullptr) << "nothing before Reset";
     cache.Reset();
     const Page old = makePage(false, 0x33);
     const Page rewritten = makePage(false, 0x44);
     cache.Store(kPage, old.data());
-    cache.Written(kPage, rewritten.data());
+    cache.Store(kPage, rewritten.data());
     ASSERT_NE(cache.Find(kPage), nullptr);
     EXPECT_EQ(std::memcmp(cache.Find(kPage), rewritten.data(), ndx::kPageSize), 0);
 
@@ -71,6 +71,26 @@ TEST(IndexPageCache, WrittenRefreshesAndDropForgets) {
 
     cache.Release();
     EXPECT_EQ(cache.Find(kPage), nullptr);
+}
+
+TEST(IndexPageCache, ParentHintLivesAsLongAsThePageStaysCached) {
+    IndexPageCache cache;
+    cache.Reset();
+    const Page leaf = makePage(false, 0x55);
+    cache.NoteParent(kPage, 9);
+    EXPECT_EQ(cache.ParentOf(kPage), 0u) << "a page not cached keeps no hint";
+    cache.Store(kPage, leaf.data());
+    cache.NoteParent(kPage, 9);
+    EXPECT_EQ(cache.ParentOf(kPage), 9u);
+    cache.Store(kPage, leaf.data());
+    EXPECT_EQ(cache.ParentOf(kPage), 9u) << "rewriting the page keeps it";
+    EXPECT_EQ(cache.ParentOf(kSameSlot), 0u);
+    cache.Store(kSameSlot, leaf.data());
+    EXPECT_EQ(cache.ParentOf(kSameSlot), 0u) << "another page in the slot starts without one";
+    EXPECT_EQ(cache.ParentOf(kPage), 0u);
+    cache.NoteParent(kSameSlot, 4);
+    cache.Drop(kSameSlot);
+    EXPECT_EQ(cache.ParentOf(kSameSlot), 0u);
 }
 
 } // namespace
