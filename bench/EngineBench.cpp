@@ -4,6 +4,10 @@
 // Each figure is to be read against BM_PreadReference of the same N in the
 // same run: one plain pread per record over the same data file, the physical
 // floor of any record-at-a-time walk.
+//
+// On a shared machine single runs scatter; the figures worth comparing come
+// from --benchmark_repetitions=10 --benchmark_report_aggregates_only=true,
+// whose "_min" lines give each case's least disturbed run.
 
 #include "database/AddressFields.h"
 #include "database/AddressTable.h"
@@ -18,6 +22,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -233,17 +238,23 @@ void BM_PackAfterDeletingEveryThird(benchmark::State& state) {
 constexpr int Small = 10000;
 constexpr int Large = 100000;
 
+// Both table sizes, in milliseconds, and the fastest of repeated runs.
+void bothSizes(benchmark::internal::Benchmark* b) {
+    b->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
+    b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+}
+
 } // namespace
 
-BENCHMARK(BM_PreadReference)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FullScanEveryField)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AppendAll)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK_CAPTURE(BM_SetOrder, Name1, static_cast<int>(FieldName1))->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK_CAPTURE(BM_SetOrder, Nummer, static_cast<int>(FieldNummer))->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK_CAPTURE(BM_GoToEveryRecord, WithoutIndex, false)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_GoToEveryRecord, WithIndex, true)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ContainsOverAll)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FindNummer, NumberOrder1000, true, 1000)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FindNummer, RecordOrder100, false, 100)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_NextFreeNummer)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PackAfterDeletingEveryThird)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PreadReference)->Apply(bothSizes);
+BENCHMARK(BM_FullScanEveryField)->Apply(bothSizes);
+BENCHMARK(BM_AppendAll)->Apply(bothSizes)->Iterations(2);
+BENCHMARK_CAPTURE(BM_SetOrder, Name1, static_cast<int>(FieldName1))->Apply(bothSizes)->Iterations(2);
+BENCHMARK_CAPTURE(BM_SetOrder, Nummer, static_cast<int>(FieldNummer))->Apply(bothSizes)->Iterations(2);
+BENCHMARK_CAPTURE(BM_GoToEveryRecord, WithoutIndex, false)->Apply(bothSizes);
+BENCHMARK_CAPTURE(BM_GoToEveryRecord, WithIndex, true)->Apply(bothSizes);
+BENCHMARK(BM_ContainsOverAll)->Apply(bothSizes);
+BENCHMARK_CAPTURE(BM_FindNummer, NumberOrder1000, true, 1000)->Apply(bothSizes);
+BENCHMARK_CAPTURE(BM_FindNummer, RecordOrder100, false, 100)->Apply(bothSizes)->Iterations(1);
+BENCHMARK(BM_NextFreeNummer)->Apply(bothSizes);
+BENCHMARK(BM_PackAfterDeletingEveryThird)->Apply(bothSizes)->Iterations(2);

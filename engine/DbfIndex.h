@@ -11,7 +11,9 @@
 // - Every page write goes to the file at once. Reads go through a
 //   write-through page cache of bounded size (IndexPageCache.h) in front of
 //   the file's 16384-byte read buffer; only this object writes the file, so
-//   the cache never differs from it.
+//   the cache never differs from it. Where entries and pages were last seen
+//   is kept as hints (RecordLeafHints.h, the cache's parent notes), checked
+//   against the pages whenever one is used.
 // - A damaged file never makes an operation crash or hang: a page that does
 //   not make sense, a child pointer outside the file, a descent deeper than
 //   the 26-level path stack or a walk longer than the file can hold entries
@@ -72,9 +74,12 @@ public:
     bool IndexFind(std::int32_t recordNo);
 
     // The same result as IndexFind(recordNo), found by the record's key text
-    // (KeyValue of the record as it is on disk): seeks the first equal key and
-    // steps over the equal keys to the record's entry. Falls back to the walk
-    // when the key does not lead to the record (a stale or damaged index).
+    // (KeyValue of the record as it is on disk): enters at the leaf where the
+    // record's entry was last seen when the pages confirm it, else seeks the
+    // first equal key and steps over the equal keys to the record's entry.
+    // Falls back to the walk when the key does not lead to the record (a
+    // stale or damaged index). In an index with more than one entry for the
+    // record (damaged) it may settle on another of them than the walk.
     bool IndexFind(std::int32_t recordNo, const std::string& key);
 
     // Keeps the index in step with a written record: recordNo equal to
