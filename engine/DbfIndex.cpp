@@ -215,7 +215,6 @@ bool DbfIndex::writeHeader() {
     return false;
 }
 
-
 bool DbfIndex::pageShape(const unsigned char* page, int& keys, bool& interior) const {
     const std::uint32_t count = ReadU32(page + kPageKeyCount);
     interior = ReadU32(page + kPageEntries + kEntryChild) != 0;
