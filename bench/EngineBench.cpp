@@ -47,23 +47,7 @@ std::string prepareTable(int n) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string base = dir + "ADRESSEN";
-    CreateTable(base, AddressFieldNames(), AddressFieldCodes());
-    AddressTable table(base);
-    table.Open();
-    std::mt19937 rng(4711);
-    std::int32_t number = 0;
-    for (int i = 0; i < n; ++i) {
-        ++number;
-        if (number % 50 == 0)
-            ++number;
-        AddressRecord a = bench::SyntheticAddress(rng, number);
-        table.ClearBuffer();
-        if (i % 10 == 0)
-            a.NotizBlock = table.WriteMemo(0, bench::SyntheticNote(rng));
-        StoreAddress(a, table);
-        table.Append();
-    }
-    table.Close();
+    bench::WriteSyntheticTable(base, n, 50);
     built[n] = base;
     return base;
 }

@@ -6,9 +6,10 @@
 
 #include "database/AddressFields.h"
 #include "database/AddressTable.h"
-#include "engine/CreateTable.h"
 #include "frame/AddressWindow.h"
 #include "platform/Paths.h"
+
+#include "bench/SyntheticAddresses.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,34 +29,13 @@ namespace {
 
 constexpr int Large = 100000;
 
-const char* const surnames[] = {"M\xFCller", "Schmidt", "Schneider", "Fischer", "Weber", "Meyer", "Wagner",
-                                "Becker",    "Schulz",  "Hoffmann",  "Koch",    "Bauer", "Richter"};
-const char* const towns[] = {"Berlin", "Hamburg", "M\xFCnchen", "K\xF6ln", "Frankfurt", "Leipzig"};
-
 std::string prepareTable(int n) {
     const std::string dir = "/tmp/orvita-entrybench-" + std::to_string(n) + "/";
     const std::string base = dir + "ADRESSEN";
     if (std::filesystem::exists(base + ".DBF"))
         return base;
     std::filesystem::create_directories(dir);
-    CreateTable(base, AddressFieldNames(), AddressFieldCodes());
-    AddressTable table(base);
-    table.Open();
-    std::mt19937 rng(4711);
-    for (int i = 1; i <= n; ++i) {
-        AddressRecord a;
-        a.Nummer = i;
-        a.Name1 = std::string(surnames[rng() % 13]) + " " + std::to_string(rng() % 1000);
-        a.Strasse = "Hauptstra\xDF" "e " + std::to_string(1 + rng() % 200);
-        a.Plz = std::to_string(10000 + rng() % 89999);
-        a.Ort = towns[rng() % 6];
-        a.Land = "D";
-        a.Tel1 = "0211/" + std::to_string(100000 + rng() % 899999);
-        table.ClearBuffer();
-        StoreAddress(a, table);
-        table.Append();
-    }
-    table.Close();
+    bench::WriteSyntheticTable(base, n);
     return base;
 }
 

@@ -11,7 +11,6 @@
 
 #include "database/AddressFields.h"
 #include "database/AddressTable.h"
-#include "engine/CreateTable.h"
 #include "frame/AddressListView.h"
 #include "frame/AddressListWindow.h"
 #include "frame/DialogRunner.h"
@@ -34,7 +33,6 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 
 using namespace orvita;
@@ -50,19 +48,7 @@ std::string prepareTable(int n) {
     // Built afresh by every run: the text search leaves its marks behind.
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    CreateTable(base, AddressFieldNames(), AddressFieldCodes());
-    AddressTable table(base);
-    table.Open();
-    std::mt19937 rng(4711);
-    for (int i = 1; i <= n; ++i) {
-        AddressRecord a = bench::SyntheticAddress(rng, i);
-        table.ClearBuffer();
-        if (i % 10 == 0)
-            a.NotizBlock = table.WriteMemo(0, bench::SyntheticNote(rng));
-        StoreAddress(a, table);
-        table.Append();
-    }
-    table.Close();
+    bench::WriteSyntheticTable(base, n);
     return base;
 }
 

@@ -1,5 +1,8 @@
 #include "bench/SyntheticAddresses.h"
 
+#include "database/AddressFields.h"
+#include "database/AddressTable.h"
+#include "engine/CreateTable.h"
 #include "util/Dates.h"
 
 namespace orvita::bench {
@@ -44,6 +47,26 @@ std::string SyntheticNote(std::mt19937& rng) {
     while (text.size() < 300)
         text += pick(rng, firstNames) + " hat angerufen wegen " + pick(rng, towns) + ". ";
     return text.substr(0, 300);
+}
+
+void WriteSyntheticTable(const std::string& base, int n, int gapEvery) {
+    CreateTable(base, AddressFieldNames(), AddressFieldCodes());
+    AddressTable table(base);
+    table.Open();
+    std::mt19937 rng(4711);
+    std::int32_t number = 0;
+    for (int i = 0; i < n; ++i) {
+        ++number;
+        if (gapEvery > 0 && number % gapEvery == 0)
+            ++number;
+        AddressRecord a = SyntheticAddress(rng, number);
+        table.ClearBuffer();
+        if (i % 10 == 0)
+            a.NotizBlock = table.WriteMemo(0, SyntheticNote(rng));
+        StoreAddress(a, table);
+        table.Append();
+    }
+    table.Close();
 }
 
 } // namespace orvita::bench

@@ -19,4 +19,10 @@ AddressRecord SyntheticAddress(std::mt19937& rng, std::int32_t number);
 // A note of 300 characters.
 std::string SyntheticNote(std::mt19937& rng);
 
+// Creates the address table `base` (.DBF and .DBT) with n synthetic
+// addresses from one generator seeded 4711, every tenth with a note (the
+// first address among them). Numbers run from 1; with gapEvery > 0 every
+// multiple of gapEvery is left out, so there are free numbers to find.
+void WriteSyntheticTable(const std::string& base, int n, int gapEvery = 0);
+
 } // namespace orvita::bench
