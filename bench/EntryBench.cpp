@@ -6,7 +6,7 @@
 
 #include "database/AddressFields.h"
 #include "database/AddressTable.h"
-#include "frame/AddressWindow.h"
+#include "addresses/AddressWindow.h"
 #include "platform/Paths.h"
 
 #include "bench/SyntheticAddresses.h"

@@ -11,10 +11,11 @@
 
 #include "database/AddressFields.h"
 #include "database/AddressTable.h"
-#include "frame/AddressListView.h"
-#include "frame/AddressListWindow.h"
+#include "database/TableSet.h"
+#include "addresses/AddressListView.h"
+#include "addresses/AddressListWindow.h"
 #include "frame/DialogRunner.h"
-#include "frame/ControlId.h"
+#include "widgets/ControlId.h"
 #include "frame/MainFrame.h"
 #include "platform/Paths.h"
 

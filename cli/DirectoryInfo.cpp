@@ -2,8 +2,8 @@
 #include "cli/Commands.h"
 #include "cli/OpenTable.h"
 
-#include "appointments/PeriodicFile.h"
-#include "appointments/PeriodicRules.h"
+#include "database/PeriodicFile.h"
+#include "database/PeriodicRules.h"
 #include "database/DataDirectory.h"
 #include "engine/DbfTable.h"
 #include "platform/FileNames.h"

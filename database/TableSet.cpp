@@ -1,6 +1,6 @@
 #include "database/TableSet.h"
 
-#include "appointments/PeriodicFile.h"
+#include "database/PeriodicFile.h"
 #include "database/AddressFields.h"
 #include "database/Categories.h"
 #include "database/DataDirectory.h"
@@ -20,6 +20,7 @@ struct TableSetState {
     std::unique_ptr<AppointmentTable> appointments;
     PeriodicCollection periodic;
     bool periodicLoaded = false;
+    std::uint8_t addressSortOrder = 1;
 };
 
 TableSetState& state() {
@@ -116,5 +117,8 @@ void ReopenCategoryTable() {
     if (s.categories)
         s.categories->SetOrder(1);
 }
+
+std::uint8_t addressSortOrder() { return state().addressSortOrder; }
+void setAddressSortOrder(std::uint8_t field) { state().addressSortOrder = field; }
 
 } // namespace orvita

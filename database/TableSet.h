@@ -8,11 +8,12 @@
 // (closing whatever a previous, partly failed open left behind first);
 // CloseDatabase destroys them and saves the periodic appointments.
 
-#include "appointments/PeriodicCollection.h"
+#include "database/PeriodicCollection.h"
 #include "database/AddressTable.h"
 #include "database/AppointmentTable.h"
 #include "engine/DbfTable.h"
 
+#include <cstdint>
 #include <string>
 
 namespace orvita {
@@ -40,5 +41,10 @@ void CloseDatabase();
 // Puts a new KATGORI table in place of categoryTable (after the category list
 // was rewritten), opened and ordered by its field.
 void ReopenCategoryTable();
+
+// The field the addresses are ordered by ("KUNDENSORTIERUNG", read by the
+// frame at start); the address list and its sort dialog change it.
+std::uint8_t addressSortOrder();
+void setAddressSortOrder(std::uint8_t field);
 
 } // namespace orvita

@@ -1,6 +1,6 @@
 #include "frame/AboutDialog.h"
 
-#include "frame/Look3D.h"
+#include "widgets/Look3D.h"
 #include "ui_ABOUT.h"
 
 #include <QLinearGradient>

@@ -1,7 +1,7 @@
 #include "frame/BarButton.h"
 
 #include "frame/BarPictures.h"
-#include "frame/ControlId.h"
+#include "widgets/ControlId.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #include "frame/BarPictures.h"
 
 #include "frame/Commands.h"
-#include "frame/Look3D.h"
+#include "widgets/Look3D.h"
 
 #include <QPainter>
 #include <QPainterPath>

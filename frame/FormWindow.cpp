@@ -1,8 +1,8 @@
 #include "frame/FormWindow.h"
 
 #include "frame/Commands.h"
-#include "frame/Look3D.h"
-#include "frame/UiText.h"
+#include "widgets/Look3D.h"
+#include "widgets/UiText.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #include "frame/IdleTextDialog.h"
 
 #include "frame/Messages.h"
-#include "frame/UiText.h"
+#include "widgets/UiText.h"
 #include "ui_IDLETEXTDLG.h"
 
 namespace orvita {

@@ -8,7 +8,7 @@
 #include "frame/MainMenu.h"
 #include "frame/SpeedBar.h"
 #include "frame/StatusWindow.h"
-#include "frame/UiText.h"
+#include "widgets/UiText.h"
 #include "util/SettingsFile.h"
 
 #include <QAction>
@@ -25,7 +25,6 @@ namespace orvita {
 namespace {
 
 MainFrame* theFrame = nullptr;
-std::uint8_t sortOrder = 1;
 
 // The footer text when the settings name none.
 constexpr const char* DefaultFooterText = "ORVITA V 2.0 - Adressverwaltung mit Terminkalender";
@@ -56,9 +55,6 @@ void fillBar(SpeedBar& bar, const std::vector<BarItem>& items) {
 }
 
 } // namespace
-
-std::uint8_t addressSortOrder() { return sortOrder; }
-void setAddressSortOrder(std::uint8_t field) { sortOrder = field; }
 
 MainFrame* MainFrame::instance() { return theFrame; }
 
@@ -135,7 +131,7 @@ void MainFrame::readDisplaySettings() {
     tileArrangement_ = zeroOrOne(SettingsFile::readInt("OPTIONEN", "FENSTERANORDNUNG", 0)) == 1
                            ? TileArrangement::Horizontal
                            : TileArrangement::Vertical;
-    sortOrder = static_cast<std::uint8_t>(SettingsFile::readInt("OPTIONEN", "KUNDENSORTIERUNG", 1) & 0xFF);
+    setAddressSortOrder(static_cast<std::uint8_t>(SettingsFile::readInt("OPTIONEN", "KUNDENSORTIERUNG", 1) & 0xFF));
     footerText_ = SettingsFile::readString("OPTIONEN", "FUSSZEILENTEXT", DefaultFooterText, 250);
 }
 

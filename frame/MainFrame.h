@@ -48,6 +48,7 @@ class MainFrame : public QMainWindow {
     Q_OBJECT
 public:
     using ChildFactory = std::function<MdiChild*()>;
+    using CommandHandler = std::function<void()>;
 
     explicit MainFrame(QWidget* parent = nullptr);
     ~MainFrame() override;
@@ -69,10 +70,14 @@ public:
     // --- database -----------------------------------------------------------
     bool databaseOpen() const { return databaseOpen_; }
     // databaseOpen; when false it says "Zuerst die Datenbank anlegen!" first.
-    bool isDatabaseOpen();
+    bool requireOpenDatabase();
 
     // --- child windows -------------------------------------------------------
     void setChildFactory(ChildKind kind, ChildFactory factory);
+    // A command the frame carries out for a feature, whichever way it comes
+    // (menu, bar, sent): typically the feature's settings dialogs. The frame
+    // names no feature; each registers its commands alongside its windows.
+    void setCommandHandler(int command, CommandHandler handler);
     // The window of that kind, nullptr while it does not exist.
     MdiChild* childWindow(ChildKind kind) const;
     MdiChild* activeChild() const;
@@ -159,6 +164,7 @@ private:
     QPointer<QWidget> startPicture_;
     std::map<int, QAction*> actions_;
     std::map<ChildKind, ChildFactory> factories_;
+    std::map<int, CommandHandler> commandHandlers_;
     QPointer<MdiChild> children_[ChildKindCount];
 
     bool databaseOpen_ = false;
@@ -171,10 +177,5 @@ private:
     std::string footerText_;
     std::string printHint_;
 };
-
-// The field the addresses are ordered by ("KUNDENSORTIERUNG"); the address
-// list and its sort dialog change it.
-std::uint8_t addressSortOrder();
-void setAddressSortOrder(std::uint8_t field);
 
 } // namespace orvita

@@ -2,17 +2,13 @@
 // own dialogs.
 
 #include "frame/AboutDialog.h"
-#include "frame/AddressFieldDialog.h"
-#include "frame/ClipboardFieldsDialog.h"
 #include "frame/Commands.h"
 #include "frame/DialogRunner.h"
-#include "frame/DuplicateFieldsDialog.h"
 #include "frame/IdleTextDialog.h"
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
 #include "frame/OptionDialog.h"
-#include "frame/SalutationDialog.h"
-#include "frame/UiText.h"
+#include "widgets/UiText.h"
 #include "util/SettingsFile.h"
 
 #include <QAction>
@@ -112,21 +108,20 @@ bool MainFrame::frameCommand(int command) {
     case Command::RefreshCategories:
     case Command::RereadRecords: relayToAddressWindows(command); return true;
     case Command::BarSettingsChanged: barSettingsChanged(); return true;
-    // On OK the entry window relabels or reloads its salutations when it
-    // gets the same command from here.
-    case Command::FieldLabels:
-    case Command::Salutations:
-        if ((command == Command::FieldLabels ? AddressFieldDialog::run(this) : SalutationDialog::run(this)))
-            if (MdiChild* entry = childWindow(ChildKind::Address))
-                entry->handleCommand(command);
-        return true;
-    case Command::ClipboardFields: if (isDatabaseOpen()) ClipboardFieldsDialog::run(this); return true;
-    case Command::DuplicateCheck: DuplicateFieldsDialog::run(this); return true;
-    default: return false;
+    default: break;
     }
+    const auto handler = commandHandlers_.find(command);
+    if (handler == commandHandlers_.end() || !handler->second)
+        return false;
+    handler->second();
+    return true;
 }
 
-bool MainFrame::isDatabaseOpen() {
+void MainFrame::setCommandHandler(int command, CommandHandler handler) {
+    commandHandlers_[command] = std::move(handler);
+}
+
+bool MainFrame::requireOpenDatabase() {
     if (!databaseOpen_)
         warn(this, "Zuerst die Datenbank anlegen!");
     return databaseOpen_;
@@ -147,7 +142,7 @@ MdiChild* MainFrame::activeChild() const {
 }
 
 void MainFrame::openChildWindow(ChildKind kind) {
-    if (!isDatabaseOpen())
+    if (!requireOpenDatabase())
         return;
     QPointer<MdiChild>& reference = children_[static_cast<int>(kind)];
     if (reference) {

@@ -3,12 +3,12 @@
 #include "database/DataDirectory.h"
 #include "database/TableSet.h"
 #include "frame/AboutDialog.h"
-#include "frame/WaitCursor.h"
+#include "widgets/WaitCursor.h"
 #include "frame/Commands.h"
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
 #include "frame/SpeedBar.h"
-#include "frame/UiText.h"
+#include "widgets/UiText.h"
 #include "engine/EngineErrors.h"
 #include "util/SettingsFile.h"
 #include "util/Times.h"
@@ -152,7 +152,7 @@ void MainFrame::changeDataDirectory() {
 }
 
 void MainFrame::packTables() {
-    if (!isDatabaseOpen())
+    if (!requireOpenDatabase())
         return;
     if (ShowMessage("Sichern Sie vorher alle Daten!\r\nWeiter?", WarningCaption, MessageIcon::Question,
                     MessageButtons::YesNo, this) != MessageAnswer::Yes)

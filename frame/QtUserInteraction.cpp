@@ -1,7 +1,7 @@
 #include "frame/QtUserInteraction.h"
 
 #include "frame/DirectoryDialog.h"
-#include "frame/UiText.h"
+#include "widgets/UiText.h"
 
 #include <QApplication>
 #include <QDesktopServices>

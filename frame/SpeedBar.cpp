@@ -2,8 +2,8 @@
 
 #include "frame/BarButton.h"
 #include "frame/Commands.h"
-#include "frame/ControlId.h"
-#include "frame/Look3D.h"
+#include "widgets/ControlId.h"
+#include "widgets/Look3D.h"
 
 #include <QLineEdit>
 #include <QPainter>

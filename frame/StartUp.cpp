@@ -1,8 +1,7 @@
 #include "frame/StartUp.h"
 
-#include "frame/ChildWindows.h"
 #include "frame/EngineErrorBox.h"
-#include "frame/Look3D.h"
+#include "widgets/Look3D.h"
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
 #include "frame/QtUserInteraction.h"
@@ -65,7 +64,7 @@ void LoadGermanTranslations(QApplication& application) {
         delete translator;
 }
 
-int RunProgram(int argc, char** argv) {
+int RunProgram(int argc, char** argv, const std::function<void(MainFrame&)>& registerFeatures) {
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("ORVITA V2.0"));
     InitResources();
@@ -87,7 +86,7 @@ int RunProgram(int argc, char** argv) {
             ShowMessage(QtVersionMessage(QT_VERSION_STR), ProgramCaption, MessageIcon::Stop, MessageButtons::Ok);
         } else {
             MainFrame frame;
-            RegisterChildWindows(frame);
+            registerFeatures(frame);
             frame.show();
             frame.setUp();
             result = application.exec();

@@ -6,12 +6,15 @@
 #include <QLockFile>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 class QApplication;
 
 namespace orvita {
+
+class MainFrame;
 
 // Holds the program's lock file in the runtime directory for as long as it
 // lives; a second holder in another process (or another lock object on the
@@ -40,6 +43,8 @@ std::string QtVersionMessage(const std::string& build);
 void LoadGermanTranslations(QApplication& application);
 
 // Runs the whole program: checks, frame, event loop. The exit code.
-int RunProgram(int argc, char** argv);
+// registerFeatures adds the windows and commands of the program's features
+// to the frame before it is shown.
+int RunProgram(int argc, char** argv, const std::function<void(MainFrame&)>& registerFeatures);
 
 } // namespace orvita

@@ -1,7 +1,7 @@
 #include "frame/StatusWindow.h"
 
-#include "frame/Look3D.h"
-#include "frame/UiText.h"
+#include "widgets/Look3D.h"
+#include "widgets/UiText.h"
 
 #include <QFontMetrics>
 #include <QPainter>

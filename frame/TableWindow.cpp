@@ -1,7 +1,7 @@
 #include "frame/TableWindow.h"
 
 #include "frame/Commands.h"
-#include "frame/TableView.h"
+#include "widgets/TableView.h"
 
 #include <QResizeEvent>
 
@@ -14,7 +14,7 @@ TableWindow::TableWindow(ChildKind kind, QWidget* parent) : MdiChild(kind, paren
 
 void TableWindow::setView(TableView* view) {
     view_ = view;
-    connect(view_, &TableView::commandPosted, this, &TableWindow::viewCommand);
+    connect(view_, &TableView::noticePosted, this, &TableWindow::viewNotice);
     setFocusProxy(view_);
     layoutView(size());
 }
@@ -63,11 +63,11 @@ void TableWindow::activated(MainFrame& frame) {
     }
 }
 
-void TableWindow::viewCommand(int command, int) {
-    if (command == TableView::HighlightCommand)
+void TableWindow::viewNotice(TableView::Notice notice) {
+    if (notice == TableView::Notice::HighlightMayHaveChanged)
         highlightChanged();
     else
-        handleCommand(command);
+        handleCommand(Command::Show);
 }
 
 void TableWindow::refresh() {

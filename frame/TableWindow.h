@@ -4,18 +4,18 @@
 // (left 10, top 0, right 10, bottom 30; derived windows raise the top for
 // their own controls). It handles the record commands the grid answers
 // itself (557 first, 558 page back, 559 page forward, 560 last; 612 the
-// window's own sort choice) and hands 576 from the grid to handleCommand.
+// window's own sort choice) and hands the grid's Open to handleCommand as
+// Command::Show.
 //
 // The address list and the appointment window derive from it: they create
 // the view in their constructor with setView() and override the hooks.
 
 #include "frame/MdiChild.h"
+#include "widgets/TableView.h"
 
 #include <QMargins>
 
 namespace orvita {
-
-class TableView;
 
 class TableWindow : public MdiChild {
     Q_OBJECT
@@ -34,7 +34,7 @@ public:
     virtual void setColumnTitles();
     // Command 612.
     virtual void chooseSortOrder();
-    // Command 69 from the grid: the highlight may have changed.
+    // The grid's notice: the highlight may have changed.
     virtual void highlightChanged();
 
 protected:
@@ -49,7 +49,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
-    void viewCommand(int command, int parameter);
+    void viewNotice(TableView::Notice notice);
 
     TableView* view_ = nullptr;
     QMargins margins_{10, 0, 10, 30};

@@ -1,7 +1,7 @@
 // Address tables written through StoreAddress, with and without notes, as
 // three independent dBASE libraries read them.
 
-#include "DatabaseFixture.h"
+#include "tests/database/DatabaseFixture.h"
 
 #include "database/AddressFields.h"
 #include "database/TableSet.h"

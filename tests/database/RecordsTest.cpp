@@ -1,4 +1,4 @@
-#include "DatabaseFixture.h"
+#include "tests/database/DatabaseFixture.h"
 
 #include "database/AddressFields.h"
 #include "database/AppointmentRecord.h"

@@ -1,4 +1,4 @@
-#include "DatabaseFixture.h"
+#include "tests/database/DatabaseFixture.h"
 
 #include "database/Categories.h"
 #include "database/DataDirectory.h"

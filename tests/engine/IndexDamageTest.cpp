@@ -3,7 +3,7 @@
 // instead of crashing or running on; a failing disk ends the re-positioning
 // after a write at AtEnd.
 
-#include "IndexTestSupport.h"
+#include "tests/engine/IndexTestSupport.h"
 
 #include "engine/DbfIndex.h"
 

@@ -1,7 +1,7 @@
 // Key order: numbers and dates by value, text byte by byte with a-z folded,
 // equal keys in insertion order (after the byte-identical ones).
 
-#include "IndexTestSupport.h"
+#include "tests/engine/IndexTestSupport.h"
 
 #include "engine/DbfIndex.h"
 #include "engine/NdxKey.h"

@@ -1,7 +1,7 @@
 // The index file byte for byte: header, the first split of the root leaf, and
 // the shape of larger trees.
 
-#include "IndexTestSupport.h"
+#include "tests/engine/IndexTestSupport.h"
 
 #include "engine/DbfIndex.h"
 

@@ -1,7 +1,7 @@
 // Thousands of inserts, rewrites and key changes against a simple model of
 // the entry order, walking both directions and finding every record.
 
-#include "IndexTestSupport.h"
+#include "tests/engine/IndexTestSupport.h"
 
 #include "engine/DbfIndex.h"
 

@@ -1,7 +1,7 @@
 // An independent dBASE library (Perl XBase::Index, Debian libdbd-xbase-perl)
 // walks the indexes we build in the same record order as our cursor does.
 
-#include "IndexTestSupport.h"
+#include "tests/engine/IndexTestSupport.h"
 
 #include "engine/DbfTable.h"
 

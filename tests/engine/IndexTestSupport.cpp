@@ -1,4 +1,4 @@
-#include "IndexTestSupport.h"
+#include "tests/engine/IndexTestSupport.h"
 
 #include <algorithm>
 #include <cstdio>

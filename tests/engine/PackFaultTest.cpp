@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "PackTestSupport.h"
-#include "TableTestSupport.h"
+#include "tests/engine/PackTestSupport.h"
+#include "tests/engine/TableTestSupport.h"
 #include "engine/BufferedFile.h"
 #include "engine/CreateTable.h"
 #include "engine/DbfTable.h"

@@ -1,4 +1,4 @@
-#include "PackTestSupport.h"
+#include "tests/engine/PackTestSupport.h"
 
 #include <algorithm>
 #include <filesystem>

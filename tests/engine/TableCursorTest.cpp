@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "TableTestSupport.h"
+#include "tests/engine/TableTestSupport.h"
 #include "engine/DbfTable.h"
 #include "engine/EngineErrors.h"
 

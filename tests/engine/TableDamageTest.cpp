@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "TableTestSupport.h"
+#include "tests/engine/TableTestSupport.h"
 #include "engine/DbfTable.h"
 #include "engine/EngineErrors.h"
 #include "engine/TableCheck.h"

@@ -11,7 +11,7 @@
 #include <functional>
 #include <set>
 
-#include "TableTestSupport.h"
+#include "tests/engine/TableTestSupport.h"
 #include "engine/BufferedFile.h"
 #include "engine/DbfTable.h"
 #include "engine/EngineErrors.h"

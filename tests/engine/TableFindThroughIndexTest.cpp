@@ -2,7 +2,7 @@
 // order does: the same record, the same cursor, the same buffer, the same end
 // state when nothing is found.
 
-#include "TableTestSupport.h"
+#include "tests/engine/TableTestSupport.h"
 
 #include "engine/BufferedFile.h"
 #include "engine/DbfTable.h"

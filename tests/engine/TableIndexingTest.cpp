@@ -1,7 +1,7 @@
 // Orders of a table: SetOrder, BuildIndex and OpenIndexes, and the table's
 // cursor and writes through the controlling index.
 
-#include "IndexTestSupport.h"
+#include "tests/engine/IndexTestSupport.h"
 
 #include "engine/DbfIndex.h"
 #include "engine/DbfTable.h"

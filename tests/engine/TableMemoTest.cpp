@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TableTestSupport.h"
+#include "tests/engine/TableTestSupport.h"
 #include "engine/DbfTable.h"
 #include "engine/EngineErrors.h"
 

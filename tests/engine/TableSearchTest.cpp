@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "TableTestSupport.h"
+#include "tests/engine/TableTestSupport.h"
 #include "engine/DbfTable.h"
 #include "engine/EngineErrors.h"
 

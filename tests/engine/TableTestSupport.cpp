@@ -1,4 +1,4 @@
-#include "TableTestSupport.h"
+#include "tests/engine/TableTestSupport.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "TableTestSupport.h"
+#include "tests/engine/TableTestSupport.h"
 #include "engine/DbfTable.h"
 #include "engine/EngineErrors.h"
 #include "platform/Clock.h"

@@ -2,11 +2,11 @@
 
 #include "database/TableSet.h"
 #include "frame/BarButton.h"
-#include "frame/ChildWindows.h"
+#include "app/Features.h"
 #include "frame/Commands.h"
-#include "frame/ControlId.h"
+#include "widgets/ControlId.h"
 #include "frame/DialogRunner.h"
-#include "frame/Look3D.h"
+#include "widgets/Look3D.h"
 #include "frame/MainFrame.h"
 #include "frame/SpeedBar.h"
 #include "frame/StatusWindow.h"
@@ -55,7 +55,7 @@ private slots:
 };
 
 void BarsTest::barsHoldTheirButtonsInOrder() {
-    FrameEnvironment env;
+    TestEnvironment env;
     MainFrame frame;
     auto commands = [](SpeedBar* bar) {
         std::vector<int> list;
@@ -86,7 +86,7 @@ void BarsTest::barsHoldTheirButtonsInOrder() {
 }
 
 void BarsTest::menuHasEveryItemWithHint() {
-    FrameEnvironment env;
+    TestEnvironment env;
     MainFrame frame;
     QStringList titles;
     for (QAction* action : frame.menuBar()->actions())
@@ -130,7 +130,7 @@ void BarsTest::menuHasEveryItemWithHint() {
 }
 
 void BarsTest::menuItemHintInTheStatusLine() {
-    FrameEnvironment env;
+    TestEnvironment env;
     MainFrame frame;
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
@@ -148,7 +148,7 @@ void BarsTest::menuItemHintInTheStatusLine() {
 }
 
 void BarsTest::pressedButtonShowsItsHintUntilReleased() {
-    FrameEnvironment env;
+    TestEnvironment env;
     MainFrame frame;
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
@@ -160,7 +160,7 @@ void BarsTest::pressedButtonShowsItsHintUntilReleased() {
 }
 
 void BarsTest::printHintComesFromTheActiveWindow() {
-    FrameEnvironment env;
+    TestEnvironment env;
     env.createDatabase();
     MainFrame frame;
     TestChildren children(frame);
@@ -190,7 +190,7 @@ void BarsTest::printHintComesFromTheActiveWindow() {
 }
 
 void BarsTest::windowListEntriesUnderFenster() {
-    FrameEnvironment env;
+    TestEnvironment env;
     env.createDatabase();
     MainFrame frame;
     TestChildren children(frame);
@@ -215,7 +215,7 @@ void BarsTest::windowListEntriesUnderFenster() {
 }
 
 void BarsTest::footerTextIsCutAfterEightyCharacters() {
-    FrameEnvironment env;
+    TestEnvironment env;
     const std::string longText(79, 'x');
     SettingsFile::writeString("OPTIONEN", "FUSSZEILENTEXT", longText + "yz");
     MainFrame frame;
@@ -225,7 +225,7 @@ void BarsTest::footerTextIsCutAfterEightyCharacters() {
 }
 
 void BarsTest::buttonStatesFollowTheActiveWindow() {
-    FrameEnvironment env;
+    TestEnvironment env;
     env.createDatabase();
     MainFrame frame;
     TestChildren children(frame);
@@ -257,7 +257,7 @@ void BarsTest::buttonStatesFollowTheActiveWindow() {
 }
 
 void BarsTest::dateDisplayHidesWhenTheBarIsNarrow() {
-    FrameEnvironment env;
+    TestEnvironment env;
     MainFrame frame;
     frame.resize(1000, 600);
     frame.show();
@@ -282,7 +282,7 @@ void BarsTest::dateDisplayHidesWhenTheBarIsNarrow() {
 }
 
 void BarsTest::topBarOffAndSwitchedOnInTheDialog() {
-    FrameEnvironment env;
+    TestEnvironment env;
     SettingsFile::writeInt("OPTIONEN", "SPEEDBAR", 0);
     MainFrame frame;
     frame.show();
@@ -312,7 +312,7 @@ void BarsTest::topBarOffAndSwitchedOnInTheDialog() {
 }
 
 void BarsTest::sideBarSwitchedOffAndOn() {
-    FrameEnvironment env;
+    TestEnvironment env;
     MainFrame frame;
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
@@ -330,11 +330,11 @@ void BarsTest::sideBarSwitchedOffAndOn() {
 }
 
 void BarsTest::frameWithBothBarsLooksTidy() {
-    FrameEnvironment env;
+    TestEnvironment env;
     env.createDatabase();
     env.setNow(1995, 12, 12, 20, 22);
     MainFrame frame;
-    RegisterChildWindows(frame);
+    RegisterFeatures(frame);
     frame.resize(1000, 700);
     frame.show();
     frame.setUp();

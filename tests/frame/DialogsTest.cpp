@@ -1,11 +1,11 @@
 // The frame's own dialogs, found by their controlId and answered by script.
 
 #include "frame/Commands.h"
-#include "frame/ControlId.h"
+#include "widgets/ControlId.h"
 #include "frame/DialogRunner.h"
 #include "frame/DirectoryDialog.h"
 #include "frame/HelpWindow.h"
-#include "frame/Look3D.h"
+#include "widgets/Look3D.h"
 #include "frame/MainFrame.h"
 #include "frame/StatusWindow.h"
 #include "tests/frame/FrameTestSupport.h"
@@ -66,7 +66,7 @@ void DialogsTest::optionDialogWritesTheDisplaySettings() {
     QFETCH(bool, side);
     QFETCH(bool, top);
     QFETCH(bool, horizontal);
-    FrameEnvironment env;
+    TestEnvironment env;
     SettingsFile::writeInt("OPTIONEN", "FENSTERANORDNUNG", horizontal ? 0 : 1);
     MainFrame frame;
     frame.show();
@@ -101,7 +101,7 @@ void DialogsTest::optionDialogWritesTheDisplaySettings() {
 }
 
 void DialogsTest::optionDialogCancelledWritesNothing() {
-    FrameEnvironment env;
+    TestEnvironment env;
     MainFrame frame;
     ScopedDialogScript script([](QDialog& dialog) {
         findControl<QCheckBox>(dialog, 101)->setChecked(false);
@@ -114,7 +114,7 @@ void DialogsTest::optionDialogCancelledWritesNothing() {
 }
 
 void DialogsTest::footerTextDialog() {
-    FrameEnvironment env;
+    TestEnvironment env;
     MainFrame frame;
     QString shownAtStart;
     int maxLength = 0;
@@ -153,7 +153,7 @@ void DialogsTest::footerTextDialog() {
 }
 
 void DialogsTest::directoryDialogChoosesLikeTheFileDialog() {
-    FrameEnvironment env;
+    TestEnvironment env;
     std::filesystem::create_directories(env.root + "daten/alt");
     WriteBytes(env.root + "daten/ADRESSEN.DBF", "x");
     DirectoryDialog dialog(nullptr, QString::fromStdString(env.root + "daten"));
@@ -199,7 +199,7 @@ void DialogsTest::directoryDialogChoosesLikeTheFileDialog() {
 }
 
 void DialogsTest::aboutAndHelp() {
-    FrameEnvironment env;
+    TestEnvironment env;
     MainFrame frame;
     QStringList texts;
     bool picture = false;

@@ -1,17 +1,11 @@
 #pragma once
 
-// What every frame test needs: settings in a temporary config directory
-// whose DATENPFAD names a temporary data directory, a fixed clock, the
-// scripted user-interaction seam and a recording engine sink; and a child
-// window that records the commands it gets.
+// What the frame tests add to the test environment: a child window that
+// records the commands it gets, and factories making such windows.
 
-#include "engine/EngineErrors.h"
 #include "frame/MainFrame.h"
 #include "frame/MdiChild.h"
-#include "platform/Clock.h"
-#include "platform/Paths.h"
-#include "platform/ScriptedUserInteraction.h"
-#include "tests/platform/TemporaryDirectory.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QCloseEvent>
 
@@ -21,30 +15,6 @@
 #include <vector>
 
 namespace orvita::testing {
-
-class FrameEnvironment {
-public:
-    FrameEnvironment();
-
-    std::string dataDir;   // with a closing '/'
-    std::string configDir; // with a closing '/'
-    std::string root;      // the temporary directory itself
-
-    void setNow(int year, int month, int day, int hour, int minute, int second = 0);
-    // Creates the three tables in dataDir (without opening them).
-    void createDatabase();
-    // The texts of the message boxes shown so far.
-    std::vector<std::string> messageTexts() const;
-
-    ScriptedUserInteraction ui;
-    RecordingEngineErrorSink engineMessages;
-
-private:
-    TemporaryDirectory temporary_;
-    std::unique_ptr<ScopedConfigDirectory> config_;
-    FixedClock clock_;
-    ScopedClock scopedClock_{clock_};
-};
 
 class TestChild : public MdiChild {
 public:

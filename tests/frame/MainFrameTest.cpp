@@ -4,7 +4,7 @@
 #include "database/TableSet.h"
 #include "engine/DbfIndex.h"
 #include "frame/BarButton.h"
-#include "frame/ChildWindows.h"
+#include "app/Features.h"
 #include "frame/Commands.h"
 #include "frame/EngineErrorBox.h"
 #include "frame/SpeedBar.h"
@@ -71,7 +71,7 @@ private slots:
 };
 
 void MainFrameTest::firstStartInAnEmptyDirectoryOpensNothingAndAsksNothing() {
-    FrameEnvironment env;
+    TestEnvironment env;
     MainFrame frame;
     TestChildren children(frame);
     frame.show();
@@ -104,7 +104,7 @@ void MainFrameTest::dataDirectoryWithoutData_data() {
 
 void MainFrameTest::dataDirectoryWithoutData() {
     QFETCH(bool, create);
-    FrameEnvironment env;
+    TestEnvironment env;
     // Start on a working database, so the change must close it.
     env.createDatabase();
     MainFrame frame;
@@ -154,7 +154,7 @@ void MainFrameTest::dataDirectoryWithoutData() {
 }
 
 void MainFrameTest::dataDirectoryCancelledChangesNothing() {
-    FrameEnvironment env;
+    TestEnvironment env;
     env.createDatabase();
     MainFrame frame;
     frame.setUp();
@@ -168,7 +168,7 @@ void MainFrameTest::dataDirectoryCancelledChangesNothing() {
 }
 
 void MainFrameTest::dataDirectoryTooLongForTheSettingsIsRefused() {
-    FrameEnvironment env;
+    TestEnvironment env;
     env.createDatabase();
     MainFrame frame;
     frame.setUp();
@@ -182,7 +182,7 @@ void MainFrameTest::dataDirectoryTooLongForTheSettingsIsRefused() {
 }
 
 void MainFrameTest::warnBeforeDeleteToggles() {
-    FrameEnvironment env;
+    TestEnvironment env;
     MainFrame frame;
     QAction* item = frame.commandAction(Command::WarnBeforeDelete);
     QVERIFY(!frame.warnBeforeDelete());
@@ -199,7 +199,7 @@ void MainFrameTest::warnBeforeDeleteToggles() {
 }
 
 void MainFrameTest::startWithDatabaseSetsOrdersAndOpensTheList() {
-    FrameEnvironment env;
+    TestEnvironment env;
     env.createDatabase();
     SettingsFile::writeInt("OPTIONEN", "KUNDENSORTIERUNG", 12);
     MainFrame frame;
@@ -216,10 +216,10 @@ void MainFrameTest::startWithDatabaseSetsOrdersAndOpensTheList() {
 }
 
 void MainFrameTest::theProgramsOwnWindowsJoinTheFrame() {
-    FrameEnvironment env;
+    TestEnvironment env;
     env.createDatabase();
     MainFrame frame;
-    RegisterChildWindows(frame);
+    RegisterFeatures(frame);
     frame.show();
     frame.setUp();
     MdiChild* list = frame.childWindow(ChildKind::AddressList);
@@ -246,7 +246,7 @@ void MainFrameTest::backupReminder() {
     QFETCH(bool, stored);
     QFETCH(int, daysAgo);
     QFETCH(bool, reminded);
-    FrameEnvironment env;
+    TestEnvironment env;
     const DayNumber today = Today();
     if (stored)
         SettingsFile::writeLong("OPTIONEN", "BACKUP", today - daysAgo);
@@ -265,7 +265,7 @@ void MainFrameTest::backupReminder() {
 }
 
 void MainFrameTest::fullScreenModeAndMaximize() {
-    FrameEnvironment env;
+    TestEnvironment env;
     env.createDatabase();
     SettingsFile::writeInt("OPTIONEN", "VOLLBILDMODUS", 0);
     MainFrame frame;
@@ -301,7 +301,7 @@ void MainFrameTest::fullScreenModeAndMaximize() {
 }
 
 void MainFrameTest::childWindowsAreSingleInstances() {
-    FrameEnvironment env;
+    TestEnvironment env;
     env.createDatabase();
     SettingsFile::writeInt("OPTIONEN", "VOLLBILDMODUS", 0);
     MainFrame frame;
@@ -329,7 +329,7 @@ void MainFrameTest::childWindowsAreSingleInstances() {
 }
 
 void MainFrameTest::recordCommandsGoToTheActiveChildOnly() {
-    FrameEnvironment env;
+    TestEnvironment env;
     env.createDatabase();
     MainFrame frame;
     frame.show();
@@ -356,7 +356,7 @@ void MainFrameTest::recordCommandsGoToTheActiveChildOnly() {
 }
 
 void MainFrameTest::barCommandsPassWindowCommandsOnToTheFrame() {
-    FrameEnvironment env;
+    TestEnvironment env;
     env.createDatabase();
     MainFrame frame;
     TestChildren children(frame);
@@ -375,7 +375,7 @@ void MainFrameTest::barCommandsPassWindowCommandsOnToTheFrame() {
 }
 
 void MainFrameTest::internalCommandsReachTheAddressWindows() {
-    FrameEnvironment env;
+    TestEnvironment env;
     env.createDatabase();
     MainFrame frame;
     TestChildren children(frame);
@@ -392,7 +392,7 @@ void MainFrameTest::internalCommandsReachTheAddressWindows() {
 }
 
 void MainFrameTest::dayChangeAtTheFirstTickAfterMidnight() {
-    FrameEnvironment env;
+    TestEnvironment env;
     env.createDatabase();
     env.setNow(2026, 12, 22, 23, 59, 10);
     MainFrame frame;
@@ -430,7 +430,7 @@ void MainFrameTest::dayChangeAtTheFirstTickAfterMidnight() {
 }
 
 void MainFrameTest::dateDisplayShowsDateTwoBlanksAndTime() {
-    FrameEnvironment env;
+    TestEnvironment env;
     env.setNow(1995, 12, 12, 20, 22);
     MainFrame frame;
     frame.setUp();
@@ -449,7 +449,7 @@ void MainFrameTest::packingThroughTheCommand_data() {
 
 void MainFrameTest::packingThroughTheCommand() {
     QFETCH(bool, confirm);
-    FrameEnvironment env;
+    TestEnvironment env;
     env.createDatabase();
     MainFrame frame;
     TestChildren children(frame);
@@ -491,7 +491,7 @@ void MainFrameTest::tilingFollowsTheArrangement_data() {
 
 void MainFrameTest::tilingFollowsTheArrangement() {
     QFETCH(int, arrangement);
-    FrameEnvironment env;
+    TestEnvironment env;
     env.createDatabase();
     SettingsFile::writeInt("OPTIONEN", "FENSTERANORDNUNG", static_cast<std::int16_t>(arrangement));
     MainFrame frame;
@@ -521,7 +521,7 @@ void MainFrameTest::tilingFollowsTheArrangement() {
 }
 
 void MainFrameTest::closingAsksTheChildrenAndDestroyingClosesTheDatabase() {
-    FrameEnvironment env;
+    TestEnvironment env;
     env.createDatabase();
     {
         MainFrame frame;
@@ -549,7 +549,7 @@ void MainFrameTest::closingAsksTheChildrenAndDestroyingClosesTheDatabase() {
 }
 
 void MainFrameTest::messageHelpers() {
-    FrameEnvironment env;
+    TestEnvironment env;
     env.ui.answerNext(MessageAnswer::Yes);
     env.ui.answerNext(MessageAnswer::No);
     env.ui.answerNext(MessageAnswer::Cancel);
@@ -570,7 +570,7 @@ void MainFrameTest::messageHelpers() {
 }
 
 void MainFrameTest::engineMessagesBecomeMessageBoxes() {
-    FrameEnvironment env;
+    TestEnvironment env;
     EngineErrorBox box;
     SetEngineErrorSink(&box);
     ReportEngineMessage("ADRESSEN.DBF\r\nexistiert bereits!", "Warnung!");

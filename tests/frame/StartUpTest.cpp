@@ -1,7 +1,7 @@
 // What runs before the frame: single instance and the Qt version check.
 
 #include "frame/StartUp.h"
-#include "tests/platform/TemporaryDirectory.h"
+#include "tests/support/TemporaryDirectory.h"
 
 #include <QProcess>
 #include <QTest>

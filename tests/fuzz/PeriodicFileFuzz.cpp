@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <span>
 
-#include "appointments/PeriodicFile.h"
-#include "appointments/PeriodicRules.h"
+#include "database/PeriodicFile.h"
+#include "database/PeriodicRules.h"
 
 using namespace orvita;
 

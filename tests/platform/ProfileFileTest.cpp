@@ -1,5 +1,5 @@
 #include "platform/ProfileFile.h"
-#include "tests/platform/TemporaryDirectory.h"
+#include "tests/support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "util/SettingsFile.h"
 
 #include "platform/Paths.h"
-#include "tests/platform/TemporaryDirectory.h"
+#include "tests/support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,37 @@
+#include "addresses/AddressListSearchDialog.h"
+
+#include "frame/DialogRunner.h"
+#include "frame/Messages.h"
+#include "widgets/UiText.h"
+#include "ui_TEXTSEARCHDLG.h"
+
+namespace orvita {
+
+AddressListSearchDialog::AddressListSearchDialog(QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::TEXTSEARCHDLG>()) {
+    ui_->setupUi(this);
+    connect(ui_->okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->helpButton, &QPushButton::clicked, this, [this] { showHelpIndex(this); });
+}
+
+AddressListSearchDialog::~AddressListSearchDialog() = default;
+
+bool AddressListSearchDialog::text(std::string& win1252) const {
+    return fromUiText(ui_->searchText->text(), win1252);
+}
+
+std::string AddressListSearchDialog::ask(QWidget* parent) {
+    AddressListSearchDialog dialog(parent);
+    if (runDialog(dialog) != QDialog::Accepted)
+        return {};
+    std::string text;
+    if (!dialog.text(text)) {
+        ShowMessage("Der Suchtext enth\xE4lt Zeichen, die in den Adressen nicht vorkommen k\xF6nnen!", "Warnung!",
+                    MessageIcon::Exclamation, MessageButtons::Ok, parent);
+        return {};
+    }
+    return text;
+}
+
+} // namespace orvita

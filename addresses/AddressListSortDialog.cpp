@@ -1,0 +1,55 @@
+#include "addresses/AddressListSortDialog.h"
+
+#include "engine/DbfTable.h"
+#include "addresses/AddressListFilter.h"
+#include "frame/DialogRunner.h"
+#include "database/TableSet.h"
+#include "frame/Messages.h"
+#include "widgets/UiText.h"
+#include "ui_ADRESSSORTDLG.h"
+#include "util/SettingsFile.h"
+
+#include <QApplication>
+
+namespace orvita {
+
+void ApplyAddressSortOrder(DbfTable& table, int field) {
+    setAddressSortOrder(static_cast<std::uint8_t>(field));
+    SettingsFile::writeInt("OPTIONEN", "KUNDENSORTIERUNG", static_cast<std::int16_t>(field));
+    table.SetOrder(field);
+}
+
+AddressListSortDialog::AddressListSortDialog(DbfTable& addresses, QWidget* parent)
+    : QDialog(parent), addresses_(addresses), ui_(std::make_unique<Ui::ADRESSSORTDLG>()) {
+    ui_->setupUi(this);
+    for (int field : SortDialogFields())
+        ui_->sortField->addItem(uiText(addresses_.FieldName(field).substr(0, 20)), field);
+    ui_->sortField->setCurrentIndex(ui_->sortField->findData(static_cast<int>(addressSortOrder())));
+    connect(ui_->okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->helpButton, &QPushButton::clicked, this, [this] { showHelpIndex(this); });
+}
+
+AddressListSortDialog::~AddressListSortDialog() = default;
+
+int AddressListSortDialog::chosenField() const {
+    std::string name;
+    if (ui_->sortField->currentIndex() < 0 || !fromUiText(ui_->sortField->currentText(), name))
+        return 0;
+    return addresses_.FieldNumber(name);
+}
+
+bool AddressListSortDialog::run(DbfTable& addresses, QWidget* parent) {
+    AddressListSortDialog dialog(addresses, parent);
+    if (runDialog(dialog) != QDialog::Accepted)
+        return false;
+    const int field = dialog.chosenField();
+    if (field < 1)
+        return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ApplyAddressSortOrder(addresses, field);
+    QApplication::restoreOverrideCursor();
+    return true;
+}
+
+} // namespace orvita

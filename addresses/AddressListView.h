@@ -1,0 +1,35 @@
+#pragma once
+
+// The grid of the address list: five columns (NAME1, NAME2, PLZ, ORT, TEL1),
+// the rows the list's filter accepts, and the green check mark of a marked
+// address in the marker column.
+
+#include "addresses/AddressListFilter.h"
+#include "widgets/TableView.h"
+
+class QPixmap;
+
+namespace orvita {
+
+class AddressListView : public TableView {
+    Q_OBJECT
+public:
+    static constexpr int ControlId = 69;
+
+    AddressListView(QWidget* owner, DbfTable& addresses);
+
+    AddressListFilter& filter() { return filter_; }
+    const AddressListFilter& filter() const { return filter_; }
+
+protected:
+    bool acceptRow() override;
+    void drawRow(QPainter& painter, int y) override;
+
+private:
+    AddressListFilter filter_;
+};
+
+// "GREENHOOK", the mark of a marked address (16 x 15).
+const QPixmap& greenHookPicture();
+
+} // namespace orvita

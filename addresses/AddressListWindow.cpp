@@ -1,0 +1,339 @@
+#include "addresses/AddressListWindow.h"
+#include "widgets/WaitCursor.h"
+
+#include "addresses/AddressWindow.h"
+
+#include "database/AddressTable.h"
+#include "database/DataDirectory.h"
+#include "database/TableSet.h"
+#include "engine/DbfTable.h"
+#include "widgets/ProgressDialog.h"
+#include "addresses/AddressListSearchDialog.h"
+#include "addresses/AddressListSortDialog.h"
+#include "frame/CommandHints.h"
+#include "addresses/AddressListView.h"
+#include "addresses/CategoryComboBox.h"
+#include "addresses/CategoryDialog.h"
+#include "frame/Commands.h"
+#include "widgets/ControlId.h"
+#include "widgets/Look3D.h"
+#include "frame/MainFrame.h"
+#include "frame/Messages.h"
+#include "widgets/UiText.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace orvita {
+namespace {
+
+std::int32_t editedNumber = -1;
+
+constexpr int ViewTop = 60;
+constexpr int ViewBottom = 35;
+constexpr int MarkedFrameMinimum = 160;
+
+constexpr int PartnerButtonsId = 91;
+constexpr int OnlyMarkedId = 91;
+constexpr int GoToFieldId = 54;
+
+
+int primaryScreenWidth() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().width() : AddressListWindow::NarrowScreenWidth;
+}
+
+} // namespace
+
+std::int32_t editedAddressNumber() { return editedNumber; }
+void setEditedAddressNumber(std::int32_t number) { editedNumber = number; }
+
+void RegisterAddressListWindow(MainFrame& frame) {
+    frame.setChildFactory(ChildKind::AddressList, []() -> MdiChild* {
+        if (!addressTable())
+            return nullptr;
+        return new AddressListWindow(*addressTable(), [] { return categoryTable(); });
+    });
+}
+
+AddressListWindow::AddressListWindow(DbfTable& addresses, CategorySource categories, QWidget* parent,
+                                     int screenWidth)
+    : TableWindow(ChildKind::AddressList, parent), addresses_(addresses), categories_(std::move(categories)) {
+    setObjectName(QStringLiteral("ADRESSENLISTENFENSTER"));
+    setWindowTitle(QStringLiteral("Adressenliste"));
+    if (screenWidth <= 0)
+        screenWidth = primaryScreenWidth();
+    if (screenWidth < NarrowScreenWidth) {
+        horizontalBar_ = new QScrollBar(Qt::Horizontal, this);
+        horizontalBar_->setObjectName(QStringLiteral("SidewaysScroller"));
+        horizontalBar_->setRange(0, ScrollSteps);
+        horizontalBar_->setSingleStep(1);
+        horizontalBar_->setPageStep(8);
+        connect(horizontalBar_, &QScrollBar::valueChanged, this, [this] { layoutControls(); });
+    }
+    createControls();
+    listView_ = new AddressListView(this, addresses_);
+    setViewMargins(QMargins(10, ViewTop, 10, ViewBottom));
+    setView(listView_);
+    resize(760, 420);
+
+    setColumnTitles();
+    allButton_->setChecked(true);
+    refresh();
+    listView_->moveBy(TableView::First);
+    laidOut_ = true;
+    layoutControls();
+}
+
+void AddressListWindow::createControls() {
+    categoryGroup_ = new QGroupBox(this);
+    categoryLabel_ = new QLabel(uiText("&Kategorie:"), this);
+    categoryCombo_ = new CategoryComboBox(this, categories_);
+    categoryCombo_->setMaxVisibleItems(8);
+    categoryLabel_->setBuddy(categoryCombo_);
+
+    partnerGroup_ = new QGroupBox(this);
+    privateButton_ = new QRadioButton(uiText("Pr&ivat"), this);
+    businessButton_ = new QRadioButton(uiText("&Gesch\xE4" "ft"), this);
+    allButton_ = new QRadioButton(uiText("A&lle"), this);
+    partnerButtons_ = new QButtonGroup(this);
+    partnerButtons_->addButton(allButton_, static_cast<int>(PartnerChoice::All));
+    partnerButtons_->addButton(privateButton_, static_cast<int>(PartnerChoice::Private));
+    partnerButtons_->addButton(businessButton_, static_cast<int>(PartnerChoice::Business));
+    for (QRadioButton* button : {privateButton_, businessButton_, allButton_})
+        button->setProperty(ControlIdProperty, PartnerButtonsId);
+
+    markedFrame_ = new QFrame(this);
+    markedFrame_->setFrameShape(QFrame::StyledPanel);
+    markedFrame_->setFrameShadow(QFrame::Raised);
+    markedFrame_->setAutoFillBackground(true);
+    onlyMarked_ = new QCheckBox(uiText("nur &markierte"), this);
+    onlyMarked_->setProperty(ControlIdProperty, OnlyMarkedId);
+
+    goToLabel_ = new QLabel(uiText("Gehe &zu:"), this);
+    goToField_ = new QLineEdit(this);
+    goToField_->setMaxLength(1);
+    goToField_->setProperty(ControlIdProperty, GoToFieldId);
+    goToLabel_->setBuddy(goToField_);
+
+    connect(partnerButtons_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked && laidOut_)
+            filterChanged();
+    });
+    connect(onlyMarked_, &QCheckBox::toggled, this, [this] { filterChanged(); });
+    connect(categoryCombo_, &QComboBox::currentIndexChanged, this, [this] { filterChanged(); });
+    connect(goToField_, &QLineEdit::textEdited, this, [this] { goToLetter(); });
+}
+
+void AddressListWindow::layoutControls() {
+    if (!listView_)
+        return;
+    const int barHeight = horizontalBar_ ? horizontalBar_->sizeHint().height() : 0;
+    const int offset = horizontalBar_ ? horizontalBar_->value() * ScrollStep : 0;
+    // On a narrow screen the contents are laid out wider than the window and
+    // shifted by the scroll position.
+    const int width = horizontalBar_ ? this->width() + ScrollSteps * ScrollStep : this->width();
+    const int height = this->height() - barHeight;
+    auto place = [offset](QWidget* widget, int x, int y, int w, int h) { widget->setGeometry(x - offset, y, w, h); };
+
+    place(categoryGroup_, 10, 2, 270, 44);
+    place(categoryLabel_, 20, 17, 90, 25);
+    place(categoryCombo_, 100, 16, 170, 25);
+    place(partnerGroup_, 290, 2, 270, 44);
+    place(privateButton_, 300, 15, 80, 25);
+    place(businessButton_, 380, 15, 100, 25);
+    place(allButton_, 485, 15, 60, 25);
+    place(markedFrame_, 570, 10, std::max(MarkedFrameMinimum, width - 580), 35);
+    place(onlyMarked_, 580, 15, 105, 25);
+    place(listView_, 10, ViewTop, width - 20, height - ViewTop - ViewBottom);
+    place(goToLabel_, 20, height - ViewBottom + 10, 60, 25);
+    place(goToField_, 85, height - ViewBottom + 5, 30, 25);
+    if (horizontalBar_)
+        horizontalBar_->setGeometry(0, this->height() - barHeight, this->width(), barHeight);
+}
+
+void AddressListWindow::resizeEvent(QResizeEvent* event) {
+    TableWindow::resizeEvent(event);
+    layoutControls();
+}
+
+PartnerChoice AddressListWindow::partnerChoice() const {
+    const int id = partnerButtons_->checkedId();
+    return id < 0 ? PartnerChoice::All : static_cast<PartnerChoice>(id);
+}
+
+void AddressListWindow::setPartnerChoice(PartnerChoice choice) {
+    partnerButtons_->button(static_cast<int>(choice))->setChecked(true);
+}
+
+void AddressListWindow::refresh() {
+    AddressListFilter& filter = listView_->filter();
+    filter.setPartnerChoice(partnerChoice());
+    filter.onlyMarked = onlyMarked_->isChecked();
+    filter.setCategoryChoice(categoryCombo_->selectedEntry());
+    setColumnTitles();
+    listView_->invalidateAll();
+}
+
+void AddressListWindow::filterChanged() {
+    refresh();
+    // The grid looks for accepted rows from its top record onward. When none
+    // is left there, addresses earlier in the order may still pass the new
+    // filter: the list then starts again from its first row rather than
+    // showing nothing.
+    listView_->repaintRows();
+    if (listView_->rowsFilled() == 0)
+        listView_->moveBy(TableView::First);
+}
+
+void AddressListWindow::setColumnTitles() {
+    const auto titles = AddressListTitles(partnerChoice());
+    for (int i = 0; i < 5; ++i)
+        listView_->setColumnTitle(i + 1, uiText(titles[static_cast<std::size_t>(i)]));
+}
+
+void AddressListWindow::updateBars(MainFrame& frame) {
+    for (int command : {Command::Copy, Command::TextSearch, Command::Query, Command::MailMerge, Command::SortByName1,
+                        Command::SortByName2, Command::SortByPostcode, Command::SortByTown, Command::SortByPhone})
+        frame.enableButton(command);
+    frame.setPrintHint(EnvelopeHint);
+}
+
+void AddressListWindow::forwardToFrame(int command) {
+    if (MainFrame* frame = MainFrame::instance())
+        frame->sendCommand(command);
+}
+
+bool AddressListWindow::handleCommand(int command) {
+    if (const int field = SortFieldOfCommand(command)) {
+        sortBy(field);
+        return true;
+    }
+    switch (command) {
+    case Command::Delete: deleteHighlighted(); return true;
+    case Command::TextSearch: textSearch(); return true;
+    case Command::Help: showHelpIndex(this); return true;
+    case Command::RefreshCategories: {
+        const std::string chosen = categoryCombo_->selectedEntry();
+        categoryCombo_->load();
+        categoryCombo_->selectEntry(chosen);
+        refresh();
+        return true;
+    }
+    case Command::RereadRecords: refresh(); return true;
+    case Command::Query:
+    case Command::MailMerge: forwardToFrame(command); return true;
+    case Command::OpenAddressWindow:
+    case Command::Show:
+    case Command::GoToCurrent:
+        showInEntryWindow(listView_->highlightedNumber());
+        return true;
+    case Command::New:
+        showInEntryWindow(-1);
+        return true;
+    case Command::Dial:
+        forwardToFrame(Command::OpenDialDialog);
+        return true;
+    case Command::NewCategory: EditCategories(this); return true;
+    case Command::Copy: {
+        WaitCursor wait;
+        if (const std::int32_t number = listView_->highlightedNumber(); number > 0)
+            copyAddressToClipboard(this, number);
+        return true;
+    }
+    case Command::Print:
+    case Command::Envelope:
+        // The envelope dialog joins the program later; until then the list
+        // takes these and does nothing.
+        return true;
+    default: return TableWindow::handleCommand(command);
+    }
+}
+
+void AddressListWindow::showInEntryWindow(std::int32_t number) {
+    // The entry window opens or comes to the front, then shows the address
+    // (-1: a new one) once it has asked about its own changes.
+    MainFrame* frame = MainFrame::instance();
+    if (!frame)
+        return;
+    frame->sendCommand(Command::OpenAddressWindow);
+    if (auto* entry = dynamic_cast<AddressWindow*>(frame->childWindow(ChildKind::Address)))
+        entry->requestAddress(number);
+}
+
+void AddressListWindow::sortBy(int field) {
+    WaitCursor wait;
+    ApplyAddressSortOrder(addresses_, field);
+    listView_->moveBy(TableView::First);
+}
+
+void AddressListWindow::chooseSortOrder() {
+    QDir::setCurrent(pathText(DataDirectory()));
+    AddressListSortDialog::run(addresses_, this);
+    listView_->invalidateAll();
+    listView_->moveBy(TableView::First);
+    listView_->setHeaderCurrent(false);
+}
+
+void AddressListWindow::goToLetter() {
+    if (!goToField_->isModified())
+        return;
+    std::string text;
+    if (fromUiText(goToField_->text(), text) && !text.empty()) {
+        const std::int32_t record = addresses_.Locate(addressSortOrder(), listView_->topRecord(), text);
+        listView_->setTopRecord(record);
+        listView_->setHeaderCurrent(true);
+        listView_->setHighlightedRow(1);
+        listView_->repaintRows();
+    }
+    goToField_->setModified(false);
+    goToField_->selectAll();
+}
+
+void AddressListWindow::deleteHighlighted() {
+    const std::int32_t number = listView_->highlightedNumber();
+    // No highlighted row: nothing to delete (and no entry window to compare with).
+    if (number < 0)
+        return;
+    if (number == editedAddressNumber()) {
+        ShowMessage("Adresse wird momentan bearbeitet!", "Warnung!", MessageIcon::Information, MessageButtons::Ok,
+                    this);
+        return;
+    }
+    if (!addresses_.FindNummer(number, false))
+        return;
+    const AddressRecord address = LoadAddress(addresses_);
+    if (ShowMessage(DeleteQuestion(address), "Warnung!", MessageIcon::Stop, MessageButtons::YesNo, this) !=
+        MessageAnswer::Yes)
+        return;
+    if (addresses_.FindNummer(address.Nummer, false))
+        addresses_.Delete();
+    listView_->invalidateAll();
+    listView_->repaintRows();
+}
+
+void AddressListWindow::textSearch() {
+    const std::string text = AddressListSearchDialog::ask(this);
+    if (text.empty())
+        return;
+    {
+        ProgressDialog progress("Tabelle wird durchsucht!", this);
+        progress.SetTotal(addresses_.RecordCount());
+        MarkRecordsContaining(addresses_, text, [&progress](double done) { progress.SetDone(done); });
+    }
+    listView_->invalidateAll();
+    update();
+}
+
+} // namespace orvita

@@ -1,0 +1,113 @@
+#pragma once
+
+// "Adressenliste": the program's main view of the addresses. A five-column
+// grid (AddressListView) under the filters (category, private/business/all,
+// marked only) and over a one-letter go-to field. Pixel positions are the
+// old window's; on a screen narrower than 800 pixels the window scrolls its
+// contents sideways in steps of 10 pixels so every control stays reachable.
+//
+// Commands it carries out (handleCommand): 557-560 and 612 through
+// TableWindow; 562 delete, 569 category editor, 695-699 sort, 704 help, 722
+// text search, 705 reload categories, 711 re-read. 684 and 690 go on to the frame, and so
+// do 402 for 402/561/576/597 and 588 for 566 (the frame opens those
+// windows once they exist); handing the address over to them (567) joins
+// with them. Envelope and clipboard copy (587, 694, 713) are taken but do
+// nothing until they exist.
+//
+// The frame creates it through the factory RegisterAddressListWindow puts
+// in place (command 403).
+
+#include "addresses/AddressListFilter.h"
+#include "addresses/CategoryComboBox.h"
+#include "frame/TableWindow.h"
+
+#include <cstdint>
+#include <string>
+
+class QButtonGroup;
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QScrollBar;
+
+namespace orvita {
+
+class AddressListView;
+class DbfTable;
+class MainFrame;
+
+// NUMMER of the address shown in the address entry window, -1 for none
+// (the entry window keeps it; the list refuses to delete that address).
+std::int32_t editedAddressNumber();
+void setEditedAddressNumber(std::int32_t number);
+
+// Makes command 403 of the frame open the address list on the open database.
+void RegisterAddressListWindow(MainFrame& frame);
+
+class AddressListWindow : public TableWindow {
+    Q_OBJECT
+public:
+    static constexpr int NarrowScreenWidth = 800;
+    static constexpr int ScrollStep = 10;
+    static constexpr int ScrollSteps = 35;
+
+    // categories: where the category combo finds its table at each load.
+    // screenWidth: the width of the screen the window is for; 0 asks the
+    // primary screen.
+    AddressListWindow(DbfTable& addresses, CategorySource categories, QWidget* parent = nullptr,
+                      int screenWidth = 0);
+
+    AddressListView& listView() const { return *listView_; }
+    CategoryComboBox& categoryCombo() const { return *categoryCombo_; }
+    QLineEdit& goToField() const { return *goToField_; }
+    PartnerChoice partnerChoice() const;
+    void setPartnerChoice(PartnerChoice choice);
+    QCheckBox& onlyMarkedBox() const { return *onlyMarked_; }
+    // The sideways scroll bar of narrow screens; nullptr otherwise.
+    QScrollBar* horizontalBar() const { return horizontalBar_; }
+
+    bool handleCommand(int command) override;
+    void refresh() override;
+    void updateBars(MainFrame& frame) override;
+    void setColumnTitles() override;
+    void chooseSortOrder() override;
+
+    // The actions behind the commands, callable directly.
+    void deleteHighlighted();
+    void showInEntryWindow(std::int32_t number);
+    void filterChanged();
+    void textSearch();
+    void sortBy(int field);
+    void goToLetter();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void createControls();
+    void layoutControls();
+    void forwardToFrame(int command);
+
+    DbfTable& addresses_;
+    CategorySource categories_;
+    AddressListView* listView_ = nullptr;
+    QGroupBox* categoryGroup_ = nullptr;
+    QLabel* categoryLabel_ = nullptr;
+    CategoryComboBox* categoryCombo_ = nullptr;
+    QGroupBox* partnerGroup_ = nullptr;
+    QButtonGroup* partnerButtons_ = nullptr;
+    QRadioButton* privateButton_ = nullptr;
+    QRadioButton* businessButton_ = nullptr;
+    QRadioButton* allButton_ = nullptr;
+    QFrame* markedFrame_ = nullptr;
+    QCheckBox* onlyMarked_ = nullptr;
+    QLabel* goToLabel_ = nullptr;
+    QLineEdit* goToField_ = nullptr;
+    QScrollBar* horizontalBar_ = nullptr;
+    bool laidOut_ = false;
+};
+
+} // namespace orvita

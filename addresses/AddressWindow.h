@@ -1,0 +1,165 @@
+#pragma once
+
+// "Adresse": the address entry window. It always holds one address, a
+// stored one loaded by its number or a new one not stored yet, shown as a
+// form at the old window's pixel positions (on a screen narrower than 800
+// pixels the form scrolls in steps of 10 pixels). Every replacement of the
+// shown address and every close goes through canClose(), which asks
+// "Änderungen speichern?" / "Neuen Datensatz speichern?" when something
+// changed. The saving rules themselves are in AddressSaving.h.
+//
+// Other windows show an address in it through requestAddress(n), posted so
+// that it runs after the command that asked (n = -1: a new address; 0 is
+// ignored). The list does this for 402/576/597 with its highlighted number
+// and for 561 with -1, right after sending 402 to the frame.
+//
+// Commands (handleCommand): 557-560 navigate in the table's order through
+// a request, 561 new, 562 delete, 564 save, 566 dial, 569 categories, 576
+// focus, 587/713 envelope, 680 bank details, 688 notes, 694 clipboard copy,
+// 403/684/690 to the frame, 704 help, 722 text search, 705 reload the
+// categories keeping the address's own, 711 relabel. Alt+Up/Left/Right/Down
+// post 557/558/559/560 to the window.
+
+#include "database/AddressRecord.h"
+#include "addresses/CategoryComboBox.h"
+#include "frame/FormWindow.h"
+#include "platform/UserInteraction.h"
+#include "util/Dates.h"
+
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+
+namespace orvita {
+
+class DateField;
+class DbfTable;
+class LimitedTextEdit;
+class MainFrame;
+class NumberField;
+
+// Makes command 402 of the frame open the entry window on the open database.
+void RegisterAddressWindow(MainFrame& frame);
+
+// Copies the stored address with that number to the clipboard as the
+// "ZWISCHENABLAGE" fields choose (hourglass meanwhile); nothing when there
+// is no such address. The list calls it for 694 with its highlighted number.
+void copyAddressToClipboard(QWidget* owner, std::int32_t number);
+
+class AddressWindow : public FormWindow {
+    Q_OBJECT
+public:
+    static constexpr int NarrowScreenWidth = 800;
+    static constexpr int FormWidth = 730;
+    static constexpr int FormHeight = 500;
+
+    // categories: where the category combo finds its table at each load.
+    // screenWidth: 0 asks the primary screen.
+    AddressWindow(DbfTable& addresses, CategorySource categories, QWidget* parent = nullptr, int screenWidth = 0);
+    ~AddressWindow() override;
+
+    // --- what the window holds -------------------------------------------------
+    const AddressRecord& record() const { return record_; }
+    AddressRecord& record() { return record_; }
+    bool isNew() const { return isNew_; }
+
+    // --- operations (the old window's virtual slots) ----------------------------
+    void refresh() override; // applyFieldLabels
+    void applyFieldLabels();
+    void loadSalutations();
+    bool loadAddress(std::int32_t number);
+    void newAddress();
+    bool save();
+    MessageAnswer askSave();
+    bool isModified() const;
+    bool validate();
+    void markUnmodified();
+    void readControls();
+    void showRecord();
+    bool canClose() override;
+    void startNew() override { newAddress(); }
+    void deleteShownAddress();
+
+    // Command 567: after canClose, loadAddress(number), else newAddress. Posted.
+    void requestAddress(std::int32_t number);
+    // The same at once (the posted request lands here).
+    void showRequested(std::int32_t number);
+
+    bool handleCommand(int command) override;
+    void activated(MainFrame& frame) override;
+
+    // --- controls, for the frame's helpers and the tests -----------------------
+    CategoryComboBox& categoryCombo() const { return *categoryCombo_; }
+    QRadioButton& privateButton() const { return *privateButton_; }
+    QRadioButton& businessButton() const { return *businessButton_; }
+    QCheckBox& markedBox() const { return *markedBox_; }
+    NumberField& numberField() const { return *numberField_; }
+    DateField& dateField() const { return *dateField_; }
+    QComboBox& salutationList() const { return *salutationList_; }
+    LimitedTextEdit& noteField() const { return *noteField_; }
+    QPushButton& bankButton() const { return *bankButton_; }
+    QPushButton& textButton() const { return *textButton_; }
+    // The line edit of a text field by its table name ("NAME1", "TEL2" ...).
+    QLineEdit* textField(const char* fieldName) const;
+    // The caption of one of the ten relabelled fields (FormLabels order).
+    QLabel& fieldLabel(int index) const { return *labels_[static_cast<std::size_t>(index)]; }
+    QWidget& form() const { return *form_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    void watchKeys(QWidget* widget);
+    void showCategory();
+    void navigate(int command);
+    void offerNextFreeNumber();
+    void carryPhonePrefix(int index);
+    void editBankDetails();
+    void openNotes();
+    void closeNotes();
+    void textSearch();
+    void postToFrame(int command);
+    void sendToFrame(int command);
+
+    DbfTable& addresses_;
+    CategorySource categories_;
+    AddressRecord record_;
+    bool isNew_ = false;
+    bool isDirty_ = false;
+    DayNumber loadedDate_ = 0;
+
+    // What markUnmodified remembers.
+    int rememberedPartner_ = 0;
+    bool rememberedMarked_ = false;
+    QString rememberedSalutation_;
+    QString rememberedCategory_;
+
+    QScrollArea* scroller_ = nullptr;
+    QWidget* form_ = nullptr;
+    CategoryComboBox* categoryCombo_ = nullptr;
+    QButtonGroup* partnerButtons_ = nullptr;
+    QRadioButton* privateButton_ = nullptr;
+    QRadioButton* businessButton_ = nullptr;
+    QCheckBox* markedBox_ = nullptr;
+    NumberField* numberField_ = nullptr;
+    DateField* dateField_ = nullptr;
+    QComboBox* salutationList_ = nullptr;
+    std::array<QLineEdit*, 15> texts_{}; // NAME1 ... TEL4, FREI1 ... FREI3 in form order
+    std::array<QLabel*, 10> labels_{};
+    LimitedTextEdit* noteField_ = nullptr;
+    QPushButton* bankButton_ = nullptr;
+    QPushButton* textButton_ = nullptr;
+};
+
+} // namespace orvita

@@ -1,0 +1,283 @@
+// AddressWindow: its commands, the saving protocol, navigation, deleting and
+// the dialogs it opens.
+
+#include "addresses/AddressWindow.h"
+#include "widgets/WaitCursor.h"
+
+#include "database/AddressTable.h"
+#include "database/TableSet.h"
+#include "engine/DbfTable.h"
+#include "widgets/ProgressDialog.h"
+#include "addresses/AddressListFilter.h"
+#include "addresses/AddressListSearchDialog.h"
+#include "addresses/AddressListWindow.h"
+#include "database/AddressSaving.h"
+#include "addresses/BankDialog.h"
+#include "frame/CommandHints.h"
+#include "addresses/CategoryDialog.h"
+#include "frame/Commands.h"
+#include "frame/MainFrame.h"
+#include "frame/Messages.h"
+#include "addresses/NotesWindow.h"
+#include "widgets/NumberField.h"
+#include "widgets/TextInput.h"
+#include "widgets/UiText.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace orvita {
+namespace {
+
+constexpr int BankDetailsCommand = 680;
+constexpr int PhonePrefixFirst = 729;
+constexpr int PhonePrefixLast = 731;
+
+
+} // namespace
+
+void copyAddressToClipboard(QWidget*, std::int32_t number) {
+    DbfTable* table = addressTable();
+    if (!table)
+        return;
+    WaitCursor wait;
+    const std::optional<std::string> text = ClipboardText(*table, number);
+    if (text)
+        QGuiApplication::clipboard()->setText(uiText(*text));
+}
+
+void AddressWindow::activated(MainFrame& frame) {
+    for (int command : {Command::Copy, Command::TextSearch, Command::Query, Command::MailMerge})
+        frame.enableButton(command);
+    for (int command : {Command::SortByName1, Command::SortByName2, Command::SortByPostcode, Command::SortByTown,
+                        Command::SortByPhone})
+        frame.disableButton(command);
+    frame.setPrintHint(EnvelopeHint);
+}
+
+void AddressWindow::postToFrame(int command) {
+    if (MainFrame* frame = MainFrame::instance())
+        frame->postCommand(command);
+}
+
+void AddressWindow::sendToFrame(int command) {
+    if (MainFrame* frame = MainFrame::instance())
+        frame->sendCommand(command);
+}
+
+bool AddressWindow::handleCommand(int command) {
+    switch (command) {
+    case Command::First:
+    case Command::Previous:
+    case Command::Next:
+    case Command::Last: navigate(command); return true;
+    case Command::Delete: deleteShownAddress(); return true;
+    case Command::Save:
+        if (validate())
+            save();
+        return true;
+    case Command::Dial:
+        // The dial dialog takes the number once it is part of the program.
+        sendToFrame(Command::OpenDialDialog);
+        return true;
+    case Command::NewCategory: EditCategories(this); return true;
+    case Command::Show:
+        claimKeyboard();
+        setFocus();
+        return true;
+    case Command::Print:
+    case Command::Envelope:
+        // The envelope dialog joins the program later.
+        return true;
+    case BankDetailsCommand:
+        editBankDetails();
+        return true;
+    case Command::OpenNotesWindow: openNotes(); return true;
+    case Command::Copy: copyAddressToClipboard(this, record_.Nummer); return true;
+    case Command::OpenAddressList:
+    case Command::Query:
+    case Command::MailMerge: postToFrame(command); return true;
+    case Command::Help: showHelpIndex(this); return true;
+    case Command::TextSearch: textSearch(); return true;
+    case Command::RefreshCategories: {
+        // The list is read again; what it showed stays shown (the address's
+        // own category, or the one chosen and not saved yet).
+        CategoryComboBox& combo = categoryCombo();
+        const QSignalBlocker quiet(&combo);
+        const QString shown = combo.currentText();
+        combo.load();
+        if (shown.isEmpty()) {
+            combo.setCurrentIndex(-1);
+        } else if (combo.findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
+            combo.addItem(shown);
+        }
+        if (!shown.isEmpty())
+            combo.setCurrentIndex(combo.findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        return true;
+    }
+    case Command::RereadRecords:
+    case Command::FieldLabels: refresh(); return true;
+    case Command::Salutations: loadSalutations(); return true;
+    default:
+        if (command >= PhonePrefixFirst && command <= PhonePrefixLast)
+            return true;
+        return FormWindow::handleCommand(command);
+    }
+}
+
+MessageAnswer AddressWindow::askSave() {
+    setFocus();
+    const MessageAnswer answer =
+        askYesNoCancel(this, isNew_ ? "Neuen Datensatz speichern?" : "\xC4nderungen speichern?");
+    setFocus();
+    return answer;
+}
+
+bool AddressWindow::canClose() {
+    if (!isModified())
+        return true;
+    switch (askSave()) {
+    case MessageAnswer::Yes: return validate() && save();
+    case MessageAnswer::No: return true;
+    default: return false;
+    }
+}
+
+bool AddressWindow::validate() {
+    readControls();
+    const bool probe = duplicateCheckOn() && isNew_;
+    AddressCheck check;
+    {
+        std::optional<WaitCursor> wait;
+        if (probe)
+            wait.emplace();
+        check = CheckAddress(addresses_, record_, isNew_, probe);
+    }
+    switch (check) {
+    case AddressCheck::Ok: break;
+    case AddressCheck::Duplicate:
+        ShowMessage(AddressCheckMessage(check), DuplicateCaption, MessageIcon::Exclamation, MessageButtons::Ok, this);
+        textField("NAME1")->setFocus();
+        break;
+    default: warn(this, AddressCheckMessage(check)); break;
+    }
+    claimKeyboard();
+    return check == AddressCheck::Ok;
+}
+
+bool AddressWindow::save() {
+    bool ok;
+    {
+        WaitCursor wait;
+        readControls();
+        const bool wasNew = isNew_;
+        ok = SaveAddress(addresses_, record_, wasNew, win1252Text(categoryCombo()), addressSortOrder());
+        if (ok) {
+            if (wasNew) {
+                setEditedAddressNumber(record_.Nummer);
+                numberField().setEnabled(false);
+            }
+            setCaptionText(record_.Name1);
+            markUnmodified();
+        } else {
+            warn(this, "Die Adresse konnte nicht gespeichert werden!");
+        }
+        postToFrame(Command::RereadRecords);
+    }
+    if (ok) {
+        textButton().setEnabled(true);
+        setFocus();
+    }
+    return ok;
+}
+
+void AddressWindow::navigate(int command) {
+    bool moved = false;
+    switch (command) {
+    case Command::First: moved = addresses_.First(); break;
+    case Command::Previous: moved = addresses_.GoToRecord(record_.RecordNo) && addresses_.Prev(); break;
+    case Command::Next: moved = addresses_.GoToRecord(record_.RecordNo) && addresses_.Next(); break;
+    case Command::Last: moved = addresses_.Last(); break;
+    default: break;
+    }
+    requestAddress(moved ? addresses_.CurrentNummer() : record_.Nummer);
+}
+
+void AddressWindow::requestAddress(std::int32_t number) {
+    if (number == 0)
+        return;
+    QMetaObject::invokeMethod(this, [this, number] { showRequested(number); }, Qt::QueuedConnection);
+}
+
+void AddressWindow::showRequested(std::int32_t number) {
+    if (number == 0 || !canClose())
+        return;
+    if (!loadAddress(number))
+        newAddress();
+}
+
+void AddressWindow::deleteShownAddress() {
+    if (isNew_)
+        return;
+    closeNotes();
+    if (askYesNo(this, DeleteQuestion(record_)) && DeleteAddressNumber(addresses_, record_.Nummer)) {
+        markUnmodified();
+        handleCommand(Command::Next);
+        sendToFrame(Command::RereadRecords);
+    }
+    claimKeyboard();
+}
+
+void AddressWindow::offerNextFreeNumber() {
+    WaitCursor wait;
+    // Numbers start at 1 (the counter's default); 0 is no address number.
+    const std::int32_t start = std::max(numberField().number(), 1);
+    numberField().setValue(std::min(addresses_.NextFreeNummer(start), NumberField::Maximum));
+}
+
+void AddressWindow::editBankDetails() {
+    if (isNew_)
+        return;
+    if (BankDialog::edit(record_, this))
+        isDirty_ = true;
+    setFocus();
+}
+
+void AddressWindow::openNotes() {
+    if (isNew_)
+        return;
+    MainFrame* frame = MainFrame::instance();
+    if (!frame)
+        return;
+    NotesWindow* notes = OpenNotesWindow(*frame, record_);
+    if (!notes)
+        return;
+    // The notes window writes the memo; the block it ends up in must follow
+    // into this window's record, or the next save here would point back to
+    // the old text.
+    connect(notes, &NotesWindow::noteStored, this, [this](std::int32_t nummer, std::int32_t block) {
+        if (!isNew_ && nummer == record_.Nummer)
+            record_.NotizBlock = block;
+    });
+}
+
+void AddressWindow::closeNotes() {
+    if (MainFrame* frame = MainFrame::instance())
+        CloseNotesWindow(*frame);
+}
+
+void AddressWindow::textSearch() {
+    const std::string text = AddressListSearchDialog::ask(this);
+    if (text.empty())
+        return;
+    {
+        ProgressDialog progress("Tabelle wird durchsucht!", this);
+        progress.SetTotal(addresses_.RecordCount());
+        MarkRecordsContaining(addresses_, text, [&progress](double done) { progress.SetDone(done); });
+    }
+    postToFrame(Command::RereadRecords);
+}
+
+} // namespace orvita

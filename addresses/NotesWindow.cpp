@@ -1,0 +1,255 @@
+#include "addresses/NotesWindow.h"
+
+#include "database/AddressTable.h"
+#include "database/TableSet.h"
+#include "frame/Commands.h"
+#include "frame/MainFrame.h"
+#include "frame/Messages.h"
+#include "widgets/UiText.h"
+#include "platform/UserInteraction.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace orvita {
+namespace {
+
+constexpr int TextControlId = 100;
+constexpr int CloseControlId = 1;
+
+// Characters the note holds once stored: a line break is CR LF.
+int storedLength(const QString& text) {
+    int length = 0;
+    for (const QChar c : text)
+        length += (c == u'\n' || c == QChar::ParagraphSeparator) ? 2 : 1;
+    return length;
+}
+
+// Whether text can go into the note: Windows-1252 only, and no control
+// characters but tab and line breaks (0x1A would end the memo early).
+bool acceptable(const QString& text) {
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
+            return false;
+    std::string bytes;
+    return fromUiText(text, bytes);
+}
+
+// The note's text field: refuses, with a beep, what the note cannot hold or
+// what would make it longer than its limit, instead of storing something else.
+class NoteTextEdit : public QPlainTextEdit {
+public:
+    explicit NoteTextEdit(QWidget* parent) : QPlainTextEdit(parent) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool lineBreak = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        const QString typed = lineBreak ? QStringLiteral("\n") : event->text();
+        if (!typed.isEmpty() && (lineBreak || typed.front().isPrint()) && !fits(typed)) {
+            userInteraction().beep();
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
+    }
+
+    void insertFromMimeData(const QMimeData* source) override {
+        if (!source->hasText())
+            return;
+        QString text = source->text();
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+        if (!fits(text)) {
+            userInteraction().beep();
+            return;
+        }
+        insertPlainText(text);
+    }
+
+private:
+    bool fits(const QString& text) const {
+        if (!acceptable(text))
+            return false;
+        const int now = storedLength(toPlainText()) - storedLength(textCursor().selectedText());
+        return now + storedLength(text) <= NotesWindow::MaxTextLength;
+    }
+};
+
+QString shownText(const std::string& stored) {
+    QString text = uiText(stored);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    return text;
+}
+
+} // namespace
+
+NotesWindow::NotesWindow(DbfTable& addresses, QWidget* parent)
+    : FormWindow(ChildKind::Notes, "", parent), addresses_(addresses) {
+    setObjectName(QStringLiteral("MEMOFENSTER"));
+    setCaptionText("Texte");
+
+    nameFrame_ = new QFrame(this);
+    nameFrame_->setFrameShape(QFrame::StyledPanel);
+    nameFrame_->setFrameShadow(QFrame::Raised);
+    nameFrame_->setGeometry(20, 20, 390, 75);
+    name1Label_ = new QLabel(uiText("Name 1:"), this);
+    name1Label_->setGeometry(30, 30, 60, 25);
+    name1_ = new QLineEdit(this);
+    name1_->setGeometry(90, 30, 300, 25);
+    name1_->setMaxLength(39);
+    name1_->setEnabled(false);
+    name2Label_ = new QLabel(uiText("Name 2:"), this);
+    name2Label_->setGeometry(30, 60, 60, 25);
+    name2_ = new QLineEdit(this);
+    name2_->setGeometry(90, 60, 300, 25);
+    name2_->setMaxLength(39);
+    name2_->setEnabled(false);
+
+    closeButton_ = new QPushButton(uiText("&Schlie\xDF" "en"), this);
+    closeButton_->setProperty("controlId", CloseControlId);
+    closeButton_->setGeometry(440, 40, 100, 30);
+    closeButton_->setAutoDefault(false);
+    connect(closeButton_, &QPushButton::clicked, this, [this] {
+        if (auto* window = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            window->close();
+        else
+            close();
+    });
+
+    textGroup_ = new QGroupBox(uiText("&Text"), this);
+    textGroup_->setGeometry(20, 120, 400, 200);
+    text_ = new NoteTextEdit(this);
+    text_->setProperty("controlId", TextControlId);
+    text_->setGeometry(30, 130, 400, 200);
+    text_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    text_->setTabChangesFocus(false);
+    // The group's mnemonic leads into the text field.
+    textGroup_->setFocusProxy(text_);
+    setFocusProxy(text_);
+    resize(560, 360);
+}
+
+void NotesWindow::showAddress(const AddressRecord& address) {
+    address_ = address;
+    attached_ = true;
+    name1_->setText(uiText(address.Name1));
+    name2_->setText(uiText(address.Name2));
+    setCaptionText("Text - " + address.Name1);
+    text_->setPlainText(address.NotizBlock > 0 ? shownText(addresses_.ReadMemo(address.NotizBlock)) : QString());
+    text_->document()->setModified(false);
+    text_->moveCursor(QTextCursor::Start);
+}
+
+std::string NotesWindow::storedText() const {
+    std::string bytes;
+    QString text = text_->toPlainText();
+    text.replace(u'\n', QStringLiteral("\r\n"));
+    fromUiText(text, bytes);
+    return bytes;
+}
+
+bool NotesWindow::isModified() const { return text_->document()->isModified(); }
+
+bool NotesWindow::save() {
+    if (!attached_)
+        return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool ok = false;
+    const std::int32_t block = addresses_.WriteMemo(address_.NotizBlock, storedText());
+    if (addresses_.LastWriteStatus() == 0 && addresses_.FindNummer(address_.Nummer, false)) {
+        AddressRecord stored = LoadAddress(addresses_);
+        stored.NotizBlock = block;
+        StoreAddress(stored, addresses_);
+        ok = addresses_.Update();
+    }
+    QApplication::restoreOverrideCursor();
+    if (!ok) {
+        ShowMessage("Der Text konnte nicht gespeichert werden!", ErrorCaption, MessageIcon::Stop, MessageButtons::Ok,
+                    this);
+        return false;
+    }
+    address_.NotizBlock = block;
+    text_->document()->setModified(false);
+    emit noteStored(address_.Nummer, block);
+    return true;
+}
+
+bool NotesWindow::canClose() {
+    if (!isModified())
+        return true;
+    text_->setFocus();
+    if (ShowMessage("\xC4nderungen speichern?", NoticeCaption, MessageIcon::Question, MessageButtons::YesNo, this) ==
+        MessageAnswer::Yes)
+        save();
+    // Asked once: whatever the answer, the typing is dealt with.
+    text_->document()->setModified(false);
+    return true;
+}
+
+void NotesWindow::closeForAddressChange() {
+    canClose();
+    if (auto* window = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        delete window;
+    else
+        delete this;
+}
+
+bool NotesWindow::handleCommand(int command) {
+    switch (command) {
+    case Command::Save: save(); return true;
+    case Command::Show:
+        if (MainFrame* frame = MainFrame::instance())
+            frame->sendCommand(Command::OpenAddressWindow);
+        return true;
+    case Command::Help: showHelpIndex(this); return true;
+    default: return FormWindow::handleCommand(command);
+    }
+}
+
+void NotesWindow::claimKeyboard() { text_->setFocus(); }
+
+void NotesWindow::layoutText() {
+    textGroup_->setGeometry(20, 110, std::max(0, width() - 40), std::max(0, height() - 130));
+    text_->setGeometry(30, 130, std::max(0, width() - 60), std::max(0, height() - 160));
+}
+
+void NotesWindow::resizeEvent(QResizeEvent* event) {
+    FormWindow::resizeEvent(event);
+    layoutText();
+}
+
+void NotesWindow::showEvent(QShowEvent* event) {
+    FormWindow::showEvent(event);
+    claimKeyboard();
+}
+
+void RegisterNotesWindow(MainFrame& frame) {
+    frame.setChildFactory(ChildKind::Notes, []() -> MdiChild* {
+        AddressTable* table = addressTable();
+        return table ? new NotesWindow(*table) : nullptr;
+    });
+}
+
+NotesWindow* OpenNotesWindow(MainFrame& frame, const AddressRecord& address) {
+    frame.sendCommand(Command::OpenNotesWindow);
+    auto* notes = qobject_cast<NotesWindow*>(frame.childWindow(ChildKind::Notes));
+    // Another address replaces the shown one only after the save question.
+    if (notes && !(notes->hasAddress() && notes->address().Nummer == address.Nummer)) {
+        notes->canClose();
+        notes->showAddress(address);
+    }
+    return notes;
+}
+
+void CloseNotesWindow(MainFrame& frame) {
+    if (auto* notes = qobject_cast<NotesWindow*>(frame.childWindow(ChildKind::Notes)))
+        notes->closeForAddressChange();
+}
+
+} // namespace orvita

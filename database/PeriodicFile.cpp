@@ -1,0 +1,119 @@
+#include "database/PeriodicFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/AtomicFile.h"
+#include "database/LittleEndian.h"
+#include "database/PeriodicFormat.h"
+
+namespace orvita {
+
+namespace f = periodic_format;
+namespace le = little_endian;
+
+namespace {
+
+// Reads up to limit more bytes; a short file or a read error leaves what there
+// is. Memory grows with what was read, not with what a header claims.
+void ReadUpTo(int fd, std::size_t limit, std::vector<std::uint8_t>& bytes) {
+    constexpr std::size_t kChunk = 64 * 1024;
+    std::size_t left = limit;
+    while (left > 0) {
+        const std::size_t done = bytes.size();
+        const std::size_t step = std::min(left, kChunk);
+        bytes.resize(done + step);
+        const ssize_t n = ::read(fd, bytes.data() + done, step);
+        if (n < 0 && errno == EINTR) {
+            bytes.resize(done);
+            continue;
+        }
+        bytes.resize(done + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+        if (n <= 0)
+            break;
+        left -= static_cast<std::size_t>(n);
+    }
+}
+
+constexpr std::size_t ImageSizeFor(std::size_t count) { return f::kHeaderSize + count * f::kRecordSize + f::kFlagSize; }
+
+std::size_t ClaimedCount(std::span<const std::uint8_t> header) {
+    const std::int16_t count = le::ReadInt16(header.data() + f::kCountOffset);
+    return count < 0 ? 0 : static_cast<std::size_t>(count);
+}
+
+} // namespace
+
+PeriodicLoadStatus ReadPeriodicImage(std::span<const std::uint8_t> image, PeriodicCollection& collection) {
+    if (image.size() < f::kHeaderSize) {
+        collection.AssignAsStored({}, f::kInitialLimit, f::kDefaultDelta);
+        return PeriodicLoadStatus::Damaged;
+    }
+    const std::int16_t count = le::ReadInt16(image.data() + f::kCountOffset);
+    const std::int16_t limit = le::ReadInt16(image.data() + f::kLimitOffset);
+    const std::int16_t delta = le::ReadInt16(image.data() + f::kDeltaOffset);
+
+    const std::size_t wanted = ClaimedCount(image);
+    const std::size_t present = (image.size() - f::kHeaderSize) / f::kRecordSize;
+    const std::size_t taken = std::min(wanted, present);
+
+    std::vector<PeriodicAppointment> records;
+    records.reserve(taken);
+    for (std::size_t i = 0; i < taken; ++i) {
+        const std::uint8_t* at = image.data() + f::kHeaderSize + i * f::kRecordSize;
+        records.push_back(ReadPeriodicRecord(std::span<const std::uint8_t, f::kRecordSize>(at, f::kRecordSize)));
+    }
+
+    const bool damaged = count < 0 || image.size() < ImageSizeFor(wanted) || limit < count || delta < 1;
+    collection.AssignAsStored(std::move(records), limit, delta);
+    return damaged ? PeriodicLoadStatus::Damaged : PeriodicLoadStatus::Read;
+}
+
+std::vector<std::uint8_t> WritePeriodicImage(const PeriodicCollection& collection) {
+    const auto count = static_cast<std::size_t>(collection.Count());
+    std::vector<std::uint8_t> image(ImageSizeFor(count));
+    le::WriteInt16(image.data() + f::kCountOffset, static_cast<std::int16_t>(count));
+    le::WriteInt16(image.data() + f::kLimitOffset, collection.Limit());
+    le::WriteInt16(image.data() + f::kDeltaOffset, collection.Delta());
+    for (std::size_t i = 0; i < count; ++i) {
+        const PeriodicRecordBytes record = WritePeriodicRecord(*collection.At(static_cast<int>(i)));
+        std::copy(record.begin(), record.end(), image.begin() + static_cast<std::ptrdiff_t>(f::kHeaderSize + i * f::kRecordSize));
+    }
+    image.back() = f::kDuplicatesFlag;
+    return image;
+}
+
+PeriodicLoadStatus LoadPeriodicAppointments(const std::string& path, PeriodicCollection& collection) {
+    PeriodicLoadStatus status = PeriodicLoadStatus::NotReadable;
+    collection.AssignAsStored({}, f::kInitialLimit, f::kDefaultDelta);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        // The header says how much to read, at most what 32767 records
+        // take; nothing after the duplicates flag is read.
+        std::vector<std::uint8_t> image;
+        ReadUpTo(fd, f::kHeaderSize, image);
+        struct stat info {};
+        const bool regularFile = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+        if (image.size() == f::kHeaderSize) {
+            ReadUpTo(fd, ImageSizeFor(ClaimedCount(image)) - f::kHeaderSize, image);
+            status = ReadPeriodicImage(image, collection);
+        } else if (!image.empty() || regularFile) {
+            // A header cut short, or an empty file.
+            status = PeriodicLoadStatus::Damaged;
+        }
+        ::close(fd);
+    }
+    collection.SetFileName(path);
+    collection.ResetDailyReminders();
+    return status;
+}
+
+bool SavePeriodicAppointments(const PeriodicCollection& collection) {
+    const std::vector<std::uint8_t> image = WritePeriodicImage(collection);
+    return WriteFileAtomically(collection.FileName(), image);
+}
+
+} // namespace orvita

@@ -1,0 +1,78 @@
+#include "database/PeriodicRules.h"
+
+#include "util/CalendarNames.h"
+#include "util/NumberText.h"
+
+namespace orvita {
+
+namespace {
+
+enum RuleKinds : std::int16_t { kDaily = 0, kWeekly = 1, kMonthly = 2 };
+
+const char* const kOrdinalWords[4] = {"ersten ", "zweiten ", "dritten ", "vierten "};
+
+} // namespace
+
+bool OccursOn(const PeriodicAppointment& record, DayNumber day) {
+    if (day < record.StartDate || day > record.EndDate)
+        return false;
+    const CalendarDate date = DayNumberToDate(day);
+    switch (record.RuleKind) {
+    case kDaily:
+        return record.Variant == 1 ? IsWorkingDay(day) : true;
+    case kWeekly:
+        return record.WeekDays[date.WeekDay] == 1;
+    case kMonthly:
+        if (record.Variant == 1)
+            return date.Day == record.Ordinal + 1;
+        return date.WeekDay == record.MonthWeekDay && WeekDayOrdinal(date) == record.Ordinal + 1;
+    default:
+        return true;
+    }
+}
+
+std::optional<std::string> RuleText(const PeriodicAppointment& record) {
+    switch (record.RuleKind) {
+    case kDaily:
+        if (record.Variant == 0)
+            return std::string("Jeden Tag");
+        if (record.Variant == 1)
+            return std::string("Jeden Werktag");
+        return std::nullopt;
+    case kWeekly: {
+        std::string text = "Jeden ";
+        bool any = false;
+        for (std::size_t i = 0; i < record.WeekDays.size(); ++i) {
+            if (record.WeekDays[i] == 1) {
+                text += WeekDayNames[i];
+                text += ", ";
+                any = true;
+            }
+        }
+        if (any)
+            text.resize(text.size() - 2);
+        return text;
+    }
+    case kMonthly:
+        if (record.Variant == 1)
+            return "Jeden " + NumberText(record.Ordinal + 1) + ". Tag im Monat";
+        if (record.Variant == 0) {
+            std::string text = "Jeden ";
+            if (record.Ordinal >= 0 && record.Ordinal <= 3)
+                text += kOrdinalWords[record.Ordinal];
+            if (record.MonthWeekDay >= 0 && record.MonthWeekDay <= 6)
+                text += WeekDayNames[record.MonthWeekDay];
+            text += " im Monat";
+            return text;
+        }
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::string PeriodicListLine(const PeriodicAppointment& record) {
+    return FormatTime(record.Time) + "  " + record.Title.Text();
+}
+
+} // namespace orvita

@@ -1,0 +1,37 @@
+#pragma once
+
+// What a periodic appointment's rule means: whether it occurs on a day, the
+// sentence that describes it, and its line in the list of periodic
+// appointments. Texts are Windows-1252.
+
+#include <optional>
+#include <string>
+
+#include "database/PeriodicAppointment.h"
+
+namespace orvita {
+
+// True when the appointment occurs on the day:
+// - never before StartDate or after EndDate (both ends belong to the period);
+// - daily: Variant 1 on working days (Monday to Friday, holidays not known),
+//   any other Variant every day;
+// - weekly: when WeekDays[weekday of the day] is 1;
+// - monthly, Variant 1: on day Ordinal + 1 of each month; a month shorter than
+//   that has no occurrence (the 31st does not move to the 30th);
+// - monthly, any other Variant: on the (Ordinal + 1)-th MonthWeekDay of the
+//   month, so only first to fourth exist and a fifth occurrence never matches;
+// - any other RuleKind: every day of the period.
+bool OccursOn(const PeriodicAppointment& record, DayNumber day);
+
+// The sentence shown for the rule, e.g. "Jeden Werktag", "Jeden Montag,
+// Donnerstag", "Jeden 15. Tag im Monat", "Jeden ersten Montag im Monat".
+// A weekly rule without weekdays reads "Jeden ". In a monthly n-th weekday
+// rule an Ordinal outside 0..3 or a MonthWeekDay outside 0..6 leaves out its
+// word. A RuleKind outside 0..2, or a Variant the rule kind does not know,
+// has no text: the caller keeps what its label showed.
+std::optional<std::string> RuleText(const PeriodicAppointment& record);
+
+// FormatTime of Time, two blanks, Title: "08:30  Teamsitzung".
+std::string PeriodicListLine(const PeriodicAppointment& record);
+
+} // namespace orvita

@@ -1,0 +1,335 @@
+// The whole address book as a user walks it, through the real frame and its
+// real windows, offscreen: no database at first, the data directory chosen
+// and the database created, five addresses typed in and saved, found, changed,
+// marked, annotated, deleted and copied, the list following every step; in
+// the end the frame closes and the files are read back with the engine.
+
+#include "database/AddressTable.h"
+#include "database/AddressRecord.h"
+#include "database/TableSet.h"
+#include "addresses/AddressListView.h"
+#include "addresses/AddressListWindow.h"
+#include "addresses/AddressWindow.h"
+#include "frame/BarButton.h"
+#include "app/Features.h"
+#include "frame/Commands.h"
+#include "widgets/ControlId.h"
+#include "frame/MainFrame.h"
+#include "addresses/NotesWindow.h"
+#include "widgets/NumberField.h"
+#include "frame/SpeedBar.h"
+#include "tests/support/AddressTables.h"
+#include "tests/frame/FrameTestSupport.h"
+#include "util/SettingsFile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+#include <map>
+
+using namespace orvita;
+using namespace orvita::testing;
+
+namespace {
+
+// The numbers of the rows the grid shows, top to bottom.
+std::vector<int> shownNumbers(AddressListView& view) {
+    view.repaintRows();
+    std::vector<int> numbers;
+    const int keep = view.highlightedRow();
+    for (int r = 1; r <= view.rowsFilled(); ++r) {
+        view.setHighlightedRow(r);
+        numbers.push_back(view.highlightedNumber());
+    }
+    view.setHighlightedRow(keep);
+    return numbers;
+}
+
+// Replaces a field's text key by key, as the user does: select all, type.
+void retype(QLineEdit* field, const char* text) {
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+}
+
+// Clicks the bar button of a command, as the user does; false when the
+// button is missing or disabled.
+bool clickBar(MainFrame& frame, int command) {
+    BarButton* button = nullptr;
+    for (SpeedBar* bar : {frame.topBar(), frame.sideBar()})
+        if (bar && !button)
+            button = bar->button(command);
+    if (!button || !button->isEnabled())
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+}
+
+void activate(MainFrame& frame, MdiChild* child) {
+    frame.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(child->parentWidget()));
+}
+
+} // namespace
+
+class AddressBookJourneyTest : public QObject {
+    Q_OBJECT
+private slots:
+    void aUserKeepsAnAddressBook();
+};
+
+void AddressBookJourneyTest::aUserKeepsAnAddressBook() {
+    TestEnvironment env;
+    setEditedAddressNumber(-1);
+    SettingsFile::writeInt("ZWISCHENABLAGE", "FELDZAHL", 4);
+    const char* clipboardFields[4] = {"NAME1", "STRASSE", "PLZ", "ORT"};
+    for (int i = 0; i < 4; ++i)
+        SettingsFile::writeIndexedString("ZWISCHENABLAGE", "FELD", i + 1, clipboardFields[i]);
+
+    MainFrame frame;
+    RegisterFeatures(frame);
+    frame.show();
+    frame.setUp();
+
+    // 1. An empty data directory: no database, data commands refuse.
+    QVERIFY(!frame.databaseOpen());
+    QVERIFY(frame.mdiArea()->subWindowList().isEmpty());
+    QAction* listItem = frame.commandAction(Command::OpenAddressList);
+    QVERIFY(listItem);
+    listItem->trigger();
+    QCOMPARE(env.messageTexts(), std::vector<std::string>{"Zuerst die Datenbank anlegen!"});
+    QVERIFY(frame.mdiArea()->subWindowList().isEmpty());
+
+    // 2. "Datenverzeichnis" (689): the directory chosen, the database created.
+    env.ui.clear();
+    env.ui.chooseNextDirectory(env.dataDir);
+    env.ui.answerNext(MessageAnswer::Yes);
+    QAction* directoryItem = frame.commandAction(Command::DataDirectory);
+    QVERIFY(directoryItem);
+    directoryItem->trigger();
+    QCOMPARE(env.ui.directoryRequests(), 1);
+    QCOMPARE(env.ui.messages().size(), std::size_t{1});
+    QCOMPARE(env.ui.messages().front().buttons, MessageButtons::YesNo);
+    QVERIFY(frame.databaseOpen());
+    QVERIFY(std::filesystem::exists(env.dataDir + "ADRESSEN.DBF"));
+    auto* list = qobject_cast<AddressListWindow*>(frame.childWindow(ChildKind::AddressList));
+    QVERIFY(list);
+    AddressListView& view = list->listView();
+    QVERIFY(shownNumbers(view).empty());
+
+    // 3. The entry window (402, the side bar's button) starts with a new address.
+    QVERIFY(clickBar(frame, Command::OpenAddressWindow));
+    auto* window = qobject_cast<AddressWindow*>(frame.childWindow(ChildKind::Address));
+    QVERIFY(window);
+    QCOMPARE(frame.activeChild(), window);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Adresse - NEU"));
+
+    // 4. Five addresses typed in and saved with 564 (the bar); the list follows each save.
+    struct Entry {
+        const char* name;
+        const char* street;
+        const char* plz;
+        const char* ort;
+    };
+    const Entry entries[5] = {{"Mueller", "Hauptstrasse 1", "53111", "Bonn"},
+                              {"Becker", "Ringweg 7", "50667", "Koeln"},
+                              {"Schmidt", "Am Markt 3", "80331", "Muenchen"},
+                              {"Albers", "Gartenweg 12", "20095", "Hamburg"},
+                              {"Fischer", "Seestrasse 5", "01067", "Dresden"}};
+    std::map<std::string, int> numberOf;
+    std::vector<int> saved;
+    for (const Entry& e : entries) {
+        if (!window->isNew())
+            QVERIFY(clickBar(frame, Command::New));
+        QTRY_VERIFY(window->isNew());
+        QVERIFY(!window->isModified());
+        const int number = window->numberField().value();
+        QVERIFY(number > 0);
+        QLineEdit* name1 = window->findChild<QLineEdit*>("NAME1");
+        QVERIFY(name1);
+        QCOMPARE(name1, window->textField("NAME1"));
+        retype(name1, e.name);
+        retype(window->textField("STRASSE"), e.street);
+        retype(window->textField("PLZ"), e.plz);
+        retype(window->textField("ORT"), e.ort);
+        QVERIFY(window->isModified());
+        QVERIFY(clickBar(frame, Command::Save));
+        QVERIFY2(!window->isNew(), e.name);
+        QVERIFY(!window->isModified());
+        QCOMPARE(window->record().Nummer, number);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Adresse - ") + QString::fromLatin1(e.name));
+        numberOf[e.name] = number;
+        saved.push_back(number);
+        // Looked at, the list shows them as entered (the default order is by number).
+        activate(frame, list);
+        QCOMPARE(frame.activeChild(), list);
+        QTRY_COMPARE(shownNumbers(view), saved);
+        activate(frame, window);
+        QCOMPARE(frame.activeChild(), window);
+    }
+    QCOMPARE(addressTable()->RecordCount(), 5);
+    // Numbers are given one after the other.
+    for (std::size_t i = 1; i < saved.size(); ++i)
+        QCOMPARE(saved[i], saved[i - 1] + 1);
+
+    // Sorted by name (695) the list shows Albers, Becker, Fischer, Mueller, Schmidt.
+    activate(frame, list);
+    QCOMPARE(frame.activeChild(), list);
+    QVERIFY(clickBar(frame, Command::SortByName1));
+    const std::vector<int> byName = {numberOf["Albers"], numberOf["Becker"], numberOf["Fischer"],
+                                     numberOf["Mueller"], numberOf["Schmidt"]};
+    QCOMPARE(shownNumbers(view), byName);
+
+    // 5. Found by go-to: "f" highlights Fischer; the bar's 597 shows it in the entry window.
+    list->goToField().setFocus();
+    QTest::keyClicks(&list->goToField(), "f");
+    QCOMPARE(view.highlightedNumber(), numberOf["Fischer"]);
+    QVERIFY(clickBar(frame, Command::GoToCurrent));
+    QTRY_COMPARE(window->record().Nummer, numberOf["Fischer"]);
+    QCOMPARE(window->textField("ORT")->text(), QStringLiteral("Dresden"));
+
+    //    ... and by number: the entry window asked for Becker's number.
+    window->requestAddress(numberOf["Becker"]);
+    QTRY_COMPARE(window->record().Nummer, numberOf["Becker"]);
+    QCOMPARE(window->textField("NAME1")->text(), QStringLiteral("Becker"));
+    QVERIFY(!window->numberField().isEnabled());
+
+    // 6. Schmidt changed and saved: moves from Muenchen to Augsburg.
+    window->requestAddress(numberOf["Schmidt"]);
+    QTRY_COMPARE(window->record().Nummer, numberOf["Schmidt"]);
+    activate(frame, window);
+    QCOMPARE(frame.activeChild(), window);
+    retype(window->textField("ORT"), "Augsburg");
+    QVERIFY(window->isModified());
+    QVERIFY(clickBar(frame, Command::Save));
+    QVERIFY(!window->isModified());
+    QVERIFY(addressTable()->FindNummer(numberOf["Schmidt"], false));
+    QCOMPARE(LoadAddress(*addressTable()).Ort, std::string("Augsburg"));
+    QCOMPARE(addressTable()->RecordCount(), 5);
+
+    // 7. Albers marked with "&Markiert" and saved; "nur markierte" shows only her.
+    window->requestAddress(numberOf["Albers"]);
+    QTRY_COMPARE(window->record().Nummer, numberOf["Albers"]);
+    QVERIFY(!window->markedBox().isChecked());
+    QTest::mouseClick(&window->markedBox(), Qt::LeftButton);
+    QVERIFY(window->markedBox().isChecked());
+    QVERIFY(window->isModified());
+    QVERIFY(clickBar(frame, Command::Save));
+    QVERIFY(!window->isModified());
+    QVERIFY(isMarked(*addressTable(), numberOf["Albers"]));
+    activate(frame, list);
+    QCOMPARE(frame.activeChild(), list);
+    QTest::mouseClick(&list->onlyMarkedBox(), Qt::LeftButton);
+    QVERIFY(list->onlyMarkedBox().isChecked());
+    // The grid started at Fischer, where go-to put it; Albers comes before
+    // him and is shown all the same.
+    QCOMPARE(shownNumbers(view), std::vector<int>{numberOf["Albers"]});
+    QTest::mouseClick(&list->onlyMarkedBox(), Qt::LeftButton);
+    QVERIFY(!list->onlyMarkedBox().isChecked());
+    QCOMPARE(shownNumbers(view), byName);
+
+    // 8. Fischer annotated: "Te&xt" opens the notes window; typed and saved.
+    window->requestAddress(numberOf["Fischer"]);
+    QTRY_COMPARE(window->record().Nummer, numberOf["Fischer"]);
+    QVERIFY(window->textButton().isEnabled());
+    QCOMPARE(findControl<QPushButton>(window->form(), Command::OpenNotesWindow), &window->textButton());
+    QTest::mouseClick(&window->textButton(), Qt::LeftButton);
+    auto* notes = qobject_cast<NotesWindow*>(frame.childWindow(ChildKind::Notes));
+    QVERIFY(notes);
+    QCOMPARE(notes->windowTitle(), QStringLiteral("Text - Fischer"));
+    auto* noteText = findControl<QPlainTextEdit>(*notes, 100);
+    QVERIFY(noteText);
+    noteText->setFocus();
+    QTest::keyClicks(noteText, "Rueckruf am Montag");
+    QVERIFY(notes->isModified());
+    activate(frame, notes);
+    QCOMPARE(frame.activeChild(), notes);
+    QVERIFY(clickBar(frame, Command::Save));
+    QVERIFY(!notes->isModified());
+    QVERIFY(addressTable()->FindNummer(numberOf["Fischer"], false));
+    const AddressRecord annotated = LoadAddress(*addressTable());
+    QVERIFY(annotated.NotizBlock > 0);
+    QCOMPARE(addressTable()->ReadMemo(annotated.NotizBlock), std::string("Rueckruf am Montag"));
+    // Closed by its button, the notes window hands back to the entry window
+    // it came from; "Te&xt" opens it again with the saved note.
+    QTest::mouseClick(findControl<QPushButton>(*notes, 1), Qt::LeftButton);
+    QTRY_VERIFY(!frame.childWindow(ChildKind::Notes));
+    QCOMPARE(frame.activeChild(), window);
+    QTest::mouseClick(&window->textButton(), Qt::LeftButton);
+    notes = qobject_cast<NotesWindow*>(frame.childWindow(ChildKind::Notes));
+    QVERIFY(notes);
+    QCOMPARE(findControl<QPlainTextEdit>(*notes, 100)->toPlainText(), QStringLiteral("Rueckruf am Montag"));
+
+    // 9. Becker deleted from the entry window, the question answered Ja; the
+    //    window moves on and the list shows the four left.
+    window->requestAddress(numberOf["Becker"]);
+    QTRY_COMPARE(window->record().Nummer, numberOf["Becker"]);
+    QTRY_VERIFY(!frame.childWindow(ChildKind::Notes)); // the note goes with its address
+    activate(frame, window);
+    QCOMPARE(frame.activeChild(), window);
+    env.ui.clear();
+    env.ui.answerNext(MessageAnswer::Yes);
+    QVERIFY(clickBar(frame, Command::Delete));
+    QCOMPARE(env.ui.messages().size(), std::size_t{1});
+    QCOMPARE(env.ui.messages().front().buttons, MessageButtons::YesNo);
+    QVERIFY(env.ui.messages().front().text.find("Becker") != std::string::npos);
+    QTRY_VERIFY(window->record().Nummer != numberOf["Becker"]);
+    QVERIFY(!addressTable()->FindNummer(numberOf["Becker"], false));
+    const std::vector<int> fourLeft = {numberOf["Albers"], numberOf["Fischer"], numberOf["Mueller"],
+                                       numberOf["Schmidt"]};
+    activate(frame, list);
+    QCOMPARE(frame.activeChild(), list);
+    // By now the frame has tiled four windows: the user enlarges the list to read it.
+    qobject_cast<QMdiSubWindow*>(list->parentWidget())->showMaximized();
+    QTRY_COMPARE(shownNumbers(view), fourLeft);
+    activate(frame, window);
+
+    // 10. Copy (694): Schmidt's name and address on the clipboard, lines ended by CR LF.
+    window->requestAddress(numberOf["Schmidt"]);
+    QTRY_COMPARE(window->record().Nummer, numberOf["Schmidt"]);
+    QGuiApplication::clipboard()->clear();
+    QVERIFY(clickBar(frame, Command::Copy));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Schmidt\r\nAm Markt 3\r\n80331\r\nAugsburg\r\n"));
+
+    // 11. The frame closes; the files, read back, hold what the user did.
+    frame.closeAllChildWindows();
+    QVERIFY(frame.mdiArea()->subWindowList().isEmpty());
+    CloseDatabase();
+    QVERIFY(!addressTable());
+
+    auto table = openAddressTable(env.dataDir);
+    std::map<int, AddressRecord> onDisk;
+    int deletedRecords = 0;
+    for (std::int32_t r = 1; r <= table->RecordCount(); ++r) {
+        QVERIFY(table->GoToRecord(r));
+        if (table->IsDeleted()) {
+            ++deletedRecords;
+            continue;
+        }
+        const AddressRecord a = LoadAddress(*table);
+        onDisk[a.Nummer] = a;
+    }
+    QCOMPARE(onDisk.size(), std::size_t{4});
+    QVERIFY(!onDisk.count(numberOf["Becker"]));
+    QCOMPARE(onDisk[numberOf["Mueller"]].Name1, std::string("Mueller"));
+    QCOMPARE(onDisk[numberOf["Mueller"]].Strasse, std::string("Hauptstrasse 1"));
+    QCOMPARE(onDisk[numberOf["Schmidt"]].Ort, std::string("Augsburg"));
+    QCOMPARE(onDisk[numberOf["Schmidt"]].Plz, std::string("80331"));
+    QVERIFY(isMarked(*table, numberOf["Albers"]));
+    QVERIFY(!isMarked(*table, numberOf["Fischer"]));
+    QVERIFY(table->FindNummer(numberOf["Fischer"], false));
+    QCOMPARE(table->ReadMemo(LoadAddress(*table).NotizBlock), std::string("Rueckruf am Montag"));
+    table->Close();
+}
+
+QTEST_MAIN(AddressBookJourneyTest)
+#include "AddressBookJourneyTest.moc"

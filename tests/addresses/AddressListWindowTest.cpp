@@ -1,0 +1,547 @@
+// The address list on small real databases: filters and titles, category
+// case, go-to, sort buttons and dialog with the next start, text search,
+// deleting with its refusal, narrow screens, and a picture of the window.
+
+#include "database/Categories.h"
+#include "database/TableSet.h"
+#include "widgets/ProgressDialog.h"
+#include "addresses/AddressListView.h"
+#include "addresses/AddressListWindow.h"
+#include "addresses/CategoryComboBox.h"
+#include "frame/Commands.h"
+#include "widgets/ControlId.h"
+#include "frame/DialogRunner.h"
+#include "widgets/Look3D.h"
+#include "frame/MainFrame.h"
+#include "tests/support/AddressTables.h"
+#include "tests/frame/FrameTestSupport.h"
+#include "util/SettingsFile.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+using namespace orvita;
+using namespace orvita::testing;
+
+namespace {
+
+AddressRecord address(std::int32_t nummer, const std::string& name1, std::int16_t privat,
+                      const std::string& kategorie = "", const std::string& plz = "",
+                      const std::string& strasse = "") {
+    AddressRecord a = listAddress(nummer, name1, "", plz, "Berlin");
+    a.Privat = privat;
+    a.Kategorie = kategorie;
+    a.Strasse = strasse;
+    return a;
+}
+
+void appendTo(AddressTable& table, AddressRecord a, const std::string& note = "") {
+    table.ClearBuffer();
+    if (!note.empty())
+        a.NotizBlock = table.WriteMemo(0, note);
+    StoreAddress(a, table);
+    QVERIFY(table.Append());
+}
+
+// The numbers in the grid's rows, top to bottom.
+std::vector<int> shownNumbers(AddressListView& view) {
+    view.repaintRows();
+    std::vector<int> numbers;
+    const int keep = view.highlightedRow();
+    for (int r = 1; r <= view.rowsFilled(); ++r) {
+        view.setHighlightedRow(r);
+        numbers.push_back(view.highlightedNumber());
+    }
+    view.setHighlightedRow(keep);
+    return numbers;
+}
+
+// Counts progress windows shown while it lives.
+class ProgressWatcher : public QObject {
+public:
+    ProgressWatcher() { qApp->installEventFilter(this); }
+    ~ProgressWatcher() override { qApp->removeEventFilter(this); }
+    int shown = 0;
+    QString message;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            if (auto* dialog = qobject_cast<ProgressDialog*>(object)) {
+                ++shown;
+                message = dialog->message();
+            }
+        return false;
+    }
+};
+
+} // namespace
+
+class AddressListWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void partnerChoiceFiltersAndTitles_data();
+    void partnerChoiceFiltersAndTitles();
+    void categoryIsComparedWithCase();
+    void onlyMarkedShowsTheMarkedOnes();
+    void goToLetterMovesTheFirstFromThatLetterToTheTop();
+    void sortButtonStoresTheOrderAndTheNextStartUsesIt();
+    void sortDialogStoresTheChosenField();
+    void textSearchMarksLiveAddressesWithTheTextAnywhere();
+    void textSearchWithoutTextDoesNothing();
+    void deletingAsksAndRefusesTheOpenAddress();
+    void recordCommandsScrollTheGrid();
+    void narrowScreenScrollsSideways();
+    void pictureOfTheList();
+
+private:
+    void openDatabase(const std::vector<AddressRecord>& addresses, const std::vector<std::string>& notes = {});
+    std::unique_ptr<AddressListWindow> showList(int screenWidth = 0);
+
+    std::unique_ptr<TestEnvironment> env_;
+};
+
+void AddressListWindowTest::init() {
+    env_ = std::make_unique<TestEnvironment>();
+    setEditedAddressNumber(-1);
+}
+
+void AddressListWindowTest::cleanup() {
+    CloseDatabase();
+    env_.reset();
+}
+
+void AddressListWindowTest::openDatabase(const std::vector<AddressRecord>& addresses,
+                                         const std::vector<std::string>& notes) {
+    env_->createDatabase();
+    QVERIFY(OpenDatabase());
+    for (std::size_t i = 0; i < addresses.size(); ++i)
+        appendTo(*addressTable(), addresses[i], i < notes.size() ? notes[i] : "");
+    QVERIFY(SaveCategories({"Kunden", "Lieferanten", "Freunde"}));
+    setAddressSortOrder(6);
+    addressTable()->SetOrder(6);
+}
+
+std::unique_ptr<AddressListWindow> AddressListWindowTest::showList(int screenWidth) {
+    auto list =
+        std::make_unique<AddressListWindow>(*addressTable(), [] { return categoryTable(); }, nullptr, screenWidth);
+    list->resize(760, 460);
+    list->show();
+    if (!QTest::qWaitForWindowExposed(list.get()))
+        return nullptr;
+    return list;
+}
+
+void AddressListWindowTest::partnerChoiceFiltersAndTitles_data() {
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<std::vector<int>>("numbers");
+    QTest::addColumn<QString>("title1");
+    QTest::addColumn<QString>("title2");
+    QTest::newRow("Gesch\xC3\xA4" "ft shows PRIVAT 1 under FELD4 and FELD5")
+        << static_cast<int>(PartnerChoice::Business) << std::vector<int>{2, 4} << "Firma" << "Abteilung";
+    QTest::newRow("Privat shows PRIVAT 0 under FELD1 and FELD2")
+        << static_cast<int>(PartnerChoice::Private) << std::vector<int>{1, 3} << "Nachname" << "Vorname";
+    QTest::newRow("Alle shows all under Name 1 and Name 2")
+        << static_cast<int>(PartnerChoice::All) << std::vector<int>{1, 2, 3, 4} << "Name 1" << "Name 2";
+}
+
+void AddressListWindowTest::partnerChoiceFiltersAndTitles() {
+    QFETCH(int, choice);
+    QFETCH(std::vector<int>, numbers);
+    QFETCH(QString, title1);
+    QFETCH(QString, title2);
+    SettingsFile::writeString("ADRESSVERWALTUNG", "FELD1", "Nachname");
+    SettingsFile::writeString("ADRESSVERWALTUNG", "FELD2", "Vorname");
+    SettingsFile::writeString("ADRESSVERWALTUNG", "FELD4", "Firma");
+    SettingsFile::writeString("ADRESSVERWALTUNG", "FELD5", "Abteilung");
+    openDatabase({address(1, "Adam", 0), address(2, "Berta AG", 1), address(3, "Clara", 0),
+                  address(4, "Dora GmbH", 1)});
+    auto list = showList();
+    QVERIFY(list);
+    QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{1, 2, 3, 4}));
+
+    // Click the radio button as the user does.
+    auto buttons = list->findChildren<QRadioButton*>();
+    QCOMPARE(buttons.size(), 3);
+    for (QRadioButton* button : buttons)
+        QCOMPARE(button->property(ControlIdProperty).toInt(), 91);
+    const QString texts[] = {QStringLiteral("A&lle"), QStringLiteral("Pr&ivat"), QString::fromUtf8("&Geschäft")};
+    for (QRadioButton* button : buttons)
+        if (button->text() == texts[choice])
+            QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(static_cast<int>(list->partnerChoice()), choice);
+    QCOMPARE(shownNumbers(list->listView()), numbers);
+    const QStringList titles = list->listView().columnTitles();
+    QCOMPARE(titles.value(0), title1);
+    QCOMPARE(titles.value(1), title2);
+    QCOMPARE(titles.mid(2), (QStringList{"PLZ", "Ort", "Telefon"}));
+}
+
+void AddressListWindowTest::categoryIsComparedWithCase() {
+    openDatabase({address(1, "Adam", 0, "Kunden"), address(2, "Berta", 0, "kunden"), address(3, "Clara", 0, "Kunden"),
+                  address(4, "Dora", 0, "Freunde")});
+    auto list = showList();
+    QVERIFY(list);
+    CategoryComboBox& combo = list->categoryCombo();
+    QCOMPARE(combo.property(ControlIdProperty).toInt(), 95);
+    QCOMPARE(combo.count(), 4);
+    QCOMPARE(combo.itemText(0), QStringLiteral("[ALLE]"));
+    QCOMPARE(combo.itemText(1), QStringLiteral("Freunde")); // sorted
+    QVERIFY(combo.selectEntry("Kunden"));
+    QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{1, 3}));
+    QVERIFY(combo.selectEntry("[ALLE]"));
+    QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{1, 2, 3, 4}));
+
+    // A name longer than the combo's old 15-character buffer still matches whole.
+    const std::string longName = "Gesch\xE4" "ftspartner im Ausland";
+    QVERIFY(SaveCategories({"Kunden", longName}));
+    QVERIFY(addressTable()->FindNummer(4, false));
+    addressTable()->SetFieldString(2, longName);
+    QVERIFY(addressTable()->Update());
+    QVERIFY(list->handleCommand(Command::RefreshCategories));
+    QVERIFY(combo.selectEntry(longName));
+    QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{4}));
+}
+
+void AddressListWindowTest::onlyMarkedShowsTheMarkedOnes() {
+    std::vector<AddressRecord> addresses;
+    for (int i = 1; i <= 6; ++i)
+        addresses.push_back(address(i, "Name " + std::to_string(i), 0));
+    addresses[1].Tag = 1;
+    addresses[4].Tag = 1;
+    openDatabase(addresses);
+    auto list = showList();
+    QVERIFY(list);
+    QTest::mouseClick(&list->onlyMarkedBox(), Qt::LeftButton);
+    QVERIFY(list->onlyMarkedBox().isChecked());
+    QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{2, 5}));
+    // A mark set in the grid shows at once.
+    list->onlyMarkedBox().setChecked(false);
+    list->listView().moveBy(TableView::First);
+    list->listView().highlightRow(1);
+    list->listView().toggleMark(list->listView().highlightedNumber());
+    list->onlyMarkedBox().setChecked(true);
+    QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{1, 2, 5}));
+}
+
+void AddressListWindowTest::goToLetterMovesTheFirstFromThatLetterToTheTop() {
+    openDatabase({address(1, "Zeller", 0), address(2, "meier", 0), address(3, "Albers", 0), address(4, "Lutz", 0),
+                  address(5, "Maier", 0), address(6, "Otto", 0)});
+    auto list = showList();
+    QVERIFY(list);
+    QLineEdit& field = list->goToField();
+    QCOMPARE(field.property(ControlIdProperty).toInt(), 54);
+    QCOMPARE(field.maxLength(), 1);
+    QTest::keyClicks(&field, "m");
+    AddressListView& view = list->listView();
+    QCOMPARE(view.highlightedRow(), 1);
+    // NAME1 order ignoring case: Albers, Lutz, Maier, meier, Otto, Zeller.
+    QCOMPARE(view.highlightedNumber(), 5);
+    QCOMPARE(shownNumbers(view), (std::vector<int>{5, 2, 6, 1}));
+    // The character is selected, so the next key replaces it.
+    QCOMPARE(field.selectedText(), QStringLiteral("m"));
+    QTest::keyClicks(&field, "a");
+    QCOMPARE(view.highlightedNumber(), 3);
+}
+
+void AddressListWindowTest::sortButtonStoresTheOrderAndTheNextStartUsesIt() {
+    openDatabase({address(1, "Adam", 0, "", "80331"), address(2, "Berta", 0, "", "01067"),
+                  address(3, "Clara", 0, "", "20095")});
+    {
+        auto list = showList();
+        QVERIFY(list);
+        QVERIFY(list->handleCommand(Command::SortByPostcode));
+        QCOMPARE(SettingsFile::readInt("OPTIONEN", "KUNDENSORTIERUNG", 0), 11);
+        QCOMPARE(addressSortOrder(), 11);
+        QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{2, 3, 1}));
+        QVERIFY(list->handleCommand(Command::SortByName1));
+        QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{1, 2, 3}));
+        QVERIFY(list->handleCommand(Command::SortByPostcode));
+    }
+    CloseDatabase();
+
+    // The next start: the frame reads the order and opens the list by 403.
+    MainFrame frame;
+    RegisterAddressListWindow(frame);
+    frame.show();
+    frame.setUp();
+    QVERIFY(frame.databaseOpen());
+    auto* list = qobject_cast<AddressListWindow*>(frame.childWindow(ChildKind::AddressList));
+    QVERIFY(list);
+    QCOMPARE(frame.activeChild(), list);
+    QCOMPARE(qobject_cast<QMdiSubWindow*>(list->parentWidget())->windowTitle(), QStringLiteral("Adressenliste"));
+    QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{2, 3, 1}));
+    QCOMPARE(frame.printHint(), std::string("Druckt einen Briefumschlag mit der hervorgehobenen Adresse"));
+    frame.closeAllChildWindows();
+}
+
+void AddressListWindowTest::sortDialogStoresTheChosenField() {
+    openDatabase({address(1, "Adam", 0), address(2, "Berta", 0), address(3, "Clara", 0)});
+    addressTable()->FindNummer(1, false);
+    addressTable()->SetFieldString(12, "Zwickau");
+    addressTable()->Update();
+    auto list = showList();
+    QVERIFY(list);
+    QStringList offered;
+    {
+        ScopedDialogScript script([&offered](QDialog& dialog) {
+            auto* box = findControl<QComboBox>(dialog, 101);
+            for (int i = 0; i < box->count(); ++i)
+                offered << box->itemText(i);
+            if (box->currentText() != QStringLiteral("NAME1"))
+                return static_cast<int>(QDialog::Rejected);
+            box->setCurrentIndex(box->findText(QStringLiteral("ORT")));
+            return static_cast<int>(QDialog::Accepted);
+        });
+        QVERIFY(list->handleCommand(Command::SortOrder));
+    }
+    QCOMPARE(offered.size(), 21);
+    QVERIFY(!offered.contains("PRIVAT") && !offered.contains("ERFDATUM") && !offered.contains("INFO"));
+    QVERIFY(!offered.contains("NOTIZ") && !offered.contains("TAG") && offered.contains("NUMMER"));
+    QCOMPARE(SettingsFile::readInt("OPTIONEN", "KUNDENSORTIERUNG", 0), 12);
+    QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{2, 3, 1}));
+
+    // Cancel changes nothing.
+    ScopedDialogScript cancel([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
+    QVERIFY(list->handleCommand(Command::SortOrder));
+    QCOMPARE(SettingsFile::readInt("OPTIONEN", "KUNDENSORTIERUNG", 0), 12);
+}
+
+void AddressListWindowTest::textSearchMarksLiveAddressesWithTheTextAnywhere() {
+    openDatabase({address(1, "Adam", 0, "", "", "Hauptstra\xDF" "e 5"), address(2, "Berta", 0),
+                  address(3, "Clara Strobel", 0), address(4, "Dora", 0), address(5, "Emil", 0, "", "", "Strandweg")},
+                 {"", "Anruf wegen der STRECKE", "", "", ""});
+    // Number 5 is deleted: it keeps its deletion and gets no mark.
+    QVERIFY(addressTable()->FindNummer(5, false));
+    QVERIFY(addressTable()->Delete());
+    // Number 4 was marked before: the search only adds marks.
+    QVERIFY(addressTable()->FindNummer(4, false));
+    QVERIFY(addressTable()->SetMark(1));
+    auto list = showList();
+    QVERIFY(list);
+
+    ProgressWatcher watcher;
+    ScopedDialogScript script([](QDialog& dialog) {
+        if (dialog.windowTitle() != QStringLiteral("Textsuche"))
+            return static_cast<int>(QDialog::Rejected);
+        auto* text = findControl<QLineEdit>(dialog, 101);
+        if (!text || text->maxLength() != 39)
+            return static_cast<int>(QDialog::Rejected);
+        text->setText(QStringLiteral("str"));
+        return static_cast<int>(QDialog::Accepted);
+    });
+    QVERIFY(list->handleCommand(Command::TextSearch));
+    QCOMPARE(watcher.shown, 1);
+    QCOMPARE(watcher.message, QStringLiteral("Tabelle wird durchsucht!"));
+
+    AddressTable& table = *addressTable();
+    QVERIFY(isMarked(table, 1)); // street
+    QVERIFY(isMarked(table, 2)); // note only
+    QVERIFY(isMarked(table, 3)); // name
+    QVERIFY(isMarked(table, 4)); // marked before
+    QVERIFY(table.GoToRecord(5));
+    QVERIFY(table.IsDeleted());
+    QVERIFY(!table.IsMarked());
+    list->onlyMarkedBox().setChecked(true);
+    QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{1, 2, 3, 4}));
+}
+
+void AddressListWindowTest::textSearchWithoutTextDoesNothing() {
+    openDatabase({address(1, "Adam", 0)});
+    auto list = showList();
+    QVERIFY(list);
+    ProgressWatcher watcher;
+    {
+        ScopedDialogScript empty([](QDialog&) { return static_cast<int>(QDialog::Accepted); });
+        list->textSearch();
+    }
+    {
+        ScopedDialogScript cancelled([](QDialog& dialog) {
+            findControl<QLineEdit>(dialog, 101)->setText(QStringLiteral("Adam"));
+            return static_cast<int>(QDialog::Rejected);
+        });
+        list->textSearch();
+    }
+    {
+        // A character the tables cannot hold is refused, not searched for.
+        ScopedDialogScript foreign([](QDialog& dialog) {
+            findControl<QLineEdit>(dialog, 101)->setText(QString::fromUtf8("Ad\u0142m"));
+            return static_cast<int>(QDialog::Accepted);
+        });
+        list->textSearch();
+    }
+    QCOMPARE(watcher.shown, 0);
+    QVERIFY(!isMarked(*addressTable(), 1));
+    QCOMPARE(env_->ui.messages().size(), std::size_t{1});
+    QCOMPARE(env_->ui.messages()[0].caption, std::string("Warnung!"));
+}
+
+void AddressListWindowTest::deletingAsksAndRefusesTheOpenAddress() {
+    AddressRecord a = address(1, "Adam", 0);
+    a.Name2 = "Hans";
+    openDatabase({a, address(2, "Berta", 0), address(3, "Clara", 0)});
+    auto list = showList();
+    QVERIFY(list);
+    AddressListView& view = list->listView();
+
+    // Nothing highlighted: nothing asked, nothing deleted.
+    QCOMPARE(view.highlightedRow(), 0);
+    QVERIFY(list->handleCommand(Command::Delete));
+    QVERIFY(env_->ui.messages().empty());
+
+    // The address open in the entry window is refused.
+    setEditedAddressNumber(2);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(100, TableView::headerHeight + 30));
+    QCOMPARE(view.highlightedNumber(), 2);
+    QVERIFY(list->handleCommand(Command::Delete));
+    QCOMPARE(env_->ui.messages().size(), std::size_t{1});
+    QCOMPARE(env_->ui.messages()[0].text, std::string("Adresse wird momentan bearbeitet!"));
+    QCOMPARE(env_->ui.messages()[0].caption, std::string("Warnung!"));
+    QCOMPARE(env_->ui.messages()[0].icon, MessageIcon::Information);
+    QCOMPARE(shownNumbers(view), (std::vector<int>{1, 2, 3}));
+
+    // Another address: asked, "no" keeps it, "yes" deletes it.
+    env_->ui.clear();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(100, TableView::headerHeight + 10));
+    QCOMPARE(view.highlightedNumber(), 1);
+    env_->ui.answerNext(MessageAnswer::No);
+    env_->ui.answerNext(MessageAnswer::Yes);
+    QVERIFY(list->handleCommand(Command::Delete));
+    QCOMPARE(shownNumbers(view), (std::vector<int>{1, 2, 3}));
+    QVERIFY(list->handleCommand(Command::Delete));
+    QCOMPARE(env_->ui.messages().size(), std::size_t{2});
+    const MessageRequest& question = env_->ui.messages()[1];
+    QCOMPARE(question.text, std::string("Adresse\r\n\r\nAdam\n\rHans\r\n\r\nwirklich l\xF6schen?"));
+    QCOMPARE(question.caption, std::string("Warnung!"));
+    QCOMPARE(question.buttons, MessageButtons::YesNo);
+    QCOMPARE(question.icon, MessageIcon::Stop);
+    QCOMPARE(shownNumbers(view), (std::vector<int>{2, 3}));
+    QVERIFY(addressTable()->GoToRecord(1));
+    QVERIFY(addressTable()->IsDeleted());
+}
+
+void AddressListWindowTest::recordCommandsScrollTheGrid() {
+    std::vector<AddressRecord> addresses;
+    for (int i = 1; i <= 40; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Name %02d", i);
+        addresses.push_back(address(i, name, 0));
+    }
+    openDatabase(addresses);
+    auto list = showList();
+    QVERIFY(list);
+    AddressListView& view = list->listView();
+    const int rows = view.lastRowIndex() + 1;
+    QVERIFY(rows > 3 && rows < 40);
+    QCOMPARE(view.topRecord(), 1);
+    QVERIFY(list->handleCommand(Command::Next));
+    QCOMPARE(view.topRecord(), rows - 1); // the last row becomes the first
+    QVERIFY(list->handleCommand(Command::Previous));
+    QCOMPARE(view.topRecord(), 1);
+    QVERIFY(list->handleCommand(Command::Last));
+    QCOMPARE(view.topRecord(), 40 - rows + 1);
+    QVERIFY(list->handleCommand(Command::First));
+    QCOMPARE(view.topRecord(), 1);
+    // The view sits inside the window's margins: 10 left and right, 60 on top, 35 below.
+    QCOMPARE(view.geometry(), QRect(10, 60, list->width() - 20, list->height() - 95));
+    // Commands of other windows are not the list's.
+    QVERIFY(!list->handleCommand(Command::Save));
+}
+
+void AddressListWindowTest::narrowScreenScrollsSideways() {
+    openDatabase({address(1, "Adam", 0)});
+    {
+        auto wide = showList(1024);
+        QVERIFY(wide);
+        QVERIFY(!wide->horizontalBar());
+    }
+    auto list = showList(640);
+    QVERIFY(list);
+    list->resize(600, 400);
+    QScrollBar* bar = list->horizontalBar();
+    QVERIFY(bar);
+    QCOMPARE(bar->maximum(), AddressListWindow::ScrollSteps);
+    QCheckBox& box = list->onlyMarkedBox();
+    QVERIFY(box.geometry().right() > list->width()); // out of reach at first
+    bar->setValue(bar->maximum());
+    QCOMPARE(box.x(), 580 - AddressListWindow::ScrollSteps * AddressListWindow::ScrollStep);
+    QVERIFY(box.geometry().right() < list->width());
+    // The go-to field stays above the scroll bar.
+    QVERIFY(list->goToField().geometry().bottom() < bar->y());
+    bar->setValue(0);
+    QVERIFY(list->grab().save(QStringLiteral(ORVITA_LIST_PICTURE).replace(".png", "-narrow.png")));
+}
+
+void AddressListWindowTest::pictureOfTheList() {
+    ApplyLook(*qApp);
+    const char* const names[][5] = {
+        {"M\xFCller", "Hans", "10115", "Berlin", "030 1234567"},
+        {"Schmidt", "Anna", "20095", "Hamburg", "040 7654321"},
+        {"Schneider GmbH", "Einkauf", "80331", "M\xFCnchen", "089 555123"},
+        {"Fischer", "J\xFCrgen", "50667", "K\xF6ln", "0221 998877"},
+        {"Weber", "Maria", "60311", "Frankfurt am Main", "069 112233"},
+        {"Meyer", "Peter", "70173", "Stuttgart", "0711 445566"},
+        {"Wagner", "Ursula", "40213", "D\xFCsseldorf", "0211 778899"},
+        {"Becker & S\xF6hne KG", "Vertrieb", "04109", "Leipzig", "0341 223344"},
+        {"Schulz", "Klaus", "01067", "Dresden", "0351 667788"},
+        {"Hoffmann", "Monika", "30159", "Hannover", "0511 990011"},
+        {"Sch\xE4" "fer", "Wolfgang", "90402", "N\xFCrnberg", "0911 123123"},
+        {"Koch", "Sabine", "28195", "Bremen", "0421 456456"},
+        {"Bauer", "Thomas", "44135", "Dortmund", "0231 789789"},
+        {"Richter", "Claudia", "45127", "Essen", "0201 321321"},
+        {"Klein", "Stefan", "47051", "Duisburg", "0203 654654"},
+        {"Wolf", "Andrea", "33602", "Bielefeld", "0521 987987"},
+        {"Schr\xF6" "der", "Michael", "53111", "Bonn", "0228 147147"},
+        {"Neumann", "Petra", "48143", "M\xFCnster", "0251 258258"},
+        {"Schwarz", "Frank", "76133", "Karlsruhe", "0721 369369"},
+        {"Zimmermann", "Birgit", "68159", "Mannheim", "0621 159159"},
+        {"Braun", "Markus", "86150", "Augsburg", "0821 357357"},
+        {"Kr\xFCger", "Susanne", "65183", "Wiesbaden", "0611 753753"},
+        {"Hofmann", "Dieter", "41061", "M\xF6nchengladbach", "02161 951951"},
+        {"Hartmann", "Gabriele", "38100", "Braunschweig", "0531 852852"},
+        {"Lange", "J\xF6rg", "24103", "Kiel", "0431 741741"},
+        {"Schmitt", "Heike", "06108", "Halle (Saale)", "0345 963963"},
+    };
+    std::vector<AddressRecord> addresses;
+    int number = 0;
+    for (const auto& row : names) {
+        AddressRecord a = listAddress(++number, row[0], row[1], row[2], row[3], row[4]);
+        a.Tag = number == 4 ? 1 : 0;
+        addresses.push_back(a);
+    }
+    openDatabase(addresses);
+    auto list = showList();
+    QVERIFY(list);
+    list->resize(1000, 560);
+    list->listView().reset();
+    QTest::mouseClick(list->listView().viewport(), Qt::LeftButton, {}, QPoint(100, TableView::headerHeight + 50));
+    QCoreApplication::processEvents();
+    const QImage image = list->grab().toImage();
+    QVERIFY(image.save(QStringLiteral(ORVITA_LIST_PICTURE)));
+    // The marked address (Fischer, fourth in name order) carries the green mark.
+    const QImage rows = list->listView().viewport()->grab().toImage();
+    bool green = false;
+    const int top = TableView::headerHeight + 3 * TableView::rowHeight;
+    for (int y = top; y < top + TableView::rowHeight; ++y)
+        for (int x = 0; x < TableView::markerWidth; ++x)
+            green = green || (QColor(rows.pixel(x, y)).green() > 100 && QColor(rows.pixel(x, y)).red() < 60);
+    QVERIFY(green);
+}
+
+QTEST_MAIN(AddressListWindowTest)
+#include "AddressListWindowTest.moc"

@@ -1,0 +1,705 @@
+// The address entry window on small real databases: labels by partner
+// choice, salutations, the phone prefix, the save question before moving,
+// opening from the list, saving with the checks, deleting, input limits,
+// the number and date fields, bank details, clipboard copy, and pictures.
+
+#include "database/Categories.h"
+#include "database/TableSet.h"
+#include "addresses/AddressListView.h"
+#include "addresses/AddressListWindow.h"
+#include "database/AddressSaving.h"
+#include "addresses/AddressWindow.h"
+#include "app/Features.h"
+#include "frame/Commands.h"
+#include "widgets/ControlId.h"
+#include "widgets/DateField.h"
+#include "frame/DialogRunner.h"
+#include "widgets/Look3D.h"
+#include "frame/MainFrame.h"
+#include "widgets/NumberField.h"
+#include "widgets/TextInput.h"
+#include "tests/support/AddressTables.h"
+#include "tests/frame/FrameTestSupport.h"
+#include "util/SettingsFile.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <memory>
+
+using namespace orvita;
+using namespace orvita::testing;
+
+namespace {
+
+AddressRecord person(std::int32_t nummer, const std::string& name1, const std::string& ort = "Bonn") {
+    AddressRecord a = listAddress(nummer, name1, "", "53111", ort);
+    a.ErfDatum = DateToDayNumber(5, 3, 2003);
+    return a;
+}
+
+// Types text key by key, as the keyboard would (QTest::keyClicks cannot send umlauts).
+void typeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+QString caption(const AddressWindow& window) { return window.windowTitle(); }
+
+} // namespace
+
+class AddressWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void freshWindowShowsANewAddressWithTheStoredNumber();
+    void partnerChoiceRelabelsAtOnce();
+    void phonePrefixIsCarriedOver_data();
+    void phonePrefixIsCarriedOver();
+    void altDownWithChangesAsksBeforeMoving();
+    void closingAsksAndRefusesOnCancelOrAFailedCheck();
+    void navigationFollowsTheSortOrder();
+    void newFromTheListShowsNeu();
+    void showFromTheListLoadsTheAddress();
+    void listCommandsReachTheEntryWindowAndTheClipboard();
+    void savingANewAddressStoresItAndCountsOn();
+    void savingRefusesWhatTheChecksRefuse();
+    void deletingMovesToTheNextAndRefreshesTheList();
+    void textOpensTheNotesWindowAndMovingClosesIt();
+    void fieldsRefuseTooMuchAndForeignCharacters();
+    void dateFieldStepsByCaretAndReadsBadTextAsToday();
+    void numberFieldOffersTheNextFreeNumber();
+    void bankDetailsAreEditedAndCountAsAChange();
+    void copyPutsTheStoredAddressOnTheClipboard();
+    void newCategoryKeepsTheAddressCategory();
+    void picturesOfTheForm();
+
+private:
+    void openDatabase(const std::vector<AddressRecord>& addresses);
+    std::unique_ptr<AddressWindow> showWindow(int screenWidth = 1024);
+
+    std::unique_ptr<TestEnvironment> env_;
+};
+
+void AddressWindowTest::init() {
+    env_ = std::make_unique<TestEnvironment>();
+    setEditedAddressNumber(-1);
+    forgetDuplicateCheckSetting();
+}
+
+void AddressWindowTest::cleanup() {
+    CloseDatabase();
+    forgetDuplicateCheckSetting();
+    env_.reset();
+}
+
+void AddressWindowTest::openDatabase(const std::vector<AddressRecord>& addresses) {
+    env_->createDatabase();
+    QVERIFY(OpenDatabase());
+    for (const AddressRecord& a : addresses) {
+        addressTable()->ClearBuffer();
+        StoreAddress(a, *addressTable());
+        QVERIFY(addressTable()->Append());
+    }
+    QVERIFY(SaveCategories({"Kunden", "Freunde"}));
+    setAddressSortOrder(6);
+    addressTable()->SetOrder(6);
+}
+
+std::unique_ptr<AddressWindow> AddressWindowTest::showWindow(int screenWidth) {
+    auto window = std::make_unique<AddressWindow>(*addressTable(), [] { return categoryTable(); }, nullptr,
+                                                  screenWidth);
+    window->show();
+    return window;
+}
+
+void AddressWindowTest::freshWindowShowsANewAddressWithTheStoredNumber() {
+    openDatabase({person(1, "Adam")});
+    SettingsFile::writeLong("NUMMERNKREISE", "ADRESSNUMMER", 42);
+    SettingsFile::writeString("ADRESSVERWALTUNG", "LAND", "A");
+    auto window = showWindow();
+    QCOMPARE(caption(*window), QStringLiteral("Adresse - NEU"));
+    QVERIFY(window->isNew());
+    QCOMPARE(window->numberField().value(), 42);
+    QVERIFY(window->numberField().isEnabled());
+    QVERIFY(!window->textButton().isEnabled());
+    QCOMPARE(window->textField("LAND")->text(), QStringLiteral("A"));
+    QCOMPARE(window->categoryCombo().currentText(), QStringLiteral("[ALLE]"));
+    QCOMPARE(window->dateField().fieldText(), QStringLiteral("22.12.2026"));
+    QCOMPARE(editedAddressNumber(), -1);
+    // No salutation keys: eight times the default, the first one chosen.
+    QCOMPARE(window->salutationList().count(), 8);
+    for (int i = 0; i < 8; ++i)
+        QCOMPARE(window->salutationList().itemText(i), QStringLiteral("Herr(in)"));
+    QVERIFY(!window->isModified());
+    // After the salutations dialog (677) the list is read again.
+    SettingsFile::writeIndexedString("ADRESSVERWALTUNG", "ANREDE", 2, "Frau Dr.");
+    QVERIFY(window->handleCommand(Command::Salutations));
+    QCOMPARE(window->salutationList().itemText(1), QStringLiteral("Frau Dr."));
+    QCOMPARE(window->salutationList().count(), 8);
+}
+
+void AddressWindowTest::partnerChoiceRelabelsAtOnce() {
+    openDatabase({person(1, "Adam")});
+    for (int key = 1; key <= 14; ++key)
+        SettingsFile::writeIndexedString("ADRESSVERWALTUNG", "FELD", key, "Feld " + std::to_string(key));
+    SettingsFile::writeIndexedString("ADRESSVERWALTUNG", "FELD", 16, "");
+    auto window = showWindow();
+    QCOMPARE(window->fieldLabel(0).text(), QStringLiteral("Feld 1"));
+    QCOMPARE(window->fieldLabel(6).text(), QStringLiteral("Feld 10"));
+    QCOMPARE(window->fieldLabel(7).text(), QStringLiteral("Frei 1:")); // missing key: default
+    QCOMPARE(window->fieldLabel(8).text(), QString());                  // empty key stays empty
+    window->businessButton().click();
+    const char* business[7] = {"Feld 4", "Feld 5", "Feld 6", "Feld 11", "Feld 12", "Feld 13", "Feld 14"};
+    for (int i = 0; i < 7; ++i)
+        QCOMPARE(window->fieldLabel(i).text(), QString::fromLatin1(business[i]));
+    QVERIFY(window->isModified());
+    window->privateButton().click();
+    QCOMPARE(window->fieldLabel(2).text(), QStringLiteral("Feld 3"));
+}
+
+void AddressWindowTest::phonePrefixIsCarriedOver_data() {
+    QTest::addColumn<QString>("tel1");
+    QTest::addColumn<QString>("tel2");
+    QTest::newRow("area code with slash") << "0211/55" << "0211/";
+    QTest::newRow("no slash: nothing") << "021155" << "";
+}
+
+void AddressWindowTest::phonePrefixIsCarriedOver() {
+    QFETCH(QString, tel1);
+    QFETCH(QString, tel2);
+    openDatabase({person(1, "Adam")});
+    auto window = showWindow();
+    QApplication::setActiveWindow(window.get());
+    QLineEdit* first = window->textField("TEL1");
+    QLineEdit* second = window->textField("TEL2");
+    first->setFocus();
+    typeText(first, tel1);
+    second->setFocus();
+    QTRY_VERIFY(second->hasFocus());
+    QCOMPARE(second->text(), tel2);
+    QCOMPARE(second->selectedText(), tel2);
+    // Typing replaces the selected prefix as the user expects.
+    if (!tel2.isEmpty()) {
+        window->textField("TEL3")->setFocus();
+        QCOMPARE(window->textField("TEL3")->text(), QString());
+    }
+}
+
+void AddressWindowTest::altDownWithChangesAsksBeforeMoving() {
+    openDatabase({person(1, "Adam"), person(2, "Berta"), person(3, "Clara")});
+    auto window = showWindow();
+    QVERIFY(window->loadAddress(1));
+    QApplication::setActiveWindow(window.get());
+    QLineEdit* name = window->textField("NAME1");
+    name->setFocus();
+    typeText(name, QStringLiteral("s"));
+    QVERIFY(window->isModified());
+
+    env_->ui.answerNext(MessageAnswer::Cancel);
+    QTest::keyClick(name, Qt::Key_Down, Qt::AltModifier);
+    QTRY_COMPARE(env_->ui.messages().size(), std::size_t(1));
+    QCOMPARE(env_->ui.messages()[0].text, std::string("\xC4nderungen speichern?"));
+    QCOMPARE(env_->ui.messages()[0].caption, std::string("ORVITA V2.0"));
+    QTest::qWait(20);
+    QCOMPARE(window->record().Nummer, 1);
+    QCOMPARE(name->text(), QStringLiteral("Adams"));
+
+    env_->ui.answerNext(MessageAnswer::No);
+    QTest::keyClick(name, Qt::Key_Down, Qt::AltModifier);
+    QTRY_COMPARE(window->record().Nummer, 3);
+    QCOMPARE(caption(*window), QStringLiteral("Adresse - Clara"));
+    QVERIFY(addressTable()->FindNummer(1, false));
+    QCOMPARE(addressTable()->FieldText(6), std::string("Adam"));
+}
+
+void AddressWindowTest::closingAsksAndRefusesOnCancelOrAFailedCheck() {
+    openDatabase({person(1, "Adam")});
+    SettingsFile::writeLong("NUMMERNKREISE", "ADRESSNUMMER", 5);
+    auto window = showWindow();
+    window->textField("NAME1")->setText(QStringLiteral("Neu"));
+    window->textField("NAME1")->setModified(true);
+    env_->ui.answerNext(MessageAnswer::Cancel);
+    QVERIFY(!window->close());
+    QCOMPARE(env_->ui.messages().back().text, std::string("Neuen Datensatz speichern?"));
+    // Yes, but the name is empty: the check refuses and the window stays.
+    window->textField("NAME1")->clear();
+    env_->ui.answerNext(MessageAnswer::Yes);
+    QVERIFY(!window->close());
+    QCOMPARE(env_->ui.messages().back().text, std::string("Namensfeld darf nicht leer sein!"));
+    QCOMPARE(addressTable()->RecordCount(), 1);
+    env_->ui.answerNext(MessageAnswer::No);
+    QVERIFY(window->close());
+    QCOMPARE(addressTable()->RecordCount(), 1);
+}
+
+void AddressWindowTest::navigationFollowsTheSortOrder() {
+    // Record order 3, 1, 2; NAME1 order 1 (Adam), 2 (Berta), 3 (Clara).
+    openDatabase({person(3, "Clara"), person(1, "Adam"), person(2, "Berta")});
+    auto window = showWindow();
+    QVERIFY(window->loadAddress(1));
+    window->handleCommand(Command::Next);
+    QTRY_COMPARE(window->record().Nummer, 2);
+    window->handleCommand(Command::Next);
+    QTRY_COMPARE(window->record().Nummer, 3);
+    window->handleCommand(Command::Next); // at the end: stays
+    QTest::qWait(20);
+    QCOMPARE(window->record().Nummer, 3);
+    window->handleCommand(Command::Previous);
+    QTRY_COMPARE(window->record().Nummer, 2);
+    window->handleCommand(Command::First);
+    QTRY_COMPARE(window->record().Nummer, 1);
+    QCOMPARE(editedAddressNumber(), 1);
+    QVERIFY(!window->numberField().isEnabled());
+    QVERIFY(env_->ui.messages().empty());
+}
+
+void AddressWindowTest::newFromTheListShowsNeu() {
+    env_->createDatabase();
+    {
+        QVERIFY(OpenDatabase());
+        addressTable()->ClearBuffer();
+        StoreAddress(person(1, "Adam"), *addressTable());
+        QVERIFY(addressTable()->Append());
+        CloseDatabase();
+    }
+    SettingsFile::writeLong("NUMMERNKREISE", "ADRESSNUMMER", 77);
+    MainFrame frame;
+    RegisterFeatures(frame);
+    frame.show();
+    frame.setUp();
+    auto* list = qobject_cast<AddressListWindow*>(frame.childWindow(ChildKind::AddressList));
+    QVERIFY(list);
+    QVERIFY(frame.commandAction(Command::New)->isEnabled());
+    frame.commandAction(Command::New)->trigger();
+    auto* window = qobject_cast<AddressWindow*>(frame.childWindow(ChildKind::Address));
+    QVERIFY(window);
+    QCOMPARE(frame.activeChild(), window);
+    QCOMPARE(qobject_cast<QMdiSubWindow*>(window->parentWidget())->windowTitle(), QStringLiteral("Adresse - NEU"));
+    QCOMPARE(window->numberField().value(), 77);
+    QCOMPARE(frame.printHint(), std::string("Druckt einen Briefumschlag mit der hervorgehobenen Adresse"));
+    frame.resize(1024, 700);
+    QVERIFY(frame.grab().save(QStringLiteral(ORVITA_ENTRY_PICTURE_DIR "/address-window-in-frame.png")));
+    frame.closeAllChildWindows();
+}
+
+void AddressWindowTest::showFromTheListLoadsTheAddress() {
+    openDatabase({person(1, "Adam"), person(2, "Berta")});
+    auto window = showWindow();
+    window->requestAddress(2);
+    QCOMPARE(window->record().Nummer, 0 + window->record().Nummer); // posted: nothing yet
+    QVERIFY(window->isNew());
+    QTRY_VERIFY(!window->isNew());
+    QCOMPARE(window->record().Nummer, 2);
+    QCOMPARE(window->textField("NAME1")->text(), QStringLiteral("Berta"));
+    QCOMPARE(window->dateField().fieldText(), QStringLiteral("05.03.2003"));
+    QCOMPARE(editedAddressNumber(), 2);
+    // A number that does not exist starts a new address instead.
+    window->requestAddress(99);
+    QTRY_VERIFY(window->isNew());
+    QCOMPARE(caption(*window), QStringLiteral("Adresse - NEU"));
+    QCOMPARE(editedAddressNumber(), -1);
+}
+
+void AddressWindowTest::listCommandsReachTheEntryWindowAndTheClipboard() {
+    env_->createDatabase();
+    {
+        QVERIFY(OpenDatabase());
+        for (const AddressRecord& a : {person(1, "Adam"), person(2, "Berta")}) {
+            addressTable()->ClearBuffer();
+            StoreAddress(a, *addressTable());
+            QVERIFY(addressTable()->Append());
+        }
+        CloseDatabase();
+    }
+    SettingsFile::writeInt("ZWISCHENABLAGE", "FELDZAHL", 1);
+    SettingsFile::writeIndexedString("ZWISCHENABLAGE", "FELD", 1, "NAME1");
+    MainFrame frame;
+    RegisterFeatures(frame);
+    frame.show();
+    frame.setUp();
+    auto* list = qobject_cast<AddressListWindow*>(frame.childWindow(ChildKind::AddressList));
+    QVERIFY(list);
+    list->listView().moveBy(TableView::First);
+    list->listView().highlightRow(2);
+    const std::int32_t highlighted = list->listView().highlightedNumber();
+    QCOMPARE(highlighted, 2);
+
+    // Show (576): the entry window opens and shows the highlighted address.
+    QVERIFY(list->handleCommand(Command::Show));
+    auto* window = qobject_cast<AddressWindow*>(frame.childWindow(ChildKind::Address));
+    QVERIFY(window);
+    QTRY_COMPARE(window->record().Nummer, highlighted);
+    QVERIFY(!window->isNew());
+
+    // New (561) from the list: the same window starts a new address.
+    QVERIFY(list->handleCommand(Command::New));
+    QTRY_VERIFY(window->isNew());
+
+    // Copy (694) from the list puts the highlighted address on the clipboard.
+    QGuiApplication::clipboard()->clear();
+    QVERIFY(list->handleCommand(Command::Copy));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Berta\r\n"));
+    frame.closeAllChildWindows();
+}
+
+void AddressWindowTest::savingANewAddressStoresItAndCountsOn() {
+    openDatabase({person(1, "Adam")});
+    SettingsFile::writeLong("NUMMERNKREISE", "ADRESSNUMMER", 57);
+    auto window = showWindow();
+    window->textField("NAME1")->setText(QStringLiteral("M\u00FCller"));
+    window->textField("ORT")->setText(QStringLiteral("K\u00F6ln"));
+    window->salutationList().setCurrentText(QStringLiteral("Frau"));
+    window->businessButton().click();
+    window->markedBox().setChecked(true);
+    window->categoryCombo().setCurrentIndex(window->categoryCombo().findText(QStringLiteral("Kunden")));
+    window->noteField().setPlainText(QStringLiteral("Zeile 1\nZeile 2"));
+    QVERIFY(window->handleCommand(Command::Save));
+    QVERIFY(!window->isNew());
+    QVERIFY(!window->isModified());
+    QCOMPARE(caption(*window), QStringLiteral("Adresse - M\u00FCller"));
+    QVERIFY(!window->numberField().isEnabled());
+    QVERIFY(window->textButton().isEnabled());
+    QCOMPARE(editedAddressNumber(), 57);
+    QCOMPARE(SettingsFile::readLong("NUMMERNKREISE", "ADRESSNUMMER", 0), 58);
+    QCOMPARE(SettingsFile::readString("ADRESSVERWALTUNG", "KATEGORIE", "", 40), std::string("Kunden"));
+    QVERIFY(addressTable()->FindNummer(57, false));
+    const AddressRecord stored = LoadAddress(*addressTable());
+    QCOMPARE(stored.Name1, std::string("M\xFCller"));
+    QCOMPARE(stored.Anrede, std::string("Frau"));
+    QCOMPARE(stored.Kategorie, std::string("Kunden"));
+    QCOMPARE(stored.Privat, std::int16_t(1));
+    QCOMPARE(stored.Tag, std::int16_t(1));
+    QCOMPARE(stored.Info, std::string("Zeile 1\r\nZeile 2"));
+    QCOMPARE(stored.ErfDatum, DateToDayNumber(22, 12, 2026));
+
+    // Changing it rewrites the same record.
+    window->textField("ORT")->setText(QStringLiteral("Bonn"));
+    window->textField("ORT")->setModified(true);
+    QVERIFY(window->isModified());
+    QVERIFY(window->handleCommand(Command::Save));
+    QVERIFY(addressTable()->FindNummer(57, false));
+    QCOMPARE(addressTable()->FieldText(12), std::string("Bonn"));
+    QCOMPARE(addressTable()->RecordCount(), 2);
+
+    // A new address left at "[ALLE]" keeps the category as the list showed
+    // it, and shows it so again when loaded.
+    QVERIFY(window->handleCommand(Command::New));
+    window->categoryCombo().setCurrentIndex(window->categoryCombo().findText(QStringLiteral("[ALLE]")));
+    window->textField("NAME1")->setText(QStringLiteral("Berta"));
+    QVERIFY(window->handleCommand(Command::Save));
+    QVERIFY(addressTable()->FindNummer(58, false));
+    QCOMPARE(LoadAddress(*addressTable()).Kategorie, std::string("[ALLE]"));
+    QVERIFY(window->loadAddress(1));
+    QVERIFY(window->loadAddress(58));
+    QCOMPARE(window->categoryCombo().currentText(), QStringLiteral("[ALLE]"));
+}
+
+void AddressWindowTest::savingRefusesWhatTheChecksRefuse() {
+    openDatabase({person(1, "Meier", "K\xF6ln")});
+    SettingsFile::writeInt(DuplicateCheckSection, "KONTROLLE", 1);
+    SettingsFile::writeInt(DuplicateCheckSection, "FELDZAHL", 2);
+    SettingsFile::writeIndexedString(DuplicateCheckSection, "FELD", 1, "NAME1");
+    SettingsFile::writeIndexedString(DuplicateCheckSection, "FELD", 2, "ORT");
+    SettingsFile::writeLong("NUMMERNKREISE", "ADRESSNUMMER", 1);
+    auto window = showWindow();
+    window->textField("NAME1")->setText(QStringLiteral("meier"));
+    window->textField("ORT")->setText(QStringLiteral("K\u00F6ln"));
+    QVERIFY(window->handleCommand(Command::Save));
+    QCOMPARE(env_->messageTexts().back(), std::string("Adressnummer existiert bereits!"));
+    window->numberField().setValue(2);
+    window->textField("NAME1")->clear();
+    window->handleCommand(Command::Save);
+    QCOMPARE(env_->messageTexts().back(), std::string("Namensfeld darf nicht leer sein!"));
+    window->textField("NAME1")->setText(QStringLiteral("meier"));
+    window->handleCommand(Command::Save);
+    QCOMPARE(env_->messageTexts().back(), std::string("Adresse existiert bereits!"));
+    QCOMPARE(env_->ui.messages().back().caption, std::string("Doublettenkontrolle"));
+    QVERIFY(window->isNew());
+    QCOMPARE(addressTable()->RecordCount(), 2); // the deleted probe
+    window->textField("ORT")->setText(QStringLiteral("Bonn"));
+    window->handleCommand(Command::Save);
+    QVERIFY(!window->isNew());
+    QCOMPARE(addressTable()->RecordCount(), 4); // a second probe, then the address
+    QCOMPARE(env_->ui.messages().size(), std::size_t(3));
+}
+
+void AddressWindowTest::deletingMovesToTheNextAndRefreshesTheList() {
+    env_->createDatabase();
+    {
+        QVERIFY(OpenDatabase());
+        for (const AddressRecord& a : {person(1, "Adam"), person(2, "Berta"), person(3, "Clara")}) {
+            addressTable()->ClearBuffer();
+            StoreAddress(a, *addressTable());
+            QVERIFY(addressTable()->Append());
+        }
+        CloseDatabase();
+    }
+    SettingsFile::writeInt("OPTIONEN", "KUNDENSORTIERUNG", 6);
+    MainFrame frame;
+    RegisterFeatures(frame);
+    frame.show();
+    frame.setUp();
+    auto* list = qobject_cast<AddressListWindow*>(frame.childWindow(ChildKind::AddressList));
+    QVERIFY(list);
+    frame.sendCommand(Command::OpenAddressWindow);
+    auto* window = qobject_cast<AddressWindow*>(frame.childWindow(ChildKind::Address));
+    QVERIFY(window);
+    QVERIFY(window->loadAddress(2));
+
+    env_->ui.answerNext(MessageAnswer::Yes);
+    frame.sendCommand(Command::Delete);
+    QCOMPARE(env_->ui.messages().size(), std::size_t(1));
+    QCOMPARE(env_->ui.messages()[0].text, std::string("Adresse\r\n\r\nBerta\n\r\r\n\r\nwirklich l\xF6schen?"));
+    QTRY_COMPARE(window->record().Nummer, 3);
+    QVERIFY(!addressTable()->FindNummer(2, false));
+    QCOMPARE(editedAddressNumber(), 3);
+    // The list, brought to the front, shows the two left.
+    qobject_cast<QMdiSubWindow*>(list->parentWidget())->showMaximized();
+    frame.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(list->parentWidget()));
+    list->listView().repaintRows();
+    QCOMPARE(list->listView().rowsFilled(), 2);
+    // Answering no keeps the address.
+    env_->ui.answerNext(MessageAnswer::No);
+    frame.sendCommand(Command::Delete);
+    QTest::qWait(20);
+    QCOMPARE(window->record().Nummer, 3);
+    QVERIFY(addressTable()->FindNummer(3, false));
+    frame.closeAllChildWindows();
+}
+
+void AddressWindowTest::textOpensTheNotesWindowAndMovingClosesIt() {
+    env_->createDatabase();
+    {
+        QVERIFY(OpenDatabase());
+        for (const AddressRecord& a : {person(1, "Adam"), person(2, "Berta")}) {
+            addressTable()->ClearBuffer();
+            AddressRecord withNote = a;
+            withNote.NotizBlock = addressTable()->WriteMemo(0, "Notiz von " + a.Name1);
+            StoreAddress(withNote, *addressTable());
+            QVERIFY(addressTable()->Append());
+        }
+        CloseDatabase();
+    }
+    SettingsFile::writeInt("OPTIONEN", "KUNDENSORTIERUNG", 6);
+    MainFrame frame;
+    RegisterFeatures(frame);
+    frame.show();
+    frame.setUp();
+    frame.sendCommand(Command::OpenAddressWindow);
+    auto* window = qobject_cast<AddressWindow*>(frame.childWindow(ChildKind::Address));
+    QVERIFY(window);
+    window->textButton().click(); // a new address: disabled
+    QVERIFY(!frame.childWindow(ChildKind::Notes));
+    QVERIFY(window->loadAddress(1));
+    window->textButton().click();
+    QVERIFY(frame.childWindow(ChildKind::Notes));
+    QCOMPARE(frame.childWindow(ChildKind::Notes)->windowTitle(), QStringLiteral("Text - Adam"));
+    window->handleCommand(Command::Next);
+    QTRY_COMPARE(window->record().Nummer, 2);
+    QTRY_VERIFY(!frame.childWindow(ChildKind::Notes));
+    QVERIFY(env_->ui.messages().empty());
+    frame.closeAllChildWindows();
+}
+
+void AddressWindowTest::fieldsRefuseTooMuchAndForeignCharacters() {
+    openDatabase({});
+    auto window = showWindow();
+    QApplication::setActiveWindow(window.get());
+    QLineEdit* plz = window->textField("PLZ");
+    plz->setFocus();
+    typeText(plz, QStringLiteral("1234567890AB"));
+    QCOMPARE(plz->text(), QStringLiteral("123456789"));
+    QLineEdit* name = window->textField("NAME1");
+    name->setFocus();
+    typeText(name, QStringLiteral("Ma\u0142gorzata \u20AC"));
+    // The euro sign is in the code page, \u0142 is not.
+    QCOMPARE(name->text(), QStringLiteral("Magorzata \u20AC"));
+    LimitedTextEdit& note = window->noteField();
+    note.setFocus();
+    typeText(&note, QStringLiteral("a\u0142b"));
+    QCOMPARE(note.toPlainText(), QStringLiteral("ab"));
+    note.setPlainText(QString(246, QLatin1Char('x')));
+    note.moveCursor(QTextCursor::End);
+    QTest::keyClick(&note, Qt::Key_Return); // a line break takes two places
+    typeText(&note, QStringLiteral("yz"));
+    QCOMPARE(note.storedText().size(), std::size_t(249));
+    QCOMPARE(note.toPlainText().right(2), QStringLiteral("\ny"));
+    QCOMPARE(window->salutationList().lineEdit()->maxLength(), 39);
+    QCOMPARE(window->textField("LAND")->maxLength(), 29);
+    QCOMPARE(window->textField("POSTFACH")->maxLength(), 34);
+}
+
+void AddressWindowTest::dateFieldStepsByCaretAndReadsBadTextAsToday() {
+    DateField field;
+    field.setDate(DateToDayNumber(31, 1, 2003));
+    QVERIFY(!field.isModified());
+    field.editor()->setCursorPosition(1);
+    field.stepBy(1);
+    QCOMPARE(field.fieldText(), QStringLiteral("01.02.2003"));
+    QVERIFY(field.isModified());
+    field.editor()->setCursorPosition(4);
+    field.stepBy(-1);
+    QCOMPARE(field.fieldText(), QStringLiteral("01.01.2003"));
+    field.editor()->setCursorPosition(8);
+    field.stepBy(1);
+    QCOMPARE(field.fieldText(), QStringLiteral("01.01.2004"));
+    QCOMPARE(field.editor()->cursorPosition(), 8);
+    // Any century, typed in full.
+    field.editor()->setText(QStringLiteral("5.3.1899"));
+    QCOMPARE(field.date(), DateToDayNumber(5, 3, 1899));
+    field.editor()->setText(QStringLiteral("31.2"));
+    QCOMPARE(field.date(), Today());
+    QString bad = QStringLiteral("1a");
+    int position = 0;
+    QCOMPARE(field.validate(bad, position), QValidator::Invalid);
+}
+
+void AddressWindowTest::numberFieldOffersTheNextFreeNumber() {
+    openDatabase({person(1, "Adam"), person(2, "Berta"), person(4, "Dora")});
+    auto window = showWindow();
+    window->numberField().setValue(0);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), QPoint(5, 5));
+    QApplication::sendEvent(&window->numberField(), &click);
+    QCOMPARE(window->numberField().value(), 3);
+    window->numberField().setValue(4);
+    QApplication::sendEvent(&window->numberField(), &click);
+    QCOMPARE(window->numberField().value(), 5);
+}
+
+void AddressWindowTest::bankDetailsAreEditedAndCountAsAChange() {
+    AddressRecord a = person(1, "Adam");
+    a.Bank = "Sparkasse";
+    openDatabase({a});
+    auto window = showWindow();
+    // Nothing for a new address.
+    int runs = 0;
+    ScopedDialogScript script([&](QDialog& dialog) {
+        ++runs;
+        auto* name = findControl<QLineEdit>(dialog, 101);
+        if (!name || !name->isReadOnly() || name->text() != QStringLiteral("Adam"))
+            return int(QDialog::Rejected);
+        if (findControl<QLineEdit>(dialog, 102)->text() != QStringLiteral("Sparkasse"))
+            return int(QDialog::Rejected);
+        findControl<QLineEdit>(dialog, 103)->setText(QStringLiteral("370 501 98"));
+        findControl<QLineEdit>(dialog, 104)->setText(QStringLiteral("12345"));
+        return runs == 1 ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+    window->bankButton().click();
+    QCOMPARE(runs, 0);
+    QVERIFY(window->loadAddress(1));
+    window->bankButton().click();
+    QCOMPARE(runs, 1);
+    QCOMPARE(window->record().Blz, std::string("370 501 98"));
+    QCOMPARE(window->record().Kto, std::string("12345"));
+    QVERIFY(window->isModified());
+    env_->ui.answerNext(MessageAnswer::Yes);
+    QVERIFY(window->canClose());
+    QVERIFY(addressTable()->FindNummer(1, false));
+    QCOMPARE(LoadAddress(*addressTable()).Kto, std::string("12345"));
+    // Cancel leaves the fields.
+    window->bankButton().click();
+    QCOMPARE(runs, 2);
+    QCOMPARE(window->record().Kto, std::string("12345"));
+    QVERIFY(!window->isModified());
+}
+
+void AddressWindowTest::copyPutsTheStoredAddressOnTheClipboard() {
+    AddressRecord a = person(1, "Adam");
+    a.Strasse = "Hauptstra\xDF" "e 5";
+    openDatabase({a});
+    SettingsFile::writeInt(ClipboardSection, "FELDZAHL", 4);
+    const char* names[4] = {"NAME1", "STRASSE", "PLZ", "ORT"};
+    for (int i = 0; i < 4; ++i)
+        SettingsFile::writeIndexedString(ClipboardSection, "FELD", i + 1, names[i]);
+    auto window = showWindow();
+    QVERIFY(window->loadAddress(1));
+    window->textField("NAME1")->setText(QStringLiteral("Nicht gespeichert"));
+    QGuiApplication::clipboard()->clear();
+    QVERIFY(window->handleCommand(Command::Copy));
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("Adam\r\nHauptstra\u00DFe 5\r\n53111\r\nBonn\r\n"));
+}
+
+void AddressWindowTest::newCategoryKeepsTheAddressCategory() {
+    AddressRecord a = person(1, "Adam");
+    a.Kategorie = "Freunde";
+    AddressRecord b = person(2, "Berta");
+    b.Kategorie = "Alte Kunden"; // not in the category table
+    openDatabase({a, b});
+    auto window = showWindow();
+    QVERIFY(window->loadAddress(1));
+    QCOMPARE(window->categoryCombo().currentText(), QStringLiteral("Freunde"));
+    QVERIFY(SaveCategories({"Kunden", "Freunde", "Anfang"}));
+    ReopenCategoryTable();
+    window->handleCommand(Command::RefreshCategories);
+    QCOMPARE(window->categoryCombo().count(), 4);
+    QCOMPARE(window->categoryCombo().currentText(), QStringLiteral("Freunde"));
+    QVERIFY(!window->isModified());
+    QVERIFY(window->loadAddress(2));
+    QCOMPARE(window->categoryCombo().currentText(), QStringLiteral("Alte Kunden"));
+    window->handleCommand(Command::RefreshCategories);
+    QCOMPARE(window->categoryCombo().currentText(), QStringLiteral("Alte Kunden"));
+    QVERIFY(!window->isModified());
+}
+
+void AddressWindowTest::picturesOfTheForm() {
+    AddressRecord a = person(1, "Beispiel GmbH");
+    a.Name2 = "Abteilung Einkauf";
+    a.Strasse = "Hauptstra\xDF" "e 5";
+    a.Tel1 = "0211/55 66 77";
+    a.Info = "Montags geschlossen.";
+    a.Privat = 1;
+    a.Kategorie = "Kunden";
+    a.Anrede = "Firma";
+    openDatabase({a});
+    const char* labels[14] = {"Vorname:", "Nachname:", "Zusatz:", "Firma:", "Abteilung:", "Ansprechp.:",
+                              "Privat:", "Mobil:", "Fax:", "Dienstlich:", "Zentrale:", "Durchwahl:",
+                              "Telefax:", "Mobiltelefon:"};
+    for (int key = 1; key <= 14; ++key)
+        SettingsFile::writeIndexedString("ADRESSVERWALTUNG", "FELD", key, labels[key - 1]);
+    ApplyLook(*qApp);
+    auto window = showWindow();
+    QVERIFY(window->loadAddress(1));
+    window->privateButton().click();
+    const QPixmap privateLabels = window->grab();
+    QVERIFY(privateLabels.save(QStringLiteral(ORVITA_ENTRY_PICTURE_DIR "/address-window-private.png")));
+    window->businessButton().click();
+    QCOMPARE(window->fieldLabel(6).text(), QStringLiteral("Mobiltelefon:"));
+    const QPixmap businessLabels = window->grab();
+    QVERIFY(businessLabels.save(QStringLiteral(ORVITA_ENTRY_PICTURE_DIR "/address-window-business.png")));
+    QCOMPARE(privateLabels.size(), QSize(AddressWindow::FormWidth, AddressWindow::FormHeight));
+    // Every control lies inside the form.
+    for (QWidget* child : window->form().findChildren<QWidget*>()) {
+        if (child->parentWidget() != &window->form())
+            continue;
+        QVERIFY2(QRect(0, 0, AddressWindow::FormWidth, AddressWindow::FormHeight).contains(child->geometry()),
+                 qPrintable(child->objectName()));
+    }
+    // A narrow screen gets both scroll bars.
+    auto narrow = showWindow(640);
+    narrow->resize(600, 400);
+    QVERIFY(narrow->findChild<QScrollArea*>()->horizontalScrollBar()->isVisible());
+}
+
+QTEST_MAIN(AddressWindowTest)
+#include "AddressWindowTest.moc"

@@ -1,0 +1,272 @@
+// The notes window on a real address table, without the entry window: a
+// long note shown and stored whole, the save question when it closes, the
+// text field's limits, and the window in the frame (688, 576, 564, closing
+// for another address) with a picture of it.
+
+#include "database/AddressTable.h"
+#include "database/TableSet.h"
+#include "frame/Commands.h"
+#include "widgets/ControlId.h"
+#include "widgets/Look3D.h"
+#include "frame/MainFrame.h"
+#include "addresses/NotesWindow.h"
+#include "tests/frame/FrameTestSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+#include <string>
+
+using namespace orvita;
+using namespace orvita::testing;
+
+namespace {
+
+// 20 000 characters as stored: 200 lines of 98 characters, each ended by CR LF.
+std::string longNote() {
+    std::string note;
+    for (int line = 0; line < 200; ++line) {
+        std::string text = "Zeile " + std::to_string(line) + " Gr\xFC\xDF" "e ";
+        text.resize(98, static_cast<char>('a' + line % 26));
+        note += text + "\r\n";
+    }
+    return note;
+}
+
+void appendAddress(std::int32_t nummer, const std::string& name1, const std::string& name2,
+                   const std::string& note) {
+    AddressTable& table = *addressTable();
+    AddressRecord a = EmptyAddress();
+    a.Nummer = nummer;
+    a.Name1 = name1;
+    a.Name2 = name2;
+    table.ClearBuffer();
+    if (!note.empty())
+        a.NotizBlock = table.WriteMemo(0, note);
+    StoreAddress(a, table);
+    QVERIFY(table.Append());
+}
+
+AddressRecord stored(std::int32_t nummer) {
+    return addressTable()->FindNummer(nummer, false) ? LoadAddress(*addressTable()) : AddressRecord{};
+}
+
+// The note as another reader of the files finds it.
+std::string noteOnDisk(const std::string& dataDir, std::int32_t nummer) {
+    AddressTable table(dataDir + "ADRESSEN");
+    table.Open();
+    if (!table.FindNummer(nummer, false))
+        return "(no address)";
+    return table.ReadMemo(LoadAddress(table).NotizBlock);
+}
+
+void typeAtEnd(QPlainTextEdit& field, const QString& text) {
+    field.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&field, text);
+}
+
+} // namespace
+
+class NotesWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { ApplyLook(*qApp); }
+    void init();
+    void cleanup();
+
+    void longNoteIsShownAndSavedWhole();
+    void closingAsksAboutChanges_data();
+    void closingAsksAboutChanges();
+    void textFieldRefusesWhatTheNoteCannotHold();
+    void inTheFrame();
+
+private:
+    std::unique_ptr<TestEnvironment> env_;
+};
+
+void NotesWindowTest::init() {
+    env_ = std::make_unique<TestEnvironment>();
+    env_->createDatabase();
+    QVERIFY(OpenDatabase());
+    appendAddress(7, "M\xFCller GmbH", "Einkauf", longNote());
+    appendAddress(8, "Schmidt", "", "");
+}
+
+void NotesWindowTest::cleanup() {
+    CloseDatabase();
+    env_.reset();
+}
+
+void NotesWindowTest::longNoteIsShownAndSavedWhole() {
+    NotesWindow notes(*addressTable());
+    QCOMPARE(notes.caption(), std::string("Texte"));
+    notes.show();
+    notes.showAddress(stored(7));
+    QCOMPARE(notes.windowTitle(), QStringLiteral("Text - M\u00fcller GmbH"));
+    QCOMPARE(notes.name1Field().text(), QStringLiteral("M\u00fcller GmbH"));
+    QCOMPARE(notes.name2Field().text(), QStringLiteral("Einkauf"));
+    QVERIFY(!notes.name1Field().isEnabled());
+    QCOMPARE(findControl<QPlainTextEdit>(notes, 100), &notes.textField());
+    QCOMPARE(notes.storedText().size(), std::size_t{20000});
+    QCOMPARE(notes.storedText(), longNote());
+    QCOMPARE(notes.textField().document()->blockCount(), 201);
+    QVERIFY(!notes.isModified());
+
+    // A mark set in the list meanwhile survives the note's save.
+    QVERIFY(addressTable()->FindNummer(7, false) && addressTable()->SetMark(1));
+    QSignalSpy storedSignal(&notes, &NotesWindow::noteStored);
+    typeAtEnd(notes.textField(), QStringLiteral("Ende"));
+    QVERIFY(notes.isModified());
+    QVERIFY(notes.handleCommand(Command::Save));
+    QVERIFY(!notes.isModified());
+    const std::string expected = longNote() + "Ende";
+    QCOMPARE(noteOnDisk(env_->dataDir, 7), expected);
+    const AddressRecord after = stored(7);
+    QCOMPARE(after.Tag, std::int16_t{1});
+    QCOMPARE(after.Name1, std::string("M\xFCller GmbH"));
+    QCOMPARE(storedSignal.count(), 1);
+    QCOMPARE(storedSignal[0][0].toInt(), 7);
+    QCOMPARE(storedSignal[0][1].toInt(), after.NotizBlock);
+    QCOMPARE(notes.address().NotizBlock, after.NotizBlock);
+    // The other address's (missing) note is untouched.
+    QCOMPARE(stored(8).NotizBlock, 0);
+
+    // An address without note shows an empty field; its first note is stored.
+    notes.showAddress(stored(8));
+    QVERIFY(notes.textField().toPlainText().isEmpty());
+    typeAtEnd(notes.textField(), QStringLiteral("Anrufen"));
+    QTest::keyClick(&notes.textField(), Qt::Key_Return);
+    typeAtEnd(notes.textField(), QStringLiteral("Montag"));
+    QVERIFY(notes.save());
+    QCOMPARE(noteOnDisk(env_->dataDir, 8), std::string("Anrufen\r\nMontag"));
+    QCOMPARE(noteOnDisk(env_->dataDir, 7), expected);
+}
+
+void NotesWindowTest::closingAsksAboutChanges_data() {
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("typed, yes saves") << true << int(MessageAnswer::Yes) << QStringLiteral("Notiz neu");
+    QTest::newRow("typed, no discards") << true << int(MessageAnswer::No) << QStringLiteral("Notiz");
+    QTest::newRow("nothing typed, no question") << false << -1 << QStringLiteral("Notiz");
+}
+
+void NotesWindowTest::closingAsksAboutChanges() {
+    QFETCH(bool, typed);
+    QFETCH(int, answer);
+    QFETCH(QString, kept);
+    appendAddress(9, "Weber", "", "Notiz");
+    auto* notes = new NotesWindow(*addressTable());
+    notes->show();
+    notes->showAddress(stored(9));
+    if (typed)
+        typeAtEnd(notes->textField(), QStringLiteral(" neu"));
+    if (answer >= 0)
+        env_->ui.answerNext(static_cast<MessageAnswer>(answer));
+    QPointer<NotesWindow> watch(notes);
+    notes->closeForAddressChange();
+    QVERIFY(watch.isNull());
+    QCOMPARE(env_->ui.messages().size(), std::size_t(typed ? 1 : 0));
+    if (typed) {
+        const MessageRequest& asked = env_->ui.messages().front();
+        QCOMPARE(asked.text, std::string("\xC4nderungen speichern?"));
+        QCOMPARE(asked.caption, std::string("Nachricht!"));
+        QCOMPARE(asked.buttons, MessageButtons::YesNo);
+        QCOMPARE(asked.icon, MessageIcon::Question);
+    }
+    QCOMPARE(QString::fromLatin1(noteOnDisk(env_->dataDir, 9)), kept);
+}
+
+void NotesWindowTest::textFieldRefusesWhatTheNoteCannotHold() {
+    NotesWindow notes(*addressTable());
+    notes.show();
+    notes.showAddress(stored(8));
+    QPlainTextEdit& field = notes.textField();
+    // A character Windows-1252 cannot hold is refused, not replaced.
+    QGuiApplication::clipboard()->setText(QStringLiteral("\u0141\u00f3d\u017a"));
+    field.paste();
+    QVERIFY(field.toPlainText().isEmpty());
+    QCOMPARE(env_->ui.beeps(), 1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("Z\u00fcrich\r\nBern"));
+    field.paste();
+    QCOMPARE(field.toPlainText(), QStringLiteral("Z\u00fcrich\nBern"));
+
+    // At the limit (a line break counting two) nothing more goes in.
+    field.setPlainText(QString(NotesWindow::MaxTextLength - 2, u'x'));
+    typeAtEnd(field, QStringLiteral("y"));
+    QCOMPARE(field.toPlainText().size(), NotesWindow::MaxTextLength - 1);
+    QTest::keyClick(&field, Qt::Key_Return); // would need two
+    QTest::keyClicks(&field, QStringLiteral("z"));
+    QCOMPARE(field.toPlainText().size(), NotesWindow::MaxTextLength);
+    QVERIFY(field.toPlainText().endsWith(QStringLiteral("yz")));
+    QCOMPARE(env_->ui.beeps(), 2);
+    QCOMPARE(notes.storedText().size(), std::size_t(NotesWindow::MaxTextLength));
+    QVERIFY(notes.save());
+    QCOMPARE(noteOnDisk(env_->dataDir, 8).size(), std::size_t(NotesWindow::MaxTextLength));
+}
+
+void NotesWindowTest::inTheFrame() {
+    CloseDatabase();
+    MainFrame frame;
+    TestChildren children(frame);
+    RegisterNotesWindow(frame);
+    frame.resize(800, 600);
+    frame.show();
+    frame.setUp();
+    QVERIFY(frame.databaseOpen());
+    QVERIFY(frame.isCommandAvailable(Command::OpenNotesWindow));
+
+    NotesWindow* notes = OpenNotesWindow(frame, stored(7));
+    QVERIFY(notes);
+    QCOMPARE(frame.childWindow(ChildKind::Notes), notes);
+    QCOMPARE(frame.activeChild(), notes);
+    auto* window = qobject_cast<QMdiSubWindow*>(notes->parentWidget());
+    QVERIFY(window);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Text - M\u00fcller GmbH"));
+    QVERIFY(notes->textField().hasFocus() || QApplication::focusWidget() == nullptr);
+    // Opening again for the same address keeps the window and its typing.
+    typeAtEnd(notes->textField(), QStringLiteral("!"));
+    QCOMPARE(OpenNotesWindow(frame, stored(7)), notes);
+    QVERIFY(notes->isModified());
+    window->showNormal();
+    window->resize(600, 420);
+    QCOMPARE(notes->textField().geometry(), QRect(30, 130, notes->width() - 60, notes->height() - 160));
+    notes->textField().moveCursor(QTextCursor::Start);
+    notes->grab().save(QStringLiteral(ORVITA_NOTES_PICTURE));
+
+    // 564 from the menu saves, 576 brings the entry window up.
+    frame.sendCommand(Command::Save);
+    QVERIFY(!notes->isModified());
+    QCOMPARE(noteOnDisk(env_->dataDir, 7), longNote() + "!");
+    frame.sendCommand(Command::Show);
+    QVERIFY(children.made[static_cast<int>(ChildKind::Address)]);
+
+    // The entry window moving to another address closes the notes, asking first.
+    notes = OpenNotesWindow(frame, stored(7));
+    typeAtEnd(notes->textField(), QStringLiteral("?"));
+    env_->ui.answerNext(MessageAnswer::No);
+    CloseNotesWindow(frame);
+    QVERIFY(!frame.childWindow(ChildKind::Notes));
+    QCOMPARE(env_->messageTexts(), (std::vector<std::string>{"\xC4nderungen speichern?"}));
+    QCOMPARE(noteOnDisk(env_->dataDir, 7), longNote() + "!");
+    CloseNotesWindow(frame); // nothing open: nothing happens
+
+    // Its own close button closes it through the same question.
+    notes = OpenNotesWindow(frame, stored(8));
+    typeAtEnd(notes->textField(), QStringLiteral("neu"));
+    env_->ui.answerNext(MessageAnswer::Yes);
+    findControl<QPushButton>(*notes, 1)->click();
+    QTRY_VERIFY(!frame.childWindow(ChildKind::Notes));
+    QCOMPARE(noteOnDisk(env_->dataDir, 8), std::string("neu"));
+    frame.closeAllChildWindows();
+}
+
+QTEST_MAIN(NotesWindowTest)
+#include "NotesWindowTest.moc"

@@ -1,0 +1,79 @@
+// orvita-cli info on a whole data directory.
+
+#include "tests/database/DatabaseFixture.h"
+
+#include "database/PeriodicFile.h"
+#include "database/TableSet.h"
+
+#include <cstdio>
+
+namespace orvita::testing {
+namespace {
+
+struct CliResult {
+    int status;
+    std::string out;
+};
+
+CliResult runCli(const std::string& arguments) {
+    FILE* pipe = ::popen((std::string(ORVITA_CLI) + " " + arguments + " 2>&1").c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    while (pipe && std::fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
+    const int status = pipe ? ::pclose(pipe) : -1;
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+using CliInfo = DatabaseFixture;
+
+TEST_F(CliInfo, ListsTablesAndPeriodicAppointments) {
+    CreateDatabase();
+    ASSERT_TRUE(OpenDatabase());
+    for (int i = 1; i <= 3; ++i) {
+        AddressRecord a = EmptyAddress();
+        a.Nummer = i;
+        a.Name1 = "Name " + std::to_string(i);
+        addressTable()->ClearBuffer();
+        StoreAddress(a, *addressTable());
+        ASSERT_TRUE(addressTable()->Append());
+    }
+    ASSERT_TRUE(addressTable()->GoToRecord(2));
+    ASSERT_TRUE(addressTable()->Delete());
+    PeriodicAppointment weekly = NewPeriodicAppointment();
+    weekly.Time = 930;
+    weekly.RuleKind = 1;
+    weekly.WeekDays[1] = 1;
+    weekly.WeekDays[4] = 1;
+    ASSERT_TRUE(weekly.Title.Set("Teamrunde"));
+    PeriodicAppointment monthly = NewPeriodicAppointment();
+    monthly.Time = 800;
+    monthly.RuleKind = 2;
+    monthly.Variant = 1;
+    monthly.Ordinal = 14;
+    ASSERT_TRUE(monthly.Title.Set("Miete \xFC" "berweisen"));
+    periodicAppointments().Insert(weekly);
+    periodicAppointments().Insert(monthly);
+    CloseDatabase();
+
+    const CliResult r = runCli("info " + dataDir());
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("ADRESSEN: 3 Datens\xC3\xA4tze (davon gel\xC3\xB6scht: 1)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("KATGORI: 0 Datens\xC3\xA4tze"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("TERMINE: 0 Datens\xC3\xA4tze"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Periodische Termine: 2"), std::string::npos) << r.out;
+    const std::size_t first = r.out.find("08:00  Miete \xC3\xBC" "berweisen  (Jeden 15. Tag im Monat)");
+    const std::size_t second = r.out.find("09:30  Teamrunde  (Jeden Montag, Donnerstag)");
+    EXPECT_NE(first, std::string::npos) << r.out;
+    EXPECT_NE(second, std::string::npos) << r.out;
+    EXPECT_LT(first, second);
+}
+
+TEST_F(CliInfo, AMissingTableFails) {
+    const CliResult r = runCli("info " + dataDir());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("ADRESSEN: fehlt"), std::string::npos) << r.out;
+}
+
+} // namespace
+} // namespace orvita::testing

@@ -1,0 +1,53 @@
+#include "widgets/ProgressDialog.h"
+
+#include "widgets/ProgressBar.h"
+#include "platform/Charset.h"
+#include "ui_PERCENTDLG.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QWindow>
+
+namespace orvita {
+namespace {
+
+constexpr std::size_t MessageLimit = 40;
+// How long opening waits for the window system to map the window.
+constexpr int ExposeWaitMs = 300;
+
+} // namespace
+
+ProgressDialog::ProgressDialog(const std::string& message, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::PERCENTDLG>()) {
+    ui_->setupUi(this);
+    setModal(false);
+    ui_->message->setText(QString::fromStdString(Win1252ToUtf8(message.substr(0, MessageLimit))));
+
+    // The bar takes the place and number of the template's placeholder.
+    bar_ = new ProgressBar(this);
+    bar_->setGeometry(ui_->barPlace->geometry());
+    bar_->setProperty("controlId", 101);
+    delete ui_->barPlace;
+    ui_->barPlace = nullptr;
+    setFixedSize(size());
+
+    show();
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
+        raise(); // the offscreen platform has no stacking and says so
+    QElapsedTimer waited;
+    waited.start();
+    while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < ExposeWaitMs)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers, 20);
+    repaint();
+}
+
+ProgressDialog::~ProgressDialog() = default;
+
+void ProgressDialog::SetTotal(double value) { bar_->SetTotal(value); }
+
+void ProgressDialog::SetDone(double value) { bar_->SetDone(value); }
+
+QString ProgressDialog::message() const { return ui_->message->text(); }
+
+} // namespace orvita

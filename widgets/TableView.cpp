@@ -1,0 +1,472 @@
+#include "widgets/TableView.h"
+#include "widgets/WaitCursor.h"
+
+#include "engine/DbfTable.h"
+#include "widgets/ControlId.h"
+#include "widgets/Look3D.h"
+#include "widgets/UiText.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace orvita {
+namespace {
+
+// The scroll bar only reports actions; its thumb rests in the middle.
+constexpr int ScrollBarRest = 1;
+
+} // namespace
+
+TableView::TableView(QWidget* owner, int controlId, const QRect& geometry, int columnCount,
+                     const ColumnValues& columnX, const ColumnValues& columnField, DbfTable& table)
+    : QAbstractScrollArea(owner), table_(table), controlId_(controlId),
+      columnCount_(std::clamp(columnCount, 1, MaxColumns)), columnX_(columnX), columnField_(columnField) {
+    setProperty(ControlIdProperty, controlId);
+    setObjectName(QStringLiteral("TableView"));
+    setFrameShape(QFrame::StyledPanel);
+    setFrameShadow(QFrame::Sunken);
+    setFocusPolicy(Qt::StrongFocus);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setCursor(Qt::ArrowCursor);
+    viewport()->setAutoFillBackground(true);
+    QPalette colours = viewport()->palette();
+    colours.setBrush(QPalette::Base, windowBrush());
+    colours.setBrush(QPalette::Window, windowBrush());
+    viewport()->setPalette(colours);
+    viewport()->setBackgroundRole(QPalette::Base);
+
+    QScrollBar* bar = verticalScrollBar();
+    bar->setRange(0, 2 * ScrollBarRest);
+    bar->setValue(ScrollBarRest);
+    bar->setPageStep(1);
+    connect(bar, &QScrollBar::actionTriggered, this, &TableView::scrollBarAction);
+
+    originX_ = showMarkerColumn_ ? markerWidth + 5 : 0;
+    for (int i = 1; i <= columnCount_; ++i)
+        columnTitles_.append(uiText(table_.FieldName(columnField_[static_cast<std::size_t>(i - 1)])));
+    setGeometry(geometry);
+    updateClientSize();
+
+    table_.First();
+    topRecord_ = 0;
+    highlightedRow_ = 0;
+    invertedRow_ = 0;
+}
+
+void TableView::setColumnTitle(int n, const QString& text) {
+    if (n < 1 || n > columnTitles_.size())
+        return;
+    columnTitles_[n - 1] = text;
+}
+
+void TableView::reset() {
+    WaitCursor wait;
+    topRecord_ = 1;
+    highlightedRow_ = rowsFilled_ > 0 ? 1 : 0;
+    moveBy(First);
+    headerCurrent_ = false;
+}
+
+// --- stepping and scrolling ------------------------------------------------
+
+bool TableView::stepForward() { return table_.MoveTo(DbfTable::MoveNext) == DbfTable::MoveOk; }
+
+bool TableView::stepBack() { return table_.MoveTo(DbfTable::MovePrevious) == DbfTable::MoveOk; }
+
+bool TableView::acceptRow() { return !table_.IsDeleted(); }
+
+void TableView::drawRow(QPainter&, int) {}
+
+void TableView::moveBy(int code) {
+    switch (code) {
+    case First:
+        topRecord_ = 1;
+        if (table_.MoveTo(DbfTable::MoveFirst) == DbfTable::MoveOk) {
+            bool accepted = acceptRow();
+            while (!accepted && stepForward())
+                accepted = acceptRow();
+            if (accepted)
+                topRecord_ = table_.RecordNo();
+        }
+        break;
+    case PageBack:
+        if (table_.GoToRecord(topRecord_)) {
+            int count = 1;
+            bool hitBeginning = false;
+            while (count < lastRowIndex_ && !hitBeginning) {
+                if (!stepBack())
+                    hitBeginning = true;
+                else if (acceptRow())
+                    ++count;
+            }
+            if (hitBeginning) {
+                if (table_.MoveTo(DbfTable::MoveFirst) == DbfTable::MoveOk)
+                    topRecord_ = table_.RecordNo();
+            } else {
+                topRecord_ = table_.RecordNo();
+            }
+        }
+        break;
+    case OneBack:
+        if (table_.GoToRecord(topRecord_)) {
+            while (stepBack()) {
+                if (acceptRow()) {
+                    topRecord_ = table_.RecordNo();
+                    break;
+                }
+            }
+        }
+        break;
+    case OneForward:
+        if (rowsFilled_ > lastRowIndex_ && table_.GoToRecord(topRecord_)) {
+            while (stepForward()) {
+                if (acceptRow()) {
+                    topRecord_ = table_.RecordNo();
+                    break;
+                }
+            }
+        }
+        break;
+    case PageForward:
+        if (rowsFilled_ > lastRowIndex_ - 3 && table_.GoToRecord(topRecord_)) {
+            int count = 1;
+            bool atEnd = false;
+            while (count < lastRowIndex_ && !atEnd) {
+                if (!stepForward())
+                    atEnd = true;
+                else if (acceptRow())
+                    ++count;
+            }
+            // Near the end of the table a page forward changes nothing.
+            if (!atEnd && count >= lastRowIndex_)
+                topRecord_ = table_.RecordNo();
+        }
+        break;
+    case Last:
+        if (table_.MoveTo(DbfTable::MoveLast) == DbfTable::MoveOk) {
+            int count = 0;
+            bool hitBeginning = false;
+            while (count < lastRowIndex_ && !hitBeginning) {
+                if (!stepBack())
+                    hitBeginning = true;
+                else if (acceptRow())
+                    ++count;
+            }
+            if (!hitBeginning)
+                topRecord_ = table_.RecordNo();
+        }
+        break;
+    default: return;
+    }
+    headerCurrent_ = true;
+    repaintRows();
+}
+
+// --- the highlighted record ------------------------------------------------
+
+bool TableView::goToHighlighted() {
+    if (highlightedRow_ < 1 || highlightedRow_ > rowsFilled_)
+        return false;
+    if (!table_.GoToRecord(topRecord_))
+        return false;
+    int row = acceptRow() ? 1 : 0;
+    while (row < highlightedRow_) {
+        if (!stepForward())
+            return false;
+        if (acceptRow())
+            ++row;
+        if (row > rowsFilled_)
+            return false;
+    }
+    return true;
+}
+
+std::int32_t TableView::highlightedPosition() { return goToHighlighted() ? table_.RecordNo() : -1; }
+
+std::int32_t TableView::highlightedNumber() { return goToHighlighted() ? table_.CurrentNummer() : -1; }
+
+void TableView::toggleMark(std::int32_t number) {
+    if (number < 0)
+        return;
+    if (!table_.FindNummer(number, false))
+        return;
+    table_.SetMark(table_.IsMarked() ? 0 : 1);
+    repaintRows();
+}
+
+void TableView::highlightRow(int r) {
+    // The inversion itself is drawn by the paint that follows.
+    invertedRow_ = 0;
+    if (r >= 1 && r <= rowsFilled_) {
+        highlightedRow_ = r;
+        invertedRow_ = r;
+    } else {
+        highlightedRow_ = 0;
+    }
+    repaintRows();
+}
+
+// --- painting --------------------------------------------------------------
+
+void TableView::updateClientSize() {
+    originX_ = showMarkerColumn_ ? markerWidth + 5 : 0;
+    clientWidth_ = viewport()->width();
+    clientHeight_ = viewport()->height();
+    lastRowIndex_ = (clientHeight_ - headerHeight) / rowHeight - 1;
+}
+
+QRect TableView::rowsRect() const { return QRect(0, headerHeight - 2, clientWidth_, clientHeight_ - headerHeight + 2); }
+
+QRect TableView::highlightRect(int row) const {
+    const int top = headerHeight + (row - 1) * rowHeight;
+    return QRect(QPoint(originX_ + 1, top), QPoint(clientWidth_ - 3, top + rowHeight - 3));
+}
+
+int TableView::rowAt(int y) const { return (y - headerHeight) / rowHeight + 1; }
+
+void TableView::invalidateAll() {
+    headerCurrent_ = false;
+    viewport()->update();
+}
+
+void TableView::repaintRows() {
+    if (viewport()->isVisible()) {
+        viewport()->repaint(rowsRect());
+        return;
+    }
+    // Hidden: nothing is drawn, but the rows are found as a paint would.
+    fillRows(nullptr);
+    const int row = std::min(rowsFilled_, highlightedRow_);
+    highlightedRow_ = row >= 1 ? row : 0;
+    invertedRow_ = highlightedRow_;
+    headerCurrent_ = false;
+}
+
+void TableView::fillRows(QPainter* painter) {
+    int y = headerHeight;
+    rowsFilled_ = 0;
+    bool found = false;
+    if (table_.GoToRecord(topRecord_) && acceptRow()) {
+        if (painter)
+            drawRow(*painter, y);
+        y += rowHeight;
+        ++rowsFilled_;
+        found = true;
+    }
+    if (table_.RecordCount() == 0)
+        return;
+    while (rowsFilled_ <= lastRowIndex_) {
+        if (!stepForward())
+            break;
+        if (!acceptRow())
+            continue;
+        // A top record the filter no longer accepts gives way to the next one.
+        if (!found) {
+            topRecord_ = table_.RecordNo();
+            found = true;
+        }
+        if (painter)
+            drawRow(*painter, y);
+        y += rowHeight;
+        ++rowsFilled_;
+    }
+}
+
+void TableView::drawHeader(QPainter& painter) {
+    for (int i = 1; i < columnCount_; ++i) {
+        const int left = originX_ + columnX_[static_cast<std::size_t>(i - 1)];
+        const int right = originX_ + columnX_[static_cast<std::size_t>(i)];
+        drawTextCell(painter, left, 0, right - left, rowHeight, columnTitles_.value(i - 1));
+    }
+    const int left = originX_ + columnX_[static_cast<std::size_t>(columnCount_ - 1)];
+    drawTextCell(painter, left, 0, std::max(0, clientWidth_ - left), rowHeight, columnTitles_.value(columnCount_ - 1));
+    if (showMarkerColumn_)
+        drawHeaderCell(painter, QRect(0, 0, originX_, rowHeight), true);
+}
+
+void TableView::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    painter.setPen(greyPen());
+    painter.setBackgroundMode(Qt::TransparentMode);
+
+    if (showMarkerColumn_)
+        painter.fillRect(QRect(0, headerHeight - 2, originX_, clientHeight_ - headerHeight + 2), lightGreyBrush());
+
+    fillRows(&painter);
+
+    if (showHeader_ && (!headerCurrent_ || event->rect().top() < rowHeight))
+        drawHeader(painter);
+
+    for (int row = rowsFilled_ + 1; row <= lastRowIndex_ + 1; ++row)
+        painter.fillRect(QRect(originX_, headerHeight + (row - 1) * rowHeight, clientWidth_ - originX_, rowHeight),
+                         windowBrush());
+
+    painter.setPen(greyPen());
+    for (int i = 2; i <= columnCount_; ++i) {
+        const int x = originX_ + columnX_[static_cast<std::size_t>(i - 1)] - 1;
+        painter.drawLine(x, headerHeight - 1, x, clientHeight_ + 1);
+    }
+
+    invertedRow_ = 0;
+    const int row = std::min(rowsFilled_, highlightedRow_);
+    if (row >= 1) {
+        painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+        painter.fillRect(highlightRect(row), Qt::black);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        highlightedRow_ = row;
+        invertedRow_ = row;
+    } else {
+        highlightedRow_ = 0;
+    }
+    headerCurrent_ = false;
+}
+
+void TableView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    updateClientSize();
+    invalidateAll();
+}
+
+void TableView::scrollContentsBy(int, int) {
+    // Nothing scrolls by pixels: every scroll is a moveBy.
+}
+
+void TableView::scrollBarAction(int action) {
+    QScrollBar* bar = verticalScrollBar();
+    bar->setSliderPosition(ScrollBarRest);
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: moveBy(OneBack); break;
+    case QAbstractSlider::SliderSingleStepAdd: moveBy(OneForward); break;
+    case QAbstractSlider::SliderPageStepSub: moveBy(PageBack); break;
+    case QAbstractSlider::SliderPageStepAdd: moveBy(PageForward); break;
+    case QAbstractSlider::SliderToMinimum: moveBy(First); break;
+    case QAbstractSlider::SliderToMaximum: moveBy(Last); break;
+    default: break; // dragging the thumb does nothing
+    }
+}
+
+// --- keyboard and mouse ----------------------------------------------------
+
+void TableView::post(Notice notice) {
+    QMetaObject::invokeMethod(this, [this, notice] { emit noticePosted(notice); }, Qt::QueuedConnection);
+}
+
+void TableView::keyPressEvent(QKeyEvent* event) {
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    const int key = event->key();
+    event->accept();
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        // The highlight notice follows when the key is released.
+        if (alt)
+            moveBy(key == Qt::Key_Up ? PageBack : PageForward);
+        else if (key == Qt::Key_Up) {
+            if (highlightedRow_ < 2)
+                moveBy(OneBack);
+            else
+                highlightRow(highlightedRow_ - 1);
+        } else {
+            if (highlightedRow_ < rowsFilled_)
+                highlightRow(highlightedRow_ + 1);
+            else
+                moveBy(OneForward);
+        }
+        return;
+    }
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: post(Notice::Open); break;
+    case Qt::Key_Insert:
+        if (alt || !showMarkerColumn_)
+            return;
+        toggleMark(highlightedNumber());
+        break;
+    case Qt::Key_Home:
+        if (alt)
+            return;
+        moveBy(First);
+        break;
+    case Qt::Key_End:
+        if (alt)
+            return;
+        moveBy(Last);
+        break;
+    case Qt::Key_PageUp: moveBy(PageBack); break;
+    case Qt::Key_PageDown: moveBy(PageForward); break;
+    case Qt::Key_Left:
+        if (!alt)
+            return;
+        moveBy(OneBack);
+        break;
+    case Qt::Key_Right:
+        if (!alt)
+            return;
+        moveBy(OneForward);
+        break;
+    default:
+        // Characters are swallowed; the grid has no caret and takes no text.
+        return;
+    }
+    post(Notice::HighlightMayHaveChanged);
+}
+
+void TableView::keyReleaseEvent(QKeyEvent* event) {
+    event->accept();
+    if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) && !event->isAutoRepeat())
+        post(Notice::HighlightMayHaveChanged);
+}
+
+void TableView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    setFocus(Qt::MouseFocusReason);
+    highlightRow(rowAt(static_cast<int>(event->position().y())));
+    // Qt keeps the mouse with this widget while the button is held.
+}
+
+void TableView::mouseMoveEvent(QMouseEvent* event) {
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    // Above the rows the old unsigned arithmetic gave a huge d, taken as 0.
+    int d = (static_cast<int>(event->position().y()) - headerHeight) / rowHeight;
+    if (static_cast<int>(event->position().y()) < headerHeight)
+        d = 0;
+    highlightRow(d + 1);
+    if (d > rowsFilled_ - 2)
+        moveBy(OneForward);
+    if (d == 0)
+        moveBy(OneBack);
+}
+
+void TableView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        post(Notice::HighlightMayHaveChanged);
+        return;
+    }
+    if (event->button() == Qt::RightButton && showMarkerColumn_ &&
+        rowAt(static_cast<int>(event->position().y())) == highlightedRow_ && highlightedRow_ >= 1 &&
+        static_cast<int>(event->position().y()) >= headerHeight)
+        toggleMark(highlightedNumber());
+}
+
+void TableView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        post(Notice::Open);
+}
+
+void TableView::wheelEvent(QWheelEvent* event) {
+    // Three records per notch, as users know it from other lists.
+    const int notches = event->angleDelta().y() / 120;
+    for (int i = 0; i < std::abs(notches) * 3; ++i)
+        moveBy(notches > 0 ? OneBack : OneForward);
+    event->accept();
+}
+
+} // namespace orvita
