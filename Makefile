@@ -7,7 +7,7 @@ RELEASE := build/release
 TESTB   := build/test
 FUZZB   := build/fuzz
 
-.PHONY: all deps build run test test-build fuzz bench clean
+.PHONY: all deps build run test test-build fuzz bench format format-check clean
 
 all: build
 
@@ -40,9 +40,16 @@ fuzz: deps $(FUZZB)/build.ninja
 	cmake --build $(FUZZB) -j $(JOBS)
 	cd $(FUZZB) && ctest --output-on-failure -j $(JOBS)
 
-test: test-build build
+test: format-check test-build build
 	cd $(TESTB) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 	$(MAKE) fuzz
+
+# The sources stay as .clang-format describes them; `make format` applies it.
+format-check: deps
+	@./scripts/format.sh --check
+
+format: deps
+	@./scripts/format.sh
 
 bench: build
 	@for b in $(RELEASE)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  cmake ninja-build g++ clang libclang-rt-14-dev make pkg-config
+  cmake ninja-build g++ clang libclang-rt-14-dev make pkg-config clang-format
   # test and benchmark libraries
   libgtest-dev libgmock-dev libbenchmark-dev
   # Qt 6 and what offscreen rendering needs
