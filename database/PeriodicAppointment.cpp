@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "database/LittleEndian.h"
+#include "engine/LittleEndian.h"
 
 namespace orvita {
 

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "platform/AtomicFile.h"
-#include "database/LittleEndian.h"
+#include "engine/LittleEndian.h"
 #include "database/PeriodicFormat.h"
 
 namespace orvita {

@@ -2,6 +2,7 @@
 #include "util/Texts.h"
 
 #include "engine/NdxKey.h"
+#include "engine/LittleEndian.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,6 +10,7 @@
 namespace orvita {
 
 using namespace ndx;
+namespace le = little_endian;
 
 namespace {
 constexpr std::uint16_t kIndexReadBuffer = 16384;
@@ -58,12 +60,12 @@ bool DbfIndex::Create(const std::string& fileBase, const std::string& expression
         return false;
     }
     header_.fill(0);
-    WriteU32(&header_[kHeaderRoot], 1);
-    WriteU32(&header_[kHeaderNextFree], 2);
-    WriteU16(&header_[kHeaderKeyLength], static_cast<std::uint16_t>(length));
-    WriteU16(&header_[kHeaderMaxKeys], static_cast<std::uint16_t>(MaxKeysFor(length)));
-    WriteU16(&header_[kHeaderKeyType], numeric ? kKeyTypeNumeric : kKeyTypeCharacter);
-    WriteU16(&header_[kHeaderEntrySize], static_cast<std::uint16_t>(length + kEntryOverhead));
+    le::WriteU32(&header_[kHeaderRoot], 1);
+    le::WriteU32(&header_[kHeaderNextFree], 2);
+    le::WriteU16(&header_[kHeaderKeyLength], static_cast<std::uint16_t>(length));
+    le::WriteU16(&header_[kHeaderMaxKeys], static_cast<std::uint16_t>(MaxKeysFor(length)));
+    le::WriteU16(&header_[kHeaderKeyType], numeric ? kKeyTypeNumeric : kKeyTypeCharacter);
+    le::WriteU16(&header_[kHeaderEntrySize], static_cast<std::uint16_t>(length + kEntryOverhead));
     // Keep at least one terminating zero byte.
     std::memcpy(&header_[kHeaderExpression], expression.data(),
                 std::min<std::size_t>(expression.size(), kHeaderExpressionSize - 1));
@@ -106,12 +108,12 @@ bool DbfIndex::Open(const std::string& fileBase) {
         CloseIndex();
         return false;
     }
-    const std::uint32_t root = ReadU32(&header_[kHeaderRoot]);
-    const std::uint32_t nextFree = ReadU32(&header_[kHeaderNextFree]);
-    const int keyLength = ReadU16(&header_[kHeaderKeyLength]);
-    const int maxKeys = ReadU16(&header_[kHeaderMaxKeys]);
-    const int keyType = ReadU16(&header_[kHeaderKeyType]);
-    const int entrySize = ReadU16(&header_[kHeaderEntrySize]);
+    const std::uint32_t root = le::ReadU32(&header_[kHeaderRoot]);
+    const std::uint32_t nextFree = le::ReadU32(&header_[kHeaderNextFree]);
+    const int keyLength = le::ReadU16(&header_[kHeaderKeyLength]);
+    const int maxKeys = le::ReadU16(&header_[kHeaderMaxKeys]);
+    const int keyType = le::ReadU16(&header_[kHeaderKeyType]);
+    const int entrySize = le::ReadU16(&header_[kHeaderEntrySize]);
     const std::int64_t pages = (size + kPageSize - 1) / kPageSize;
     // A header must describe pages that can hold its entries, and a root the
     // file really has; anything else is a damaged or foreign file.
@@ -203,12 +205,12 @@ void DbfIndex::noteLeafEntries(std::uint32_t page, const unsigned char* bytes) {
     if (!pageShape(bytes, keys, interior) || interior)
         return;
     for (int i = 1; i <= keys; ++i)
-        leafHints_.NoteLeaf(static_cast<std::int32_t>(ReadU32(entry(bytes, i) + kEntryRecord)), page);
+        leafHints_.NoteLeaf(static_cast<std::int32_t>(le::ReadU32(entry(bytes, i) + kEntryRecord)), page);
 }
 
 bool DbfIndex::writeHeader() {
-    WriteU32(&header_[kHeaderRoot], root_);
-    WriteU32(&header_[kHeaderNextFree], nextFree_);
+    le::WriteU32(&header_[kHeaderRoot], root_);
+    le::WriteU32(&header_[kHeaderNextFree], nextFree_);
     if (file_.WriteAt(0, header_.data(), kPageSize).status == 0)
         return true;
     writeFailed_ = true;
@@ -216,8 +218,8 @@ bool DbfIndex::writeHeader() {
 }
 
 bool DbfIndex::pageShape(const unsigned char* page, int& keys, bool& interior) const {
-    const std::uint32_t count = ReadU32(page + kPageKeyCount);
-    interior = ReadU32(page + kPageEntries + kEntryChild) != 0;
+    const std::uint32_t count = le::ReadU32(page + kPageKeyCount);
+    interior = le::ReadU32(page + kPageEntries + kEntryChild) != 0;
     if (count > static_cast<std::uint32_t>(maxKeys_))
         return false;
     keys = static_cast<int>(count);

@@ -5,6 +5,7 @@
 #include "engine/DbfIndex.h"
 
 #include "engine/NdxKey.h"
+#include "engine/LittleEndian.h"
 
 #include <algorithm>
 #include <array>
@@ -13,6 +14,7 @@
 namespace orvita {
 
 using namespace ndx;
+namespace le = little_endian;
 
 const unsigned char* DbfIndex::pushPage(std::uint32_t page, int& keys, bool& interior) {
     if (level_ >= kMaxLevels)
@@ -62,7 +64,7 @@ std::int32_t DbfIndex::seekPrepared(const std::string& prepared) {
             std::memcpy(page, view, kPageSize);
             break;
         }
-        number = ReadU32(entry(view, low) + kEntryChild);
+        number = le::ReadU32(entry(view, low) + kEntryChild);
         if (!followable(number)) {
             resetCursor();
             return 0;
@@ -75,7 +77,7 @@ std::int32_t DbfIndex::seekPrepared(const std::string& prepared) {
     const unsigned char* e = entry(page, leaf.position);
     currentKey_.assign(reinterpret_cast<const char*>(e + kEntryKey), static_cast<std::size_t>(keyLength_));
     if (compareAt(e + kEntryKey, prepared) == 0)
-        currentRecord_ = static_cast<std::int32_t>(ReadU32(e + kEntryRecord));
+        currentRecord_ = static_cast<std::int32_t>(le::ReadU32(e + kEntryRecord));
     return currentRecord_;
 }
 
@@ -103,7 +105,7 @@ std::int32_t DbfIndex::refreshCurrent() {
         return 0;
     }
     const unsigned char* e = entry(pageBuffer_->data(), lv.position);
-    currentRecord_ = static_cast<std::int32_t>(ReadU32(e + kEntryRecord));
+    currentRecord_ = static_cast<std::int32_t>(le::ReadU32(e + kEntryRecord));
     currentKey_.assign(reinterpret_cast<const char*>(e + kEntryKey), static_cast<std::size_t>(keyLength_));
     return currentRecord_;
 }
@@ -133,7 +135,7 @@ std::int32_t DbfIndex::descendEdge(std::uint32_t number, bool toLast) {
             return refreshCurrent();
         }
         lv.position = toLast ? keys + 1 : 1;
-        number = ReadU32(entry(view, lv.position) + kEntryChild);
+        number = le::ReadU32(entry(view, lv.position) + kEntryChild);
     }
 }
 
@@ -172,7 +174,7 @@ std::int32_t DbfIndex::stepNext() {
         atEnd_ = true;
         return 0;
     }
-    return descendEdge(ReadU32(entry(parent, up.position) + kEntryChild), false);
+    return descendEdge(le::ReadU32(entry(parent, up.position) + kEntryChild), false);
 }
 
 std::int32_t DbfIndex::stepPrev() {
@@ -201,7 +203,7 @@ std::int32_t DbfIndex::stepPrev() {
         atEnd_ = true;
         return 0;
     }
-    return descendEdge(ReadU32(entry(parent, up.position) + kEntryChild), true);
+    return descendEdge(le::ReadU32(entry(parent, up.position) + kEntryChild), true);
 }
 
 std::int32_t DbfIndex::IndexSkip(int code) {
@@ -267,7 +269,7 @@ bool DbfIndex::findByKey(std::int32_t recordNo, const std::string& prepared) {
     // entry. The walk ends at an entry with another key or without a record.
     bool found = false;
     stepUntil([&](const unsigned char* e) {
-        const auto record = static_cast<std::int32_t>(ReadU32(e + kEntryRecord));
+        const auto record = static_cast<std::int32_t>(le::ReadU32(e + kEntryRecord));
         if (record == 0 || compareAt(e + kEntryKey, prepared) != 0)
             return true;
         found = record == recordNo;
@@ -278,7 +280,7 @@ bool DbfIndex::findByKey(std::int32_t recordNo, const std::string& prepared) {
 
 void DbfIndex::passIdenticalKeys(const std::string& prepared) {
     stepUntil([&](const unsigned char* e) {
-        return ReadU32(e + kEntryRecord) == 0 || !identicalAt(e + kEntryKey, prepared);
+        return le::ReadU32(e + kEntryRecord) == 0 || !identicalAt(e + kEntryKey, prepared);
     });
 }
 
@@ -299,7 +301,7 @@ bool DbfIndex::enterThroughHint(std::int32_t recordNo, const std::string& prepar
         return false;
     int position = 0;
     for (int p = 1; p <= keys && position == 0; ++p)
-        if (static_cast<std::int32_t>(ReadU32(entry(leaf, p) + kEntryRecord)) == recordNo)
+        if (static_cast<std::int32_t>(le::ReadU32(entry(leaf, p) + kEntryRecord)) == recordNo)
             position = p;
     if (position == 0 || compareAt(entry(leaf, position) + kEntryKey, prepared) != 0)
         return false;
@@ -315,7 +317,7 @@ bool DbfIndex::enterThroughHint(std::int32_t recordNo, const std::string& prepar
             return false;
         position = 0;
         for (int p = 1; p <= keys + 1 && position == 0; ++p)
-            if (ReadU32(entry(view, p) + kEntryChild) == child)
+            if (le::ReadU32(entry(view, p) + kEntryChild) == child)
                 position = p;
         if (position == 0)
             return false;

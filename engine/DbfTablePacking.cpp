@@ -13,6 +13,7 @@
 #include "engine/DbfTable.h"
 #include "engine/EngineErrors.h"
 #include "engine/FileCommit.h"
+#include "engine/LittleEndian.h"
 #include "engine/MemoImage.h"
 #include "engine/MemoScan.h"
 #include "engine/PackCommit.h"
@@ -21,6 +22,8 @@
 #include <cerrno>
 
 namespace orvita {
+
+namespace le = little_endian;
 
 namespace {
 
@@ -87,7 +90,7 @@ public:
 private:
     bool WriteBlockZero(std::uint32_t nextFree) {
         unsigned char block[dbf::MemoBlockSize] = {};
-        dbf::PutU32(block + dbf::MemoNextFreeOffset, nextFree);
+        le::WriteU32(block + dbf::MemoNextFreeOffset, nextFree);
         status_ = file_.WriteAt(0, block, 1).status;
         return status_ == 0;
     }
@@ -183,7 +186,7 @@ void DbfTable::Pack() {
     head[dbf::UpdateYearOffset] = static_cast<unsigned char>(now.year - dbf::UpdateYearBase);
     head[dbf::UpdateMonthOffset] = static_cast<unsigned char>(now.month);
     head[dbf::UpdateDayOffset] = static_cast<unsigned char>(now.day);
-    dbf::PutU32(head.data() + dbf::RecordCountOffset, static_cast<std::uint32_t>(kept));
+    le::WriteU32(head.data() + dbf::RecordCountOffset, static_cast<std::uint32_t>(kept));
     if ((status = packedData.WriteAt(0, head.data(), headerLength_).status) != 0)
         return giveUp(status);
     if ((status = packedData.Sync()) != 0 || (hasMemo_ && (status = packedMemo.Sync()) != 0))

@@ -1,17 +1,19 @@
 #include "engine/IndexPageCache.h"
 
 #include "engine/NdxFormat.h"
+#include "engine/LittleEndian.h"
 
 #include <cstring>
 
 namespace orvita {
 
 using namespace ndx;
+namespace le = little_endian;
 
 namespace {
 constexpr std::size_t kBytes = IndexPageCache::kSlots * static_cast<std::size_t>(kPageSize);
 
-bool holdsInteriorPage(const unsigned char* page) { return ReadU32(page + kPageEntries + kEntryChild) != 0; }
+bool holdsInteriorPage(const unsigned char* page) { return le::ReadU32(page + kPageEntries + kEntryChild) != 0; }
 } // namespace
 
 void IndexPageCache::Reset() {

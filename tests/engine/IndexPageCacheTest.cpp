@@ -2,6 +2,7 @@
 // it never serves bytes the file may no longer hold.
 
 #include "engine/IndexPageCache.h"
+#include "engine/LittleEndian.h"
 #include "engine/NdxFormat.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ using Page = std::array<unsigned char, ndx::kPageSize>;
 Page makePage(bool interior, unsigned char fill) {
     Page p;
     p.fill(fill);
-    ndx::WriteU32(p.data() + ndx::kPageEntries + ndx::kEntryChild, interior ? 7u : 0u);
+    little_endian::WriteU32(p.data() + ndx::kPageEntries + ndx::kEntryChild, interior ? 7u : 0u);
     return p;
 }
 
