@@ -140,7 +140,7 @@ void putByte(const std::string& file, std::size_t at, unsigned char value) {
     WriteBytes(file, b);
 }
 
-const Damage kDamages[] = {
+const Damage Damages[] = {
     {"VersionByteUnknown", [](const std::string& d) { putByte(d + "ADRESSEN.DBF", 0, 0x30); }, "keine dBase III Datei"},
     {"MemoFileMissing", [](const std::string& d) { std::filesystem::remove(d + "ADRESSEN.DBT"); }, "Memodatei"},
     {"MemoReferencePastTheEnd",
@@ -185,7 +185,7 @@ TEST_P(CliCheckDamage, NamesTheFaultWithStatusOne) {
     EXPECT_NE(r.out.find(data + "KATGORI.DBF: in Ordnung"), std::string::npos) << r.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Damages, CliCheckDamage, ::testing::ValuesIn(kDamages),
+INSTANTIATE_TEST_SUITE_P(Damages, CliCheckDamage, ::testing::ValuesIn(Damages),
                          [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.label); });
 
 TEST_F(CliTest, PackFinishesAnInterruptedPackFirst) {

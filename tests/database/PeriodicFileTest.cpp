@@ -87,9 +87,9 @@ TEST_F(PeriodicFile, FieldsAreReadAtTheirOffsets) {
 
 TEST_F(PeriodicFile, LoadingStartsTheDayAfreshButKeepsTheDayMark) {
     Bytes bytes = Seed("two-records.stm");
-    const std::size_t record = periodic_format::kHeaderSize;
-    bytes[record + periodic_format::kReminderTime] = 0x4F;  // 8:15 + ... put off
-    bytes[record + periodic_format::kRemindedToday] = 1;
+    const std::size_t record = periodic_format::HeaderSize;
+    bytes[record + periodic_format::ReminderTime] = 0x4F;  // 8:15 + ... put off
+    bytes[record + periodic_format::RemindedToday] = 1;
     WriteBytes(file_, bytes);
     PeriodicCollection c;
     LoadPeriodicAppointments(file_, c);
