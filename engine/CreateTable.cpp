@@ -7,6 +7,7 @@
 #include "engine/FileCommit.h"
 #include "engine/LittleEndian.h"
 #include "platform/FileNames.h"
+#include "platform/FileSystem.h"
 #include "util/Dates.h"
 
 #include <array>

@@ -18,6 +18,7 @@
 #include "engine/MemoScan.h"
 #include "engine/PackCommit.h"
 #include "platform/Clock.h"
+#include "platform/FileSystem.h"
 
 #include <cerrno>
 
