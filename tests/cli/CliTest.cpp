@@ -6,6 +6,7 @@
 
 #include "tests/engine/PackTestSupport.h"
 #include "tests/engine/TableTestSupport.h"
+#include "database/DataFiles.h"
 #include "engine/CreateTable.h"
 #include "engine/DbfTable.h"
 #include "engine/EngineErrors.h"
@@ -51,8 +52,8 @@ protected:
 
     // ADRESSEN with three addresses (the second deleted) and KATGORI.
     void MakeDatabase() {
-        ASSERT_TRUE(CreateTable(data + "ADRESSEN", packtest::AddressNames(), packtest::AddressCodes()));
-        DbfTable addresses(data + "ADRESSEN");
+        ASSERT_TRUE(CreateTable(data + AddressTableName, packtest::AddressNames(), packtest::AddressCodes()));
+        DbfTable addresses(data + AddressTableName);
         addresses.Open();
         std::vector<std::string> v(26);
         v[0] = "1";
@@ -65,7 +66,7 @@ protected:
         v[5] = "Meier";
         packtest::AppendRecords(addresses, {RecordSpec{v, "", false}});
         addresses.Close();
-        ASSERT_TRUE(CreateTable(data + "KATGORI", {"KATEGORIEN"}, {"A40"}));
+        ASSERT_TRUE(CreateTable(data + CategoryTableName, {"KATEGORIEN"}, {"A40"}));
     }
 
     TempDir dir;
