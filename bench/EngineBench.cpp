@@ -11,6 +11,7 @@
 
 #include "database/AddressFields.h"
 #include "database/AddressTable.h"
+#include "database/DataFiles.h"
 #include "engine/CreateTable.h"
 #include "engine/DbfIndex.h"
 
@@ -46,7 +47,7 @@ std::string prepareTable(int n) {
     const std::string dir = benchDirectory(n);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    const std::string base = dir + "ADRESSEN";
+    const std::string base = dir + AddressTableName;
     bench::WriteSyntheticTable(base, n, 50);
     built[n] = base;
     return base;
@@ -95,8 +96,8 @@ void BM_AppendAll(benchmark::State& state) {
         state.PauseTiming();
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        CreateTable(dir + "ADRESSEN", AddressFieldNames(), AddressFieldCodes());
-        AddressTable table(dir + "ADRESSEN");
+        CreateTable(dir + AddressTableName, AddressFieldNames(), AddressFieldCodes());
+        AddressTable table(dir + AddressTableName);
         table.Open();
         state.ResumeTiming();
         for (int i = 0; i < n; ++i) {
@@ -204,9 +205,10 @@ void BM_PackAfterDeletingEveryThird(benchmark::State& state) {
         state.PauseTiming();
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        std::filesystem::copy_file(source + ".DBF", dir + "ADRESSEN.DBF");
-        std::filesystem::copy_file(source + ".DBT", dir + "ADRESSEN.DBT");
-        AddressTable table(dir + "ADRESSEN");
+        const std::string base = dir + AddressTableName;
+        std::filesystem::copy_file(source + ".DBF", base + ".DBF");
+        std::filesystem::copy_file(source + ".DBT", base + ".DBT");
+        AddressTable table(base);
         table.Open();
         for (int r = 3; r <= table.RecordCount(); r += 3) {
             table.GoToRecord(r);

@@ -5,6 +5,7 @@
 // index). Target: within 20 ms.
 
 #include "database/AddressFields.h"
+#include "database/DataFiles.h"
 #include "database/AddressTable.h"
 #include "addresses/AddressWindow.h"
 #include "platform/Paths.h"
@@ -31,7 +32,7 @@ constexpr int Large = 100000;
 
 std::string prepareTable(int n) {
     const std::string dir = "/tmp/orvita-entrybench-" + std::to_string(n) + "/";
-    const std::string base = dir + "ADRESSEN";
+    const std::string base = dir + AddressTableName;
     if (std::filesystem::exists(base + ".DBF"))
         return base;
     std::filesystem::create_directories(dir);

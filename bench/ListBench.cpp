@@ -10,6 +10,7 @@
 // index page cache.
 
 #include "database/AddressFields.h"
+#include "database/DataFiles.h"
 #include "database/AddressTable.h"
 #include "database/TableSet.h"
 #include "addresses/AddressListView.h"
@@ -45,7 +46,7 @@ constexpr int Large = 100000;
 
 std::string prepareTable(int n) {
     const std::string dir = "/tmp/orvita-listbench-" + std::to_string(n) + "/";
-    const std::string base = dir + "ADRESSEN";
+    const std::string base = dir + AddressTableName;
     // Built afresh by every run: the text search leaves its marks behind.
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);

@@ -5,6 +5,7 @@
 #include "database/PeriodicFile.h"
 #include "database/PeriodicRules.h"
 #include "database/DataDirectory.h"
+#include "database/DataFiles.h"
 #include "engine/DbfTable.h"
 #include "platform/FileNames.h"
 #include "platform/Paths.h"
@@ -19,7 +20,7 @@ int RunDirectoryInfo(const std::string& directory, std::ostream& out, std::ostre
     const std::string dir = WithClosingSlash(directory);
     std::string text = "Datenverzeichnis: " + dir + "\n";
     bool complete = true;
-    for (const char* name : {"ADRESSEN", "KATGORI", "TERMINE"}) {
+    for (const char* name : {AddressTableName, CategoryTableName, AppointmentTableName}) {
         text += "  " + std::string(name) + ": ";
         if (!TableExists(dir + name)) {
             text += "fehlt\n";
@@ -38,7 +39,7 @@ int RunDirectoryInfo(const std::string& directory, std::ostream& out, std::ostre
     }
     PeriodicCollection periodic;
     const PeriodicLoadStatus status =
-        LoadPeriodicAppointments(ExistingOrGivenName(dir + "PERTERM.STM"), periodic);
+        LoadPeriodicAppointments(ExistingOrGivenName(dir + PeriodicFileName), periodic);
     text += "  Periodische Termine: " + NumberText(periodic.Count()) +
             (status == PeriodicLoadStatus::Damaged ? " (Datei besch\xE4" "digt, gelesen soweit m\xF6glich)" : "") + "\n";
     for (int i = 0; i < periodic.Count(); ++i) {

@@ -4,7 +4,7 @@
 namespace orvita::cli {
 
 namespace {
-const char* const kHelp =
+const char* const Help =
     "orvita-cli - Tabellen eines ORVITA-Datenverzeichnisses pr\xFC" "fen und bearbeiten\n"
     "\n"
     "Aufruf: orvita-cli BEFEHL ARGUMENTE\n"
@@ -32,7 +32,7 @@ const char* const kHelp =
 
 int RunCli(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-        out << ForTerminal(kHelp);
+        out << ForTerminal(Help);
         return args.empty() ? ExitUsage : ExitOk;
     }
     const Arguments rest(args.begin() + 1, args.end());

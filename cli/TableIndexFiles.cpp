@@ -3,6 +3,7 @@
 #include "engine/DbfIndex.h"
 #include "engine/FileCommit.h"
 #include "platform/FileNames.h"
+#include "platform/FileSystem.h"
 
 namespace orvita::cli {
 

@@ -1,5 +1,6 @@
 #include "database/DataDirectory.h"
 
+#include "database/DataFiles.h"
 #include "platform/FileNames.h"
 #include "platform/Paths.h"
 #include "util/SettingsFile.h"
@@ -11,7 +12,7 @@ namespace orvita {
 
 std::string DataDirectory() {
     const std::string stored =
-        SettingsFile::readString("OPTIONEN", "DATENPFAD", defaultDataDirectory(), 140);
+        SettingsFile::readString("OPTIONEN", "DATENPFAD", defaultDataDirectory(), DataPathLimit + 1);
     if (stored.empty())
         return defaultDataDirectory();
     return WithClosingSlash(stored);

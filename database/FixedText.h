@@ -24,17 +24,17 @@ namespace orvita {
 template <std::size_t Size>
 struct FixedText {
     static_assert(Size >= 1);
-    static constexpr std::size_t kMaxLength = Size - 1;
+    static constexpr std::size_t MaxLength = Size - 1;
 
     std::array<char, Size> bytes{};
 
     std::string Text() const {
-        const auto end = std::find(bytes.begin(), bytes.begin() + kMaxLength, '\0');
+        const auto end = std::find(bytes.begin(), bytes.begin() + MaxLength, '\0');
         return std::string(bytes.begin(), end);
     }
 
     bool Set(std::string_view text) {
-        if (text.size() > kMaxLength || text.find('\0') != std::string_view::npos)
+        if (text.size() > MaxLength || text.find('\0') != std::string_view::npos)
             return false;
         std::copy(text.begin(), text.end(), bytes.begin());
         bytes[text.size()] = '\0';

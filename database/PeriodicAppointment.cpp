@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "database/LittleEndian.h"
+#include "engine/LittleEndian.h"
 
 namespace orvita {
 
@@ -32,49 +32,49 @@ PeriodicAppointment NewPeriodicAppointment() {
     return record;
 }
 
-PeriodicAppointment ReadPeriodicRecord(std::span<const std::uint8_t, f::kRecordSize> bytes) {
+PeriodicAppointment ReadPeriodicRecord(std::span<const std::uint8_t, f::RecordSize> bytes) {
     const std::uint8_t* p = bytes.data();
     PeriodicAppointment r;
-    r.StartDate = le::ReadInt32(p + f::kStartDate);
-    r.EndDate = le::ReadInt32(p + f::kEndDate);
-    r.ReminderTime = le::ReadInt16(p + f::kReminderTime);
-    r.Time = le::ReadInt16(p + f::kTime);
-    r.RuleKind = le::ReadInt16(p + f::kRuleKind);
-    r.Variant = le::ReadInt16(p + f::kVariant);
-    r.Ordinal = le::ReadInt16(p + f::kOrdinal);
-    r.MonthWeekDay = le::ReadInt16(p + f::kMonthWeekDay);
+    r.StartDate = le::ReadInt32(p + f::StartDate);
+    r.EndDate = le::ReadInt32(p + f::EndDate);
+    r.ReminderTime = le::ReadInt16(p + f::ReminderTime);
+    r.Time = le::ReadInt16(p + f::Time);
+    r.RuleKind = le::ReadInt16(p + f::RuleKind);
+    r.Variant = le::ReadInt16(p + f::Variant);
+    r.Ordinal = le::ReadInt16(p + f::Ordinal);
+    r.MonthWeekDay = le::ReadInt16(p + f::MonthWeekDay);
     for (std::size_t i = 0; i < r.WeekDays.size(); ++i)
-        r.WeekDays[i] = le::ReadInt16(p + f::kWeekDays + 2 * i);
-    ReadText(p + f::kTitle, r.Title);
-    ReadText(p + f::kNotes, r.Notes);
-    r.HasDocument = p[f::kHasDocument];
-    ReadText(p + f::kDocumentPath, r.DocumentPath);
-    r.Remind = p[f::kRemind];
-    r.RemindedToday = p[f::kRemindedToday];
-    r.LastReminderDay = le::ReadInt16(p + f::kLastReminderDay);
+        r.WeekDays[i] = le::ReadInt16(p + f::WeekDays + 2 * i);
+    ReadText(p + f::Title, r.Title);
+    ReadText(p + f::Notes, r.Notes);
+    r.HasDocument = p[f::HasDocument];
+    ReadText(p + f::DocumentPath, r.DocumentPath);
+    r.Remind = p[f::Remind];
+    r.RemindedToday = p[f::RemindedToday];
+    r.LastReminderDay = le::ReadInt16(p + f::LastReminderDay);
     return r;
 }
 
 PeriodicRecordBytes WritePeriodicRecord(const PeriodicAppointment& r) {
     PeriodicRecordBytes bytes{};
     std::uint8_t* p = bytes.data();
-    le::WriteInt32(p + f::kStartDate, r.StartDate);
-    le::WriteInt32(p + f::kEndDate, r.EndDate);
-    le::WriteInt16(p + f::kReminderTime, r.ReminderTime);
-    le::WriteInt16(p + f::kTime, r.Time);
-    le::WriteInt16(p + f::kRuleKind, r.RuleKind);
-    le::WriteInt16(p + f::kVariant, r.Variant);
-    le::WriteInt16(p + f::kOrdinal, r.Ordinal);
-    le::WriteInt16(p + f::kMonthWeekDay, r.MonthWeekDay);
+    le::WriteInt32(p + f::StartDate, r.StartDate);
+    le::WriteInt32(p + f::EndDate, r.EndDate);
+    le::WriteInt16(p + f::ReminderTime, r.ReminderTime);
+    le::WriteInt16(p + f::Time, r.Time);
+    le::WriteInt16(p + f::RuleKind, r.RuleKind);
+    le::WriteInt16(p + f::Variant, r.Variant);
+    le::WriteInt16(p + f::Ordinal, r.Ordinal);
+    le::WriteInt16(p + f::MonthWeekDay, r.MonthWeekDay);
     for (std::size_t i = 0; i < r.WeekDays.size(); ++i)
-        le::WriteInt16(p + f::kWeekDays + 2 * i, r.WeekDays[i]);
-    WriteText(p + f::kTitle, r.Title);
-    WriteText(p + f::kNotes, r.Notes);
-    p[f::kHasDocument] = r.HasDocument;
-    WriteText(p + f::kDocumentPath, r.DocumentPath);
-    p[f::kRemind] = r.Remind;
-    p[f::kRemindedToday] = r.RemindedToday;
-    le::WriteInt16(p + f::kLastReminderDay, r.LastReminderDay);
+        le::WriteInt16(p + f::WeekDays + 2 * i, r.WeekDays[i]);
+    WriteText(p + f::Title, r.Title);
+    WriteText(p + f::Notes, r.Notes);
+    p[f::HasDocument] = r.HasDocument;
+    WriteText(p + f::DocumentPath, r.DocumentPath);
+    p[f::Remind] = r.Remind;
+    p[f::RemindedToday] = r.RemindedToday;
+    le::WriteInt16(p + f::LastReminderDay, r.LastReminderDay);
     return bytes;
 }
 

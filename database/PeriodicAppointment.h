@@ -31,10 +31,10 @@ struct PeriodicAppointment {
     std::int16_t Ordinal = 0;       // monthly: 0..3 first..fourth, or day of month - 1
     std::int16_t MonthWeekDay = 0;  // monthly n-th weekday: 0 Sunday .. 6 Saturday
     std::array<std::int16_t, 7> WeekDays{};  // weekly: 1 = occurs on that weekday, Sunday first
-    FixedText<periodic_format::kTitleSize> Title;
-    FixedText<periodic_format::kNotesSize> Notes;  // may hold CR LF
+    FixedText<periodic_format::TitleSize> Title;
+    FixedText<periodic_format::NotesSize> Notes;  // may hold CR LF
     std::uint8_t HasDocument = 0;
-    FixedText<periodic_format::kDocumentPathSize> DocumentPath;
+    FixedText<periodic_format::DocumentPathSize> DocumentPath;
     std::uint8_t Remind = 0;
     std::uint8_t RemindedToday = 0;
     // The day a reminder was last shown, narrowed to 16 bits as the file keeps
@@ -48,10 +48,10 @@ struct PeriodicAppointment {
 // StartDate = EndDate = Today and Time = Now, from the installed clock.
 PeriodicAppointment NewPeriodicAppointment();
 
-using PeriodicRecordBytes = std::array<std::uint8_t, periodic_format::kRecordSize>;
+using PeriodicRecordBytes = std::array<std::uint8_t, periodic_format::RecordSize>;
 
 // The record from its 418 stored bytes, and back.
-PeriodicAppointment ReadPeriodicRecord(std::span<const std::uint8_t, periodic_format::kRecordSize> bytes);
+PeriodicAppointment ReadPeriodicRecord(std::span<const std::uint8_t, periodic_format::RecordSize> bytes);
 PeriodicRecordBytes WritePeriodicRecord(const PeriodicAppointment& record);
 
 // LastReminderDay keeps only the low 16 bits of a day number (days after

@@ -7,7 +7,7 @@
 namespace orvita {
 
 PeriodicCollection::PeriodicCollection()
-    : limit_(periodic_format::kInitialLimit), delta_(periodic_format::kDefaultDelta) {}
+    : limit_(periodic_format::InitialLimit), delta_(periodic_format::DefaultDelta) {}
 
 PeriodicAppointment* PeriodicCollection::At(int index) {
     if (index < 0 || index >= Count())
@@ -22,10 +22,10 @@ const PeriodicAppointment* PeriodicCollection::At(int index) const {
 }
 
 int PeriodicCollection::Insert(const PeriodicAppointment& record) {
-    if (Count() >= kMaxCount)
+    if (Count() >= MaxCount)
         return -1;
     while (Count() >= limit_)
-        limit_ = static_cast<std::int16_t>(std::min(limit_ + delta_, kMaxCount));
+        limit_ = static_cast<std::int16_t>(std::min(limit_ + delta_, MaxCount));
     const auto place = std::lower_bound(items_.begin(), items_.end(), record.Time,
                                         [](const PeriodicAppointment& item, ClockTime time) { return item.Time < time; });
     const auto inserted = items_.insert(place, record);
@@ -56,11 +56,11 @@ void PeriodicCollection::Resort() {
 
 void PeriodicCollection::AssignAsStored(std::vector<PeriodicAppointment> records, std::int16_t limit,
                                         std::int16_t delta) {
-    if (records.size() > static_cast<std::size_t>(kMaxCount))
-        records.resize(static_cast<std::size_t>(kMaxCount));
+    if (records.size() > static_cast<std::size_t>(MaxCount))
+        records.resize(static_cast<std::size_t>(MaxCount));
     items_ = std::move(records);
     limit_ = std::max<std::int16_t>(limit, static_cast<std::int16_t>(Count()));
-    delta_ = delta >= 1 ? delta : static_cast<std::int16_t>(periodic_format::kDefaultDelta);
+    delta_ = delta >= 1 ? delta : static_cast<std::int16_t>(periodic_format::DefaultDelta);
 }
 
 } // namespace orvita

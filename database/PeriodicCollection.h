@@ -12,7 +12,7 @@
 // Limit and Delta are kept as the numbers the file stores: the capacity starts
 // at 10 and grows by Delta when an insertion finds it full. They say nothing
 // about memory; the records take what they need. Count is bounded by the
-// file's signed 16-bit field, so at most kMaxCount items fit.
+// file's signed 16-bit field, so at most MaxCount items fit.
 
 #include <cstdint>
 #include <string>
@@ -24,7 +24,7 @@ namespace orvita {
 
 class PeriodicCollection {
 public:
-    static constexpr int kMaxCount = 32767;
+    static constexpr int MaxCount = 32767;
 
     PeriodicCollection();
 
@@ -41,7 +41,7 @@ public:
     const PeriodicAppointment* At(int index) const;
 
     // Puts a copy in its place by Time and returns its index; -1 when the
-    // collection already holds kMaxCount items.
+    // collection already holds MaxCount items.
     int Insert(const PeriodicAppointment& record);
 
     // Takes the item out; false for an index outside the collection.
@@ -58,7 +58,7 @@ public:
 
     // Takes records, Limit and Delta as a file stored them, in the stored
     // order (the file is trusted to be sorted). Mends what would break the
-    // collection: more than kMaxCount records are dropped, Limit is raised to
+    // collection: more than MaxCount records are dropped, Limit is raised to
     // at least the number of records, a Delta below 1 becomes 10.
     void AssignAsStored(std::vector<PeriodicAppointment> records, std::int16_t limit, std::int16_t delta);
 

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "platform/AtomicFile.h"
-#include "database/LittleEndian.h"
+#include "engine/LittleEndian.h"
 #include "database/PeriodicFormat.h"
 
 namespace orvita {
@@ -20,11 +20,11 @@ namespace {
 // Reads up to limit more bytes; a short file or a read error leaves what there
 // is. Memory grows with what was read, not with what a header claims.
 void ReadUpTo(int fd, std::size_t limit, std::vector<std::uint8_t>& bytes) {
-    constexpr std::size_t kChunk = 64 * 1024;
+    constexpr std::size_t Chunk = 64 * 1024;
     std::size_t left = limit;
     while (left > 0) {
         const std::size_t done = bytes.size();
-        const std::size_t step = std::min(left, kChunk);
+        const std::size_t step = std::min(left, Chunk);
         bytes.resize(done + step);
         const ssize_t n = ::read(fd, bytes.data() + done, step);
         if (n < 0 && errno == EINTR) {
@@ -38,33 +38,33 @@ void ReadUpTo(int fd, std::size_t limit, std::vector<std::uint8_t>& bytes) {
     }
 }
 
-constexpr std::size_t ImageSizeFor(std::size_t count) { return f::kHeaderSize + count * f::kRecordSize + f::kFlagSize; }
+constexpr std::size_t ImageSizeFor(std::size_t count) { return f::HeaderSize + count * f::RecordSize + f::FlagSize; }
 
 std::size_t ClaimedCount(std::span<const std::uint8_t> header) {
-    const std::int16_t count = le::ReadInt16(header.data() + f::kCountOffset);
+    const std::int16_t count = le::ReadInt16(header.data() + f::CountOffset);
     return count < 0 ? 0 : static_cast<std::size_t>(count);
 }
 
 } // namespace
 
 PeriodicLoadStatus ReadPeriodicImage(std::span<const std::uint8_t> image, PeriodicCollection& collection) {
-    if (image.size() < f::kHeaderSize) {
-        collection.AssignAsStored({}, f::kInitialLimit, f::kDefaultDelta);
+    if (image.size() < f::HeaderSize) {
+        collection.AssignAsStored({}, f::InitialLimit, f::DefaultDelta);
         return PeriodicLoadStatus::Damaged;
     }
-    const std::int16_t count = le::ReadInt16(image.data() + f::kCountOffset);
-    const std::int16_t limit = le::ReadInt16(image.data() + f::kLimitOffset);
-    const std::int16_t delta = le::ReadInt16(image.data() + f::kDeltaOffset);
+    const std::int16_t count = le::ReadInt16(image.data() + f::CountOffset);
+    const std::int16_t limit = le::ReadInt16(image.data() + f::LimitOffset);
+    const std::int16_t delta = le::ReadInt16(image.data() + f::DeltaOffset);
 
     const std::size_t wanted = ClaimedCount(image);
-    const std::size_t present = (image.size() - f::kHeaderSize) / f::kRecordSize;
+    const std::size_t present = (image.size() - f::HeaderSize) / f::RecordSize;
     const std::size_t taken = std::min(wanted, present);
 
     std::vector<PeriodicAppointment> records;
     records.reserve(taken);
     for (std::size_t i = 0; i < taken; ++i) {
-        const std::uint8_t* at = image.data() + f::kHeaderSize + i * f::kRecordSize;
-        records.push_back(ReadPeriodicRecord(std::span<const std::uint8_t, f::kRecordSize>(at, f::kRecordSize)));
+        const std::uint8_t* at = image.data() + f::HeaderSize + i * f::RecordSize;
+        records.push_back(ReadPeriodicRecord(std::span<const std::uint8_t, f::RecordSize>(at, f::RecordSize)));
     }
 
     const bool damaged = count < 0 || image.size() < ImageSizeFor(wanted) || limit < count || delta < 1;
@@ -75,30 +75,30 @@ PeriodicLoadStatus ReadPeriodicImage(std::span<const std::uint8_t> image, Period
 std::vector<std::uint8_t> WritePeriodicImage(const PeriodicCollection& collection) {
     const auto count = static_cast<std::size_t>(collection.Count());
     std::vector<std::uint8_t> image(ImageSizeFor(count));
-    le::WriteInt16(image.data() + f::kCountOffset, static_cast<std::int16_t>(count));
-    le::WriteInt16(image.data() + f::kLimitOffset, collection.Limit());
-    le::WriteInt16(image.data() + f::kDeltaOffset, collection.Delta());
+    le::WriteInt16(image.data() + f::CountOffset, static_cast<std::int16_t>(count));
+    le::WriteInt16(image.data() + f::LimitOffset, collection.Limit());
+    le::WriteInt16(image.data() + f::DeltaOffset, collection.Delta());
     for (std::size_t i = 0; i < count; ++i) {
         const PeriodicRecordBytes record = WritePeriodicRecord(*collection.At(static_cast<int>(i)));
-        std::copy(record.begin(), record.end(), image.begin() + static_cast<std::ptrdiff_t>(f::kHeaderSize + i * f::kRecordSize));
+        std::copy(record.begin(), record.end(), image.begin() + static_cast<std::ptrdiff_t>(f::HeaderSize + i * f::RecordSize));
     }
-    image.back() = f::kDuplicatesFlag;
+    image.back() = f::DuplicatesFlag;
     return image;
 }
 
 PeriodicLoadStatus LoadPeriodicAppointments(const std::string& path, PeriodicCollection& collection) {
     PeriodicLoadStatus status = PeriodicLoadStatus::NotReadable;
-    collection.AssignAsStored({}, f::kInitialLimit, f::kDefaultDelta);
+    collection.AssignAsStored({}, f::InitialLimit, f::DefaultDelta);
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
         // The header says how much to read, at most what 32767 records
         // take; nothing after the duplicates flag is read.
         std::vector<std::uint8_t> image;
-        ReadUpTo(fd, f::kHeaderSize, image);
+        ReadUpTo(fd, f::HeaderSize, image);
         struct stat info {};
         const bool regularFile = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-        if (image.size() == f::kHeaderSize) {
-            ReadUpTo(fd, ImageSizeFor(ClaimedCount(image)) - f::kHeaderSize, image);
+        if (image.size() == f::HeaderSize) {
+            ReadUpTo(fd, ImageSizeFor(ClaimedCount(image)) - f::HeaderSize, image);
             status = ReadPeriodicImage(image, collection);
         } else if (!image.empty() || regularFile) {
             // A header cut short, or an empty file.

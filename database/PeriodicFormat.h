@@ -40,44 +40,44 @@
 namespace orvita::periodic_format {
 
 // File header and trailer.
-inline constexpr std::size_t kCountOffset = 0;
-inline constexpr std::size_t kLimitOffset = 2;
-inline constexpr std::size_t kDeltaOffset = 4;
-inline constexpr std::size_t kHeaderSize = 6;
-inline constexpr std::size_t kFlagSize = 1;
-inline constexpr unsigned char kDuplicatesFlag = 1;
+inline constexpr std::size_t CountOffset = 0;
+inline constexpr std::size_t LimitOffset = 2;
+inline constexpr std::size_t DeltaOffset = 4;
+inline constexpr std::size_t HeaderSize = 6;
+inline constexpr std::size_t FlagSize = 1;
+inline constexpr unsigned char DuplicatesFlag = 1;
 
 // The capacity and growth step of a new collection.
-inline constexpr int kInitialLimit = 10;
-inline constexpr int kDefaultDelta = 10;
+inline constexpr int InitialLimit = 10;
+inline constexpr int DefaultDelta = 10;
 
 // Record fields.
-inline constexpr std::size_t kRecordSize = 418;
-inline constexpr std::size_t kStartDate = 0;
-inline constexpr std::size_t kEndDate = 4;
-inline constexpr std::size_t kReminderTime = 8;
-inline constexpr std::size_t kTime = 10;
-inline constexpr std::size_t kRuleKind = 12;
-inline constexpr std::size_t kVariant = 14;
-inline constexpr std::size_t kOrdinal = 16;
-inline constexpr std::size_t kMonthWeekDay = 18;
-inline constexpr std::size_t kWeekDays = 20;      // 7 x 2 bytes
-inline constexpr std::size_t kTitle = 34;
-inline constexpr std::size_t kTitleSize = 41;
-inline constexpr std::size_t kNotes = 75;
-inline constexpr std::size_t kNotesSize = 81;
-inline constexpr std::size_t kHasDocument = 156;
-inline constexpr std::size_t kDocumentPath = 157;
-inline constexpr std::size_t kDocumentPathSize = 257;
-inline constexpr std::size_t kRemind = 414;
-inline constexpr std::size_t kRemindedToday = 415;
-inline constexpr std::size_t kLastReminderDay = 416;
+inline constexpr std::size_t RecordSize = 418;
+inline constexpr std::size_t StartDate = 0;
+inline constexpr std::size_t EndDate = 4;
+inline constexpr std::size_t ReminderTime = 8;
+inline constexpr std::size_t Time = 10;
+inline constexpr std::size_t RuleKind = 12;
+inline constexpr std::size_t Variant = 14;
+inline constexpr std::size_t Ordinal = 16;
+inline constexpr std::size_t MonthWeekDay = 18;
+inline constexpr std::size_t WeekDays = 20;      // 7 x 2 bytes
+inline constexpr std::size_t Title = 34;
+inline constexpr std::size_t TitleSize = 41;
+inline constexpr std::size_t Notes = 75;
+inline constexpr std::size_t NotesSize = 81;
+inline constexpr std::size_t HasDocument = 156;
+inline constexpr std::size_t DocumentPath = 157;
+inline constexpr std::size_t DocumentPathSize = 257;
+inline constexpr std::size_t Remind = 414;
+inline constexpr std::size_t RemindedToday = 415;
+inline constexpr std::size_t LastReminderDay = 416;
 
-static_assert(kWeekDays + 7 * 2 == kTitle);
-static_assert(kTitle + kTitleSize == kNotes);
-static_assert(kNotes + kNotesSize == kHasDocument);
-static_assert(kHasDocument + 1 == kDocumentPath);
-static_assert(kDocumentPath + kDocumentPathSize == kRemind);
-static_assert(kLastReminderDay + 2 == kRecordSize);
+static_assert(WeekDays + 7 * 2 == Title);
+static_assert(Title + TitleSize == Notes);
+static_assert(Notes + NotesSize == HasDocument);
+static_assert(HasDocument + 1 == DocumentPath);
+static_assert(DocumentPath + DocumentPathSize == Remind);
+static_assert(LastReminderDay + 2 == RecordSize);
 
 } // namespace orvita::periodic_format

@@ -7,9 +7,9 @@ namespace orvita {
 
 namespace {
 
-enum RuleKinds : std::int16_t { kDaily = 0, kWeekly = 1, kMonthly = 2 };
+enum RuleKinds : std::int16_t { Daily = 0, Weekly = 1, Monthly = 2 };
 
-const char* const kOrdinalWords[4] = {"ersten ", "zweiten ", "dritten ", "vierten "};
+const char* const OrdinalWords[4] = {"ersten ", "zweiten ", "dritten ", "vierten "};
 
 } // namespace
 
@@ -18,11 +18,11 @@ bool OccursOn(const PeriodicAppointment& record, DayNumber day) {
         return false;
     const CalendarDate date = DayNumberToDate(day);
     switch (record.RuleKind) {
-    case kDaily:
+    case Daily:
         return record.Variant == 1 ? IsWorkingDay(day) : true;
-    case kWeekly:
+    case Weekly:
         return record.WeekDays[date.WeekDay] == 1;
-    case kMonthly:
+    case Monthly:
         if (record.Variant == 1)
             return date.Day == record.Ordinal + 1;
         return date.WeekDay == record.MonthWeekDay && WeekDayOrdinal(date) == record.Ordinal + 1;
@@ -33,13 +33,13 @@ bool OccursOn(const PeriodicAppointment& record, DayNumber day) {
 
 std::optional<std::string> RuleText(const PeriodicAppointment& record) {
     switch (record.RuleKind) {
-    case kDaily:
+    case Daily:
         if (record.Variant == 0)
             return std::string("Jeden Tag");
         if (record.Variant == 1)
             return std::string("Jeden Werktag");
         return std::nullopt;
-    case kWeekly: {
+    case Weekly: {
         std::string text = "Jeden ";
         bool any = false;
         for (std::size_t i = 0; i < record.WeekDays.size(); ++i) {
@@ -53,13 +53,13 @@ std::optional<std::string> RuleText(const PeriodicAppointment& record) {
             text.resize(text.size() - 2);
         return text;
     }
-    case kMonthly:
+    case Monthly:
         if (record.Variant == 1)
             return "Jeden " + NumberText(record.Ordinal + 1) + ". Tag im Monat";
         if (record.Variant == 0) {
             std::string text = "Jeden ";
             if (record.Ordinal >= 0 && record.Ordinal <= 3)
-                text += kOrdinalWords[record.Ordinal];
+                text += OrdinalWords[record.Ordinal];
             if (record.MonthWeekDay >= 0 && record.MonthWeekDay <= 6)
                 text += WeekDayNames[record.MonthWeekDay];
             text += " im Monat";

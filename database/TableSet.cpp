@@ -3,6 +3,7 @@
 #include "database/PeriodicFile.h"
 #include "database/AddressFields.h"
 #include "database/Categories.h"
+#include "database/DataFiles.h"
 #include "database/DataDirectory.h"
 #include "engine/CreateTable.h"
 #include "engine/PackCommit.h"
@@ -81,11 +82,11 @@ bool OpenDatabase() {
     s.periodicLoaded = false;
 
     const std::string directory = DataDirectory();
-    bool result = openTable(directory + "ADRESSEN", s.addresses);
-    result = result && openTable(directory + "KATGORI", s.categories);
-    result = result && openTable(directory + "TERMINE", s.appointments);
+    bool result = openTable(directory + AddressTableName, s.addresses);
+    result = result && openTable(directory + CategoryTableName, s.categories);
+    result = result && openTable(directory + AppointmentTableName, s.appointments);
 
-    LoadPeriodicAppointments(ExistingOrGivenName(directory + "PERTERM.STM"), s.periodic);
+    LoadPeriodicAppointments(ExistingOrGivenName(directory + PeriodicFileName), s.periodic);
     s.periodicLoaded = true;
     return result;
 }
@@ -93,9 +94,9 @@ bool OpenDatabase() {
 void CreateDatabase() {
     const std::string directory = DataDirectory();
     makeDirectories(directory);
-    CreateTable(directory + "ADRESSEN", AddressFieldNames(), AddressFieldCodes());
-    CreateTable(directory + "KATGORI", CategoryFieldNames(), CategoryFieldCodes());
-    CreateTable(directory + "TERMINE", AppointmentFieldNames(), AppointmentFieldCodes());
+    CreateTable(directory + AddressTableName, AddressFieldNames(), AddressFieldCodes());
+    CreateTable(directory + CategoryTableName, CategoryFieldNames(), CategoryFieldCodes());
+    CreateTable(directory + AppointmentTableName, AppointmentFieldNames(), AppointmentFieldCodes());
 }
 
 void CloseDatabase() {
@@ -111,7 +112,7 @@ void CloseDatabase() {
 
 void ReopenCategoryTable() {
     TableSetState& s = state();
-    const std::string base = s.categories ? s.categories->BaseName() : DataDirectory() + "KATGORI";
+    const std::string base = s.categories ? s.categories->BaseName() : DataDirectory() + CategoryTableName;
     destroy(s.categories);
     openTable(base, s.categories);
     if (s.categories)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -185,19 +184,6 @@ std::int64_t BufferedFile::Size() const {
     return static_cast<std::int64_t>(st.st_size) / recordSize_;
 }
 
-int BufferedFile::TruncateAt(std::int64_t byteOffset) {
-    if (fd_ < 0)
-        return EBADF;
-    const WriteFaults::Verdict verdict = WriteFaults::Check(0);
-    if (verdict.fail)
-        return ENOSPC;
-    if (::ftruncate(fd_, byteOffset) != 0)
-        return errno;
-    if (start_ + valid_ > byteOffset)
-        dropBuffer();
-    return 0;
-}
-
 int BufferedFile::Sync() {
     if (fd_ < 0)
         return EBADF;
@@ -214,19 +200,6 @@ void BufferedFile::Close() {
     position_ = 0;
 }
 
-int BufferedFile::Erase() {
-    Close();
-    return ::unlink(name_.c_str()) == 0 ? 0 : errno;
-}
-
-int BufferedFile::Rename(const std::string& newName) {
-    Close();
-    if (::rename(name_.c_str(), newName.c_str()) != 0)
-        return errno;
-    name_ = newName;
-    return 0;
-}
-
 bool BufferedFile::Exists(const std::string& name) {
     struct stat st {};
     return ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -239,13 +212,7 @@ void WriteFaults::Arm(std::int64_t failAt, std::size_t partialBytes) {
     faults.partialBytes = partialBytes;
 }
 
-void WriteFaults::Disarm() {
-    const std::int64_t seen = faults.seen;
-    faults = FaultState{};
-    faults.seen = seen;
-}
-
-std::int64_t WriteFaults::WritesSeen() { return faults.seen; }
+void WriteFaults::Disarm() { faults = FaultState{}; }
 
 bool WriteFaults::Triggered() { return faults.triggered; }
 

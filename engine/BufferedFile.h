@@ -48,21 +48,14 @@ public:
 
     // The file's size in whole records; -1 when it cannot be read.
     std::int64_t Size() const;
-    int TruncateAt(std::int64_t byteOffset);
     // Hands the written data to the disk (used before a rename makes a file current).
     int Sync();
 
     void Close();
-    // Closes and removes the file.
-    int Erase();
-    // Closes and renames the file; the object then names the new file.
-    int Rename(const std::string& newName);
     static bool Exists(const std::string& name);
 
     bool IsOpen() const { return fd_ >= 0; }
     const std::string& Name() const { return name_; }
-    std::uint16_t Capacity() const { return capacity_; }
-    std::int64_t Position() const { return position_; }
 
 private:
     void dropBuffer();
@@ -89,8 +82,6 @@ class WriteFaults {
 public:
     static void Arm(std::int64_t failAt, std::size_t partialBytes = 0);
     static void Disarm();
-    // Writes counted since Arm() (or since the start when never armed).
-    static std::int64_t WritesSeen();
     // Whether the armed failure has happened.
     static bool Triggered();
 

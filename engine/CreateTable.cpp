@@ -5,7 +5,9 @@
 #include "engine/DbfFormat.h"
 #include "engine/EngineErrors.h"
 #include "engine/FileCommit.h"
+#include "engine/LittleEndian.h"
 #include "platform/FileNames.h"
+#include "platform/FileSystem.h"
 #include "util/Dates.h"
 
 #include <array>
@@ -14,6 +16,8 @@
 #include <cstring>
 
 namespace orvita {
+
+namespace le = little_endian;
 
 namespace {
 
@@ -107,8 +111,8 @@ bool buildImage(const std::vector<std::string>& names, const std::vector<std::st
     image.header[dbf::UpdateYearOffset] = static_cast<unsigned char>(today.Year - dbf::UpdateYearBase);
     image.header[dbf::UpdateMonthOffset] = static_cast<unsigned char>(today.Month);
     image.header[dbf::UpdateDayOffset] = static_cast<unsigned char>(today.Day);
-    dbf::PutU16(image.header.data() + dbf::HeaderLengthOffset, static_cast<std::uint16_t>(headerLength));
-    dbf::PutU16(image.header.data() + dbf::RecordLengthOffset, static_cast<std::uint16_t>(recordLength));
+    le::WriteU16(image.header.data() + dbf::HeaderLengthOffset, static_cast<std::uint16_t>(headerLength));
+    le::WriteU16(image.header.data() + dbf::RecordLengthOffset, static_cast<std::uint16_t>(recordLength));
     return true;
 }
 

@@ -1,13 +1,17 @@
 #include "engine/DbfField.h"
 
+#include "engine/LittleEndian.h"
+
 #include <cstring>
 
 namespace orvita {
 
+namespace le = little_endian;
+
 DbfField DbfField::FromDescriptor(const unsigned char* bytes, std::uint16_t offset) {
     DbfField field;
     std::memcpy(field.descriptor.data(), bytes, dbf::DescriptorSize);
-    dbf::PutU32(field.descriptor.data() + dbf::FieldDataOffsetOffset, offset);
+    le::WriteU32(field.descriptor.data() + dbf::FieldDataOffsetOffset, offset);
     std::size_t nameLength = 0;
     while (nameLength < dbf::FieldNameSize && bytes[dbf::FieldNameOffset + nameLength] != 0)
         ++nameLength;

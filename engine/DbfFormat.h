@@ -2,7 +2,7 @@
 
 // The dBASE III data file (".DBF") and memo file (".DBT") as this engine reads
 // and writes them. Every offset the code uses is named here; integers on disk
-// are little-endian.
+// are little-endian (LittleEndian.h).
 //
 // Data file
 //   offset        size  content
@@ -102,22 +102,5 @@ inline constexpr std::size_t MemoEndMarkSize = 2;
 // A bound for one memo read, so a memo without an end mark in a huge or
 // hostile file cannot take unbounded memory. Notes are at most 32000 bytes.
 inline constexpr std::size_t MemoReadLimit = 16u * 1024u * 1024u;
-
-// --- Little-endian access ---------------------------------------------------
-inline std::uint16_t GetU16(const unsigned char* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-inline std::uint32_t GetU32(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-inline void PutU16(unsigned char* p, std::uint16_t v) {
-    p[0] = static_cast<unsigned char>(v & 0xFF);
-    p[1] = static_cast<unsigned char>(v >> 8);
-}
-inline void PutU32(unsigned char* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<unsigned char>((v >> (8 * i)) & 0xFF);
-}
 
 } // namespace orvita::dbf

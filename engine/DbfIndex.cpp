@@ -2,6 +2,7 @@
 #include "util/Texts.h"
 
 #include "engine/NdxKey.h"
+#include "engine/LittleEndian.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,9 +10,10 @@
 namespace orvita {
 
 using namespace ndx;
+namespace le = little_endian;
 
 namespace {
-constexpr std::uint16_t kIndexReadBuffer = 16384;
+constexpr std::uint16_t IndexReadBuffer = 16384;
 
 } // namespace
 
@@ -48,28 +50,28 @@ bool DbfIndex::Create(const std::string& fileBase, const std::string& expression
     CloseIndex();
     writeFailed_ = false;
     const bool numeric = keyType == 'N' || keyType == 'D';
-    const int length = numeric ? kNumericKeyLength : std::min(keyLength, kMaxCreatedKeyLength);
+    const int length = numeric ? NumericKeyLength : std::min(keyLength, MaxCreatedKeyLength);
     if (length < 1)
         return false;
     fileName_ = fileBase + ".NDX";
-    file_.Assign(fileName_, kIndexReadBuffer);
+    file_.Assign(fileName_, IndexReadBuffer);
     if (file_.Rewrite(1) != 0) {
         file_.Close();
         return false;
     }
     header_.fill(0);
-    WriteU32(&header_[kHeaderRoot], 1);
-    WriteU32(&header_[kHeaderNextFree], 2);
-    WriteU16(&header_[kHeaderKeyLength], static_cast<std::uint16_t>(length));
-    WriteU16(&header_[kHeaderMaxKeys], static_cast<std::uint16_t>(MaxKeysFor(length)));
-    WriteU16(&header_[kHeaderKeyType], numeric ? kKeyTypeNumeric : kKeyTypeCharacter);
-    WriteU16(&header_[kHeaderEntrySize], static_cast<std::uint16_t>(length + kEntryOverhead));
+    le::WriteU32(&header_[HeaderRoot], 1);
+    le::WriteU32(&header_[HeaderNextFree], 2);
+    le::WriteU16(&header_[HeaderKeyLength], static_cast<std::uint16_t>(length));
+    le::WriteU16(&header_[HeaderMaxKeys], static_cast<std::uint16_t>(MaxKeysFor(length)));
+    le::WriteU16(&header_[HeaderKeyType], numeric ? KeyTypeNumeric : KeyTypeCharacter);
+    le::WriteU16(&header_[HeaderEntrySize], static_cast<std::uint16_t>(length + EntryOverhead));
     // Keep at least one terminating zero byte.
-    std::memcpy(&header_[kHeaderExpression], expression.data(),
-                std::min<std::size_t>(expression.size(), kHeaderExpressionSize - 1));
-    const std::array<unsigned char, kPageSize> emptyPage{};
-    if (file_.WriteAt(0, header_.data(), kPageSize).status != 0 ||
-        file_.WriteAt(kPageSize, emptyPage.data(), kPageSize).status != 0) {
+    std::memcpy(&header_[HeaderExpression], expression.data(),
+                std::min<std::size_t>(expression.size(), HeaderExpressionSize - 1));
+    const std::array<unsigned char, PageSize> emptyPage{};
+    if (file_.WriteAt(0, header_.data(), PageSize).status != 0 ||
+        file_.WriteAt(PageSize, emptyPage.data(), PageSize).status != 0) {
         file_.Close();
         return false;
     }
@@ -78,10 +80,10 @@ bool DbfIndex::Create(const std::string& fileBase, const std::string& expression
     filePages_ = 2;
     keyLength_ = length;
     maxKeys_ = MaxKeysFor(length);
-    entrySize_ = length + kEntryOverhead;
+    entrySize_ = length + EntryOverhead;
     numeric_ = numeric;
-    std::string stored(reinterpret_cast<const char*>(&header_[kHeaderExpression]));
-    expression_ = TrimBlanks(stored.substr(0, kExpressionReadLength));
+    std::string stored(reinterpret_cast<const char*>(&header_[HeaderExpression]));
+    expression_ = TrimBlanks(stored.substr(0, ExpressionReadLength));
     pageBuffer_ = std::make_unique<PageImage>();
     scratch_ = std::make_unique<PageImage>();
     cache_.Reset();
@@ -96,29 +98,29 @@ bool DbfIndex::Open(const std::string& fileBase) {
     fileName_ = fileBase + ".NDX";
     if (!BufferedFile::Exists(fileName_))
         return false;
-    file_.Assign(fileName_, kIndexReadBuffer);
+    file_.Assign(fileName_, IndexReadBuffer);
     if (file_.Reset(1) != 0) {
         file_.Close();
         return false;
     }
     const std::int64_t size = file_.Size();
-    if (size < kPageSize || file_.ReadAt(0, header_.data(), kPageSize).records != kPageSize) {
+    if (size < PageSize || file_.ReadAt(0, header_.data(), PageSize).records != PageSize) {
         CloseIndex();
         return false;
     }
-    const std::uint32_t root = ReadU32(&header_[kHeaderRoot]);
-    const std::uint32_t nextFree = ReadU32(&header_[kHeaderNextFree]);
-    const int keyLength = ReadU16(&header_[kHeaderKeyLength]);
-    const int maxKeys = ReadU16(&header_[kHeaderMaxKeys]);
-    const int keyType = ReadU16(&header_[kHeaderKeyType]);
-    const int entrySize = ReadU16(&header_[kHeaderEntrySize]);
-    const std::int64_t pages = (size + kPageSize - 1) / kPageSize;
+    const std::uint32_t root = le::ReadU32(&header_[HeaderRoot]);
+    const std::uint32_t nextFree = le::ReadU32(&header_[HeaderNextFree]);
+    const int keyLength = le::ReadU16(&header_[HeaderKeyLength]);
+    const int maxKeys = le::ReadU16(&header_[HeaderMaxKeys]);
+    const int keyType = le::ReadU16(&header_[HeaderKeyType]);
+    const int entrySize = le::ReadU16(&header_[HeaderEntrySize]);
+    const std::int64_t pages = (size + PageSize - 1) / PageSize;
     // A header must describe pages that can hold its entries, and a root the
     // file really has; anything else is a damaged or foreign file.
-    const bool sane = keyLength >= 1 && entrySize >= keyLength + kEntryOverhead &&
-                      entrySize <= kEntryArea && maxKeys >= 1 && maxKeys <= kEntryArea / entrySize &&
-                      (keyType == kKeyTypeCharacter ||
-                       (keyType == kKeyTypeNumeric && keyLength == kNumericKeyLength)) &&
+    const bool sane = keyLength >= 1 && entrySize >= keyLength + EntryOverhead &&
+                      entrySize <= EntryArea && maxKeys >= 1 && maxKeys <= EntryArea / entrySize &&
+                      (keyType == KeyTypeCharacter ||
+                       (keyType == KeyTypeNumeric && keyLength == NumericKeyLength)) &&
                       root >= 1 && root < pages && nextFree >= 2 && pages <= 0xFFFFFFFFLL;
     if (!sane) {
         CloseIndex();
@@ -130,9 +132,9 @@ bool DbfIndex::Open(const std::string& fileBase) {
     keyLength_ = keyLength;
     maxKeys_ = maxKeys;
     entrySize_ = entrySize;
-    numeric_ = keyType == kKeyTypeNumeric;
-    const char* text = reinterpret_cast<const char*>(&header_[kHeaderExpression]);
-    std::string stored(text, strnlen(text, kExpressionReadLength));
+    numeric_ = keyType == KeyTypeNumeric;
+    const char* text = reinterpret_cast<const char*>(&header_[HeaderExpression]);
+    std::string stored(text, strnlen(text, ExpressionReadLength));
     expression_ = TrimBlanks(stored);
     pageBuffer_ = std::make_unique<PageImage>();
     scratch_ = std::make_unique<PageImage>();
@@ -146,13 +148,13 @@ bool DbfIndex::followable(std::uint32_t page) const { return page >= 1 && page <
 
 bool DbfIndex::readPage(std::uint32_t page, unsigned char* dest) {
     // Room past the page's 512 bytes is zero: an overflowing page grows into it.
-    std::memset(dest + kPageSize, 0, kPageBufferSize - kPageSize);
+    std::memset(dest + PageSize, 0, PageBufferSize - PageSize);
     if (!file_.IsOpen() || !followable(page)) {
-        std::memset(dest, 0, kPageSize);
+        std::memset(dest, 0, PageSize);
         return false;
     }
     if (const unsigned char* cached = cache_.Find(page)) {
-        std::memcpy(dest, cached, kPageSize);
+        std::memcpy(dest, cached, PageSize);
         return true;
     }
     // One page straight from the file: the cache above is the buffer that
@@ -160,13 +162,13 @@ bool DbfIndex::readPage(std::uint32_t page, unsigned char* dest) {
     // the index outgrows the cache. A short read leaves zeros: the page then
     // holds what the file holds.
     const BufferedFile::Transfer t =
-        file_.ReadDirect(static_cast<std::int64_t>(page) * kPageSize, dest, kPageSize);
+        file_.ReadDirect(static_cast<std::int64_t>(page) * PageSize, dest, PageSize);
     if (t.status != 0 && t.records == 0) {
-        std::memset(dest, 0, kPageSize);
+        std::memset(dest, 0, PageSize);
         return false;
     }
-    if (t.records < kPageSize)
-        std::memset(dest + t.records, 0, static_cast<std::size_t>(kPageSize - t.records));
+    if (t.records < PageSize)
+        std::memset(dest + t.records, 0, static_cast<std::size_t>(PageSize - t.records));
     cache_.Store(page, dest);
     noteLeafEntries(page, dest);
     return true;
@@ -185,7 +187,7 @@ const unsigned char* DbfIndex::viewPage(std::uint32_t page) {
 
 bool DbfIndex::writePage(std::uint32_t page, const unsigned char* src) {
     const BufferedFile::Transfer t =
-        file_.WriteAt(static_cast<std::int64_t>(page) * kPageSize, src, kPageSize);
+        file_.WriteAt(static_cast<std::int64_t>(page) * PageSize, src, PageSize);
     if (t.status != 0) {
         writeFailed_ = true;
         cache_.Drop(page); // the file may hold part of it: read it back next time
@@ -203,27 +205,27 @@ void DbfIndex::noteLeafEntries(std::uint32_t page, const unsigned char* bytes) {
     if (!pageShape(bytes, keys, interior) || interior)
         return;
     for (int i = 1; i <= keys; ++i)
-        leafHints_.NoteLeaf(static_cast<std::int32_t>(ReadU32(entry(bytes, i) + kEntryRecord)), page);
+        leafHints_.NoteLeaf(static_cast<std::int32_t>(le::ReadU32(entry(bytes, i) + EntryRecord)), page);
 }
 
 bool DbfIndex::writeHeader() {
-    WriteU32(&header_[kHeaderRoot], root_);
-    WriteU32(&header_[kHeaderNextFree], nextFree_);
-    if (file_.WriteAt(0, header_.data(), kPageSize).status == 0)
+    le::WriteU32(&header_[HeaderRoot], root_);
+    le::WriteU32(&header_[HeaderNextFree], nextFree_);
+    if (file_.WriteAt(0, header_.data(), PageSize).status == 0)
         return true;
     writeFailed_ = true;
     return false;
 }
 
 bool DbfIndex::pageShape(const unsigned char* page, int& keys, bool& interior) const {
-    const std::uint32_t count = ReadU32(page + kPageKeyCount);
-    interior = ReadU32(page + kPageEntries + kEntryChild) != 0;
+    const std::uint32_t count = le::ReadU32(page + PageKeyCount);
+    interior = le::ReadU32(page + PageEntries + EntryChild) != 0;
     if (count > static_cast<std::uint32_t>(maxKeys_))
         return false;
     keys = static_cast<int>(count);
     // An interior page needs the child pointer of its extra entry on the page.
-    const int used = kPageEntries + keys * entrySize_ + (interior ? 4 : 0);
-    return used <= kPageSize;
+    const int used = PageEntries + keys * entrySize_ + (interior ? 4 : 0);
+    return used <= PageSize;
 }
 
 std::string DbfIndex::prepare(const std::string& keyText) const {

@@ -114,8 +114,8 @@ private:
 
     // One page plus room for the entries of an overflowing page, for any
     // entry size a header may give.
-    static constexpr int kPageBufferSize = 4 + 3 * ndx::kEntryArea;
-    using PageImage = std::array<unsigned char, kPageBufferSize>;
+    static constexpr int PageBufferSize = 4 + 3 * ndx::EntryArea;
+    using PageImage = std::array<unsigned char, PageBufferSize>;
 
     // Page access.
     bool readPage(std::uint32_t page, unsigned char* dest);
@@ -128,10 +128,10 @@ private:
     bool pageShape(const unsigned char* page, int& keys, bool& interior) const;
     // Entry i (from 1) of a page.
     unsigned char* entry(unsigned char* page, int i) const {
-        return page + ndx::kPageEntries + static_cast<std::ptrdiff_t>(i - 1) * entrySize_;
+        return page + ndx::PageEntries + static_cast<std::ptrdiff_t>(i - 1) * entrySize_;
     }
     const unsigned char* entry(const unsigned char* page, int i) const {
-        return page + ndx::kPageEntries + static_cast<std::ptrdiff_t>(i - 1) * entrySize_;
+        return page + ndx::PageEntries + static_cast<std::ptrdiff_t>(i - 1) * entrySize_;
     }
 
     // Cursor.
@@ -175,9 +175,9 @@ private:
     void replaceBoundingKey(int level, const unsigned char* key);
 
     std::string fileName_;
-    std::array<unsigned char, ndx::kPageSize> header_{};
+    std::array<unsigned char, ndx::PageSize> header_{};
     BufferedFile file_;
-    std::array<Level, ndx::kMaxLevels> path_{};
+    std::array<Level, ndx::MaxLevels> path_{};
     int level_ = 0;
     // The cursor's leaf. Its room past the page's 512 bytes is zero between
     // operations: only an insert into a full page writes there, and the split

@@ -5,6 +5,7 @@
 #include "engine/DbfIndex.h"
 
 #include "engine/NdxKey.h"
+#include "engine/LittleEndian.h"
 
 #include <algorithm>
 #include <array>
@@ -13,9 +14,10 @@
 namespace orvita {
 
 using namespace ndx;
+namespace le = little_endian;
 
 const unsigned char* DbfIndex::pushPage(std::uint32_t page, int& keys, bool& interior) {
-    if (level_ >= kMaxLevels)
+    if (level_ >= MaxLevels)
         return nullptr;
     const unsigned char* view = viewPage(page);
     if (!view || !pageShape(view, keys, interior))
@@ -51,7 +53,7 @@ std::int32_t DbfIndex::seekPrepared(const std::string& prepared) {
         int high = keys + 1;
         while (low < high) {
             const int mid = low + (high - low) / 2;
-            if (compareAt(entry(view, mid) + kEntryKey, prepared) < 0)
+            if (compareAt(entry(view, mid) + EntryKey, prepared) < 0)
                 low = mid + 1;
             else
                 high = mid;
@@ -59,10 +61,10 @@ std::int32_t DbfIndex::seekPrepared(const std::string& prepared) {
         path_[static_cast<std::size_t>(level_ - 1)].position = low;
         if (!interior) {
             // Only the leaf, which the cursor keeps, is copied.
-            std::memcpy(page, view, kPageSize);
+            std::memcpy(page, view, PageSize);
             break;
         }
-        number = ReadU32(entry(view, low) + kEntryChild);
+        number = le::ReadU32(entry(view, low) + EntryChild);
         if (!followable(number)) {
             resetCursor();
             return 0;
@@ -73,9 +75,9 @@ std::int32_t DbfIndex::seekPrepared(const std::string& prepared) {
     if (leaf.position > leaf.count)
         return 0;
     const unsigned char* e = entry(page, leaf.position);
-    currentKey_.assign(reinterpret_cast<const char*>(e + kEntryKey), static_cast<std::size_t>(keyLength_));
-    if (compareAt(e + kEntryKey, prepared) == 0)
-        currentRecord_ = static_cast<std::int32_t>(ReadU32(e + kEntryRecord));
+    currentKey_.assign(reinterpret_cast<const char*>(e + EntryKey), static_cast<std::size_t>(keyLength_));
+    if (compareAt(e + EntryKey, prepared) == 0)
+        currentRecord_ = static_cast<std::int32_t>(le::ReadU32(e + EntryRecord));
     return currentRecord_;
 }
 
@@ -103,8 +105,8 @@ std::int32_t DbfIndex::refreshCurrent() {
         return 0;
     }
     const unsigned char* e = entry(pageBuffer_->data(), lv.position);
-    currentRecord_ = static_cast<std::int32_t>(ReadU32(e + kEntryRecord));
-    currentKey_.assign(reinterpret_cast<const char*>(e + kEntryKey), static_cast<std::size_t>(keyLength_));
+    currentRecord_ = static_cast<std::int32_t>(le::ReadU32(e + EntryRecord));
+    currentKey_.assign(reinterpret_cast<const char*>(e + EntryKey), static_cast<std::size_t>(keyLength_));
     return currentRecord_;
 }
 
@@ -122,7 +124,7 @@ std::int32_t DbfIndex::descendEdge(std::uint32_t number, bool toLast) {
         }
         Level& lv = path_[static_cast<std::size_t>(level_ - 1)];
         if (!interior) {
-            std::memcpy(pageBuffer_->data(), view, kPageSize);
+            std::memcpy(pageBuffer_->data(), view, PageSize);
             if (keys == 0) {
                 atEnd_ = true;
                 currentRecord_ = 0;
@@ -133,7 +135,7 @@ std::int32_t DbfIndex::descendEdge(std::uint32_t number, bool toLast) {
             return refreshCurrent();
         }
         lv.position = toLast ? keys + 1 : 1;
-        number = ReadU32(entry(view, lv.position) + kEntryChild);
+        number = le::ReadU32(entry(view, lv.position) + EntryChild);
     }
 }
 
@@ -172,7 +174,7 @@ std::int32_t DbfIndex::stepNext() {
         atEnd_ = true;
         return 0;
     }
-    return descendEdge(ReadU32(entry(parent, up.position) + kEntryChild), false);
+    return descendEdge(le::ReadU32(entry(parent, up.position) + EntryChild), false);
 }
 
 std::int32_t DbfIndex::stepPrev() {
@@ -201,7 +203,7 @@ std::int32_t DbfIndex::stepPrev() {
         atEnd_ = true;
         return 0;
     }
-    return descendEdge(ReadU32(entry(parent, up.position) + kEntryChild), true);
+    return descendEdge(le::ReadU32(entry(parent, up.position) + EntryChild), true);
 }
 
 std::int32_t DbfIndex::IndexSkip(int code) {
@@ -267,8 +269,8 @@ bool DbfIndex::findByKey(std::int32_t recordNo, const std::string& prepared) {
     // entry. The walk ends at an entry with another key or without a record.
     bool found = false;
     stepUntil([&](const unsigned char* e) {
-        const auto record = static_cast<std::int32_t>(ReadU32(e + kEntryRecord));
-        if (record == 0 || compareAt(e + kEntryKey, prepared) != 0)
+        const auto record = static_cast<std::int32_t>(le::ReadU32(e + EntryRecord));
+        if (record == 0 || compareAt(e + EntryKey, prepared) != 0)
             return true;
         found = record == recordNo;
         return found;
@@ -278,7 +280,7 @@ bool DbfIndex::findByKey(std::int32_t recordNo, const std::string& prepared) {
 
 void DbfIndex::passIdenticalKeys(const std::string& prepared) {
     stepUntil([&](const unsigned char* e) {
-        return ReadU32(e + kEntryRecord) == 0 || !identicalAt(e + kEntryKey, prepared);
+        return le::ReadU32(e + EntryRecord) == 0 || !identicalAt(e + EntryKey, prepared);
     });
 }
 
@@ -299,23 +301,23 @@ bool DbfIndex::enterThroughHint(std::int32_t recordNo, const std::string& prepar
         return false;
     int position = 0;
     for (int p = 1; p <= keys && position == 0; ++p)
-        if (static_cast<std::int32_t>(ReadU32(entry(leaf, p) + kEntryRecord)) == recordNo)
+        if (static_cast<std::int32_t>(le::ReadU32(entry(leaf, p) + EntryRecord)) == recordNo)
             position = p;
-    if (position == 0 || compareAt(entry(leaf, position) + kEntryKey, prepared) != 0)
+    if (position == 0 || compareAt(entry(leaf, position) + EntryKey, prepared) != 0)
         return false;
-    std::memcpy(pageBuffer_->data(), leaf, kPageSize);
+    std::memcpy(pageBuffer_->data(), leaf, PageSize);
     // Upward from the leaf: chain[0] is the leaf, chain[depth - 1] the root.
-    std::array<Level, kMaxLevels> chain;
+    std::array<Level, MaxLevels> chain;
     chain[0] = Level{leafPage, position, keys, false};
     int depth = 1;
     for (std::uint32_t child = leafPage; child != root_; ++depth) {
-        const std::uint32_t parent = depth < kMaxLevels ? cache_.ParentOf(child) : 0;
+        const std::uint32_t parent = depth < MaxLevels ? cache_.ParentOf(child) : 0;
         const unsigned char* view = parent ? viewPage(parent) : nullptr;
         if (!view || !pageShape(view, keys, interior) || !interior)
             return false;
         position = 0;
         for (int p = 1; p <= keys + 1 && position == 0; ++p)
-            if (ReadU32(entry(view, p) + kEntryChild) == child)
+            if (le::ReadU32(entry(view, p) + EntryChild) == child)
                 position = p;
         if (position == 0)
             return false;

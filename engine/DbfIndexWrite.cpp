@@ -6,6 +6,7 @@
 #include "engine/DbfIndex.h"
 
 #include "engine/NdxKey.h"
+#include "engine/LittleEndian.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,6 +14,7 @@
 namespace orvita {
 
 using namespace ndx;
+namespace le = little_endian;
 
 namespace {
 // An interior page holds at most "maximum keys" entries. A foreign header
@@ -59,7 +61,7 @@ void DbfIndex::insertPrepared(const std::string& prepared, std::int32_t recordNo
     }
     // A split of every page on the path would need one level more than the
     // path stack has: leave the index as it is.
-    if (level_ >= kMaxLevels) {
+    if (level_ >= MaxLevels) {
         bool allFull = path_[static_cast<std::size_t>(level_ - 1)].count + 1 > maxKeys_;
         for (int l = level_ - 1; allFull && l >= 1; --l)
             allFull = path_[static_cast<std::size_t>(l - 1)].count + 1 > interiorCapacity(maxKeys_);
@@ -75,10 +77,10 @@ void DbfIndex::insertPrepared(const std::string& prepared, std::int32_t recordNo
     unsigned char* at = entry(page.data(), pos);
     std::memmove(at + entrySize_, at, static_cast<std::size_t>(keys + 1 - pos) * entrySize_);
     std::memset(at, 0, static_cast<std::size_t>(entrySize_));
-    WriteU32(at + kEntryRecord, static_cast<std::uint32_t>(recordNo));
-    std::memcpy(at + kEntryKey, prepared.data(), static_cast<std::size_t>(keyLength_));
+    le::WriteU32(at + EntryRecord, static_cast<std::uint32_t>(recordNo));
+    std::memcpy(at + EntryKey, prepared.data(), static_cast<std::size_t>(keyLength_));
     leaf.count = keys + 1;
-    WriteU32(page.data() + kPageKeyCount, static_cast<std::uint32_t>(keys + 1));
+    le::WriteU32(page.data() + PageKeyCount, static_cast<std::uint32_t>(keys + 1));
     if (keys + 1 <= maxKeys_)
         writePage(leaf.page, page.data());
     else
@@ -99,15 +101,15 @@ bool DbfIndex::splitLevel(int level, PageImage& page, int usable) {
     const auto es = static_cast<std::size_t>(entrySize_);
     PageImage left{};
     std::memcpy(entry(left.data(), 1), entry(page.data(), 1), static_cast<std::size_t>(half) * es);
-    WriteU32(left.data() + kPageKeyCount, static_cast<std::uint32_t>(lv.interior ? half - 1 : half));
-    const std::string separator(reinterpret_cast<const char*>(entry(left.data(), half) + kEntryKey),
+    le::WriteU32(left.data() + PageKeyCount, static_cast<std::uint32_t>(lv.interior ? half - 1 : half));
+    const std::string separator(reinterpret_cast<const char*>(entry(left.data(), half) + EntryKey),
                                 static_cast<std::size_t>(keyLength_));
     writePage(newNumber, left.data());
 
     std::memmove(entry(page.data(), 1), entry(page.data(), half + 1), static_cast<std::size_t>(rest) * es);
     unsigned char* tail = entry(page.data(), rest + 1);
     std::memset(tail, 0, static_cast<std::size_t>(page.data() + page.size() - tail));
-    WriteU32(page.data() + kPageKeyCount, static_cast<std::uint32_t>(lv.interior ? rest - 1 : rest));
+    le::WriteU32(page.data() + PageKeyCount, static_cast<std::uint32_t>(lv.interior ? rest - 1 : rest));
     writePage(lv.page, page.data());
     writeHeader();
 
@@ -118,7 +120,7 @@ bool DbfIndex::splitLevel(int level, PageImage& page, int usable) {
         root_ = std::max(nextFree_, filePages_);
         nextFree_ = root_ + 1;
         writeHeader();
-        WriteU32(entry(parent.data(), 1) + kEntryChild, lv.page);
+        le::WriteU32(entry(parent.data(), 1) + EntryChild, lv.page);
     } else {
         const Level& up = path_[static_cast<std::size_t>(level - 2)];
         if (!readPage(up.page, parent.data()))
@@ -126,16 +128,16 @@ bool DbfIndex::splitLevel(int level, PageImage& page, int usable) {
         parentUsable = up.count;
         parentPos = up.position;
         if (parentPos < 1 || parentPos > parentUsable ||
-            ReadU32(entry(parent.data(), parentPos) + kEntryChild) != lv.page)
+            le::ReadU32(entry(parent.data(), parentPos) + EntryChild) != lv.page)
             return false; // the path no longer matches the file
     }
     unsigned char* at = entry(parent.data(), parentPos);
     std::memmove(at + es, at, static_cast<std::size_t>(parentUsable + 1 - parentPos) * es);
     std::memset(at, 0, es);
-    WriteU32(at + kEntryChild, newNumber);
-    std::memcpy(at + kEntryKey, separator.data(), separator.size());
+    le::WriteU32(at + EntryChild, newNumber);
+    std::memcpy(at + EntryKey, separator.data(), separator.size());
     ++parentUsable;
-    WriteU32(parent.data() + kPageKeyCount, static_cast<std::uint32_t>(parentUsable - 1));
+    le::WriteU32(parent.data() + PageKeyCount, static_cast<std::uint32_t>(parentUsable - 1));
     if (level == 1)
         return writePage(root_, parent.data());
     path_[static_cast<std::size_t>(level - 2)].count = parentUsable;
@@ -175,15 +177,15 @@ void DbfIndex::removeEntry(int level, PageImage& page) {
         PageImage parent{};
         const Level& up = path_[static_cast<std::size_t>(level - 2)];
         if (!readPage(up.page, parent.data()) || up.position < 1 || up.position > up.count ||
-            ReadU32(entry(parent.data(), up.position) + kEntryChild) != lv.page)
+            le::ReadU32(entry(parent.data(), up.position) + EntryChild) != lv.page)
             return;
         removeEntry(level - 1, parent);
         return;
     }
-    WriteU32(page.data() + kPageKeyCount, static_cast<std::uint32_t>(lv.interior ? lv.count - 1 : lv.count));
+    le::WriteU32(page.data() + PageKeyCount, static_cast<std::uint32_t>(lv.interior ? lv.count - 1 : lv.count));
     writePage(lv.page, page.data());
     if (pos == usable)
-        replaceBoundingKey(level, entry(page.data(), lv.count) + kEntryKey);
+        replaceBoundingKey(level, entry(page.data(), lv.count) + EntryKey);
 }
 
 // The page at `level` has a new last key: the first ancestor entry on the path
@@ -196,7 +198,7 @@ void DbfIndex::replaceBoundingKey(int level, const unsigned char* key) {
         PageImage parent{};
         if (!readPage(up.page, parent.data()))
             return;
-        std::memcpy(entry(parent.data(), up.position) + kEntryKey, key, static_cast<std::size_t>(keyLength_));
+        std::memcpy(entry(parent.data(), up.position) + EntryKey, key, static_cast<std::size_t>(keyLength_));
         writePage(up.page, parent.data());
         return;
     }

@@ -1,8 +1,11 @@
 #include "engine/DbfLayout.h"
 
+#include "engine/LittleEndian.h"
 #include "util/NumberText.h"
 
 namespace orvita {
+
+namespace le = little_endian;
 
 namespace {
 std::string number(std::int64_t value) { return NumberText(value); }
@@ -17,9 +20,9 @@ std::string readLayout(BufferedFile& file, const std::string& fileName, DbfLayou
         (version != dbf::VersionPlain && version != dbf::VersionWithMemo))
         return fileName + " keine dBase III Datei";
     layout.hasMemo = version == dbf::VersionWithMemo;
-    layout.headerRecordCount = dbf::GetU32(layout.header.data() + dbf::RecordCountOffset);
-    layout.headerLength = dbf::GetU16(layout.header.data() + dbf::HeaderLengthOffset);
-    layout.recordLength = dbf::GetU16(layout.header.data() + dbf::RecordLengthOffset);
+    layout.headerRecordCount = le::ReadU32(layout.header.data() + dbf::RecordCountOffset);
+    layout.headerLength = le::ReadU16(layout.header.data() + dbf::HeaderLengthOffset);
+    layout.recordLength = le::ReadU16(layout.header.data() + dbf::RecordLengthOffset);
     if (layout.headerLength < dbf::MinHeaderLength)
         return fileName + ": Kopfl\xE4nge " + number(layout.headerLength) +
                " ist zu klein (mindestens 33)";

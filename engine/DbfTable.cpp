@@ -3,10 +3,13 @@
 #include "engine/DbfIndex.h"
 #include "engine/DbfLayout.h"
 #include "engine/EngineErrors.h"
+#include "engine/LittleEndian.h"
 #include "engine/TableFileNames.h"
 #include "platform/Clock.h"
 
 namespace orvita {
+
+namespace le = little_endian;
 
 DbfTable::DbfTable(const std::string& baseName)
     : baseName_(baseName), fileName_(DataFileNameOf(baseName)), memoFileName_(MemoFileNameOf(baseName)) {
@@ -59,7 +62,7 @@ void DbfTable::Close() {
         header_[dbf::UpdateYearOffset] = static_cast<unsigned char>(now.year - dbf::UpdateYearBase);
         header_[dbf::UpdateMonthOffset] = static_cast<unsigned char>(now.month);
         header_[dbf::UpdateDayOffset] = static_cast<unsigned char>(now.day);
-        dbf::PutU32(header_.data() + dbf::RecordCountOffset, static_cast<std::uint32_t>(recordCount_));
+        le::WriteU32(header_.data() + dbf::RecordCountOffset, static_cast<std::uint32_t>(recordCount_));
         dataFile_.WriteAt(0, header_.data(), dbf::UpdatedHeaderBytes);
         const unsigned char eof = dbf::EndOfFile;
         dataFile_.WriteAt(headerLength_ + static_cast<std::int64_t>(recordCount_) * recordLength_, &eof, 1);
@@ -76,13 +79,13 @@ void DbfTable::Destroy() { Close(); }
 
 bool DbfTable::WriteHeaderRecordCount() {
     unsigned char count[4];
-    dbf::PutU32(count, static_cast<std::uint32_t>(recordCount_));
+    le::WriteU32(count, static_cast<std::uint32_t>(recordCount_));
     const BufferedFile::Transfer t = dataFile_.WriteAt(dbf::RecordCountOffset, count, sizeof count);
     if (t.status != 0) {
         lastWriteStatus_ = t.status;
         return false;
     }
-    dbf::PutU32(header_.data() + dbf::RecordCountOffset, static_cast<std::uint32_t>(recordCount_));
+    le::WriteU32(header_.data() + dbf::RecordCountOffset, static_cast<std::uint32_t>(recordCount_));
     return true;
 }
 

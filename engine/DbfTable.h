@@ -45,6 +45,7 @@
 namespace orvita {
 
 class DbfIndex;
+struct PackFileNames;
 
 class DbfTable {
 public:
@@ -256,6 +257,16 @@ protected:
     std::int64_t MemoFileBlocks();
     // How many blocks the memo at block occupies (end mark included).
     std::int64_t MemoBlocksUsed(std::int32_t block);
+    // Pack's first step: the packed data and memo files written under their
+    // temporary names, synced and closed; the table's own files are only read.
+    // head gets the packed header area, kept the number of records kept.
+    // False when a step failed, with its errno value in status (0 when none).
+    bool WritePackedCopy(const PackFileNames& names, std::vector<unsigned char>& head, std::int32_t& kept,
+                         int& status);
+    // Pack's last step, once the copy is committed: puts the packed files in
+    // place of the old ones and reopens them, on the last kept record.
+    void TakeUpPackedCopy(const PackFileNames& names, const std::vector<unsigned char>& head,
+                          std::int32_t kept, std::int32_t oldCount);
 
     std::string baseName_;
     std::string fileName_;     // baseName + ".DBF"

@@ -16,8 +16,8 @@
 namespace orvita {
 
 namespace {
-constexpr int kFormulaError = 601;
-constexpr int kInvalidIndexFile = 901;
+constexpr int FormulaError = 601;
+constexpr int InvalidIndexFile = 901;
 
 std::string directoryOf(const std::string& path) {
     const auto slash = path.rfind('/');
@@ -58,7 +58,7 @@ void DbfTable::BuildIndex(const std::string& fileBase, const std::string& expres
         const std::string term = expression.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
         const int field = FieldNumber(term);
         if (field == 0) {
-            ReportEngineError(kFormulaError, expression);
+            ReportEngineError(FormulaError, expression);
             return;
         }
         keyLength += FieldLength(field);
@@ -101,7 +101,7 @@ void DbfTable::OpenIndexes(const std::string& list) {
         if (!index->Open(IndexFilePath(name))) {
             // A missing or damaged index file must not leave an empty slot in
             // front of the others: say so and go on without it.
-            ReportEngineError(kInvalidIndexFile, IndexFilePath(name) + ".NDX");
+            ReportEngineError(InvalidIndexFile, IndexFilePath(name) + ".NDX");
             continue;
         }
         indexes_[static_cast<std::size_t>(slot++)] = std::move(index);

@@ -4,9 +4,12 @@
 #include <cerrno>
 #include <limits>
 
+#include "engine/LittleEndian.h"
 #include "engine/MemoScan.h"
 
 namespace orvita {
+
+namespace le = little_endian;
 
 namespace {
 constexpr std::int64_t BlockSize = static_cast<std::int64_t>(dbf::MemoBlockSize);
@@ -82,7 +85,7 @@ std::int32_t DbfTable::WriteMemo(std::int32_t block, const std::string& text) {
 
     unsigned char header[dbf::MemoBlockSize] = {};
     memoFile_.ReadAt(0, header, 1);
-    const std::int64_t declaredNext = dbf::GetU32(header + dbf::MemoNextFreeOffset);
+    const std::int64_t declaredNext = le::ReadU32(header + dbf::MemoNextFreeOffset);
 
     std::int64_t target = block;
     if (block <= 0 || need > old) {
@@ -114,7 +117,7 @@ std::int32_t DbfTable::WriteMemo(std::int32_t block, const std::string& text) {
     if (declaredNext > next && declaredNext <= (bytesAfter + BlockSize - 1) / BlockSize)
         next = declaredNext;
     std::fill(header, header + BlockSize, 0);
-    dbf::PutU32(header + dbf::MemoNextFreeOffset, static_cast<std::uint32_t>(next));
+    le::WriteU32(header + dbf::MemoNextFreeOffset, static_cast<std::uint32_t>(next));
     t = memoFile_.WriteAt(0, header, 1);
     if (t.status != 0) {
         lastWriteStatus_ = t.status;

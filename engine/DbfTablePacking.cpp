@@ -13,14 +13,18 @@
 #include "engine/DbfTable.h"
 #include "engine/EngineErrors.h"
 #include "engine/FileCommit.h"
+#include "engine/LittleEndian.h"
 #include "engine/MemoImage.h"
 #include "engine/MemoScan.h"
 #include "engine/PackCommit.h"
 #include "platform/Clock.h"
+#include "platform/FileSystem.h"
 
 #include <cerrno>
 
 namespace orvita {
+
+namespace le = little_endian;
 
 namespace {
 
@@ -87,7 +91,7 @@ public:
 private:
     bool WriteBlockZero(std::uint32_t nextFree) {
         unsigned char block[dbf::MemoBlockSize] = {};
-        dbf::PutU32(block + dbf::MemoNextFreeOffset, nextFree);
+        le::WriteU32(block + dbf::MemoNextFreeOffset, nextFree);
         status_ = file_.WriteAt(0, block, 1).status;
         return status_ == 0;
     }
@@ -108,14 +112,10 @@ void DbfTable::Pack() {
     const PackFileNames names = PackFileNames::For(baseName_);
     const std::int32_t previousRecord = recordNo_;
     const std::int32_t oldCount = recordCount_;
-    BufferedFile packedData;
-    BufferedFile packedMemo;
-    packedData.Assign(names.dataTemp, 0);
-    packedMemo.Assign(names.memoTemp, PackMemoCapacity);
-
-    auto giveUp = [&](int status) {
-        packedData.Close();
-        packedMemo.Close();
+    std::vector<unsigned char> head;
+    std::int32_t kept = 0;
+    int status = 0;
+    if (!WritePackedCopy(names, head, kept, status) || !CommitPackedFiles(names, hasMemo_, status)) {
         RemovePackScratch(names);
         lastWriteStatus_ = status != 0 ? status : EIO;
         // Back on the record that was current; the files are untouched.
@@ -125,32 +125,48 @@ void DbfTable::Pack() {
         }
         ReportEngineMessage(fileName_ + "\r\nkonnte nicht komprimiert werden; die Tabelle ist unver\xE4ndert.",
                             "Fehler!");
+        return;
+    }
+    // Committed: the packed table is complete on disk and replaces the old one.
+    TakeUpPackedCopy(names, head, kept, oldCount);
+}
+
+bool DbfTable::WritePackedCopy(const PackFileNames& names, std::vector<unsigned char>& head, std::int32_t& kept,
+                               int& status) {
+    // The scratch files close when this returns, before Pack removes them.
+    BufferedFile packedData;
+    BufferedFile packedMemo;
+    packedData.Assign(names.dataTemp, 0);
+    packedMemo.Assign(names.memoTemp, PackMemoCapacity);
+    auto fail = [&status](int reason) {
+        status = reason;
+        return false;
     };
 
     // The header area as it stands on disk (descriptors and terminator
     // byte for byte), with the current header bytes in front.
-    std::vector<unsigned char> head(headerLength_, 0);
+    head.assign(headerLength_, 0);
     if (dataFile_.ReadAt(0, head.data(), headerLength_).records != headerLength_)
-        return giveUp(EIO);
+        return fail(EIO);
     std::copy(header_.begin(), header_.end(), head.begin());
 
-    int status = packedData.Rewrite(1);
-    if (status != 0)
-        return giveUp(status);
+    if ((status = packedData.Rewrite(1)) != 0)
+        return false;
     PackedMemoWriter memoWriter(packedMemo);
     if (hasMemo_) {
         if ((status = packedMemo.Rewrite(dbf::MemoBlockSize)) != 0)
-            return giveUp(status);
+            return false;
         if (!memoWriter.Start())
-            return giveUp(memoWriter.Status());
+            return fail(memoWriter.Status());
     }
     const std::int64_t memoBytes = memoFileOpen_ ? FileBytes(memoFileName_) : 0;
 
     PackedRecordWriter recordWriter(packedData, headerLength_);
-    std::int32_t kept = 0;
+    const std::int32_t oldCount = recordCount_;
+    kept = 0;
     for (std::int32_t i = 1; i <= oldCount; ++i) {
         if (!ReadRecord(i))
-            return giveUp(EIO);
+            return fail(EIO);
         if (isDeleted_)
             continue;
         ++kept;
@@ -168,39 +184,40 @@ void DbfTable::Pack() {
                 text.pop_back();
             const std::int32_t newBlock = memoWriter.Add(text);
             if (newBlock == 0)
-                return giveUp(memoWriter.Status());
+                return fail(memoWriter.Status());
             SetFieldMemo(n, newBlock);
         }
         if (!recordWriter.Add(recordBuffer_))
-            return giveUp(recordWriter.Status());
+            return fail(recordWriter.Status());
     }
     if (!recordWriter.Finish())
-        return giveUp(recordWriter.Status());
+        return fail(recordWriter.Status());
     if (hasMemo_ && !memoWriter.Finish())
-        return giveUp(memoWriter.Status());
+        return fail(memoWriter.Status());
 
     const ClockReading now = currentClock().read();
     head[dbf::UpdateYearOffset] = static_cast<unsigned char>(now.year - dbf::UpdateYearBase);
     head[dbf::UpdateMonthOffset] = static_cast<unsigned char>(now.month);
     head[dbf::UpdateDayOffset] = static_cast<unsigned char>(now.day);
-    dbf::PutU32(head.data() + dbf::RecordCountOffset, static_cast<std::uint32_t>(kept));
+    le::WriteU32(head.data() + dbf::RecordCountOffset, static_cast<std::uint32_t>(kept));
     if ((status = packedData.WriteAt(0, head.data(), headerLength_).status) != 0)
-        return giveUp(status);
+        return false;
     if ((status = packedData.Sync()) != 0 || (hasMemo_ && (status = packedMemo.Sync()) != 0))
-        return giveUp(status);
+        return false;
     packedData.Close();
     packedMemo.Close();
     CopyPermissions(fileName_, names.dataTemp);
     if (hasMemo_)
         CopyPermissions(PathExists(memoFileName_) ? memoFileName_ : fileName_, names.memoTemp);
+    return true;
+}
 
-    if (!CommitPackedFiles(names, hasMemo_, status))
-        return giveUp(status);
-
-    // Committed: the packed table is complete on disk and replaces the old one.
+void DbfTable::TakeUpPackedCopy(const PackFileNames& names, const std::vector<unsigned char>& head,
+                                std::int32_t kept, std::int32_t oldCount) {
     dataFile_.Close();
     memoFile_.Close();
     memoFileOpen_ = false;
+    int status = 0;
     bool reopened = PlacePackedFiles(names, hasMemo_, status);
     if (reopened) {
         dataFile_.Assign(fileName_, ReadCapacityWhileOpen);

@@ -5,9 +5,9 @@
 #include "util/Texts.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/EngineErrors.h"
+#include "engine/FileCommit.h"
 
 namespace orvita {
 
@@ -171,7 +171,7 @@ bool DbfTable::BuildLookup(int n) {
     auto index = std::make_unique<DbfIndex>();
     const std::string name = FieldName(n);
     if (!index->Create(baseName_ + "$" + name, name, dbf::TypeNumber, field->length)) {
-        std::remove(index->FileName().c_str());
+        RemoveFile(index->FileName());
         return false;
     }
     // Every record gets an entry, deleted ones too, read raw from the file so
@@ -183,7 +183,7 @@ bool DbfTable::BuildLookup(int n) {
         const BufferedFile::Transfer t = dataFile_.ReadDirect(offset, raw.data(), recordLength_);
         if (t.status != 0 || t.records < recordLength_ || index->WriteFailed()) {
             index->CloseIndex();
-            std::remove(index->FileName().c_str());
+            RemoveFile(index->FileName());
             return false;
         }
         index->IndexUpdate(std::string(reinterpret_cast<const char*>(raw.data() + field->offset), field->length),
@@ -191,7 +191,7 @@ bool DbfTable::BuildLookup(int n) {
     }
     if (index->WriteFailed()) {
         index->CloseIndex();
-        std::remove(index->FileName().c_str());
+        RemoveFile(index->FileName());
         return false;
     }
     lookup_ = std::move(index);
@@ -206,7 +206,7 @@ void DbfTable::ReleaseLookup() {
     lookup_->CloseIndex();
     lookup_.reset();
     lookupField_ = 0;
-    std::remove(file.c_str());
+    RemoveFile(file);
 }
 
 bool DbfTable::FindLong(int n, std::int32_t value, bool continueSearch) {

@@ -9,18 +9,6 @@
 
 namespace orvita {
 
-std::string TemporaryNameFor(const std::string& finalPath) { return finalPath + ".TMP"; }
-
-bool PathExists(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
-std::string DirectoryOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 int RenameNoReplace(const std::string& from, const std::string& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return 0;
@@ -41,16 +29,6 @@ int RemoveFile(const std::string& path) {
     if (::unlink(path.c_str()) == 0 || errno == ENOENT)
         return 0;
     return errno;
-}
-
-int SyncDirectoryOf(const std::string& path) {
-    const std::string dir = DirectoryOf(path);
-    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    const int status = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return status;
 }
 
 void CopyPermissions(const std::string& from, const std::string& to) {

@@ -6,18 +6,12 @@
 // failure half-way never leaves a file that passes for a valid table.
 //
 // These are operations on directory entries; file contents still go through
-// BufferedFile.
+// BufferedFile. Temporary names, PathExists and syncing a directory are in
+// platform/FileSystem.h.
 
 #include <string>
 
 namespace orvita {
-
-// The name a file is written under before it is put into place:
-// finalPath + ".TMP", in the same directory (a rename never crosses devices).
-std::string TemporaryNameFor(const std::string& finalPath);
-
-// Whether anything (file, directory, even a dangling link) has that name.
-bool PathExists(const std::string& path);
 
 // Renames from to to, but never replaces an existing to: EEXIST then.
 // Returns 0 or an errno value.
@@ -28,13 +22,6 @@ int RenameReplacing(const std::string& from, const std::string& to);
 
 // Removes a file; a missing file counts as removed. Returns 0 or an errno value.
 int RemoveFile(const std::string& path);
-
-// Hands the directory entries of path's directory to the disk, so renames
-// done in it survive a power failure. Returns 0 or an errno value.
-int SyncDirectoryOf(const std::string& path);
-
-// The directory part of a path with its closing '/', "" for a bare name.
-std::string DirectoryOf(const std::string& path);
 
 // Gives to the permission bits of from (a rewritten file keeps the mode the
 // user gave the old one). Failures are ignored: the mode is a courtesy.

@@ -1,7 +1,7 @@
 #pragma once
 
 // The page cache in front of one open index file: direct-mapped slots of one
-// 512-byte page each, at most kSlots of them (16 MB) whatever the file's size.
+// 512-byte page each, at most Slots of them (16 MB) whatever the file's size.
 // The slot memory is reserved zero-filled and only comes into use slot by
 // slot as pages are stored, so a small index costs little and a large one
 // never more than the bound. Interior pages lie on every search path: a leaf
@@ -18,7 +18,7 @@ namespace orvita {
 
 class IndexPageCache {
 public:
-    static constexpr std::size_t kSlots = 32768;
+    static constexpr std::size_t Slots = 32768;
 
     // Reserves the slots (all empty); Release gives the memory back.
     void Reset();

@@ -35,59 +35,41 @@
 
 namespace orvita::ndx {
 
-inline constexpr int kPageSize = 512;
+inline constexpr int PageSize = 512;
 
 // Header page.
-inline constexpr int kHeaderRoot = 0;
-inline constexpr int kHeaderNextFree = 4;
-inline constexpr int kHeaderKeyLength = 12;
-inline constexpr int kHeaderMaxKeys = 14;
-inline constexpr int kHeaderKeyType = 16;
-inline constexpr int kHeaderEntrySize = 18;
-inline constexpr int kHeaderExpression = 24;
-inline constexpr int kHeaderExpressionSize = 488;
+inline constexpr int HeaderRoot = 0;
+inline constexpr int HeaderNextFree = 4;
+inline constexpr int HeaderKeyLength = 12;
+inline constexpr int HeaderMaxKeys = 14;
+inline constexpr int HeaderKeyType = 16;
+inline constexpr int HeaderEntrySize = 18;
+inline constexpr int HeaderExpression = 24;
+inline constexpr int HeaderExpressionSize = 488;
 // Only this much of the stored expression is read back.
-inline constexpr int kExpressionReadLength = 100;
+inline constexpr int ExpressionReadLength = 100;
 
-inline constexpr std::uint16_t kKeyTypeCharacter = 0;
-inline constexpr std::uint16_t kKeyTypeNumeric = 1;
-inline constexpr int kNumericKeyLength = 8;
+inline constexpr std::uint16_t KeyTypeCharacter = 0;
+inline constexpr std::uint16_t KeyTypeNumeric = 1;
+inline constexpr int NumericKeyLength = 8;
 
 // Key pages.
-inline constexpr int kPageKeyCount = 0;
-inline constexpr int kPageEntries = 4;
-inline constexpr int kEntryArea = kPageSize - kPageEntries; // 508
-inline constexpr int kEntryChild = 0;
-inline constexpr int kEntryRecord = 4;
-inline constexpr int kEntryKey = 8;
-inline constexpr int kEntryOverhead = 8;
+inline constexpr int PageKeyCount = 0;
+inline constexpr int PageEntries = 4;
+inline constexpr int EntryArea = PageSize - PageEntries; // 508
+inline constexpr int EntryChild = 0;
+inline constexpr int EntryRecord = 4;
+inline constexpr int EntryKey = 8;
+inline constexpr int EntryOverhead = 8;
 
 // Keys of the indexes we create are cut to this length. Longer keys would
 // leave one or two keys per page, and the split rule (the right half stays
 // full) would then add a tree level with nearly every insert.
-inline constexpr int kMaxCreatedKeyLength = 127;
+inline constexpr int MaxCreatedKeyLength = 127;
 
 // Depth of the cursor's path stack; a deeper descent means a damaged file.
-inline constexpr int kMaxLevels = 26;
+inline constexpr int MaxLevels = 26;
 
-inline constexpr int MaxKeysFor(int keyLength) { return kEntryArea / (keyLength + kEntryOverhead); }
-
-inline std::uint32_t ReadU32(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-inline std::uint16_t ReadU16(const unsigned char* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-inline void WriteU32(unsigned char* p, std::uint32_t v) {
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
-    p[2] = static_cast<unsigned char>(v >> 16);
-    p[3] = static_cast<unsigned char>(v >> 24);
-}
-inline void WriteU16(unsigned char* p, std::uint16_t v) {
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
-}
+inline constexpr int MaxKeysFor(int keyLength) { return EntryArea / (keyLength + EntryOverhead); }
 
 } // namespace orvita::ndx

@@ -2,6 +2,7 @@
 
 #include "engine/FileCommit.h"
 #include "engine/TableFileNames.h"
+#include "platform/FileSystem.h"
 
 namespace orvita {
 

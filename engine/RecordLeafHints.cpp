@@ -2,14 +2,14 @@
 
 namespace orvita {
 
-void RecordLeafHints::Reset() { slots_ = ZeroedPages(kSlots * 2 * sizeof(std::uint32_t)); }
+void RecordLeafHints::Reset() { slots_ = ZeroedPages(Slots * 2 * sizeof(std::uint32_t)); }
 
 void RecordLeafHints::Release() { slots_.Release(); }
 
 std::uint32_t* RecordLeafHints::slot(std::int32_t recordNo) const {
     if (!slots_ || recordNo <= 0)
         return nullptr;
-    return reinterpret_cast<std::uint32_t*>(slots_.Bytes()) + 2 * (static_cast<std::size_t>(recordNo) % kSlots);
+    return reinterpret_cast<std::uint32_t*>(slots_.Bytes()) + 2 * (static_cast<std::size_t>(recordNo) % Slots);
 }
 
 void RecordLeafHints::NoteLeaf(std::int32_t recordNo, std::uint32_t page) {

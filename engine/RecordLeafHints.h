@@ -18,7 +18,7 @@ namespace orvita {
 
 class RecordLeafHints {
 public:
-    static constexpr std::size_t kSlots = std::size_t{1} << 17;
+    static constexpr std::size_t Slots = std::size_t{1} << 17;
 
     // Empties the table (taking its memory on first use); Release gives the
     // memory back.

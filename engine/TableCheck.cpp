@@ -2,11 +2,14 @@
 
 #include "engine/BufferedFile.h"
 #include "engine/DbfLayout.h"
+#include "engine/LittleEndian.h"
 #include "engine/MemoScan.h"
 #include "engine/TableFileNames.h"
 #include "util/NumberText.h"
 
 namespace orvita {
+
+namespace le = little_endian;
 
 namespace {
 constexpr std::int64_t BlockSize = static_cast<std::int64_t>(dbf::MemoBlockSize);
@@ -43,7 +46,7 @@ void checkMemoFile(const std::string& name, MemoFile& memo, std::vector<std::str
         faults.push_back(name + ": Memodatei ist k\xFCrzer als ihr Kopfblock");
         return;
     }
-    memo.declaredNext = dbf::GetU32(header + dbf::MemoNextFreeOffset);
+    memo.declaredNext = le::ReadU32(header + dbf::MemoNextFreeOffset);
     if (memo.declaredNext < 1)
         faults.push_back(name + ": n\xE4" "chster freier Block ist 0 (der Kopfblock)");
 }

@@ -1,6 +1,7 @@
 // MainFrame: set-up, the clock, the data directory, packing and closing.
 
 #include "database/DataDirectory.h"
+#include "database/DataFiles.h"
 #include "database/TableSet.h"
 #include "frame/AboutDialog.h"
 #include "widgets/WaitCursor.h"
@@ -22,9 +23,6 @@
 
 namespace orvita {
 namespace {
-
-// "DATENPFAD" holds at most this many characters.
-constexpr std::size_t DataPathLimit = 139;
 
 // The data directory as the current directory: the engine's scratch index
 // files go there.

@@ -1,5 +1,7 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/FileSystem.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,25 +24,12 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-// Makes the rename itself durable; a failure here does not undo the save.
-void SyncDirectoryOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 } // namespace
-
-std::string AtomicTemporaryName(const std::string& path) { return path + ".tmp"; }
 
 bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
     if (path.empty())
         return false;
-    const std::string temporary = AtomicTemporaryName(path);
+    const std::string temporary = TemporaryNameFor(path);
 
     struct stat old {};
     const bool haveOld = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
@@ -59,7 +48,7 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
         ::unlink(temporary.c_str());
         return false;
     }
-    SyncDirectoryOf(path);
+    SyncDirectoryOf(path); // makes the rename durable; a failure does not undo the save
     return true;
 }
 

@@ -2,7 +2,7 @@
 
 // Replaces a file so that it is always either the old or the new content,
 // whatever happens during the write (full disk, failed write, crash, power
-// loss): the bytes go to "<path>.tmp" in the same directory, are synced to
+// loss): the bytes go to "<path>.TMP" in the same directory, are synced to
 // the disk, and the temporary file is then renamed over the path. A stale
 // temporary file from an earlier crash is replaced. The new file keeps the
 // old one's permission bits; a first file gets 0666 less the umask.
@@ -17,8 +17,5 @@
 namespace orvita {
 
 bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
-
-// The temporary file's name for a path.
-std::string AtomicTemporaryName(const std::string& path);
 
 } // namespace orvita

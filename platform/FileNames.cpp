@@ -1,19 +1,15 @@
 #include "platform/FileNames.h"
 
+#include "platform/FileSystem.h"
+
 #include <algorithm>
 #include <dirent.h>
-#include <sys/stat.h>
 #include <string>
 #include <vector>
 
 namespace orvita {
 
 namespace {
-bool entryExists(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
 bool equalIgnoringAsciiCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size())
         return false;
@@ -33,10 +29,10 @@ bool equalIgnoringAsciiCase(const std::string& a, const std::string& b) {
 std::string FindNameIgnoringCase(const std::string& path) {
     if (path.empty())
         return {};
-    if (entryExists(path))
+    if (PathExists(path))
         return path;
     const std::size_t slash = path.rfind('/');
-    const std::string directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string directory = DirectoryOf(path);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
     if (!dir)

@@ -4,6 +4,7 @@
 // for another address) with a picture of it.
 
 #include "database/AddressTable.h"
+#include "database/DataFiles.h"
 #include "database/TableSet.h"
 #include "frame/Commands.h"
 #include "widgets/ControlId.h"
@@ -60,7 +61,7 @@ AddressRecord stored(std::int32_t nummer) {
 
 // The note as another reader of the files finds it.
 std::string noteOnDisk(const std::string& dataDir, std::int32_t nummer) {
-    AddressTable table(dataDir + "ADRESSEN");
+    AddressTable table(dataDir + AddressTableName);
     table.Open();
     if (!table.FindNummer(nummer, false))
         return "(no address)";

@@ -6,6 +6,7 @@
 
 #include "tests/engine/PackTestSupport.h"
 #include "tests/engine/TableTestSupport.h"
+#include "database/DataFiles.h"
 #include "engine/CreateTable.h"
 #include "engine/DbfTable.h"
 #include "engine/EngineErrors.h"
@@ -51,8 +52,8 @@ protected:
 
     // ADRESSEN with three addresses (the second deleted) and KATGORI.
     void MakeDatabase() {
-        ASSERT_TRUE(CreateTable(data + "ADRESSEN", packtest::AddressNames(), packtest::AddressCodes()));
-        DbfTable addresses(data + "ADRESSEN");
+        ASSERT_TRUE(CreateTable(data + AddressTableName, packtest::AddressNames(), packtest::AddressCodes()));
+        DbfTable addresses(data + AddressTableName);
         addresses.Open();
         std::vector<std::string> v(26);
         v[0] = "1";
@@ -65,7 +66,7 @@ protected:
         v[5] = "Meier";
         packtest::AppendRecords(addresses, {RecordSpec{v, "", false}});
         addresses.Close();
-        ASSERT_TRUE(CreateTable(data + "KATGORI", {"KATEGORIEN"}, {"A40"}));
+        ASSERT_TRUE(CreateTable(data + CategoryTableName, {"KATEGORIEN"}, {"A40"}));
     }
 
     TempDir dir;
@@ -140,7 +141,7 @@ void putByte(const std::string& file, std::size_t at, unsigned char value) {
     WriteBytes(file, b);
 }
 
-const Damage kDamages[] = {
+const Damage Damages[] = {
     {"VersionByteUnknown", [](const std::string& d) { putByte(d + "ADRESSEN.DBF", 0, 0x30); }, "keine dBase III Datei"},
     {"MemoFileMissing", [](const std::string& d) { std::filesystem::remove(d + "ADRESSEN.DBT"); }, "Memodatei"},
     {"MemoReferencePastTheEnd",
@@ -185,7 +186,7 @@ TEST_P(CliCheckDamage, NamesTheFaultWithStatusOne) {
     EXPECT_NE(r.out.find(data + "KATGORI.DBF: in Ordnung"), std::string::npos) << r.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Damages, CliCheckDamage, ::testing::ValuesIn(kDamages),
+INSTANTIATE_TEST_SUITE_P(Damages, CliCheckDamage, ::testing::ValuesIn(Damages),
                          [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.label); });
 
 TEST_F(CliTest, PackFinishesAnInterruptedPackFirst) {

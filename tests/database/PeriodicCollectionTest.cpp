@@ -99,11 +99,11 @@ TEST(PeriodicCollection, ResetDailyRemindersLetsEveryItemRemindAgain) {
 
 TEST(PeriodicCollection, HoldsNoMoreThanTheFileCanCount) {
     PeriodicCollection c;
-    c.AssignAsStored(std::vector<PeriodicAppointment>(PeriodicCollection::kMaxCount + 1), 10, 10);
-    EXPECT_EQ(c.Count(), PeriodicCollection::kMaxCount);
-    EXPECT_EQ(c.Limit(), PeriodicCollection::kMaxCount);
+    c.AssignAsStored(std::vector<PeriodicAppointment>(PeriodicCollection::MaxCount + 1), 10, 10);
+    EXPECT_EQ(c.Count(), PeriodicCollection::MaxCount);
+    EXPECT_EQ(c.Limit(), PeriodicCollection::MaxCount);
     EXPECT_EQ(c.Insert(Item(800, "zu viel")), -1);
-    EXPECT_EQ(c.Count(), PeriodicCollection::kMaxCount);
+    EXPECT_EQ(c.Count(), PeriodicCollection::MaxCount);
 }
 
 TEST(PeriodicAppointment, NewRecordIsEveryDayFromTodayAtNow) {

@@ -9,7 +9,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include "platform/AtomicFile.h"
+#include "platform/FileSystem.h"
 #include "database/PeriodicRules.h"
 
 using namespace orvita;
@@ -54,7 +54,7 @@ TEST_F(PeriodicFile, EmptyCollectionIsSevenBytes) {
     EXPECT_EQ(c.FileName(), file_.string());
     ASSERT_TRUE(SavePeriodicAppointments(c));
     EXPECT_EQ(ReadBytes(file_), (Bytes{0x00, 0x00, 0x0A, 0x00, 0x0A, 0x00, 0x01}));
-    EXPECT_FALSE(fs::exists(AtomicTemporaryName(file_)));
+    EXPECT_FALSE(fs::exists(TemporaryNameFor(file_)));
 }
 
 TEST_F(PeriodicFile, FieldsAreReadAtTheirOffsets) {
@@ -87,9 +87,9 @@ TEST_F(PeriodicFile, FieldsAreReadAtTheirOffsets) {
 
 TEST_F(PeriodicFile, LoadingStartsTheDayAfreshButKeepsTheDayMark) {
     Bytes bytes = Seed("two-records.stm");
-    const std::size_t record = periodic_format::kHeaderSize;
-    bytes[record + periodic_format::kReminderTime] = 0x4F;  // 8:15 + ... put off
-    bytes[record + periodic_format::kRemindedToday] = 1;
+    const std::size_t record = periodic_format::HeaderSize;
+    bytes[record + periodic_format::ReminderTime] = 0x4F;  // 8:15 + ... put off
+    bytes[record + periodic_format::RemindedToday] = 1;
     WriteBytes(file_, bytes);
     PeriodicCollection c;
     LoadPeriodicAppointments(file_, c);
@@ -270,11 +270,11 @@ TEST_F(FailedSave, WriteFailingPartWayKeepsTheOldFile) {
 
     EXPECT_FALSE(saved);
     ExpectOldFileKept();
-    EXPECT_FALSE(fs::exists(AtomicTemporaryName(file_)));
+    EXPECT_FALSE(fs::exists(TemporaryNameFor(file_)));
 }
 
 TEST_F(FailedSave, TemporaryFileThatCannotBeCreatedKeepsTheOldFile) {
-    const fs::path blocker = AtomicTemporaryName(file_);
+    const fs::path blocker = TemporaryNameFor(file_);
     fs::create_directory(blocker);
     WriteBytes(blocker / "inside", {1, 2, 3});
     EXPECT_FALSE(SavePeriodicAppointments(collection_));
@@ -297,13 +297,13 @@ TEST_F(FailedSave, CollectionWithoutFileNameIsNotSaved) {
 TEST_F(PeriodicFile, SaveReplacesAStaleTemporaryFileAndKeepsThePermissions) {
     WriteBytes(file_, Seed("two-records.stm"));
     fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    WriteBytes(AtomicTemporaryName(file_), Bytes(5000, 0x55));  // left by a crash
+    WriteBytes(TemporaryNameFor(file_), Bytes(5000, 0x55));  // left by a crash
     PeriodicCollection c;
     LoadPeriodicAppointments(file_, c);
     c.RemoveAt(0);
     ASSERT_TRUE(SavePeriodicAppointments(c));
     EXPECT_EQ(ReadBytes(file_).size(), 6u + 418 + 1);
-    EXPECT_FALSE(fs::exists(AtomicTemporaryName(file_)));
+    EXPECT_FALSE(fs::exists(TemporaryNameFor(file_)));
     EXPECT_EQ(fs::status(file_).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }

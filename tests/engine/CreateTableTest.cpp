@@ -22,7 +22,7 @@ using tabletest::TempDir;
 using tabletest::WriteBytes;
 
 // 17 May 2024: the header stores 124, 5, 17.
-const ClockReading kToday{2024, 5, 17, 5, 10, 30, 0};
+const ClockReading TodayReading{2024, 5, 17, 5, 10, 30, 0};
 
 struct ExpectedField {
     const char* name;
@@ -33,7 +33,7 @@ struct ExpectedField {
 
 // The address table as other programs see it: built here by hand, not by
 // the code under test.
-const std::vector<ExpectedField> kAddressLayout{
+const std::vector<ExpectedField> AddressLayout{
     {"NUMMER", 'N', 10, 0}, {"KATEGORIE", 'C', 40, 0}, {"PRIVAT", 'N', 2, 0}, {"ERFDATUM", 'D', 8, 0},
     {"ANREDE", 'C', 40, 0}, {"NAME1", 'C', 40, 0},     {"NAME2", 'C', 40, 0},  {"NAME3", 'C', 40, 0},
     {"STRASSE", 'C', 40, 0}, {"POSTFACH", 'C', 40, 0}, {"PLZ", 'C', 10, 0},    {"ORT", 'C', 40, 0},
@@ -72,7 +72,7 @@ Bytes expectedDataFile(const std::vector<ExpectedField>& fields, unsigned char v
 
 class CreateTableTest : public ::testing::Test {
 protected:
-    FixedClock clock{kToday};
+    FixedClock clock{TodayReading};
     ScopedClock useClock{clock};
     TempDir dir;
     RecordingEngineErrorSink sink;
@@ -83,7 +83,7 @@ TEST_F(CreateTableTest, AddressTableIsByteExactWithEmptyMemoFile) {
     ASSERT_TRUE(CreateTable(base, packtest::AddressNames(), packtest::AddressCodes()));
 
     const Bytes dbf = ReadBytes(base + ".DBF");
-    EXPECT_EQ(dbf, expectedDataFile(kAddressLayout, 0x83));
+    EXPECT_EQ(dbf, expectedDataFile(AddressLayout, 0x83));
     EXPECT_EQ(dbf[8] | (dbf[9] << 8), 865);
     EXPECT_EQ(dbf[10] | (dbf[11] << 8), 1098);
 

@@ -64,7 +64,7 @@ TEST_P(IndexHeaderDamageTest, IsRefusedByOpen) {
     EXPECT_EQ(ReadBytes(base + ".NDX"), bytes);
 }
 
-const HeaderCase kHeaderCases[] = {
+const HeaderCase HeaderCases[] = {
     {"KeyLengthZero", [](auto& b) { put16(b, 12, 0); }},
     {"MaxKeysZero", [](auto& b) { put16(b, 14, 0); }},
     {"EntrySizeBelowKeyLength", [](auto& b) { put16(b, 18, 12); }},
@@ -79,7 +79,7 @@ const HeaderCase kHeaderCases[] = {
     {"ShorterThanTheHeader", [](auto& b) { b.resize(300); }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Headers, IndexHeaderDamageTest, ::testing::ValuesIn(kHeaderCases),
+INSTANTIATE_TEST_SUITE_P(Headers, IndexHeaderDamageTest, ::testing::ValuesIn(HeaderCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class IndexPageDamageTest : public ::testing::Test {

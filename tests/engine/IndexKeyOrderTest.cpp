@@ -36,7 +36,7 @@ TEST_P(IndexKeyOrderTest, WalksInKeyOrder) {
     EXPECT_EQ(forward, c.order);
 }
 
-const OrderCase kOrderCases[] = {
+const OrderCase OrderCases[] = {
     {"DateYearFirst", 'D', 8, {"19960101", "19950305", "20030305"}, {2, 1, 3}},
     {"BlankDateIsZero", 'D', 8, {"19950305", "        "}, {2, 1}},
     {"NumberNineBeforeTen", 'N', 10, {"        10", "         9"}, {2, 1}},
@@ -52,7 +52,7 @@ const OrderCase kOrderCases[] = {
     {"KeysCutToTheirLength", 'C', 3, {"ABCX", "ABCA", "ABB"}, {3, 1, 2}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Keys, IndexKeyOrderTest, ::testing::ValuesIn(kOrderCases),
+INSTANTIATE_TEST_SUITE_P(Keys, IndexKeyOrderTest, ::testing::ValuesIn(OrderCases),
                          [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
 TEST(IndexKeyNumber, ReadsPlainDecimalsOnly) {
@@ -80,16 +80,16 @@ TEST(IndexKeyOrder, LongKeysCompareAsFoldedBytes) {
     // Letters in both cases, their neighbours in the code table, and bytes
     // above 0x7F whose low seven bits are letters.
     static const char letters[] = "aAbB z\xC4\xE4`{@[\xFA\xE1";
-    constexpr std::size_t kLetters = sizeof letters - 1;
+    constexpr std::size_t Letters = sizeof letters - 1;
     for (int round = 0; round < 20000; ++round) {
         const int length = 1 + static_cast<int>(rng() % 40);
         std::string a(static_cast<std::size_t>(length), ' ');
         for (char& ch : a)
-            ch = letters[rng() % kLetters];
+            ch = letters[rng() % Letters];
         std::string b = a;
         // Change a few bytes of the copy, often only their case.
         for (int k = static_cast<int>(rng() % 3); k > 0; --k)
-            b[rng() % b.size()] = letters[rng() % kLetters];
+            b[rng() % b.size()] = letters[rng() % Letters];
         const int got = ndx::CompareCharacterKeys(reinterpret_cast<const unsigned char*>(a.data()),
                                                   reinterpret_cast<const unsigned char*>(b.data()), length);
         ASSERT_EQ(got, reference(a, b)) << "\"" << a << "\" / \"" << b << "\"";

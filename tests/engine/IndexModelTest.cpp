@@ -119,13 +119,13 @@ TEST_P(IndexModelTest, AgreesWithModelThroughInsertsUpdatesAndFinds) {
     EXPECT_TRUE(index.AtEnd());
 }
 
-const ModelCase kModelCases[] = {
+const ModelCase ModelCases[] = {
     {"CharacterKeys", 'C', 6, 6},
     {"NumericKeys", 'N', 10, 8},
     {"KeysLongerThan127Bytes", 'C', 200, 127},
 };
 
-INSTANTIATE_TEST_SUITE_P(Keys, IndexModelTest, ::testing::ValuesIn(kModelCases),
+INSTANTIATE_TEST_SUITE_P(Keys, IndexModelTest, ::testing::ValuesIn(ModelCases),
                          [](const ::testing::TestParamInfo<ModelCase>& info) { return std::string(info.param.name); });
 
 // One surname for thousands of records: finding each record's entry among
@@ -138,11 +138,11 @@ TEST(IndexEqualKeys, FindsEveryRecordInALongRunOfEqualKeys) {
     const std::string base = dir.Path() + "NAME1";
     DbfIndex index;
     ASSERT_TRUE(index.Create(base, "NAME1", 'C', 40));
-    constexpr std::int32_t kRecords = 3000;
-    std::vector<std::string> keyOf(kRecords + 1, "M\xFCller");
-    for (std::int32_t r = 1; r <= kRecords; ++r)
+    constexpr std::int32_t Records = 3000;
+    std::vector<std::string> keyOf(Records + 1, "M\xFCller");
+    for (std::int32_t r = 1; r <= Records; ++r)
         index.IndexUpdate(keyOf[static_cast<std::size_t>(r)], r, 0);
-    for (std::int32_t r = 7; r <= kRecords; r += 13) {
+    for (std::int32_t r = 7; r <= Records; r += 13) {
         ASSERT_TRUE(index.IndexFind(r, keyOf[static_cast<std::size_t>(r)]));
         keyOf[static_cast<std::size_t>(r)] = (r % 2) ? "M\xFCLLER" : "m\xFCller";
         index.IndexUpdate(keyOf[static_cast<std::size_t>(r)], r, r);
@@ -151,11 +151,11 @@ TEST(IndexEqualKeys, FindsEveryRecordInALongRunOfEqualKeys) {
         std::vector<std::int32_t> order;
         for (std::int32_t r = index.IndexSkip(-3); !index.AtEnd(); r = index.IndexSkip(-1))
             order.push_back(r);
-        ASSERT_EQ(order.size(), static_cast<std::size_t>(kRecords)) << when;
-        std::vector<std::int32_t> after(kRecords + 1, 0);
+        ASSERT_EQ(order.size(), static_cast<std::size_t>(Records)) << when;
+        std::vector<std::int32_t> after(Records + 1, 0);
         for (std::size_t i = 0; i + 1 < order.size(); ++i)
             after[static_cast<std::size_t>(order[i])] = order[i + 1];
-        for (std::int32_t r = kRecords; r >= 1; --r) {
+        for (std::int32_t r = Records; r >= 1; --r) {
             index.IndexSkip(-3); // forget the cursor
             ASSERT_TRUE(index.IndexFind(r, keyOf[static_cast<std::size_t>(r)])) << when << ", record " << r;
             ASSERT_EQ(index.CurrentRecord(), r) << when;

@@ -2,6 +2,7 @@
 // it never serves bytes the file may no longer hold.
 
 #include "engine/IndexPageCache.h"
+#include "engine/LittleEndian.h"
 #include "engine/NdxFormat.h"
 
 #include <gtest/gtest.h>
@@ -12,19 +13,19 @@
 namespace orvita {
 namespace {
 
-using Page = std::array<unsigned char, ndx::kPageSize>;
+using Page = std::array<unsigned char, ndx::PageSize>;
 
 // A page whose first entry points to a child (interior) or not (leaf); the
 // fill byte tells the copies apart.
 Page makePage(bool interior, unsigned char fill) {
     Page p;
     p.fill(fill);
-    ndx::WriteU32(p.data() + ndx::kPageEntries + ndx::kEntryChild, interior ? 7u : 0u);
+    little_endian::WriteU32(p.data() + ndx::PageEntries + ndx::EntryChild, interior ? 7u : 0u);
     return p;
 }
 
-constexpr std::uint32_t kPage = 5;
-constexpr auto kSameSlot = static_cast<std::uint32_t>(kPage + IndexPageCache::kSlots);
+constexpr std::uint32_t PageNumber = 5;
+constexpr auto SameSlot = static_cast<std::uint32_t>(PageNumber + IndexPageCache::Slots);
 
 TEST(IndexPageCache, SharedSlotKeepsInteriorPagesAgainstLeaves) {
     struct Case {
@@ -44,53 +45,53 @@ TEST(IndexPageCache, SharedSlotKeepsInteriorPagesAgainstLeaves) {
         cache.Reset();
         const Page first = makePage(c.firstInterior, 0x11);
         const Page second = makePage(c.secondInterior, 0x22);
-        cache.Store(kPage, first.data());
-        cache.Store(kSameSlot, second.data());
-        const unsigned char* kept = cache.Find(c.secondTakesSlot ? kSameSlot : kPage);
+        cache.Store(PageNumber, first.data());
+        cache.Store(SameSlot, second.data());
+        const unsigned char* kept = cache.Find(c.secondTakesSlot ? SameSlot : PageNumber);
         ASSERT_NE(kept, nullptr);
-        EXPECT_EQ(std::memcmp(kept, c.secondTakesSlot ? second.data() : first.data(), ndx::kPageSize), 0);
-        EXPECT_EQ(cache.Find(c.secondTakesSlot ? kPage : kSameSlot), nullptr);
+        EXPECT_EQ(std::memcmp(kept, c.secondTakesSlot ? second.data() : first.data(), ndx::PageSize), 0);
+        EXPECT_EQ(cache.Find(c.secondTakesSlot ? PageNumber : SameSlot), nullptr);
     }
 }
 
 TEST(IndexPageCache, StoreRefreshesAndDropForgets) {
     IndexPageCache cache;
-    EXPECT_EQ(cache.Find(kPage), nullptr) << "nothing before Reset";
+    EXPECT_EQ(cache.Find(PageNumber), nullptr) << "nothing before Reset";
     cache.Reset();
     const Page old = makePage(false, 0x33);
     const Page rewritten = makePage(false, 0x44);
-    cache.Store(kPage, old.data());
-    cache.Store(kPage, rewritten.data());
-    ASSERT_NE(cache.Find(kPage), nullptr);
-    EXPECT_EQ(std::memcmp(cache.Find(kPage), rewritten.data(), ndx::kPageSize), 0);
+    cache.Store(PageNumber, old.data());
+    cache.Store(PageNumber, rewritten.data());
+    ASSERT_NE(cache.Find(PageNumber), nullptr);
+    EXPECT_EQ(std::memcmp(cache.Find(PageNumber), rewritten.data(), ndx::PageSize), 0);
 
-    cache.Drop(kPage);
-    EXPECT_EQ(cache.Find(kPage), nullptr);
+    cache.Drop(PageNumber);
+    EXPECT_EQ(cache.Find(PageNumber), nullptr);
     cache.Store(0, old.data());
     EXPECT_EQ(cache.Find(0), nullptr) << "page 0 is the header and never cached";
 
     cache.Release();
-    EXPECT_EQ(cache.Find(kPage), nullptr);
+    EXPECT_EQ(cache.Find(PageNumber), nullptr);
 }
 
 TEST(IndexPageCache, ParentHintLivesAsLongAsThePageStaysCached) {
     IndexPageCache cache;
     cache.Reset();
     const Page leaf = makePage(false, 0x55);
-    cache.NoteParent(kPage, 9);
-    EXPECT_EQ(cache.ParentOf(kPage), 0u) << "a page not cached keeps no hint";
-    cache.Store(kPage, leaf.data());
-    cache.NoteParent(kPage, 9);
-    EXPECT_EQ(cache.ParentOf(kPage), 9u);
-    cache.Store(kPage, leaf.data());
-    EXPECT_EQ(cache.ParentOf(kPage), 9u) << "rewriting the page keeps it";
-    EXPECT_EQ(cache.ParentOf(kSameSlot), 0u);
-    cache.Store(kSameSlot, leaf.data());
-    EXPECT_EQ(cache.ParentOf(kSameSlot), 0u) << "another page in the slot starts without one";
-    EXPECT_EQ(cache.ParentOf(kPage), 0u);
-    cache.NoteParent(kSameSlot, 4);
-    cache.Drop(kSameSlot);
-    EXPECT_EQ(cache.ParentOf(kSameSlot), 0u);
+    cache.NoteParent(PageNumber, 9);
+    EXPECT_EQ(cache.ParentOf(PageNumber), 0u) << "a page not cached keeps no hint";
+    cache.Store(PageNumber, leaf.data());
+    cache.NoteParent(PageNumber, 9);
+    EXPECT_EQ(cache.ParentOf(PageNumber), 9u);
+    cache.Store(PageNumber, leaf.data());
+    EXPECT_EQ(cache.ParentOf(PageNumber), 9u) << "rewriting the page keeps it";
+    EXPECT_EQ(cache.ParentOf(SameSlot), 0u);
+    cache.Store(SameSlot, leaf.data());
+    EXPECT_EQ(cache.ParentOf(SameSlot), 0u) << "another page in the slot starts without one";
+    EXPECT_EQ(cache.ParentOf(PageNumber), 0u);
+    cache.NoteParent(SameSlot, 4);
+    cache.Drop(SameSlot);
+    EXPECT_EQ(cache.ParentOf(SameSlot), 0u);
 }
 
 } // namespace

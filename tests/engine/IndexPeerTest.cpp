@@ -48,10 +48,10 @@ TEST_P(IndexPeerTest, PerlXBaseWalksOurIndexInOurOrder) {
     const std::string base = dir.Path() + "ADRESSEN";
     std::vector<std::vector<std::string>> records;
     std::mt19937 rng(99u);
-    static const char* const kNames[] = {"Meier", "Albers", "Zahn", "\xC4rger", "Otto", "Berg", "Krause"};
+    static const char* const Names[] = {"Meier", "Albers", "Zahn", "\xC4rger", "Otto", "Berg", "Krause"};
     for (int r = 1; r <= 1500; ++r)
         records.push_back({std::to_string(static_cast<int>(rng() % 5000) - 100),
-                           std::string(kNames[rng() % 7]) + std::to_string(rng() % 300)});
+                           std::string(Names[rng() % 7]) + std::to_string(rng() % 300)});
     test::WriteTable(base, {{"NUMMER", 'N', 10}, {"NAME1", 'C', 40}}, records);
     DbfTable table(base);
     ASSERT_TRUE(table.Open());

@@ -27,7 +27,7 @@ using tabletest::ReadBytes;
 using tabletest::TempDir;
 using tabletest::WriteBytes;
 
-constexpr int kGiveUpAfter = 500; // writes; the operations below need far fewer
+constexpr int GiveUpAfter = 500; // writes; the operations below need far fewer
 
 std::vector<RecordSpec> addressesWithNotes() {
     auto address = [&](const std::string& nummer, const std::string& name) {
@@ -82,7 +82,7 @@ protected:
 
 TEST_P(PackFaultTest, FailedPackLeavesTheOldTableAndALaterPackSucceeds) {
     int failures = 0;
-    for (int n = 1; n < kGiveUpAfter; ++n) {
+    for (int n = 1; n < GiveUpAfter; ++n) {
         RestoreOldTable();
         sink.Clear();
         DbfTable table(base);
@@ -125,7 +125,7 @@ TEST_P(PackFaultTest, FailedPackLeavesTheOldTableAndALaterPackSucceeds) {
 
 TEST_P(PackFaultTest, FailedCreationLeavesNoFile) {
     int failures = 0;
-    for (int n = 1; n < kGiveUpAfter; ++n) {
+    for (int n = 1; n < GiveUpAfter; ++n) {
         TempDir fresh;
         sink.Clear();
         WriteFaults::Arm(n, GetParam().partialBytes);

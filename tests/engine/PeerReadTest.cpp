@@ -29,7 +29,7 @@ struct Peer {
     bool findsEndMarkAcrossBlocks;
 };
 
-const std::string kScripts = ORVITA_PEER_SCRIPTS;
+const std::string Scripts = ORVITA_PEER_SCRIPTS;
 
 std::string run(const std::string& command, int& status) {
     std::string output;
@@ -176,28 +176,28 @@ std::vector<Row> addresses(bool withStraddlingEndMark) {
     address(5, "Becker", 0, std::string(withStraddlingEndMark ? 511 : 509, 'y'), 1),
     address(123456789, "Wagner", DateToDayNumber(17, 9, 2049), std::string(512, 'z') + "\r\n" + std::string(700, 'w'), 0)};
 }
-const std::vector<bool> kAddressDeleted{false, false, false, true, false, false};
+const std::vector<bool> AddressDeleted{false, false, false, true, false, false};
 
 TEST_P(PeerReadTest, ReadsTheAddressTableWithDatesNumbersAndNotes) {
     const std::string base = dir.Path() + "ADRESSEN";
     ASSERT_TRUE(CreateTable(base, addressNames(), addressCodes()));
     const std::vector<Row> rows = addresses(GetParam().findsEndMarkAcrossBlocks);
-    Fill(base, rows, kAddressDeleted);
-    EXPECT_EQ(PeerDump(base), Expected(base, rows, kAddressDeleted));
+    Fill(base, rows, AddressDeleted);
+    EXPECT_EQ(PeerDump(base), Expected(base, rows, AddressDeleted));
 }
 
 TEST_P(PeerReadTest, ReadsTheAddressTableAfterPacking) {
     const std::string base = dir.Path() + "ADRESSEN";
     ASSERT_TRUE(CreateTable(base, addressNames(), addressCodes()));
     const std::vector<Row> rows = addresses(GetParam().findsEndMarkAcrossBlocks);
-    Fill(base, rows, kAddressDeleted);
+    Fill(base, rows, AddressDeleted);
     {
         DbfTable table(base);
         table.Open();
         table.Pack();
         table.Close();
     }
-    EXPECT_EQ(PeerDump(base), Expected(base, rows, kAddressDeleted));
+    EXPECT_EQ(PeerDump(base), Expected(base, rows, AddressDeleted));
 }
 
 TEST_P(PeerReadTest, ReadsATableWithoutMemo) {

@@ -17,13 +17,13 @@ namespace {
 
 using test::ReadBytes;
 
-const std::vector<test::TestField> kFields = {
+const std::vector<test::TestField> Fields = {
     {"NUMMER", 'N', 10}, {"NAME1", 'C', 40}, {"ORT", 'C', 20}, {"ERFDATUM", 'D', 8}};
 
 class TableIndexingTest : public ::testing::Test {
 protected:
     void Make(const std::vector<std::vector<std::string>>& records) {
-        test::WriteTable(base, kFields, records);
+        test::WriteTable(base, Fields, records);
         table = std::make_unique<DbfTable>(base);
         ASSERT_TRUE(table->IsUsable());
         ASSERT_TRUE(table->Open());
@@ -55,14 +55,14 @@ protected:
     RecordingEngineErrorSink errors;
 };
 
-const std::vector<std::vector<std::string>> kPeople = {
+const std::vector<std::vector<std::string>> People = {
     {"        10", "Meier", "Berlin", "19960101"},  {"         9", "Albers", "Hamburg", "19950305"},
     {"       100", "MEIER", "Bonn", "20030305"},    {"         1", "\xC4rger", "Essen", "19991231"},
     {"        11", "Zahn", "Berlin", "        "},   {"        12", "Meier", "Kiel", "19950304"},
 };
 
 TEST_F(TableIndexingTest, SetOrderBuildsTheFieldsIndexBesideTheTable) {
-    Make(kPeople);
+    Make(People);
     table->SetOrder(2);
     EXPECT_TRUE(test::CheckNdx(dir.Path() + "NAME1.NDX").sound);
     ASSERT_TRUE(table->IndexActive());
@@ -86,7 +86,7 @@ struct OrderCase {
 class TableOrderTest : public TableIndexingTest, public ::testing::WithParamInterface<OrderCase> {};
 
 TEST_P(TableOrderTest, OrdersByField) {
-    Make(kPeople);
+    Make(People);
     table->SetOrder(GetParam().field);
     EXPECT_TRUE(test::CheckNdx(dir.Path() + GetParam().file).sound);
     EXPECT_EQ(LiveOrder(), GetParam().order);
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, TableOrderTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TableIndexingTest, DeletedRecordsKeepTheirEntriesAndAreSkipped) {
-    Make(kPeople);
+    Make(People);
     table->SetOrder(2);
     ASSERT_TRUE(table->GoToRecord(3));
     ASSERT_TRUE(table->Delete());
@@ -117,7 +117,7 @@ TEST_F(TableIndexingTest, DeletedRecordsKeepTheirEntriesAndAreSkipped) {
 }
 
 TEST_F(TableIndexingTest, RewritingWithoutKeyChangeLeavesTheIndexFileUntouched) {
-    Make(kPeople);
+    Make(People);
     table->SetOrder(2);
     const auto before = ReadBytes(dir.Path() + "NAME1.NDX");
     ASSERT_TRUE(table->GoToRecord(6));
@@ -134,7 +134,7 @@ TEST_F(TableIndexingTest, RewritingWithoutKeyChangeLeavesTheIndexFileUntouched) 
 }
 
 TEST_F(TableIndexingTest, ExpressionWithAnUnknownTermBuildsNoIndex) {
-    Make(kPeople);
+    Make(People);
     table->BuildIndex("NAME1", "NAME1+VORNAME");
     ASSERT_EQ(errors.Messages().size(), 1u);
     EXPECT_EQ(errors.Messages()[0].text, "Fehler in Formel!");
@@ -151,7 +151,7 @@ TEST_F(TableIndexingTest, ExpressionWithAnUnknownTermBuildsNoIndex) {
 }
 
 TEST_F(TableIndexingTest, OpenIndexesTakesUpToSixteenAndReportsAMissingFile) {
-    Make(kPeople);
+    Make(People);
     table->SetOrder(1);
     table->BuildIndex("NAME1", "NAME1");
     table->OpenIndexes("NAME1, NUMMER FEHLT");
@@ -181,8 +181,8 @@ TEST_F(TableIndexingTest, AgreesWithModelThroughManyWrites) {
     test::OrderModel model('C', 40);
     std::vector<std::string> nameOf(1);
     std::mt19937 rng(7u);
-    static const char* const kNames[] = {"Meier", "MEIER", "Albers", "Zahn", "\xC4rger", "Otto", "otto", "Berg"};
-    auto randomName = [&] { return std::string(kNames[rng() % 8]) + std::to_string(rng() % 20); };
+    static const char* const Names[] = {"Meier", "MEIER", "Albers", "Zahn", "\xC4rger", "Otto", "otto", "Berg"};
+    auto randomName = [&] { return std::string(Names[rng() % 8]) + std::to_string(rng() % 20); };
     for (int op = 1; op <= 3000; ++op) {
         const std::uint32_t what = rng() % 10;
         if (nameOf.size() == 1 || what < 5) {

@@ -1,6 +1,7 @@
 // The frame's start-up, database handling, clock and command dispatch,
 // driven offscreen with every question answered through the seam.
 
+#include "database/DataFiles.h"
 #include "database/TableSet.h"
 #include "engine/DbfIndex.h"
 #include "frame/BarButton.h"
@@ -121,7 +122,7 @@ void MainFrameTest::dataDirectoryWithoutData() {
     env.ui.answerNext(create ? MessageAnswer::Yes : MessageAnswer::No);
     frame.commandAction(Command::DataDirectory)->trigger();
 
-    QCOMPARE(SettingsFile::readString("OPTIONEN", "DATENPFAD", "", 140), empty);
+    QCOMPARE(SettingsFile::readString("OPTIONEN", "DATENPFAD", "", DataPathLimit + 1), empty);
     QVERIFY(!env.ui.messages().empty());
     const MessageRequest& question = env.ui.messages().front();
     QCOMPARE(question.text, std::string(NoData));
@@ -163,7 +164,7 @@ void MainFrameTest::dataDirectoryCancelledChangesNothing() {
     QCOMPARE(env.ui.directoryRequests(), 1);
     QVERIFY(frame.databaseOpen());
     QVERIFY(addressTable());
-    QCOMPARE(SettingsFile::readString("OPTIONEN", "DATENPFAD", "", 140), env.dataDir);
+    QCOMPARE(SettingsFile::readString("OPTIONEN", "DATENPFAD", "", DataPathLimit + 1), env.dataDir);
     QVERIFY(env.ui.messages().empty());
 }
 
@@ -173,11 +174,11 @@ void MainFrameTest::dataDirectoryTooLongForTheSettingsIsRefused() {
     MainFrame frame;
     frame.setUp();
     // Stored, it would be read back cut to 139 characters: another directory.
-    env.ui.chooseNextDirectory(env.root + std::string(140, 'd') + "/");
+    env.ui.chooseNextDirectory(env.root + std::string(DataPathLimit + 1, 'd') + "/");
     frame.sendCommand(Command::DataDirectory);
     QCOMPARE(env.ui.messages().size(), std::size_t{1});
     QCOMPARE(env.ui.messages().front().caption, std::string("Warnung!"));
-    QCOMPARE(SettingsFile::readString("OPTIONEN", "DATENPFAD", "", 140), env.dataDir);
+    QCOMPARE(SettingsFile::readString("OPTIONEN", "DATENPFAD", "", DataPathLimit + 1), env.dataDir);
     QVERIFY(frame.databaseOpen());
 }
 

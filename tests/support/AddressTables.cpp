@@ -1,6 +1,7 @@
 #include "tests/support/AddressTables.h"
 
 #include "database/AddressFields.h"
+#include "database/DataFiles.h"
 #include "engine/CreateTable.h"
 
 #include <cstdio>
@@ -22,7 +23,7 @@ AddressRecord listAddress(std::int32_t nummer, const std::string& name1, const s
 
 void writeAddressTable(const std::string& directory, const std::vector<AddressRecord>& addresses,
                        const std::vector<std::string>& notes) {
-    const std::string base = directory + "ADRESSEN";
+    const std::string base = directory + AddressTableName;
     CreateTable(base, AddressFieldNames(), AddressFieldCodes());
     AddressTable table(base);
     table.Open();
@@ -38,7 +39,7 @@ void writeAddressTable(const std::string& directory, const std::vector<AddressRe
 }
 
 std::unique_ptr<AddressTable> openAddressTable(const std::string& directory) {
-    auto table = std::make_unique<AddressTable>(directory + "ADRESSEN");
+    auto table = std::make_unique<AddressTable>(directory + AddressTableName);
     table->Open();
     return table;
 }
