@@ -20,9 +20,9 @@ namespace {
 
 using packtest::RecordSpec;
 using tabletest::Bytes;
-using tabletest::ReadBytes;
-using tabletest::TempDir;
-using tabletest::WriteBytes;
+using testing::ReadBytes;
+using testing::TemporaryDirectory;
+using testing::WriteBytes;
 
 struct Result {
     int status = -1;
@@ -32,7 +32,7 @@ struct Result {
 class CliTest : public ::testing::Test {
 protected:
     Result Run(const std::string& arguments) {
-        const std::string errFile = dir.Path() + "stderr.txt";
+        const std::string errFile = dir.path() + "stderr.txt";
         Result r;
         FILE* pipe = ::popen((std::string(ORVITA_CLI) + " " + arguments + " 2>'" + errFile + "'").c_str(), "r");
         if (!pipe)
@@ -43,8 +43,7 @@ protected:
             r.out.append(chunk, n);
         const int raw = ::pclose(pipe);
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        const Bytes err = ReadBytes(errFile);
-        r.err.assign(err.begin(), err.end());
+        r.err = ReadBytes(errFile);
         std::filesystem::remove(errFile);
         return r;
     }
@@ -68,8 +67,8 @@ protected:
         ASSERT_TRUE(CreateTable(data + "KATGORI", {"KATEGORIEN"}, {"A40"}));
     }
 
-    TempDir dir;
-    std::string data = dir.Path() + "daten/";
+    TemporaryDirectory dir;
+    std::string data = dir.path() + "daten/";
     RecordingEngineErrorSink sink;
     void SetUp() override { std::filesystem::create_directory(data); }
 };
@@ -135,7 +134,7 @@ struct Damage {
 };
 
 void putByte(const std::string& file, std::size_t at, unsigned char value) {
-    Bytes b = ReadBytes(file);
+    Bytes b = ReadBytes<Bytes>(file);
     b[at] = value;
     WriteBytes(file, b);
 }
@@ -145,7 +144,7 @@ const Damage kDamages[] = {
     {"MemoFileMissing", [](const std::string& d) { std::filesystem::remove(d + "ADRESSEN.DBT"); }, "Memodatei"},
     {"MemoReferencePastTheEnd",
      [](const std::string& d) {
-         Bytes b = ReadBytes(d + "ADRESSEN.DBF");
+         Bytes b = ReadBytes<Bytes>(d + "ADRESSEN.DBF");
          const std::string field = "        77";
          std::copy(field.begin(), field.end(), b.begin() + 865 + 1086);
          WriteBytes(d + "ADRESSEN.DBF", b);

@@ -44,8 +44,8 @@ struct PeerCase {
 class IndexPeerTest : public ::testing::TestWithParam<PeerCase> {};
 
 TEST_P(IndexPeerTest, PerlXBaseWalksOurIndexInOurOrder) {
-    test::ScratchDir dir;
-    const std::string base = dir.Path() + "ADRESSEN";
+    testing::TemporaryDirectory dir;
+    const std::string base = dir.path() + "ADRESSEN";
     std::vector<std::vector<std::string>> records;
     std::mt19937 rng(99u);
     static const char* const kNames[] = {"Meier", "Albers", "Zahn", "\xC4rger", "Otto", "Berg", "Krause"};
@@ -62,7 +62,7 @@ TEST_P(IndexPeerTest, PerlXBaseWalksOurIndexInOurOrder) {
         table.SetFieldText(GetParam().field, GetParam().field == 1 ? std::to_string(r % 50) : "Neu" + std::to_string(r % 40));
         ASSERT_TRUE(table.Update());
     }
-    const std::string ndx = dir.Path() + GetParam().file;
+    const std::string ndx = dir.path() + GetParam().file;
     const test::NdxCheck check = test::CheckNdx(ndx);
     ASSERT_TRUE(check.sound) << check.fault;
     ASSERT_GE(check.depth, 3) << "several levels";

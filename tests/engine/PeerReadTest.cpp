@@ -18,7 +18,7 @@
 namespace orvita {
 namespace {
 
-using tabletest::TempDir;
+using testing::TemporaryDirectory;
 
 struct Peer {
     const char* label;
@@ -133,7 +133,7 @@ protected:
         return output;
     }
 
-    TempDir dir;
+    TemporaryDirectory dir;
     RecordingEngineErrorSink sink;
 };
 
@@ -179,7 +179,7 @@ std::vector<Row> addresses(bool withStraddlingEndMark) {
 const std::vector<bool> kAddressDeleted{false, false, false, true, false, false};
 
 TEST_P(PeerReadTest, ReadsTheAddressTableWithDatesNumbersAndNotes) {
-    const std::string base = dir.Path() + "ADRESSEN";
+    const std::string base = dir.path() + "ADRESSEN";
     ASSERT_TRUE(CreateTable(base, addressNames(), addressCodes()));
     const std::vector<Row> rows = addresses(GetParam().findsEndMarkAcrossBlocks);
     Fill(base, rows, kAddressDeleted);
@@ -187,7 +187,7 @@ TEST_P(PeerReadTest, ReadsTheAddressTableWithDatesNumbersAndNotes) {
 }
 
 TEST_P(PeerReadTest, ReadsTheAddressTableAfterPacking) {
-    const std::string base = dir.Path() + "ADRESSEN";
+    const std::string base = dir.path() + "ADRESSEN";
     ASSERT_TRUE(CreateTable(base, addressNames(), addressCodes()));
     const std::vector<Row> rows = addresses(GetParam().findsEndMarkAcrossBlocks);
     Fill(base, rows, kAddressDeleted);
@@ -201,7 +201,7 @@ TEST_P(PeerReadTest, ReadsTheAddressTableAfterPacking) {
 }
 
 TEST_P(PeerReadTest, ReadsATableWithoutMemo) {
-    const std::string base = dir.Path() + "BUCHUNG";
+    const std::string base = dir.path() + "BUCHUNG";
     ASSERT_TRUE(CreateTable(base, {"TEXT", "BETRAG", "ANZAHL", "KLEIN", "DATUM"}, {"A20", "$", "N", "S", "D"}));
     auto row = [](const std::string& text, double betrag, double anzahl, double klein, DayNumber date) {
         Row r(5);

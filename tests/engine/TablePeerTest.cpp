@@ -15,7 +15,7 @@
 namespace orvita {
 namespace {
 
-using tabletest::TempDir;
+using testing::TemporaryDirectory;
 
 // Writes PEER.DBF/.DBT and prints, per live record, "n<TAB>FIELD<TAB>hex of
 // the value's Windows-1252 bytes": texts without trailing blanks, numbers with
@@ -75,9 +75,9 @@ std::string dateDigits(DayNumber day) {
 TEST(TablePeerTest, ReadsWhatPythonDbfWrote) {
     if (!tabletest::PythonDbfAvailable())
         GTEST_SKIP() << "/usr/bin/python3 with the dbf module is not installed";
-    TempDir dir;
+    TemporaryDirectory dir;
     RecordingEngineErrorSink sink;
-    const std::string base = dir.Path() + "PEER";
+    const std::string base = dir.path() + "PEER";
     std::string script = peerScript;
     script.replace(script.find("PATH"), 4, "'" + base + ".dbf'");
     std::string output;
