@@ -95,10 +95,8 @@ void AddressBookJourneyTest::aUserKeepsAnAddressBook() {
     for (int i = 0; i < 4; ++i)
         SettingsFile::writeIndexedString("ZWISCHENABLAGE", "FELD", i + 1, clipboardFields[i]);
 
-    MainFrame frame;
-    RegisterFeatures(frame);
-    frame.show();
-    frame.setUp();
+    StartedFrame started(env, {.testChildren = false, .registerWindows = RegisterFeatures});
+    MainFrame& frame = started.frame;
 
     // 1. An empty data directory: no database, data commands refuse.
     QVERIFY(!frame.databaseOpen());

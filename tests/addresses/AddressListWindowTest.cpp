@@ -276,10 +276,8 @@ void AddressListWindowTest::sortButtonStoresTheOrderAndTheNextStartUsesIt() {
     CloseDatabase();
 
     // The next start: the frame reads the order and opens the list by 403.
-    MainFrame frame;
-    RegisterAddressListWindow(frame);
-    frame.show();
-    frame.setUp();
+    StartedFrame started(*env_, {.testChildren = false, .registerWindows = RegisterAddressListWindow});
+    MainFrame& frame = started.frame;
     QVERIFY(frame.databaseOpen());
     auto* list = qobject_cast<AddressListWindow*>(frame.childWindow(ChildKind::AddressList));
     QVERIFY(list);

@@ -283,10 +283,8 @@ void AddressWindowTest::newFromTheListShowsNeu() {
         CloseDatabase();
     }
     SettingsFile::writeLong("NUMMERNKREISE", "ADRESSNUMMER", 77);
-    MainFrame frame;
-    RegisterFeatures(frame);
-    frame.show();
-    frame.setUp();
+    StartedFrame started(*env_, {.testChildren = false, .registerWindows = RegisterFeatures});
+    MainFrame& frame = started.frame;
     auto* list = qobject_cast<AddressListWindow*>(frame.childWindow(ChildKind::AddressList));
     QVERIFY(list);
     QVERIFY(frame.commandAction(Command::New)->isEnabled());
@@ -333,10 +331,8 @@ void AddressWindowTest::listCommandsReachTheEntryWindowAndTheClipboard() {
     }
     SettingsFile::writeInt("ZWISCHENABLAGE", "FELDZAHL", 1);
     SettingsFile::writeIndexedString("ZWISCHENABLAGE", "FELD", 1, "NAME1");
-    MainFrame frame;
-    RegisterFeatures(frame);
-    frame.show();
-    frame.setUp();
+    StartedFrame started(*env_, {.testChildren = false, .registerWindows = RegisterFeatures});
+    MainFrame& frame = started.frame;
     auto* list = qobject_cast<AddressListWindow*>(frame.childWindow(ChildKind::AddressList));
     QVERIFY(list);
     list->listView().moveBy(TableView::First);
@@ -455,10 +451,8 @@ void AddressWindowTest::deletingMovesToTheNextAndRefreshesTheList() {
         CloseDatabase();
     }
     SettingsFile::writeInt("OPTIONEN", "KUNDENSORTIERUNG", 6);
-    MainFrame frame;
-    RegisterFeatures(frame);
-    frame.show();
-    frame.setUp();
+    StartedFrame started(*env_, {.testChildren = false, .registerWindows = RegisterFeatures});
+    MainFrame& frame = started.frame;
     auto* list = qobject_cast<AddressListWindow*>(frame.childWindow(ChildKind::AddressList));
     QVERIFY(list);
     frame.sendCommand(Command::OpenAddressWindow);
@@ -501,10 +495,8 @@ void AddressWindowTest::textOpensTheNotesWindowAndMovingClosesIt() {
         CloseDatabase();
     }
     SettingsFile::writeInt("OPTIONEN", "KUNDENSORTIERUNG", 6);
-    MainFrame frame;
-    RegisterFeatures(frame);
-    frame.show();
-    frame.setUp();
+    StartedFrame started(*env_, {.testChildren = false, .registerWindows = RegisterFeatures});
+    MainFrame& frame = started.frame;
     frame.sendCommand(Command::OpenAddressWindow);
     auto* window = qobject_cast<AddressWindow*>(frame.childWindow(ChildKind::Address));
     QVERIFY(window);
