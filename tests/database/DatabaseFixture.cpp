@@ -10,14 +10,7 @@ namespace orvita::testing {
 DatabaseFixture::DatabaseFixture() {
     dataDir_ = root_.path() + "data/";
     std::filesystem::create_directories(dataDir_);
-    ClockReading r;
-    r.year = 2026;
-    r.month = 12;
-    r.day = 22;
-    r.weekDay = 2;
-    r.hour = 14;
-    r.minute = 30;
-    clock_.set(r);
+    clock_.set({.year = 2026, .month = 12, .day = 22, .weekDay = 2, .hour = 14, .minute = 30});
     scopedClock_ = std::make_unique<ScopedClock>(clock_);
     config_ = std::make_unique<ScopedConfigDirectory>(root_.path() + "config");
     SettingsFile::writeString("OPTIONEN", "DATENPFAD", dataDir_);
