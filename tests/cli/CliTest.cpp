@@ -6,6 +6,7 @@
 
 #include "tests/engine/PackTestSupport.h"
 #include "tests/engine/TableTestSupport.h"
+#include "tests/support/RunCommand.h"
 #include "engine/CreateTable.h"
 #include "engine/DbfTable.h"
 #include "engine/EngineErrors.h"
@@ -13,14 +14,15 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <sys/wait.h>
 
 namespace orvita {
 namespace {
 
 using packtest::RecordSpec;
 using tabletest::Bytes;
+using testing::CommandResult;
 using testing::ReadBytes;
+using testing::RunCommand;
 using testing::TemporaryDirectory;
 using testing::WriteBytes;
 
@@ -33,17 +35,8 @@ class CliTest : public ::testing::Test {
 protected:
     Result Run(const std::string& arguments) {
         const std::string errFile = dir.path() + "stderr.txt";
-        Result r;
-        FILE* pipe = ::popen((std::string(ORVITA_CLI) + " " + arguments + " 2>'" + errFile + "'").c_str(), "r");
-        if (!pipe)
-            return r;
-        char chunk[4096];
-        std::size_t n;
-        while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
-            r.out.append(chunk, n);
-        const int raw = ::pclose(pipe);
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.err = ReadBytes(errFile);
+        const CommandResult run = RunCommand(std::string(ORVITA_CLI) + " " + arguments + " 2>'" + errFile + "'");
+        Result r{run.status, run.output, ReadBytes(errFile)};
         std::filesystem::remove(errFile);
         return r;
     }

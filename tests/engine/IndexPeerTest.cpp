@@ -2,13 +2,15 @@
 // walks the indexes we build in the same record order as our cursor does.
 
 #include "tests/engine/IndexTestSupport.h"
+#include "tests/support/RunCommand.h"
 
 #include "engine/DbfTable.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <random>
+#include <sstream>
 
 namespace orvita {
 namespace {
@@ -21,17 +23,14 @@ std::vector<std::int32_t> peerWalk(const std::string& ndx, bool& ran) {
         ndx + "' 2>&1";
     std::vector<std::int32_t> out;
     ran = false;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return out;
-    char line[256];
-    while (std::fgets(line, sizeof line, pipe)) {
-        if (std::string(line) == "end\n")
+    std::istringstream lines(testing::RunCommand(command).output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line == "end")
             ran = true;
         else
-            out.push_back(std::atoi(line));
+            out.push_back(std::atoi(line.c_str()));
     }
-    ::pclose(pipe);
     return out;
 }
 

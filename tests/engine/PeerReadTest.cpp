@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/TableTestSupport.h"
+#include "tests/support/PeerDump.h"
+#include "tests/support/RunCommand.h"
 #include "engine/CreateTable.h"
 #include "engine/DbfTable.h"
 #include "engine/EngineErrors.h"
@@ -13,11 +15,12 @@
 #include "util/NumberText.h"
 
 #include <cstdio>
-#include <sys/wait.h>
 
 namespace orvita {
 namespace {
 
+using testing::Hex;
+using testing::RunCommand;
 using testing::TemporaryDirectory;
 
 struct Peer {
@@ -30,32 +33,6 @@ struct Peer {
 };
 
 const std::string kScripts = ORVITA_PEER_SCRIPTS;
-
-std::string run(const std::string& command, int& status) {
-    std::string output;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) {
-        status = -1;
-        return output;
-    }
-    char chunk[4096];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
-        output.append(chunk, n);
-    const int raw = ::pclose(pipe);
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return output;
-}
-
-std::string hex(const std::string& bytes) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
 
 // One value as we meant it: a text (C), a number with its decimals (N), a
 // date (D, 0 for none) or a memo text (M).
@@ -120,17 +97,16 @@ protected:
                     std::snprintf(buffer, sizeof buffer, "%04d%02d%02d", d.Year, d.Month, d.Day);
                     text = v.date != 0 ? buffer : "";
                 }
-                out += std::to_string(live) + "\t" + table.FieldName(n) + "\t" + hex(text) + "\n";
+                out += std::to_string(live) + "\t" + table.FieldName(n) + "\t" + Hex(text) + "\n";
             }
         }
         return out;
     }
 
     std::string PeerDump(const std::string& base) {
-        int status = 0;
-        const std::string output = run(std::string(GetParam().command) + " '" + base + ".DBF'", status);
-        EXPECT_EQ(status, 0) << output;
-        return output;
+        const testing::CommandResult peer = RunCommand(std::string(GetParam().command) + " '" + base + ".DBF' 2>&1");
+        EXPECT_EQ(peer.status, 0) << peer.output;
+        return peer.output;
     }
 
     TemporaryDirectory dir;

@@ -1,10 +1,10 @@
 #include "tests/engine/TableTestSupport.h"
 
-#include <cstdio>
+#include "tests/support/RunCommand.h"
+
 #include <cstdlib>
 #include <filesystem>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <utility>
 
 namespace orvita::tabletest {
 
@@ -90,17 +90,9 @@ int RunPython(const std::string& script, std::string& output) {
     testing::TemporaryDirectory dir;
     const std::string file = dir.path() + "script.py";
     testing::WriteBytes(file, script);
-    const std::string command = "/usr/bin/python3 " + file + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return -1;
-    char chunk[4096];
-    std::size_t n;
-    output.clear();
-    while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
-        output.append(chunk, n);
-    const int status = ::pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    testing::CommandResult result = testing::RunCommand("/usr/bin/python3 " + file + " 2>&1");
+    output = std::move(result.output);
+    return result.status;
 }
 
 bool PythonDbfAvailable() {
