@@ -18,6 +18,7 @@
 #include "addresses/NotesWindow.h"
 #include "widgets/NumberField.h"
 #include "frame/SpeedBar.h"
+#include "tests/addresses/AddressListRows.h"
 #include "tests/support/AddressTables.h"
 #include "tests/frame/FrameTestSupport.h"
 #include "util/SettingsFile.h"
@@ -40,19 +41,6 @@ using namespace orvita;
 using namespace orvita::testing;
 
 namespace {
-
-// The numbers of the rows the grid shows, top to bottom.
-std::vector<int> shownNumbers(AddressListView& view) {
-    view.repaintRows();
-    std::vector<int> numbers;
-    const int keep = view.highlightedRow();
-    for (int r = 1; r <= view.rowsFilled(); ++r) {
-        view.setHighlightedRow(r);
-        numbers.push_back(view.highlightedNumber());
-    }
-    view.setHighlightedRow(keep);
-    return numbers;
-}
 
 // Replaces a field's text key by key, as the user does: select all, type.
 void retype(QLineEdit* field, const char* text) {
@@ -95,10 +83,8 @@ void AddressBookJourneyTest::aUserKeepsAnAddressBook() {
     for (int i = 0; i < 4; ++i)
         SettingsFile::writeIndexedString("ZWISCHENABLAGE", "FELD", i + 1, clipboardFields[i]);
 
-    MainFrame frame;
-    RegisterFeatures(frame);
-    frame.show();
-    frame.setUp();
+    StartedFrame started(env, {.testChildren = false, .registerWindows = RegisterFeatures});
+    MainFrame& frame = started.frame;
 
     // 1. An empty data directory: no database, data commands refuse.
     QVERIFY(!frame.databaseOpen());

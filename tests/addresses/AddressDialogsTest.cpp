@@ -179,10 +179,8 @@ void AddressDialogsTest::savingAnEmptyListLeavesNoRecords() {
 
 void AddressDialogsTest::newCategoryFromTheListReloadsItsCombo() {
     CloseDatabase();
-    MainFrame frame;
-    RegisterAddressListWindow(frame);
-    frame.show();
-    frame.setUp();
+    StartedFrame started(*env_, {.testChildren = false, .registerWindows = RegisterAddressListWindow});
+    MainFrame& frame = started.frame;
     QVERIFY(frame.databaseOpen());
     auto* list = qobject_cast<AddressListWindow*>(frame.childWindow(ChildKind::AddressList));
     QVERIFY(list);

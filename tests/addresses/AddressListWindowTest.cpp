@@ -13,6 +13,7 @@
 #include "frame/DialogRunner.h"
 #include "widgets/Look3D.h"
 #include "frame/MainFrame.h"
+#include "tests/addresses/AddressListRows.h"
 #include "tests/support/AddressTables.h"
 #include "tests/frame/FrameTestSupport.h"
 #include "util/SettingsFile.h"
@@ -53,19 +54,6 @@ void appendTo(AddressTable& table, AddressRecord a, const std::string& note = ""
         a.NotizBlock = table.WriteMemo(0, note);
     StoreAddress(a, table);
     QVERIFY(table.Append());
-}
-
-// The numbers in the grid's rows, top to bottom.
-std::vector<int> shownNumbers(AddressListView& view) {
-    view.repaintRows();
-    std::vector<int> numbers;
-    const int keep = view.highlightedRow();
-    for (int r = 1; r <= view.rowsFilled(); ++r) {
-        view.setHighlightedRow(r);
-        numbers.push_back(view.highlightedNumber());
-    }
-    view.setHighlightedRow(keep);
-    return numbers;
 }
 
 // Counts progress windows shown while it lives.
@@ -276,10 +264,8 @@ void AddressListWindowTest::sortButtonStoresTheOrderAndTheNextStartUsesIt() {
     CloseDatabase();
 
     // The next start: the frame reads the order and opens the list by 403.
-    MainFrame frame;
-    RegisterAddressListWindow(frame);
-    frame.show();
-    frame.setUp();
+    StartedFrame started(*env_, {.testChildren = false, .registerWindows = RegisterAddressListWindow});
+    MainFrame& frame = started.frame;
     QVERIFY(frame.databaseOpen());
     auto* list = qobject_cast<AddressListWindow*>(frame.childWindow(ChildKind::AddressList));
     QVERIFY(list);

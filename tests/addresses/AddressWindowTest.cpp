@@ -94,7 +94,13 @@ private slots:
     void picturesOfTheForm();
 
 private:
+    // The tables created holding the addresses, then closed again: what the
+    // frame finds when it starts. notes[i], when given, is the note of the i-th.
+    void storeAddresses(const std::vector<AddressRecord>& addresses, const std::vector<std::string>& notes = {});
+    // The tables created, holding the addresses, and left open with two
+    // categories, sorted by town.
     void openDatabase(const std::vector<AddressRecord>& addresses);
+    void appendAddresses(const std::vector<AddressRecord>& addresses, const std::vector<std::string>& notes = {});
     std::unique_ptr<AddressWindow> showWindow(int screenWidth = 1024);
 
     std::unique_ptr<TestEnvironment> env_;
@@ -112,17 +118,33 @@ void AddressWindowTest::cleanup() {
     env_.reset();
 }
 
+void AddressWindowTest::storeAddresses(const std::vector<AddressRecord>& addresses,
+                                       const std::vector<std::string>& notes) {
+    env_->createDatabase();
+    QVERIFY(OpenDatabase());
+    appendAddresses(addresses, notes);
+    CloseDatabase();
+}
+
 void AddressWindowTest::openDatabase(const std::vector<AddressRecord>& addresses) {
     env_->createDatabase();
     QVERIFY(OpenDatabase());
-    for (const AddressRecord& a : addresses) {
-        addressTable()->ClearBuffer();
-        StoreAddress(a, *addressTable());
-        QVERIFY(addressTable()->Append());
-    }
+    appendAddresses(addresses);
     QVERIFY(SaveCategories({"Kunden", "Freunde"}));
     setAddressSortOrder(6);
     addressTable()->SetOrder(6);
+}
+
+void AddressWindowTest::appendAddresses(const std::vector<AddressRecord>& addresses,
+                                        const std::vector<std::string>& notes) {
+    for (std::size_t i = 0; i < addresses.size(); ++i) {
+        AddressRecord a = addresses[i];
+        addressTable()->ClearBuffer();
+        if (i < notes.size())
+            a.NotizBlock = addressTable()->WriteMemo(0, notes[i]);
+        StoreAddress(a, *addressTable());
+        QVERIFY(addressTable()->Append());
+    }
 }
 
 std::unique_ptr<AddressWindow> AddressWindowTest::showWindow(int screenWidth) {
@@ -274,19 +296,10 @@ void AddressWindowTest::navigationFollowsTheSortOrder() {
 }
 
 void AddressWindowTest::newFromTheListShowsNeu() {
-    env_->createDatabase();
-    {
-        QVERIFY(OpenDatabase());
-        addressTable()->ClearBuffer();
-        StoreAddress(person(1, "Adam"), *addressTable());
-        QVERIFY(addressTable()->Append());
-        CloseDatabase();
-    }
+    storeAddresses({person(1, "Adam")});
     SettingsFile::writeLong("NUMMERNKREISE", "ADRESSNUMMER", 77);
-    MainFrame frame;
-    RegisterFeatures(frame);
-    frame.show();
-    frame.setUp();
+    StartedFrame started(*env_, {.testChildren = false, .registerWindows = RegisterFeatures});
+    MainFrame& frame = started.frame;
     auto* list = qobject_cast<AddressListWindow*>(frame.childWindow(ChildKind::AddressList));
     QVERIFY(list);
     QVERIFY(frame.commandAction(Command::New)->isEnabled());
@@ -321,22 +334,11 @@ void AddressWindowTest::showFromTheListLoadsTheAddress() {
 }
 
 void AddressWindowTest::listCommandsReachTheEntryWindowAndTheClipboard() {
-    env_->createDatabase();
-    {
-        QVERIFY(OpenDatabase());
-        for (const AddressRecord& a : {person(1, "Adam"), person(2, "Berta")}) {
-            addressTable()->ClearBuffer();
-            StoreAddress(a, *addressTable());
-            QVERIFY(addressTable()->Append());
-        }
-        CloseDatabase();
-    }
+    storeAddresses({person(1, "Adam"), person(2, "Berta")});
     SettingsFile::writeInt("ZWISCHENABLAGE", "FELDZAHL", 1);
     SettingsFile::writeIndexedString("ZWISCHENABLAGE", "FELD", 1, "NAME1");
-    MainFrame frame;
-    RegisterFeatures(frame);
-    frame.show();
-    frame.setUp();
+    StartedFrame started(*env_, {.testChildren = false, .registerWindows = RegisterFeatures});
+    MainFrame& frame = started.frame;
     auto* list = qobject_cast<AddressListWindow*>(frame.childWindow(ChildKind::AddressList));
     QVERIFY(list);
     list->listView().moveBy(TableView::First);
@@ -444,21 +446,10 @@ void AddressWindowTest::savingRefusesWhatTheChecksRefuse() {
 }
 
 void AddressWindowTest::deletingMovesToTheNextAndRefreshesTheList() {
-    env_->createDatabase();
-    {
-        QVERIFY(OpenDatabase());
-        for (const AddressRecord& a : {person(1, "Adam"), person(2, "Berta"), person(3, "Clara")}) {
-            addressTable()->ClearBuffer();
-            StoreAddress(a, *addressTable());
-            QVERIFY(addressTable()->Append());
-        }
-        CloseDatabase();
-    }
+    storeAddresses({person(1, "Adam"), person(2, "Berta"), person(3, "Clara")});
     SettingsFile::writeInt("OPTIONEN", "KUNDENSORTIERUNG", 6);
-    MainFrame frame;
-    RegisterFeatures(frame);
-    frame.show();
-    frame.setUp();
+    StartedFrame started(*env_, {.testChildren = false, .registerWindows = RegisterFeatures});
+    MainFrame& frame = started.frame;
     auto* list = qobject_cast<AddressListWindow*>(frame.childWindow(ChildKind::AddressList));
     QVERIFY(list);
     frame.sendCommand(Command::OpenAddressWindow);
@@ -488,23 +479,10 @@ void AddressWindowTest::deletingMovesToTheNextAndRefreshesTheList() {
 }
 
 void AddressWindowTest::textOpensTheNotesWindowAndMovingClosesIt() {
-    env_->createDatabase();
-    {
-        QVERIFY(OpenDatabase());
-        for (const AddressRecord& a : {person(1, "Adam"), person(2, "Berta")}) {
-            addressTable()->ClearBuffer();
-            AddressRecord withNote = a;
-            withNote.NotizBlock = addressTable()->WriteMemo(0, "Notiz von " + a.Name1);
-            StoreAddress(withNote, *addressTable());
-            QVERIFY(addressTable()->Append());
-        }
-        CloseDatabase();
-    }
+    storeAddresses({person(1, "Adam"), person(2, "Berta")}, {"Notiz von Adam", "Notiz von Berta"});
     SettingsFile::writeInt("OPTIONEN", "KUNDENSORTIERUNG", 6);
-    MainFrame frame;
-    RegisterFeatures(frame);
-    frame.show();
-    frame.setUp();
+    StartedFrame started(*env_, {.testChildren = false, .registerWindows = RegisterFeatures});
+    MainFrame& frame = started.frame;
     frame.sendCommand(Command::OpenAddressWindow);
     auto* window = qobject_cast<AddressWindow*>(frame.childWindow(ChildKind::Address));
     QVERIFY(window);

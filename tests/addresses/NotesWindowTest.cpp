@@ -215,12 +215,8 @@ void NotesWindowTest::textFieldRefusesWhatTheNoteCannotHold() {
 
 void NotesWindowTest::inTheFrame() {
     CloseDatabase();
-    MainFrame frame;
-    TestChildren children(frame);
-    RegisterNotesWindow(frame);
-    frame.resize(800, 600);
-    frame.show();
-    frame.setUp();
+    StartedFrame started(*env_, {.registerWindows = RegisterNotesWindow, .size = {800, 600}});
+    MainFrame& frame = started.frame;
     QVERIFY(frame.databaseOpen());
     QVERIFY(frame.isCommandAvailable(Command::OpenNotesWindow));
 
@@ -247,7 +243,7 @@ void NotesWindowTest::inTheFrame() {
     QVERIFY(!notes->isModified());
     QCOMPARE(noteOnDisk(env_->dataDir, 7), longNote() + "!");
     frame.sendCommand(Command::Show);
-    QVERIFY(children.made[static_cast<int>(ChildKind::Address)]);
+    QVERIFY(started.child(ChildKind::Address));
 
     // The entry window moving to another address closes the notes, asking first.
     notes = OpenNotesWindow(frame, stored(7));

@@ -1,6 +1,7 @@
 // orvita-cli info on a whole data directory.
 
 #include "tests/database/DatabaseFixture.h"
+#include "tests/support/RunCommand.h"
 
 #include "database/PeriodicFile.h"
 #include "database/TableSet.h"
@@ -10,19 +11,8 @@
 namespace orvita::testing {
 namespace {
 
-struct CliResult {
-    int status;
-    std::string out;
-};
-
-CliResult runCli(const std::string& arguments) {
-    FILE* pipe = ::popen((std::string(ORVITA_CLI) + " " + arguments + " 2>&1").c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    while (pipe && std::fgets(buffer, sizeof buffer, pipe))
-        out += buffer;
-    const int status = pipe ? ::pclose(pipe) : -1;
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+CommandResult runCli(const std::string& arguments) {
+    return RunCommand(std::string(ORVITA_CLI) + " " + arguments + " 2>&1");
 }
 
 using CliInfo = DatabaseFixture;
@@ -56,23 +46,23 @@ TEST_F(CliInfo, ListsTablesAndPeriodicAppointments) {
     periodicAppointments().Insert(monthly);
     CloseDatabase();
 
-    const CliResult r = runCli("info " + dataDir());
-    EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.out.find("ADRESSEN: 3 Datens\xC3\xA4tze (davon gel\xC3\xB6scht: 1)"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("KATGORI: 0 Datens\xC3\xA4tze"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("TERMINE: 0 Datens\xC3\xA4tze"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Periodische Termine: 2"), std::string::npos) << r.out;
-    const std::size_t first = r.out.find("08:00  Miete \xC3\xBC" "berweisen  (Jeden 15. Tag im Monat)");
-    const std::size_t second = r.out.find("09:30  Teamrunde  (Jeden Montag, Donnerstag)");
-    EXPECT_NE(first, std::string::npos) << r.out;
-    EXPECT_NE(second, std::string::npos) << r.out;
+    const CommandResult r = runCli("info " + dataDir());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("ADRESSEN: 3 Datens\xC3\xA4tze (davon gel\xC3\xB6scht: 1)"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("KATGORI: 0 Datens\xC3\xA4tze"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("TERMINE: 0 Datens\xC3\xA4tze"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Periodische Termine: 2"), std::string::npos) << r.output;
+    const std::size_t first = r.output.find("08:00  Miete \xC3\xBC" "berweisen  (Jeden 15. Tag im Monat)");
+    const std::size_t second = r.output.find("09:30  Teamrunde  (Jeden Montag, Donnerstag)");
+    EXPECT_NE(first, std::string::npos) << r.output;
+    EXPECT_NE(second, std::string::npos) << r.output;
     EXPECT_LT(first, second);
 }
 
 TEST_F(CliInfo, AMissingTableFails) {
-    const CliResult r = runCli("info " + dataDir());
+    const CommandResult r = runCli("info " + dataDir());
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find("ADRESSEN: fehlt"), std::string::npos) << r.out;
+    EXPECT_NE(r.output.find("ADRESSEN: fehlt"), std::string::npos) << r.output;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "tests/engine/PackTestSupport.h"
 #include "tests/engine/TableTestSupport.h"
 #include "database/DataFiles.h"
+#include "tests/support/RunCommand.h"
 #include "engine/CreateTable.h"
 #include "engine/DbfTable.h"
 #include "engine/EngineErrors.h"
@@ -14,16 +15,17 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <sys/wait.h>
 
 namespace orvita {
 namespace {
 
 using packtest::RecordSpec;
 using tabletest::Bytes;
-using tabletest::ReadBytes;
-using tabletest::TempDir;
-using tabletest::WriteBytes;
+using testing::CommandResult;
+using testing::ReadBytes;
+using testing::RunCommand;
+using testing::TemporaryDirectory;
+using testing::WriteBytes;
 
 struct Result {
     int status = -1;
@@ -33,19 +35,9 @@ struct Result {
 class CliTest : public ::testing::Test {
 protected:
     Result Run(const std::string& arguments) {
-        const std::string errFile = dir.Path() + "stderr.txt";
-        Result r;
-        FILE* pipe = ::popen((std::string(ORVITA_CLI) + " " + arguments + " 2>'" + errFile + "'").c_str(), "r");
-        if (!pipe)
-            return r;
-        char chunk[4096];
-        std::size_t n;
-        while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
-            r.out.append(chunk, n);
-        const int raw = ::pclose(pipe);
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        const Bytes err = ReadBytes(errFile);
-        r.err.assign(err.begin(), err.end());
+        const std::string errFile = dir.path() + "stderr.txt";
+        const CommandResult run = RunCommand(std::string(ORVITA_CLI) + " " + arguments + " 2>'" + errFile + "'");
+        Result r{run.status, run.output, ReadBytes(errFile)};
         std::filesystem::remove(errFile);
         return r;
     }
@@ -69,8 +61,8 @@ protected:
         ASSERT_TRUE(CreateTable(data + CategoryTableName, {"KATEGORIEN"}, {"A40"}));
     }
 
-    TempDir dir;
-    std::string data = dir.Path() + "daten/";
+    TemporaryDirectory dir;
+    std::string data = dir.path() + "daten/";
     RecordingEngineErrorSink sink;
     void SetUp() override { std::filesystem::create_directory(data); }
 };
@@ -136,7 +128,7 @@ struct Damage {
 };
 
 void putByte(const std::string& file, std::size_t at, unsigned char value) {
-    Bytes b = ReadBytes(file);
+    Bytes b = ReadBytes<Bytes>(file);
     b[at] = value;
     WriteBytes(file, b);
 }
@@ -146,7 +138,7 @@ const Damage Damages[] = {
     {"MemoFileMissing", [](const std::string& d) { std::filesystem::remove(d + "ADRESSEN.DBT"); }, "Memodatei"},
     {"MemoReferencePastTheEnd",
      [](const std::string& d) {
-         Bytes b = ReadBytes(d + "ADRESSEN.DBF");
+         Bytes b = ReadBytes<Bytes>(d + "ADRESSEN.DBF");
          const std::string field = "        77";
          std::copy(field.begin(), field.end(), b.begin() + 865 + 1086);
          WriteBytes(d + "ADRESSEN.DBF", b);

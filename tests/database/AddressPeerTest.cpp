@@ -7,44 +7,16 @@
 #include "database/TableSet.h"
 #include "util/NumberText.h"
 
-#include <cstdio>
-#include <map>
-#include <sstream>
+#include "tests/support/PeerDump.h"
+#include "tests/support/RunCommand.h"
 
 namespace orvita::testing {
 namespace {
 
-std::string hex(const std::string& bytes) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
-
-// (record, FIELD) -> hex of the value, from the canonical peer output.
-std::map<std::pair<int, std::string>, std::string> runPeer(const std::string& command) {
-    std::map<std::pair<int, std::string>, std::string> values;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    std::string output;
-    char buffer[4096];
-    while (pipe && std::fgets(buffer, sizeof buffer, pipe))
-        output += buffer;
-    const int status = pipe ? ::pclose(pipe) : -1;
-    EXPECT_EQ(status, 0) << output;
-    std::istringstream lines(output);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream fields(line);
-        std::string n, name, value;
-        std::getline(fields, n, '\t');
-        std::getline(fields, name, '\t');
-        std::getline(fields, value, '\t');
-        values[{std::stoi(n), name}] = value;
-    }
-    return values;
+PeerValues runPeer(const std::string& command) {
+    const CommandResult peer = RunCommand(command + " 2>&1");
+    EXPECT_EQ(peer.status, 0) << peer.output;
+    return ParsePeerDump(peer.output);
 }
 
 struct Peer {
@@ -90,14 +62,14 @@ TEST_P(AddressPeers, ReadEveryFieldAndNote) {
             const auto it = values.find({n, field});
             return it == values.end() ? std::string("<missing>") : it->second;
         };
-        EXPECT_EQ(value("NUMMER"), hex(NumberText(a.Nummer)));
-        EXPECT_EQ(value("PRIVAT"), hex(NumberText(a.Privat)));
-        EXPECT_EQ(value("TAG"), hex(NumberText(a.Tag)));
-        EXPECT_EQ(value("ERFDATUM"), hex(i == 1 ? "20030305" : "19950305"));
-        EXPECT_EQ(value("NOTIZ"), hex(notes[i])) << "record " << n;
+        EXPECT_EQ(value("NUMMER"), Hex(NumberText(a.Nummer)));
+        EXPECT_EQ(value("PRIVAT"), Hex(NumberText(a.Privat)));
+        EXPECT_EQ(value("TAG"), Hex(NumberText(a.Tag)));
+        EXPECT_EQ(value("ERFDATUM"), Hex(i == 1 ? "20030305" : "19950305"));
+        EXPECT_EQ(value("NOTIZ"), Hex(notes[i])) << "record " << n;
         for (const AddressField& f : AddressFields()) {
             if (f.kind == AddressFieldKind::Text) {
-                EXPECT_EQ(value(f.name), hex(a.*(f.text))) << f.name << " of record " << n;
+                EXPECT_EQ(value(f.name), Hex(a.*(f.text))) << f.name << " of record " << n;
             }
         }
     }

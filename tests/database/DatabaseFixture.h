@@ -7,6 +7,7 @@
 #include "engine/EngineErrors.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
+#include "tests/support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +23,12 @@ protected:
 
     // The data directory with its closing '/'.
     const std::string& dataDir() const { return dataDir_; }
-    std::string readFile(const std::string& path) const;
-    void writeFile(const std::string& path, const std::string& bytes) const;
     bool exists(const std::string& path) const;
 
     RecordingEngineErrorSink messages;
 
 private:
-    std::string root_;
+    TemporaryDirectory root_; // first in, last out: it outlives what uses it
     std::string dataDir_;
     FixedClock clock_;
     std::unique_ptr<ScopedClock> scopedClock_;

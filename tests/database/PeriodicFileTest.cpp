@@ -4,47 +4,29 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "platform/FileSystem.h"
 #include "database/PeriodicRules.h"
+#include "tests/support/TemporaryDirectory.h"
 
 using namespace orvita;
 namespace fs = std::filesystem;
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using orvita::testing::Bytes;
+using orvita::testing::ReadBytes;
+using orvita::testing::WriteBytes;
 
-Bytes ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+Bytes Seed(const std::string& name) { return ReadBytes<Bytes>(fs::path(ORVITA_TEST_DATA) / "perterm" / name); }
 
-void WriteBytes(const fs::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-Bytes Seed(const std::string& name) { return ReadBytes(fs::path(ORVITA_TEST_DATA) / "perterm" / name); }
-
-class PeriodicFile : public testing::Test {
+class PeriodicFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/orvita-perterm-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        file_ = dir_ / "PERTERM.STM";
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(dir_, ignored);
-    }
-    fs::path dir_, file_;
+    orvita::testing::TemporaryDirectory directory_;
+    fs::path dir_ = directory_.path();
+    fs::path file_ = dir_ / "PERTERM.STM";
 };
 
 TEST_F(PeriodicFile, EmptyCollectionIsSevenBytes) {
@@ -53,7 +35,7 @@ TEST_F(PeriodicFile, EmptyCollectionIsSevenBytes) {
     EXPECT_EQ(c.Count(), 0);
     EXPECT_EQ(c.FileName(), file_.string());
     ASSERT_TRUE(SavePeriodicAppointments(c));
-    EXPECT_EQ(ReadBytes(file_), (Bytes{0x00, 0x00, 0x0A, 0x00, 0x0A, 0x00, 0x01}));
+    EXPECT_EQ(ReadBytes<Bytes>(file_), (Bytes{0x00, 0x00, 0x0A, 0x00, 0x0A, 0x00, 0x01}));
     EXPECT_FALSE(fs::exists(TemporaryNameFor(file_)));
 }
 
@@ -100,7 +82,7 @@ TEST_F(PeriodicFile, LoadingStartsTheDayAfreshButKeepsTheDayMark) {
 
 // Every seed saved again unchanged gives the same bytes, garbage after the
 // text terminators included.
-class SavedAgain : public PeriodicFile, public testing::WithParamInterface<const char*> {};
+class SavedAgain : public PeriodicFile, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(SavedAgain, IsByteIdentical) {
     const Bytes seed = Seed(GetParam());
@@ -109,11 +91,11 @@ TEST_P(SavedAgain, IsByteIdentical) {
     ASSERT_EQ(LoadPeriodicAppointments(file_, c), PeriodicLoadStatus::Read);
     fs::remove(file_);
     ASSERT_TRUE(SavePeriodicAppointments(c));
-    EXPECT_EQ(ReadBytes(file_), seed);
+    EXPECT_EQ(ReadBytes<Bytes>(file_), seed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, SavedAgain, testing::Values("empty.stm", "two-records.stm", "three-records.stm"),
-                         [](const testing::TestParamInfo<const char*>& info) {
+INSTANTIATE_TEST_SUITE_P(Seeds, SavedAgain, ::testing::Values("empty.stm", "two-records.stm", "three-records.stm"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              name = name.substr(0, name.find('.'));
                              std::erase(name, '-');
@@ -142,7 +124,7 @@ TEST_F(PeriodicFile, EditedCollectionReadsBackAsSaved) {
     EXPECT_EQ(again.Limit(), 20);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(*again.At(i), *c.At(i)) << i;
-    EXPECT_EQ(ReadBytes(file_).size(), 6u + 3 * 418 + 1);
+    EXPECT_EQ(ReadBytes<Bytes>(file_).size(), 6u + 3 * 418 + 1);
 }
 
 // ---- Damaged files: what can be read safely is taken, nothing beyond the file.
@@ -158,7 +140,7 @@ void SetInt16(Bytes& b, std::size_t at, std::int16_t v) {
     b[at + 1] = static_cast<std::uint8_t>((static_cast<std::uint16_t>(v) >> 8) & 0xFF);
 }
 
-class DamagedFile : public PeriodicFile, public testing::WithParamInterface<DamageCase> {};
+class DamagedFile : public PeriodicFile, public ::testing::WithParamInterface<DamageCase> {};
 
 TEST_P(DamagedFile, LoadsWhatCanBeReadSafely) {
     const DamageCase& d = GetParam();
@@ -188,7 +170,7 @@ TEST_P(DamagedFile, LoadsWhatCanBeReadSafely) {
 
 INSTANTIATE_TEST_SUITE_P(
     Periodic, DamagedFile,
-    testing::Values(
+    ::testing::Values(
         DamageCase{"NegativeCount", [](Bytes& b) { SetInt16(b, 0, -1); }, 0, 10, 10},
         DamageCase{"CountBeyondTheRecords", [](Bytes& b) { SetInt16(b, 0, 5); }, 2, 10, 10},
         DamageCase{"LargestCountOnAShortFile", [](Bytes& b) { SetInt16(b, 0, 32767); }, 2, 10, 10},
@@ -201,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"NegativeLimit", [](Bytes& b) { SetInt16(b, 2, -300); }, 2, 2, 10},
         DamageCase{"ZeroDelta", [](Bytes& b) { SetInt16(b, 4, 0); }, 2, 10, 10},
         DamageCase{"NegativeDelta", [](Bytes& b) { SetInt16(b, 4, -7); }, 2, 10, 10}),
-    [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PeriodicFile, GrowsByTheMendedDelta) {
     Bytes bytes = Seed("two-records.stm");
@@ -247,7 +229,7 @@ protected:
         collection_.Insert(added);
     }
     void ExpectOldFileKept() {
-        EXPECT_EQ(ReadBytes(file_), old_);
+        EXPECT_EQ(ReadBytes<Bytes>(file_), old_);
     }
     Bytes old_;
     PeriodicCollection collection_;
@@ -302,7 +284,7 @@ TEST_F(PeriodicFile, SaveReplacesAStaleTemporaryFileAndKeepsThePermissions) {
     LoadPeriodicAppointments(file_, c);
     c.RemoveAt(0);
     ASSERT_TRUE(SavePeriodicAppointments(c));
-    EXPECT_EQ(ReadBytes(file_).size(), 6u + 418 + 1);
+    EXPECT_EQ(ReadBytes<Bytes>(file_).size(), 6u + 418 + 1);
     EXPECT_FALSE(fs::exists(TemporaryNameFor(file_)));
     EXPECT_EQ(fs::status(file_).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);

@@ -33,7 +33,7 @@ TEST_F(TableSet, FirstStartInAnEmptyDirectoryThenCreate) {
     CloseDatabase();
     EXPECT_EQ(addressTable(), nullptr);
     // The empty collection is saved as its 7-byte file.
-    EXPECT_EQ(readFile(dataDir() + "PERTERM.STM"), std::string("\x00\x00\x0A\x00\x0A\x00\x01", 7));
+    EXPECT_EQ(ReadBytes(dataDir() + "PERTERM.STM"), std::string("\x00\x00\x0A\x00\x0A\x00\x01", 7));
 }
 
 TEST_F(TableSet, CreateMakesAMissingDataDirectory) {
@@ -125,7 +125,7 @@ TEST_F(TableSet, DataDirectoryWithoutClosingSlash) {
 
 TEST_F(TableSet, ATableThatIsNotADbaseFileIsNotOpened) {
     CreateDatabase();
-    writeFile(dataDir() + "KATGORI.DBF", std::string(64, 'x'));
+    WriteBytes(dataDir() + "KATGORI.DBF", std::string(64, 'x'));
     EXPECT_FALSE(OpenDatabase());
     EXPECT_NE(addressTable(), nullptr);
     EXPECT_EQ(categoryTable(), nullptr);

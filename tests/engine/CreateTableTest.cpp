@@ -17,9 +17,9 @@ namespace orvita {
 namespace {
 
 using tabletest::Bytes;
-using tabletest::ReadBytes;
-using tabletest::TempDir;
-using tabletest::WriteBytes;
+using testing::ReadBytes;
+using testing::TemporaryDirectory;
+using testing::WriteBytes;
 
 // 17 May 2024: the header stores 124, 5, 17.
 const ClockReading TodayReading{2024, 5, 17, 5, 10, 30, 0};
@@ -74,15 +74,15 @@ class CreateTableTest : public ::testing::Test {
 protected:
     FixedClock clock{TodayReading};
     ScopedClock useClock{clock};
-    TempDir dir;
+    TemporaryDirectory dir;
     RecordingEngineErrorSink sink;
 };
 
 TEST_F(CreateTableTest, AddressTableIsByteExactWithEmptyMemoFile) {
-    const std::string base = dir.Path() + "ADRESSEN";
+    const std::string base = dir.path() + "ADRESSEN";
     ASSERT_TRUE(CreateTable(base, packtest::AddressNames(), packtest::AddressCodes()));
 
-    const Bytes dbf = ReadBytes(base + ".DBF");
+    const Bytes dbf = ReadBytes<Bytes>(base + ".DBF");
     EXPECT_EQ(dbf, expectedDataFile(AddressLayout, 0x83));
     EXPECT_EQ(dbf[8] | (dbf[9] << 8), 865);
     EXPECT_EQ(dbf[10] | (dbf[11] << 8), 1098);
@@ -90,8 +90,8 @@ TEST_F(CreateTableTest, AddressTableIsByteExactWithEmptyMemoFile) {
     Bytes dbt(512, 0);
     dbt[0] = 1;
     dbt.push_back(0x1A);
-    EXPECT_EQ(ReadBytes(base + ".DBT"), dbt);
-    EXPECT_EQ(packtest::DirectoryListing(dir.Path()), (std::vector<std::string>{"ADRESSEN.DBF", "ADRESSEN.DBT"}));
+    EXPECT_EQ(ReadBytes<Bytes>(base + ".DBT"), dbt);
+    EXPECT_EQ(packtest::DirectoryListing(dir.path()), (std::vector<std::string>{"ADRESSEN.DBF", "ADRESSEN.DBT"}));
     EXPECT_TRUE(sink.Messages().empty());
 
     DbfTable table(base);
@@ -102,18 +102,18 @@ TEST_F(CreateTableTest, AddressTableIsByteExactWithEmptyMemoFile) {
 }
 
 TEST_F(CreateTableTest, CategoryTableIsSixtySixBytesWithoutMemoFile) {
-    const std::string base = dir.Path() + "KATGORI";
+    const std::string base = dir.path() + "KATGORI";
     ASSERT_TRUE(CreateTable(base, {"Kategorien"}, {"A40"}));
-    const Bytes dbf = ReadBytes(base + ".DBF");
+    const Bytes dbf = ReadBytes<Bytes>(base + ".DBF");
     ASSERT_EQ(dbf.size(), 66u);
     EXPECT_EQ(dbf, expectedDataFile({{"KATEGORIEN", 'C', 40, 0}}, 0x03));
     EXPECT_EQ(dbf[8] | (dbf[9] << 8), 65);
     EXPECT_EQ(dbf[10] | (dbf[11] << 8), 41);
-    EXPECT_EQ(packtest::DirectoryListing(dir.Path()), std::vector<std::string>{"KATGORI.DBF"});
+    EXPECT_EQ(packtest::DirectoryListing(dir.path()), std::vector<std::string>{"KATGORI.DBF"});
 }
 
 TEST_F(CreateTableTest, EveryTypeCodeGivesItsFieldAndNamesAreUpperCased) {
-    const std::string base = dir.Path() + "TYPEN";
+    const std::string base = dir.path() + "TYPEN";
     ASSERT_TRUE(CreateTable(base, {"a", "nummer", "s", "betrag", "d", "m"},
                             {"A1", "N", "S", "$", "D", "Mx"}));
     DbfTable table(base);
@@ -141,11 +141,11 @@ class CreateTableRefusesList : public CreateTableTest, public ::testing::WithPar
 // (field length 0) or would not hold what was asked.
 TEST_P(CreateTableRefusesList, WithAMessageAndNoFiles) {
     const RefusedList& row = GetParam();
-    EXPECT_FALSE(CreateTable(dir.Path() + "T", row.names, row.codes));
+    EXPECT_FALSE(CreateTable(dir.path() + "T", row.names, row.codes));
     ASSERT_EQ(sink.Messages().size(), 1u);
     EXPECT_EQ(sink.Messages()[0].caption, "Fehler!");
-    EXPECT_EQ(sink.Messages()[0].text.rfind(dir.Path() + "T.DBF\r\n", 0), 0u) << sink.Messages()[0].text;
-    EXPECT_TRUE(packtest::DirectoryListing(dir.Path()).empty());
+    EXPECT_EQ(sink.Messages()[0].text.rfind(dir.path() + "T.DBF\r\n", 0), 0u) << sink.Messages()[0].text;
+    EXPECT_TRUE(packtest::DirectoryListing(dir.path()).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -163,28 +163,28 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RefusedList>& info) { return std::string(info.param.label); });
 
 TEST_F(CreateTableTest, ExistingDataFileIsLeftUntouchedAndNoMemoFileAppears) {
-    const std::string base = dir.Path() + "ADRESSEN";
+    const std::string base = dir.path() + "ADRESSEN";
     const Bytes old = tabletest::ToBytes("not a table, but the user's file");
     WriteBytes(base + ".DBF", old);
     EXPECT_FALSE(CreateTable(base, packtest::AddressNames(), packtest::AddressCodes()));
     ASSERT_EQ(sink.Messages().size(), 1u);
     EXPECT_EQ(sink.Messages()[0].text, base + ".DBF\r\nexistiert bereits!");
     EXPECT_EQ(sink.Messages()[0].caption, "Warnung!");
-    EXPECT_EQ(ReadBytes(base + ".DBF"), old);
-    EXPECT_EQ(packtest::DirectoryListing(dir.Path()), std::vector<std::string>{"ADRESSEN.DBF"});
+    EXPECT_EQ(ReadBytes<Bytes>(base + ".DBF"), old);
+    EXPECT_EQ(packtest::DirectoryListing(dir.path()), std::vector<std::string>{"ADRESSEN.DBF"});
 }
 
 TEST_F(CreateTableTest, DataFileInOtherLetterCaseCountsAsExisting) {
     const Bytes old = tabletest::ToBytes("lower-case table from another system");
-    WriteBytes(dir.Path() + "adressen.dbf", old);
-    EXPECT_FALSE(CreateTable(dir.Path() + "ADRESSEN", packtest::AddressNames(), packtest::AddressCodes()));
+    WriteBytes(dir.path() + "adressen.dbf", old);
+    EXPECT_FALSE(CreateTable(dir.path() + "ADRESSEN", packtest::AddressNames(), packtest::AddressCodes()));
     ASSERT_EQ(sink.Messages().size(), 1u);
-    EXPECT_EQ(sink.Messages()[0].text, dir.Path() + "adressen.dbf\r\nexistiert bereits!");
-    EXPECT_EQ(packtest::DirectoryListing(dir.Path()), std::vector<std::string>{"adressen.dbf"});
+    EXPECT_EQ(sink.Messages()[0].text, dir.path() + "adressen.dbf\r\nexistiert bereits!");
+    EXPECT_EQ(packtest::DirectoryListing(dir.path()), std::vector<std::string>{"adressen.dbf"});
 }
 
 TEST_F(CreateTableTest, MemoFileWithDataIsNeverOverwritten) {
-    const std::string base = dir.Path() + "ADRESSEN";
+    const std::string base = dir.path() + "ADRESSEN";
     Bytes memo(1024, 0);
     memo[0] = 2;
     memo[512] = 'x';
@@ -193,26 +193,26 @@ TEST_F(CreateTableTest, MemoFileWithDataIsNeverOverwritten) {
     EXPECT_FALSE(CreateTable(base, packtest::AddressNames(), packtest::AddressCodes()));
     ASSERT_EQ(sink.Messages().size(), 1u);
     EXPECT_EQ(sink.Messages()[0].text, base + ".DBT\r\nexistiert bereits!");
-    EXPECT_EQ(ReadBytes(base + ".DBT"), memo);
-    EXPECT_EQ(packtest::DirectoryListing(dir.Path()), std::vector<std::string>{"ADRESSEN.DBT"});
+    EXPECT_EQ(ReadBytes<Bytes>(base + ".DBT"), memo);
+    EXPECT_EQ(packtest::DirectoryListing(dir.path()), std::vector<std::string>{"ADRESSEN.DBT"});
 }
 
 TEST_F(CreateTableTest, EmptyMemoFileLeftByAnInterruptedCreationIsReplaced) {
-    const std::string base = dir.Path() + "ADRESSEN";
+    const std::string base = dir.path() + "ADRESSEN";
     Bytes leftover(512, 0);
     leftover[0] = 1;
     leftover.push_back(0x1A);
     WriteBytes(base + ".DBT", leftover);
     EXPECT_TRUE(CreateTable(base, packtest::AddressNames(), packtest::AddressCodes()));
     EXPECT_TRUE(sink.Messages().empty());
-    EXPECT_EQ(packtest::DirectoryListing(dir.Path()), (std::vector<std::string>{"ADRESSEN.DBF", "ADRESSEN.DBT"}));
+    EXPECT_EQ(packtest::DirectoryListing(dir.path()), (std::vector<std::string>{"ADRESSEN.DBF", "ADRESSEN.DBT"}));
     EXPECT_TRUE(CheckTableFiles(base).empty());
 }
 
 TEST_F(CreateTableTest, MemoFileBesideATableWithoutMemoIsIgnored) {
-    WriteBytes(dir.Path() + "KATGORI.DBT", tabletest::ToBytes("whatever"));
-    EXPECT_TRUE(CreateTable(dir.Path() + "KATGORI", {"KATEGORIEN"}, {"A40"}));
-    EXPECT_EQ(ReadBytes(dir.Path() + "KATGORI.DBT"), tabletest::ToBytes("whatever"));
+    WriteBytes(dir.path() + "KATGORI.DBT", tabletest::ToBytes("whatever"));
+    EXPECT_TRUE(CreateTable(dir.path() + "KATGORI", {"KATEGORIEN"}, {"A40"}));
+    EXPECT_EQ(ReadBytes<Bytes>(dir.path() + "KATGORI.DBT"), tabletest::ToBytes("whatever"));
 }
 
 } // namespace

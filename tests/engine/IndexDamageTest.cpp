@@ -12,8 +12,9 @@
 namespace orvita {
 namespace {
 
-using test::ReadBytes;
-using test::WriteBytes;
+using testing::Bytes;
+using testing::ReadBytes;
+using testing::WriteBytes;
 
 void put32(std::vector<unsigned char>& b, std::size_t at, std::uint32_t v) {
     if (b.size() < at + 4)
@@ -36,7 +37,7 @@ std::vector<unsigned char> smallIndex(const std::string& base) {
         index.IndexUpdate("Adler", 2, -1);
         index.IndexUpdate("Dorn", 3, -1);
     }
-    return ReadBytes(base + ".NDX");
+    return ReadBytes<Bytes>(base + ".NDX");
 }
 
 struct HeaderCase {
@@ -47,8 +48,8 @@ struct HeaderCase {
 class IndexHeaderDamageTest : public ::testing::TestWithParam<HeaderCase> {};
 
 TEST_P(IndexHeaderDamageTest, IsRefusedByOpen) {
-    test::ScratchDir dir;
-    const std::string base = dir.Path() + "NAME1";
+    testing::TemporaryDirectory dir;
+    const std::string base = dir.path() + "NAME1";
     std::vector<unsigned char> bytes = smallIndex(base);
     {
         DbfIndex sound;
@@ -61,7 +62,7 @@ TEST_P(IndexHeaderDamageTest, IsRefusedByOpen) {
     EXPECT_EQ(index.IndexSkip(-3), 0);
     EXPECT_EQ(index.IndexSeek("Berg"), 0);
     index.IndexUpdate("Berg", 4, 0); // nothing open: nothing written
-    EXPECT_EQ(ReadBytes(base + ".NDX"), bytes);
+    EXPECT_EQ(ReadBytes<Bytes>(base + ".NDX"), bytes);
 }
 
 const HeaderCase HeaderCases[] = {
@@ -84,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(Headers, IndexHeaderDamageTest, ::testing::ValuesIn(Hea
 
 class IndexPageDamageTest : public ::testing::Test {
 protected:
-    test::ScratchDir dir;
-    std::string base = dir.Path() + "NAME1";
+    testing::TemporaryDirectory dir;
+    std::string base = dir.path() + "NAME1";
     std::vector<unsigned char> bytes = smallIndex(base);
 
     // Walks forward and backward; returns the steps taken forward (a sound
@@ -123,7 +124,7 @@ TEST_F(IndexPageDamageTest, RootPointingToItselfEndsAtTheDepthLimit) {
     EXPECT_EQ(index.IndexSeek("Berg"), 0);
     EXPECT_FALSE(index.IndexFind(1, "Berg"));
     index.IndexUpdate("Berg", 4, 0); // no leaf to take it: nothing changes
-    EXPECT_EQ(ReadBytes(base + ".NDX"), bytes);
+    EXPECT_EQ(ReadBytes<Bytes>(base + ".NDX"), bytes);
 }
 
 TEST_F(IndexPageDamageTest, ChainDeeperThanThePathStackEnds) {
@@ -181,17 +182,17 @@ TEST_F(IndexPageDamageTest, SharedSubtreesStopWithinWhatTheFileCanHold) {
 }
 
 TEST(IndexWriteFailure, RepositioningAfterAFailedWriteEndsAtEnd) {
-    test::ScratchDir dir;
-    const std::string base = dir.Path() + "NAME1";
+    testing::TemporaryDirectory dir;
+    const std::string base = dir.path() + "NAME1";
     smallIndex(base);
-    const auto before = ReadBytes(base + ".NDX");
+    const auto before = ReadBytes<Bytes>(base + ".NDX");
     DbfIndex index;
     ASSERT_TRUE(index.Open(base));
     WriteFaults::Arm(1);
     index.IndexUpdate("Carl", 4, 0);
     WriteFaults::Disarm();
     EXPECT_TRUE(index.AtEnd()) << "record 4 has no entry; the search for it stops at the end";
-    EXPECT_EQ(ReadBytes(base + ".NDX"), before);
+    EXPECT_EQ(ReadBytes<Bytes>(base + ".NDX"), before);
     // The page cache did not keep the write that failed.
     std::vector<std::int32_t> seen;
     for (std::int32_t r = index.IndexSkip(-3); !index.AtEnd(); r = index.IndexSkip(-1))

@@ -25,9 +25,9 @@ class IndexKeyOrderTest : public ::testing::TestWithParam<OrderCase> {};
 
 TEST_P(IndexKeyOrderTest, WalksInKeyOrder) {
     const OrderCase& c = GetParam();
-    test::ScratchDir dir;
+    testing::TemporaryDirectory dir;
     DbfIndex index;
-    ASSERT_TRUE(index.Create(dir.Path() + "KEY", "KEY", c.type, c.length));
+    ASSERT_TRUE(index.Create(dir.path() + "KEY", "KEY", c.type, c.length));
     for (std::size_t i = 0; i < c.keys.size(); ++i)
         index.IndexUpdate(c.keys[i], static_cast<std::int32_t>(i + 1), 0);
     std::vector<std::int32_t> forward;
@@ -97,9 +97,9 @@ TEST(IndexKeyOrder, LongKeysCompareAsFoldedBytes) {
 }
 
 TEST(IndexSeek, FindsFirstEqualKeyAndStopsAtFirstNotSmaller) {
-    test::ScratchDir dir;
+    testing::TemporaryDirectory dir;
     DbfIndex index;
-    ASSERT_TRUE(index.Create(dir.Path() + "NAME1", "NAME1", 'C', 10));
+    ASSERT_TRUE(index.Create(dir.path() + "NAME1", "NAME1", 'C', 10));
     const std::vector<std::string> keys = {"Berg", "Adler", "Berg", "Dorn", "berg"};
     for (std::size_t i = 0; i < keys.size(); ++i)
         index.IndexUpdate(keys[i], static_cast<std::int32_t>(i + 1), 0);

@@ -14,7 +14,8 @@ namespace orvita {
 namespace {
 
 using test::CheckNdx;
-using test::ReadBytes;
+using testing::Bytes;
+using testing::ReadBytes;
 using test::Records;
 
 void put32(std::vector<unsigned char>& b, std::size_t at, std::uint32_t v) {
@@ -36,8 +37,8 @@ void putEntry(std::vector<unsigned char>& b, std::uint32_t page, int i, std::uin
 
 class IndexLayoutTest : public ::testing::Test {
 protected:
-    test::ScratchDir dir;
-    std::string base = dir.Path() + "NAME1";
+    testing::TemporaryDirectory dir;
+    std::string base = dir.path() + "NAME1";
 };
 
 TEST_F(IndexLayoutTest, NewIndexIsHeaderAndEmptyRootLeaf) {
@@ -51,7 +52,7 @@ TEST_F(IndexLayoutTest, NewIndexIsHeaderAndEmptyRootLeaf) {
     put16(expected, 16, 0);
     put16(expected, 18, 48);
     std::memcpy(&expected[24], "NAME1", 5);
-    EXPECT_EQ(ReadBytes(base + ".NDX"), expected);
+    EXPECT_EQ(ReadBytes<Bytes>(base + ".NDX"), expected);
     EXPECT_EQ(index.Expression(), "NAME1");
     EXPECT_EQ(index.IndexSkip(-3), 0);
     EXPECT_TRUE(index.AtEnd());
@@ -65,7 +66,7 @@ TEST_F(IndexLayoutTest, EleventhKeySplitsRootLeafIntoPagesTwoOneAndRootThree) {
         ASSERT_TRUE(index.Create(base, "NAME1", 'C', 40));
         for (std::size_t i = 0; i < 10; ++i)
             index.IndexUpdate(names[i], static_cast<std::int32_t>(i + 1), -1);
-        EXPECT_EQ(ReadBytes(base + ".NDX").size(), 1024u) << "ten keys fit in the root leaf";
+        EXPECT_EQ(ReadBytes<Bytes>(base + ".NDX").size(), 1024u) << "ten keys fit in the root leaf";
         index.IndexUpdate(names[10], 11, -1);
         EXPECT_EQ(index.RootPage(), 3u);
         EXPECT_EQ(index.NextFreePage(), 4u);
@@ -94,7 +95,7 @@ TEST_F(IndexLayoutTest, EleventhKeySplitsRootLeafIntoPagesTwoOneAndRootThree) {
     put32(expected, 3 * 512, 1);
     putEntry(expected, 3, 1, 2, 0, padded(sorted[4].first, 40));
     putEntry(expected, 3, 2, 1, 0, std::string(40, '\0'));
-    EXPECT_EQ(ReadBytes(base + ".NDX"), expected);
+    EXPECT_EQ(ReadBytes<Bytes>(base + ".NDX"), expected);
 }
 
 TEST_F(IndexLayoutTest, ManyKeysGiveASoundTreeOfSeveralLevels) {

@@ -53,9 +53,9 @@ protected:
 
 TEST_P(IndexModelTest, AgreesWithModelThroughInsertsUpdatesAndFinds) {
     const ModelCase& c = GetParam();
-    test::ScratchDir dir;
+    testing::TemporaryDirectory dir;
     DbfIndex index;
-    ASSERT_TRUE(index.Create(dir.Path() + "KEY", "KEY", c.type, c.length));
+    ASSERT_TRUE(index.Create(dir.path() + "KEY", "KEY", c.type, c.length));
     OrderModel model(c.type, c.keyStored);
     std::vector<std::string> keyOf(1, ""); // keyOf[r], record numbers from 1
     std::mt19937 rng(20240611u);
@@ -87,7 +87,7 @@ TEST_P(IndexModelTest, AgreesWithModelThroughInsertsUpdatesAndFinds) {
             ASSERT_EQ(WalkBackward(index), model.Order()) << "after " << op << " operations";
         }
     }
-    const test::NdxCheck check = test::CheckNdx(dir.Path() + "KEY.NDX");
+    const test::NdxCheck check = test::CheckNdx(dir.path() + "KEY.NDX");
     ASSERT_TRUE(check.sound) << check.fault;
     EXPECT_EQ(test::Records(check.leaves), model.Order());
 
@@ -134,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, IndexModelTest, ::testing::ValuesIn(ModelCases),
 // and after it is opened again from the file. Some records are rewritten in
 // another case, which moves their entries within the run.
 TEST(IndexEqualKeys, FindsEveryRecordInALongRunOfEqualKeys) {
-    test::ScratchDir dir;
-    const std::string base = dir.Path() + "NAME1";
+    testing::TemporaryDirectory dir;
+    const std::string base = dir.path() + "NAME1";
     DbfIndex index;
     ASSERT_TRUE(index.Create(base, "NAME1", 'C', 40));
     constexpr std::int32_t Records = 3000;

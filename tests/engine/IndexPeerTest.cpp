@@ -2,13 +2,15 @@
 // walks the indexes we build in the same record order as our cursor does.
 
 #include "tests/engine/IndexTestSupport.h"
+#include "tests/support/RunCommand.h"
 
 #include "engine/DbfTable.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <random>
+#include <sstream>
 
 namespace orvita {
 namespace {
@@ -21,17 +23,14 @@ std::vector<std::int32_t> peerWalk(const std::string& ndx, bool& ran) {
         ndx + "' 2>&1";
     std::vector<std::int32_t> out;
     ran = false;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return out;
-    char line[256];
-    while (std::fgets(line, sizeof line, pipe)) {
-        if (std::string(line) == "end\n")
+    std::istringstream lines(testing::RunCommand(command).output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line == "end")
             ran = true;
         else
-            out.push_back(std::atoi(line));
+            out.push_back(std::atoi(line.c_str()));
     }
-    ::pclose(pipe);
     return out;
 }
 
@@ -44,8 +43,8 @@ struct PeerCase {
 class IndexPeerTest : public ::testing::TestWithParam<PeerCase> {};
 
 TEST_P(IndexPeerTest, PerlXBaseWalksOurIndexInOurOrder) {
-    test::ScratchDir dir;
-    const std::string base = dir.Path() + "ADRESSEN";
+    testing::TemporaryDirectory dir;
+    const std::string base = dir.path() + "ADRESSEN";
     std::vector<std::vector<std::string>> records;
     std::mt19937 rng(99u);
     static const char* const Names[] = {"Meier", "Albers", "Zahn", "\xC4rger", "Otto", "Berg", "Krause"};
@@ -62,7 +61,7 @@ TEST_P(IndexPeerTest, PerlXBaseWalksOurIndexInOurOrder) {
         table.SetFieldText(GetParam().field, GetParam().field == 1 ? std::to_string(r % 50) : "Neu" + std::to_string(r % 40));
         ASSERT_TRUE(table.Update());
     }
-    const std::string ndx = dir.Path() + GetParam().file;
+    const std::string ndx = dir.path() + GetParam().file;
     const test::NdxCheck check = test::CheckNdx(ndx);
     ASSERT_TRUE(check.sound) << check.fault;
     ASSERT_GE(check.depth, 3) << "several levels";

@@ -1,37 +1,10 @@
 #include "tests/engine/IndexTestSupport.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 
 namespace orvita::test {
-
-ScratchDir::ScratchDir() {
-    std::string templ = (std::filesystem::temp_directory_path() / "orvita-index-XXXXXX").string();
-    if (::mkdtemp(templ.data()) == nullptr)
-        std::abort();
-    path_ = templ + "/";
-}
-
-ScratchDir::~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::vector<unsigned char> ReadBytes(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const std::string& file, const std::vector<unsigned char>& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 void WriteTable(const std::string& baseName, const std::vector<TestField>& fields,
                 const std::vector<std::vector<std::string>>& records) {
@@ -67,7 +40,7 @@ void WriteTable(const std::string& baseName, const std::vector<TestField>& field
         }
     }
     b.push_back(0x1A);
-    WriteBytes(baseName + ".DBF", b);
+    testing::WriteBytes(baseName + ".DBF", b);
 }
 
 namespace {
@@ -167,7 +140,7 @@ struct Reader {
 } // namespace
 
 NdxCheck CheckNdx(const std::string& file) {
-    const std::vector<unsigned char> bytes = ReadBytes(file);
+    const std::vector<unsigned char> bytes = testing::ReadBytes<testing::Bytes>(file);
     Reader r(bytes);
     if (bytes.size() < 1024 || bytes.size() % 512 != 0) {
         r.fail("file size is not a whole number of pages");

@@ -1,31 +1,18 @@
 #pragma once
 
-// Helpers for the index tests: a scratch directory, file bytes, and an
-// independent reader of NDX files that checks the tree's shape and returns
-// its entries in key order.
+// Helpers for the index tests: a minimal table writer and an independent
+// reader of NDX files that checks the tree's shape and returns its entries in
+// key order. Directories and file bytes come from
+// tests/support/TemporaryDirectory.h.
 
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "tests/support/TemporaryDirectory.h"
+
 namespace orvita::test {
-
-// A fresh directory under the system's temporary directory, removed with
-// everything in it when the object goes.
-class ScratchDir {
-public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::string& Path() const { return path_; } // with a closing "/"
-private:
-    std::string path_;
-};
-
-std::vector<unsigned char> ReadBytes(const std::string& file);
-void WriteBytes(const std::string& file, const std::vector<unsigned char>& bytes);
 
 struct NdxEntry {
     std::int32_t record = 0;

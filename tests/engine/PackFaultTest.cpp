@@ -23,9 +23,9 @@ namespace {
 
 using packtest::RecordSpec;
 using tabletest::Bytes;
-using tabletest::ReadBytes;
-using tabletest::TempDir;
-using tabletest::WriteBytes;
+using testing::ReadBytes;
+using testing::TemporaryDirectory;
+using testing::WriteBytes;
 
 constexpr int GiveUpAfter = 500; // writes; the operations below need far fewer
 
@@ -54,26 +54,26 @@ struct FaultCase {
 class PackFaultTest : public ::testing::TestWithParam<FaultCase> {
 protected:
     void SetUp() override {
-        base = dir.Path() + "ADRESSEN";
+        base = dir.path() + "ADRESSEN";
         ASSERT_TRUE(CreateTable(base, packtest::AddressNames(), packtest::AddressCodes()));
         DbfTable table(base);
         table.Open();
         packtest::AppendRecords(table, addressesWithNotes());
         table.Close();
-        oldData = ReadBytes(base + ".DBF");
-        oldMemo = ReadBytes(base + ".DBT");
+        oldData = ReadBytes<Bytes>(base + ".DBF");
+        oldMemo = ReadBytes<Bytes>(base + ".DBT");
         oldSnapshot = packtest::Snapshot(base);
     }
     void TearDown() override { WriteFaults::Disarm(); }
 
     void RestoreOldTable() {
-        for (const auto& name : packtest::DirectoryListing(dir.Path()))
-            std::filesystem::remove(dir.Path() + name);
+        for (const auto& name : packtest::DirectoryListing(dir.path()))
+            std::filesystem::remove(dir.path() + name);
         WriteBytes(base + ".DBF", oldData);
         WriteBytes(base + ".DBT", oldMemo);
     }
 
-    TempDir dir;
+    TemporaryDirectory dir;
     RecordingEngineErrorSink sink;
     std::string base;
     Bytes oldData, oldMemo;
@@ -107,9 +107,9 @@ TEST_P(PackFaultTest, FailedPackLeavesTheOldTableAndALaterPackSucceeds) {
         EXPECT_TRUE(table.IsOpen());
         EXPECT_EQ(table.RecordCount(), 6);
         EXPECT_EQ(table.RecordNo(), 2);
-        EXPECT_EQ(ReadBytes(base + ".DBF"), oldData);
-        EXPECT_EQ(ReadBytes(base + ".DBT"), oldMemo);
-        EXPECT_EQ(packtest::DirectoryListing(dir.Path()),
+        EXPECT_EQ(ReadBytes<Bytes>(base + ".DBF"), oldData);
+        EXPECT_EQ(ReadBytes<Bytes>(base + ".DBT"), oldMemo);
+        EXPECT_EQ(packtest::DirectoryListing(dir.path()),
                   (std::vector<std::string>{"ADRESSEN.DBF", "ADRESSEN.DBT"}));
         EXPECT_EQ(packtest::Snapshot(base), oldSnapshot);
         EXPECT_TRUE(CheckTableFiles(base).empty());
@@ -126,25 +126,25 @@ TEST_P(PackFaultTest, FailedPackLeavesTheOldTableAndALaterPackSucceeds) {
 TEST_P(PackFaultTest, FailedCreationLeavesNoFile) {
     int failures = 0;
     for (int n = 1; n < GiveUpAfter; ++n) {
-        TempDir fresh;
+        TemporaryDirectory fresh;
         sink.Clear();
         WriteFaults::Arm(n, GetParam().partialBytes);
-        const bool created = CreateTable(fresh.Path() + "ADRESSEN", packtest::AddressNames(), packtest::AddressCodes());
+        const bool created = CreateTable(fresh.path() + "ADRESSEN", packtest::AddressNames(), packtest::AddressCodes());
         const bool failed = WriteFaults::Triggered();
         WriteFaults::Disarm();
         if (!failed) {
             EXPECT_TRUE(created);
-            EXPECT_TRUE(CheckTableFiles(fresh.Path() + "ADRESSEN").empty());
+            EXPECT_TRUE(CheckTableFiles(fresh.path() + "ADRESSEN").empty());
             break;
         }
         ++failures;
         SCOPED_TRACE("write " + std::to_string(n) + " failed");
         EXPECT_FALSE(created);
         ASSERT_EQ(sink.Messages().size(), 1u);
-        EXPECT_EQ(sink.Messages()[0].text, fresh.Path() + "ADRESSEN.DBF\r\nkonnte nicht angelegt werden!");
-        EXPECT_TRUE(packtest::DirectoryListing(fresh.Path()).empty());
+        EXPECT_EQ(sink.Messages()[0].text, fresh.path() + "ADRESSEN.DBF\r\nkonnte nicht angelegt werden!");
+        EXPECT_TRUE(packtest::DirectoryListing(fresh.path()).empty());
         // Nothing blocks the next attempt.
-        EXPECT_TRUE(CreateTable(fresh.Path() + "ADRESSEN", packtest::AddressNames(), packtest::AddressCodes()));
+        EXPECT_TRUE(CreateTable(fresh.path() + "ADRESSEN", packtest::AddressNames(), packtest::AddressCodes()));
     }
     EXPECT_EQ(failures, 1 + 1 + 26 + 1); // memo file; header, descriptors, terminator
 }
@@ -163,13 +163,13 @@ struct CrashStage {
 
 class PackCrashTest : public ::testing::TestWithParam<CrashStage> {
 protected:
-    TempDir dir, packedDir;
+    TemporaryDirectory dir, packedDir;
     RecordingEngineErrorSink sink;
 };
 
 TEST_P(PackCrashTest, FinishInterruptedPackGivesTheOldOrTheNewTable) {
     const CrashStage& stage = GetParam();
-    const std::string base = dir.Path() + "ADRESSEN";
+    const std::string base = dir.path() + "ADRESSEN";
     ASSERT_TRUE(CreateTable(base, packtest::AddressNames(), packtest::AddressCodes()));
     {
         DbfTable table(base);
@@ -179,7 +179,7 @@ TEST_P(PackCrashTest, FinishInterruptedPackGivesTheOldOrTheNewTable) {
     }
     const std::vector<std::string> oldSnapshot = packtest::Snapshot(base);
     // The packed files, made by a real pack of a copy.
-    const std::string packedBase = packedDir.Path() + "ADRESSEN";
+    const std::string packedBase = packedDir.path() + "ADRESSEN";
     WriteBytes(packedBase + ".DBF", ReadBytes(base + ".DBF"));
     WriteBytes(packedBase + ".DBT", ReadBytes(base + ".DBT"));
     {
@@ -189,8 +189,8 @@ TEST_P(PackCrashTest, FinishInterruptedPackGivesTheOldOrTheNewTable) {
         table.Close();
     }
     const std::vector<std::string> newSnapshot = packtest::Snapshot(packedBase);
-    const Bytes newData = ReadBytes(packedBase + ".DBF");
-    const Bytes newMemo = ReadBytes(packedBase + ".DBT");
+    const Bytes newData = ReadBytes<Bytes>(packedBase + ".DBF");
+    const Bytes newMemo = ReadBytes<Bytes>(packedBase + ".DBT");
 
     const PackFileNames names = PackFileNames::For(base);
     if (stage.memoTemp) WriteBytes(names.memoTemp, newMemo);
@@ -203,7 +203,7 @@ TEST_P(PackCrashTest, FinishInterruptedPackGivesTheOldOrTheNewTable) {
     FinishInterruptedPack(base);
     EXPECT_EQ(packtest::Snapshot(base), stage.expectNew ? newSnapshot : oldSnapshot);
     EXPECT_TRUE(CheckTableFiles(base).empty());
-    EXPECT_EQ(packtest::DirectoryListing(dir.Path()), (std::vector<std::string>{"ADRESSEN.DBF", "ADRESSEN.DBT"}));
+    EXPECT_EQ(packtest::DirectoryListing(dir.path()), (std::vector<std::string>{"ADRESSEN.DBF", "ADRESSEN.DBT"}));
     EXPECT_EQ(FinishInterruptedPack(base), InterruptedPack::None);
 }
 

@@ -17,8 +17,8 @@ namespace {
 
 using packtest::RecordSpec;
 using tabletest::Bytes;
-using tabletest::ReadBytes;
-using tabletest::TempDir;
+using testing::ReadBytes;
+using testing::TemporaryDirectory;
 
 std::uint32_t u32(const Bytes& b, std::size_t at) {
     return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
@@ -36,7 +36,7 @@ class PackTest : public ::testing::Test {
 protected:
     // KATGORI-like table without memo, one record per name.
     std::string MakeCategories(const std::vector<std::string>& names, const std::vector<int>& deleted) {
-        const std::string base = dir.Path() + "KATGORI";
+        const std::string base = dir.path() + "KATGORI";
         EXPECT_TRUE(CreateTable(base, {"KATEGORIEN"}, {"A40"}));
         DbfTable table(base);
         table.Open();
@@ -49,7 +49,7 @@ protected:
     }
 
     std::string MakeAddresses(const std::vector<RecordSpec>& records) {
-        const std::string base = dir.Path() + "ADRESSEN";
+        const std::string base = dir.path() + "ADRESSEN";
         EXPECT_TRUE(CreateTable(base, packtest::AddressNames(), packtest::AddressCodes()));
         DbfTable table(base);
         table.Open();
@@ -58,13 +58,13 @@ protected:
         return base;
     }
 
-    TempDir dir;
+    TemporaryDirectory dir;
     RecordingEngineErrorSink sink;
 };
 
 TEST_F(PackTest, FiveRecordsWithSecondAndFourthDeletedKeepFirstThirdFifthInOrder) {
     const std::string base = MakeCategories({"Eins", "Zwei", "Drei", "Vier", "F\xFCnf"}, {2, 4});
-    const Bytes before = ReadBytes(base + ".DBF");
+    const Bytes before = ReadBytes<Bytes>(base + ".DBF");
 
     DbfTable table(base);
     ASSERT_TRUE(table.Open());
@@ -76,26 +76,26 @@ TEST_F(PackTest, FiveRecordsWithSecondAndFourthDeletedKeepFirstThirdFifthInOrder
     EXPECT_FALSE(table.IndexActive());
     table.Close();
 
-    const Bytes after = ReadBytes(base + ".DBF");
+    const Bytes after = ReadBytes<Bytes>(base + ".DBF");
     ASSERT_EQ(after.size(), 65u + 3 * 41 + 1);
     EXPECT_EQ(after.back(), 0x1A);
     EXPECT_EQ(u32(after, 4), 3u);
     EXPECT_EQ(recordBytes(after, 1), recordBytes(before, 1));
     EXPECT_EQ(recordBytes(after, 2), recordBytes(before, 3));
     EXPECT_EQ(recordBytes(after, 3), recordBytes(before, 5));
-    EXPECT_EQ(packtest::DirectoryListing(dir.Path()), std::vector<std::string>{"KATGORI.DBF"});
+    EXPECT_EQ(packtest::DirectoryListing(dir.path()), std::vector<std::string>{"KATGORI.DBF"});
     EXPECT_TRUE(CheckTableFiles(base).empty());
     EXPECT_TRUE(sink.Messages().empty());
 }
 
 TEST_F(PackTest, NoDeletedRecordsLeavesTheDataFileLengthAndRecordsUnchanged) {
     const std::string base = MakeCategories({"Kunde", "Lieferant", "Privat"}, {});
-    const Bytes before = ReadBytes(base + ".DBF");
+    const Bytes before = ReadBytes<Bytes>(base + ".DBF");
     DbfTable table(base);
     table.Open();
     table.Pack();
     table.Close();
-    const Bytes after = ReadBytes(base + ".DBF");
+    const Bytes after = ReadBytes<Bytes>(base + ".DBF");
     EXPECT_EQ(after.size(), before.size());
     EXPECT_TRUE(std::equal(before.begin() + 4, before.end(), after.begin() + 4)); // all but the date
 }
@@ -109,7 +109,7 @@ TEST_F(PackTest, AllRecordsDeletedLeavesAnEmptyTableWhoseHeaderSaysZero) {
     EXPECT_EQ(table.RecordNo(), 0);
     EXPECT_FALSE(table.First());
     table.Close();
-    const Bytes after = ReadBytes(base + ".DBF");
+    const Bytes after = ReadBytes<Bytes>(base + ".DBF");
     EXPECT_EQ(u32(after, 4), 0u);
     EXPECT_EQ(after.size(), 66u);
     EXPECT_EQ(after.back(), 0x1A);
@@ -122,7 +122,7 @@ TEST_F(PackTest, DeleteAllEmptiesTheCategoryTable) {
     table.DeleteAll();
     EXPECT_EQ(table.RecordCount(), 0);
     table.Close();
-    const Bytes after = ReadBytes(base + ".DBF");
+    const Bytes after = ReadBytes<Bytes>(base + ".DBF");
     EXPECT_EQ(u32(after, 4), 0u);
     EXPECT_EQ(after.size(), 66u);
 
@@ -152,7 +152,7 @@ TEST_F(PackTest, GrownMemoOccupiesOnlyItsNewBlocksAndDeletedMemosGo) {
         table.Update();
         table.Close();
     }
-    EXPECT_EQ(ReadBytes(base + ".DBT").size(), 6u * 512);
+    EXPECT_EQ(ReadBytes<Bytes>(base + ".DBT").size(), 6u * 512);
 
     DbfTable table(base);
     table.Open();
@@ -161,7 +161,7 @@ TEST_F(PackTest, GrownMemoOccupiesOnlyItsNewBlocksAndDeletedMemosGo) {
     table.Close();
 
     // Block 0, the grown note on blocks 1-2, the short one on block 3.
-    const Bytes dbt = ReadBytes(base + ".DBT");
+    const Bytes dbt = ReadBytes<Bytes>(base + ".DBT");
     ASSERT_EQ(dbt.size(), 4u * 512);
     EXPECT_EQ(u32(dbt, 0), 4u);
     EXPECT_TRUE(std::all_of(dbt.begin() + 4, dbt.begin() + 512, [](unsigned char c) { return c == 0; }));
@@ -174,7 +174,7 @@ TEST_F(PackTest, GrownMemoOccupiesOnlyItsNewBlocksAndDeletedMemosGo) {
     second.resize(512, 0);
     EXPECT_EQ(Bytes(dbt.begin() + 1536, dbt.end()), second);
 
-    const Bytes dbf = ReadBytes(base + ".DBF");
+    const Bytes dbf = ReadBytes<Bytes>(base + ".DBF");
     EXPECT_EQ(recordBytes(dbf, 1).substr(1086, 10), "         1");
     EXPECT_EQ(recordBytes(dbf, 2).substr(1086, 10), "         3");
     const auto live = packtest::LiveRecords(packtest::Snapshot(base));
@@ -182,7 +182,7 @@ TEST_F(PackTest, GrownMemoOccupiesOnlyItsNewBlocksAndDeletedMemosGo) {
     EXPECT_NE(live[0].find("|" + grown + "|"), std::string::npos);
     EXPECT_NE(live[1].find("|kurz|"), std::string::npos);
     EXPECT_TRUE(CheckTableFiles(base).empty());
-    EXPECT_EQ(packtest::DirectoryListing(dir.Path()), (std::vector<std::string>{"ADRESSEN.DBF", "ADRESSEN.DBT"}));
+    EXPECT_EQ(packtest::DirectoryListing(dir.path()), (std::vector<std::string>{"ADRESSEN.DBF", "ADRESSEN.DBT"}));
 }
 
 // Memo fields as other programs and older versions leave them.
@@ -195,21 +195,21 @@ TEST_F(PackTest, InvalidOrMissingMemoReferencesBecomeBlanksAndOldEndingsAreRewri
                      image.Record({"neu", "2"}),    image.Record({"negativ", "-5"})};
     tabletest::DbtImage memo;
     memo.memos = {std::string("alte Notiz") + '\0' + '\x1A', std::string("neue") + "\x1A\x1A"};
-    const std::string base = dir.Path() + "T";
-    tabletest::WriteBytes(base + ".DBF", image.Build());
-    tabletest::WriteBytes(base + ".DBT", memo.Build());
+    const std::string base = dir.path() + "T";
+    testing::WriteBytes(base + ".DBF", image.Build());
+    testing::WriteBytes(base + ".DBT", memo.Build());
 
     DbfTable table(base);
     ASSERT_TRUE(table.Open());
     table.Pack();
     table.Close();
 
-    const Bytes dbf = ReadBytes(base + ".DBF");
+    const Bytes dbf = ReadBytes<Bytes>(base + ".DBF");
     const std::vector<std::string> fields{"         1", "          ", "          ", "          ",
                                           "         2", "          "};
     for (int n = 1; n <= 6; ++n)
         EXPECT_EQ(recordBytes(dbf, n).substr(11, 10), fields[static_cast<std::size_t>(n - 1)]) << "record " << n;
-    const Bytes dbt = ReadBytes(base + ".DBT");
+    const Bytes dbt = ReadBytes<Bytes>(base + ".DBT");
     ASSERT_EQ(dbt.size(), 3u * 512);
     const std::string block1(dbt.begin() + 512, dbt.begin() + 512 + 12);
     EXPECT_EQ(block1, std::string("alte Notiz") + "\x1A\x1A");
@@ -235,13 +235,13 @@ TEST_F(PackTest, ReleasesTheIndexesAndTheOrderCanBeSetAgain) {
 
 TEST_F(PackTest, EmptyTableStaysOpenAndUnmodified) {
     const std::string base = MakeCategories({}, {});
-    const Bytes before = ReadBytes(base + ".DBF");
+    const Bytes before = ReadBytes<Bytes>(base + ".DBF");
     DbfTable table(base);
     table.Open();
     table.Pack();
     EXPECT_EQ(table.State(), DbfTable::TableState::Open);
     table.Close();
-    EXPECT_EQ(ReadBytes(base + ".DBF").size(), before.size());
+    EXPECT_EQ(ReadBytes<Bytes>(base + ".DBF").size(), before.size());
 }
 
 } // namespace

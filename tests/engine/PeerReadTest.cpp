@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/TableTestSupport.h"
+#include "tests/support/PeerDump.h"
+#include "tests/support/RunCommand.h"
 #include "engine/CreateTable.h"
 #include "engine/DbfTable.h"
 #include "engine/EngineErrors.h"
@@ -13,12 +15,13 @@
 #include "util/NumberText.h"
 
 #include <cstdio>
-#include <sys/wait.h>
 
 namespace orvita {
 namespace {
 
-using tabletest::TempDir;
+using testing::Hex;
+using testing::RunCommand;
+using testing::TemporaryDirectory;
 
 struct Peer {
     const char* label;
@@ -30,32 +33,6 @@ struct Peer {
 };
 
 const std::string Scripts = ORVITA_PEER_SCRIPTS;
-
-std::string run(const std::string& command, int& status) {
-    std::string output;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) {
-        status = -1;
-        return output;
-    }
-    char chunk[4096];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
-        output.append(chunk, n);
-    const int raw = ::pclose(pipe);
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return output;
-}
-
-std::string hex(const std::string& bytes) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
 
 // One value as we meant it: a text (C), a number with its decimals (N), a
 // date (D, 0 for none) or a memo text (M).
@@ -120,20 +97,19 @@ protected:
                     std::snprintf(buffer, sizeof buffer, "%04d%02d%02d", d.Year, d.Month, d.Day);
                     text = v.date != 0 ? buffer : "";
                 }
-                out += std::to_string(live) + "\t" + table.FieldName(n) + "\t" + hex(text) + "\n";
+                out += std::to_string(live) + "\t" + table.FieldName(n) + "\t" + Hex(text) + "\n";
             }
         }
         return out;
     }
 
     std::string PeerDump(const std::string& base) {
-        int status = 0;
-        const std::string output = run(std::string(GetParam().command) + " '" + base + ".DBF'", status);
-        EXPECT_EQ(status, 0) << output;
-        return output;
+        const testing::CommandResult peer = RunCommand(std::string(GetParam().command) + " '" + base + ".DBF' 2>&1");
+        EXPECT_EQ(peer.status, 0) << peer.output;
+        return peer.output;
     }
 
-    TempDir dir;
+    TemporaryDirectory dir;
     RecordingEngineErrorSink sink;
 };
 
@@ -179,7 +155,7 @@ std::vector<Row> addresses(bool withStraddlingEndMark) {
 const std::vector<bool> AddressDeleted{false, false, false, true, false, false};
 
 TEST_P(PeerReadTest, ReadsTheAddressTableWithDatesNumbersAndNotes) {
-    const std::string base = dir.Path() + "ADRESSEN";
+    const std::string base = dir.path() + "ADRESSEN";
     ASSERT_TRUE(CreateTable(base, addressNames(), addressCodes()));
     const std::vector<Row> rows = addresses(GetParam().findsEndMarkAcrossBlocks);
     Fill(base, rows, AddressDeleted);
@@ -187,7 +163,7 @@ TEST_P(PeerReadTest, ReadsTheAddressTableWithDatesNumbersAndNotes) {
 }
 
 TEST_P(PeerReadTest, ReadsTheAddressTableAfterPacking) {
-    const std::string base = dir.Path() + "ADRESSEN";
+    const std::string base = dir.path() + "ADRESSEN";
     ASSERT_TRUE(CreateTable(base, addressNames(), addressCodes()));
     const std::vector<Row> rows = addresses(GetParam().findsEndMarkAcrossBlocks);
     Fill(base, rows, AddressDeleted);
@@ -201,7 +177,7 @@ TEST_P(PeerReadTest, ReadsTheAddressTableAfterPacking) {
 }
 
 TEST_P(PeerReadTest, ReadsATableWithoutMemo) {
-    const std::string base = dir.Path() + "BUCHUNG";
+    const std::string base = dir.path() + "BUCHUNG";
     ASSERT_TRUE(CreateTable(base, {"TEXT", "BETRAG", "ANZAHL", "KLEIN", "DATUM"}, {"A20", "$", "N", "S", "D"}));
     auto row = [](const std::string& text, double betrag, double anzahl, double klein, DayNumber date) {
         Row r(5);

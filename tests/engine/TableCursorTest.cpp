@@ -12,7 +12,7 @@ namespace orvita {
 namespace {
 
 using tabletest::DbfImage;
-using tabletest::TempDir;
+using testing::TemporaryDirectory;
 
 class TableCursorTest : public ::testing::Test {
 protected:
@@ -24,12 +24,12 @@ protected:
             const bool del = std::find(deleted.begin(), deleted.end(), i) != deleted.end();
             image.records.push_back(image.Record({std::string(1, static_cast<char>('A' + i - 1))}, del));
         }
-        const std::string base = dir.Path() + "T";
-        tabletest::WriteBytes(base + ".DBF", image.Build());
+        const std::string base = dir.path() + "T";
+        testing::WriteBytes(base + ".DBF", image.Build());
         return base;
     }
 
-    TempDir dir;
+    TemporaryDirectory dir;
     RecordingEngineErrorSink sink;
 };
 

@@ -16,7 +16,7 @@ namespace {
 using tabletest::Bytes;
 using tabletest::DbfImage;
 using tabletest::DbtImage;
-using tabletest::TempDir;
+using testing::TemporaryDirectory;
 
 DbfImage threeRecords() {
     DbfImage image;
@@ -40,7 +40,7 @@ struct DamageCase {
 
 class TableDamageTest : public ::testing::TestWithParam<DamageCase> {
 protected:
-    TempDir dir;
+    TemporaryDirectory dir;
     RecordingEngineErrorSink sink;
 };
 
@@ -48,8 +48,8 @@ TEST_P(TableDamageTest, RefusedOrReadAsFarAsValid) {
     const DamageCase& c = GetParam();
     Bytes file = threeRecords().Build();
     c.damage(file);
-    const std::string base = dir.Path() + "KAPUTT";
-    tabletest::WriteBytes(base + ".DBF", file);
+    const std::string base = dir.path() + "KAPUTT";
+    testing::WriteBytes(base + ".DBF", file);
 
     const std::vector<std::string> faults = CheckTableFiles(base);
     ASSERT_EQ(faults.size(), 1u);
@@ -99,20 +99,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TableCheckTest, MissingFileIsNamed) {
-    TempDir dir;
+    TemporaryDirectory dir;
     RecordingEngineErrorSink sink;
-    const std::vector<std::string> faults = CheckTableFiles(dir.Path() + "FEHLT");
+    const std::vector<std::string> faults = CheckTableFiles(dir.path() + "FEHLT");
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_NE(faults[0].find("FEHLT.DBF kann nicht ge\xF6" "ffnet werden"), std::string::npos);
-    DbfTable table(dir.Path() + "FEHLT");
+    DbfTable table(dir.path() + "FEHLT");
     EXPECT_FALSE(table.IsUsable());
     EXPECT_EQ(sink.Messages().size(), 1u);
 }
 
 TEST(TableCheckTest, SoundTablesHaveNoFaults) {
-    TempDir dir;
-    tabletest::WriteBytes(dir.Path() + "A.DBF", threeRecords().Build());
-    EXPECT_TRUE(CheckTableFiles(dir.Path() + "A").empty());
+    TemporaryDirectory dir;
+    testing::WriteBytes(dir.path() + "A.DBF", threeRecords().Build());
+    EXPECT_TRUE(CheckTableFiles(dir.path() + "A").empty());
 
     DbfImage image;
     image.withMemo = true;
@@ -123,9 +123,9 @@ TEST(TableCheckTest, SoundTablesHaveNoFaults) {
     image.records = {image.Record({std::to_string(blocks[0])}), image.Record({""}),
                      image.Record({"         " + std::to_string(blocks[1])}), image.Record({"0"}),
                      image.Record({std::to_string(blocks[2])}, true)};
-    tabletest::WriteBytes(dir.Path() + "M.DBF", image.Build());
-    tabletest::WriteBytes(dir.Path() + "M.DBT", memo.Build());
-    EXPECT_TRUE(CheckTableFiles(dir.Path() + "M").empty());
+    testing::WriteBytes(dir.path() + "M.DBF", image.Build());
+    testing::WriteBytes(dir.path() + "M.DBT", memo.Build());
+    EXPECT_TRUE(CheckTableFiles(dir.path() + "M").empty());
 }
 
 struct MemoDamageCase {
@@ -137,7 +137,7 @@ struct MemoDamageCase {
 class TableMemoDamageTest : public ::testing::TestWithParam<MemoDamageCase> {};
 
 TEST_P(TableMemoDamageTest, CheckNamesTheFaultAndTheTableReadsWhatIsValid) {
-    TempDir dir;
+    TemporaryDirectory dir;
     RecordingEngineErrorSink sink;
     DbfImage image;
     image.withMemo = true;
@@ -148,9 +148,9 @@ TEST_P(TableMemoDamageTest, CheckNamesTheFaultAndTheTableReadsWhatIsValid) {
     Bytes dbf = image.Build();
     Bytes dbt = memo.Build();
     GetParam().damage(dbf, dbt);
-    const std::string base = dir.Path() + "MEMO";
-    tabletest::WriteBytes(base + ".DBF", dbf);
-    tabletest::WriteBytes(base + ".DBT", dbt);
+    const std::string base = dir.path() + "MEMO";
+    testing::WriteBytes(base + ".DBF", dbf);
+    testing::WriteBytes(base + ".DBT", dbt);
 
     const std::vector<std::string> faults = CheckTableFiles(base);
     ASSERT_FALSE(faults.empty());

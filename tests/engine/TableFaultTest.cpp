@@ -22,7 +22,7 @@ namespace {
 
 using tabletest::DbfImage;
 using tabletest::DbtImage;
-using tabletest::TempDir;
+using testing::TemporaryDirectory;
 
 constexpr int Records = 60;
 
@@ -45,8 +45,8 @@ std::string writeFixture(const std::string& directory) {
         image.records.push_back(image.Record({name, number, std::to_string(blocks[static_cast<std::size_t>(i - 1)])}));
     }
     const std::string base = directory + "ADRESSEN";
-    tabletest::WriteBytes(base + ".DBF", image.Build());
-    tabletest::WriteBytes(base + ".DBT", memo.Build());
+    testing::WriteBytes(base + ".DBF", image.Build());
+    testing::WriteBytes(base + ".DBT", memo.Build());
     return base;
 }
 
@@ -96,8 +96,8 @@ protected:
 
 TEST_P(TableFaultTest, EveryFailedRunLeavesOldOrNewRecords) {
     const FaultCase& c = GetParam();
-    TempDir reference;
-    const std::string referenceBase = writeFixture(reference.Path());
+    TemporaryDirectory reference;
+    const std::string referenceBase = writeFixture(reference.path());
     const std::vector<std::string> before = snapshot(referenceBase);
     {
         DbfTable table(referenceBase);
@@ -112,8 +112,8 @@ TEST_P(TableFaultTest, EveryFailedRunLeavesOldOrNewRecords) {
     bool completed = false;
     for (int failAt = 1; failAt <= 100 && !completed; ++failAt) {
         const std::string when = "write " + std::to_string(failAt) + " failing";
-        TempDir dir;
-        const std::string base = writeFixture(dir.Path());
+        TemporaryDirectory dir;
+        const std::string base = writeFixture(dir.path());
         DbfTable table(base);
         ASSERT_TRUE(table.Open());
         if (c.withIndex)

@@ -12,7 +12,7 @@ namespace orvita {
 namespace {
 
 using tabletest::DbfImage;
-using tabletest::TempDir;
+using testing::TemporaryDirectory;
 
 // Fields: 1 NAME1 C40, 2 N10 N10.0, 3 N8 N8.2, 4 DATUM D8, 5 name2 (stored in
 // lower case) C5, 6 TAG N1.
@@ -23,14 +23,14 @@ protected:
         image.fields = {{"NAME1", 'C', 40}, {"N10", 'N', 10}, {"N8", 'N', 8, 2},
                         {"DATUM", 'D', 8},  {"name2", 'C', 5}, {"TAG", 'N', 1}};
         image.records = {image.Record({"Alt", "         1", "    2.50", "19950305", "x", "1"})};
-        base = dir.Path() + "F";
-        tabletest::WriteBytes(base + ".DBF", image.Build());
+        base = dir.path() + "F";
+        testing::WriteBytes(base + ".DBF", image.Build());
         table = std::make_unique<DbfTable>(base);
         ASSERT_TRUE(table->Open());
         ASSERT_TRUE(table->GoToRecord(1));
     }
 
-    TempDir dir;
+    TemporaryDirectory dir;
     std::string base;
     RecordingEngineErrorSink sink;
     std::unique_ptr<DbfTable> table;

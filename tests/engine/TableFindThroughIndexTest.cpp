@@ -16,6 +16,9 @@
 namespace orvita::tabletest {
 namespace {
 
+using testing::TemporaryDirectory;
+using testing::WriteBytes;
+
 // The walk as the search is defined: First, then Next until a match.
 bool walkFind(DbfTable& t, int n, std::int32_t value) {
     if (t.First() && t.FieldLong(n) == value)
@@ -47,7 +50,7 @@ Outcome observe(DbfTable& t, bool found) {
 }
 
 TEST(TableFindThroughIndex, AgreesWithTheWalkInIndexOrder) {
-    TempDir dir;
+    TemporaryDirectory dir;
     DbfImage image;
     image.fields = {{"NUMMER", 'N', 10, 0}, {"NAME", 'C', 8, 0}};
     // Duplicates, deleted records, fractions and negatives, texts that read as 0.
@@ -58,14 +61,14 @@ TEST(TableFindThroughIndex, AgreesWithTheWalkInIndexOrder) {
         number.insert(0, 10 - number.size(), ' ');
         image.records.push_back(image.Record({number, "x" + std::to_string(i)}, rng() % 5 == 0));
     }
-    WriteBytes(dir.Path() + "T.DBF", image.Build());
+    WriteBytes(dir.path() + "T.DBF", image.Build());
 
-    DbfTable fast(dir.Path() + "T");
-    DbfTable walk(dir.Path() + "T");
+    DbfTable fast(dir.path() + "T");
+    DbfTable walk(dir.path() + "T");
     ASSERT_TRUE(fast.Open());
     ASSERT_TRUE(walk.Open());
     fast.SetOrder(1);
-    walk.BuildIndex(dir.Path() + "W", "NUMMER");
+    walk.BuildIndex(dir.path() + "W", "NUMMER");
     ASSERT_TRUE(fast.IndexActive());
     ASSERT_TRUE(walk.IndexActive());
 
@@ -86,8 +89,8 @@ protected:
         image_.fields = {{"NUMMER", 'N', 10, 2}, {"NAME", 'C', 8, 0}};
         for (int i = 0; i < 300; ++i)
             image_.records.push_back(image_.Record({number(), name()}, rng_() % 5 == 0));
-        WriteBytes(dir_.Path() + "T.DBF", image_.Build());
-        table_ = std::make_unique<DbfTable>(dir_.Path() + "T");
+        WriteBytes(dir_.path() + "T.DBF", image_.Build());
+        table_ = std::make_unique<DbfTable>(dir_.path() + "T");
         ASSERT_TRUE(table_->Open());
         if (GetParam()) {
             table_->SetOrder(2);
@@ -112,7 +115,7 @@ protected:
         EXPECT_EQ(a, b) << context << " value " << value;
     }
 
-    std::string lookupFile() const { return dir_.Path() + "T$NUMMER.NDX"; }
+    std::string lookupFile() const { return dir_.path() + "T$NUMMER.NDX"; }
 
     void changeRandomRecord() {
         const auto r = static_cast<std::int32_t>(1 + rng_() % static_cast<unsigned>(table_->RecordCount()));
@@ -123,7 +126,7 @@ protected:
     }
 
     std::mt19937 rng_{11};
-    TempDir dir_;
+    TemporaryDirectory dir_;
     DbfImage image_;
     std::unique_ptr<DbfTable> table_;
 };
@@ -193,10 +196,10 @@ TEST_P(LookupFind, PackDropsTheLookupAndCloseKeepsTheTable) {
 
     table_->Close();
     EXPECT_FALSE(BufferedFile::Exists(lookupFile()));
-    ASSERT_TRUE(BufferedFile::Exists(dir_.Path() + "T.DBF"));
+    ASSERT_TRUE(BufferedFile::Exists(dir_.path() + "T.DBF"));
     ASSERT_TRUE(table_->Open());
     if (GetParam()) {
-        ASSERT_TRUE(BufferedFile::Exists(dir_.Path() + "NAME.NDX"));
+        ASSERT_TRUE(BufferedFile::Exists(dir_.path() + "NAME.NDX"));
         table_->OpenIndexes("NAME");
         ASSERT_TRUE(table_->IndexActive());
     }

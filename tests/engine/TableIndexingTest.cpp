@@ -15,7 +15,8 @@
 namespace orvita {
 namespace {
 
-using test::ReadBytes;
+using testing::Bytes;
+using testing::ReadBytes;
 
 const std::vector<test::TestField> Fields = {
     {"NUMMER", 'N', 10}, {"NAME1", 'C', 40}, {"ORT", 'C', 20}, {"ERFDATUM", 'D', 8}};
@@ -49,8 +50,8 @@ protected:
         return out;
     }
 
-    test::ScratchDir dir;
-    std::string base = dir.Path() + "ADRESSEN";
+    testing::TemporaryDirectory dir;
+    std::string base = dir.path() + "ADRESSEN";
     std::unique_ptr<DbfTable> table;
     RecordingEngineErrorSink errors;
 };
@@ -64,7 +65,7 @@ const std::vector<std::vector<std::string>> People = {
 TEST_F(TableIndexingTest, SetOrderBuildsTheFieldsIndexBesideTheTable) {
     Make(People);
     table->SetOrder(2);
-    EXPECT_TRUE(test::CheckNdx(dir.Path() + "NAME1.NDX").sound);
+    EXPECT_TRUE(test::CheckNdx(dir.path() + "NAME1.NDX").sound);
     ASSERT_TRUE(table->IndexActive());
     EXPECT_EQ(table->ControllingIndex()->Expression(), "NAME1");
     // Albers, the Meier group, Zahn, Ärger. Keys differing in case only are
@@ -88,7 +89,7 @@ class TableOrderTest : public TableIndexingTest, public ::testing::WithParamInte
 TEST_P(TableOrderTest, OrdersByField) {
     Make(People);
     table->SetOrder(GetParam().field);
-    EXPECT_TRUE(test::CheckNdx(dir.Path() + GetParam().file).sound);
+    EXPECT_TRUE(test::CheckNdx(dir.path() + GetParam().file).sound);
     EXPECT_EQ(LiveOrder(), GetParam().order);
 }
 
@@ -108,7 +109,7 @@ TEST_F(TableIndexingTest, DeletedRecordsKeepTheirEntriesAndAreSkipped) {
     ASSERT_TRUE(table->Delete());
     EXPECT_EQ(LiveOrder(), (std::vector<std::int32_t>{2, 6, 1, 5}));
     EXPECT_EQ(RawOrder(), (std::vector<std::int32_t>{2, 6, 3, 1, 5, 4}));
-    EXPECT_EQ(test::CheckNdx(dir.Path() + "NAME1.NDX").leaves.size(), 6u);
+    EXPECT_EQ(test::CheckNdx(dir.path() + "NAME1.NDX").leaves.size(), 6u);
     // A rebuild takes the deleted records in as well.
     table->SetOrder(2);
     EXPECT_EQ(RawOrder(), (std::vector<std::int32_t>{2, 6, 3, 1, 5, 4}));
@@ -119,11 +120,11 @@ TEST_F(TableIndexingTest, DeletedRecordsKeepTheirEntriesAndAreSkipped) {
 TEST_F(TableIndexingTest, RewritingWithoutKeyChangeLeavesTheIndexFileUntouched) {
     Make(People);
     table->SetOrder(2);
-    const auto before = ReadBytes(dir.Path() + "NAME1.NDX");
+    const auto before = ReadBytes<Bytes>(dir.path() + "NAME1.NDX");
     ASSERT_TRUE(table->GoToRecord(6));
     table->SetFieldText(3, "Dresden");
     ASSERT_TRUE(table->Update());
-    EXPECT_EQ(ReadBytes(dir.Path() + "NAME1.NDX"), before);
+    EXPECT_EQ(ReadBytes<Bytes>(dir.path() + "NAME1.NDX"), before);
     // A changed key moves the record behind the identical keys (Meier 6),
     // in front of MEIER.
     ASSERT_TRUE(table->GoToRecord(2));
@@ -140,7 +141,7 @@ TEST_F(TableIndexingTest, ExpressionWithAnUnknownTermBuildsNoIndex) {
     EXPECT_EQ(errors.Messages()[0].text, "Fehler in Formel!");
     EXPECT_EQ(errors.Messages()[0].caption, "NAME1+VORNAME");
     EXPECT_FALSE(table->IndexActive());
-    EXPECT_FALSE(BufferedFile::Exists(dir.Path() + "NAME1.NDX"));
+    EXPECT_FALSE(BufferedFile::Exists(dir.path() + "NAME1.NDX"));
     table->BuildIndex("ORTNAME", "ORT+NAME1");
     ASSERT_TRUE(table->IndexActive());
     EXPECT_EQ(table->ControllingIndex()->KeyLength(), 60);
@@ -157,7 +158,7 @@ TEST_F(TableIndexingTest, OpenIndexesTakesUpToSixteenAndReportsAMissingFile) {
     table->OpenIndexes("NAME1, NUMMER FEHLT");
     ASSERT_EQ(errors.Messages().size(), 1u);
     EXPECT_EQ(errors.Messages()[0].text, "Ung\xFCltige Indexdatei");
-    EXPECT_EQ(errors.Messages()[0].caption, dir.Path() + "FEHLT.NDX");
+    EXPECT_EQ(errors.Messages()[0].caption, dir.path() + "FEHLT.NDX");
     ASSERT_TRUE(table->IndexActive());
     EXPECT_EQ(table->Index(0)->Expression(), "NAME1");
     EXPECT_EQ(table->Index(1)->Expression(), "NUMMER");
@@ -212,7 +213,7 @@ TEST_F(TableIndexingTest, AgreesWithModelThroughManyWrites) {
     }
     EXPECT_EQ(RawOrder(), model.Order());
     EXPECT_EQ(RawOrderBackward(), model.Order());
-    const test::NdxCheck check = test::CheckNdx(dir.Path() + "NAME1.NDX");
+    const test::NdxCheck check = test::CheckNdx(dir.path() + "NAME1.NDX");
     ASSERT_TRUE(check.sound) << check.fault;
     EXPECT_GE(check.depth, 3);
     for (std::int32_t r = 1; r <= table->RecordCount(); ++r) {

@@ -12,8 +12,8 @@ namespace {
 using tabletest::Bytes;
 using tabletest::DbfImage;
 using tabletest::DbtImage;
-using tabletest::ReadBytes;
-using tabletest::TempDir;
+using testing::ReadBytes;
+using testing::TemporaryDirectory;
 
 std::uint32_t nextFree(const Bytes& dbt) {
     return dbt[0] | (dbt[1] << 8) | (dbt[2] << 16) | (static_cast<std::uint32_t>(dbt[3]) << 24);
@@ -29,8 +29,8 @@ protected:
         image.withMemo = true;
         image.fields = {{"NAME", 'C', 10}, {"NOTIZ", 'M', 10}};
         image.records = {image.Record({"Meier", memoField})};
-        const std::string base = dir.Path() + "ADRESSEN";
-        tabletest::WriteBytes(base + ".DBF", image.Build());
+        const std::string base = dir.path() + "ADRESSEN";
+        testing::WriteBytes(base + ".DBF", image.Build());
         Bytes dbt;
         if (memos.empty()) {
             dbt.assign(512, 0);
@@ -41,11 +41,11 @@ protected:
             memo.memos = memos;
             dbt = memo.Build();
         }
-        tabletest::WriteBytes(base + ".DBT", dbt);
+        testing::WriteBytes(base + ".DBT", dbt);
         return base;
     }
 
-    TempDir dir;
+    TemporaryDirectory dir;
     RecordingEngineErrorSink sink;
 };
 
@@ -67,7 +67,7 @@ TEST_P(TableMemoBlockTest, EndsWithTwoEndMarksInTheSameBlocks) {
     const std::int32_t block = table.WriteMemo(0, text);
     EXPECT_EQ(block, 1) << "the first memo of a new memo file";
 
-    const Bytes dbt = ReadBytes(base + ".DBT");
+    const Bytes dbt = ReadBytes<Bytes>(base + ".DBT");
     ASSERT_EQ(dbt.size(), static_cast<std::size_t>((1 + c.blocks) * 512));
     EXPECT_EQ(nextFree(dbt), 1 + c.blocks);
     EXPECT_EQ(Bytes(dbt.begin() + 4, dbt.begin() + 512), Bytes(508, 0)) << "block 0 is zero after the count";
@@ -210,14 +210,14 @@ TEST_F(TableMemoTest, MissingMemoFileLeavesTheDataReadable) {
 TEST_F(TableMemoTest, NextFreeBlockIsNotTrustedIntoUsedBlocks) {
     // The memo file says block 1 is free although block 1 holds a memo.
     const std::string base = MakeTable("1", {"Eins\x1A\x1A"});
-    Bytes dbt = ReadBytes(base + ".DBT");
+    Bytes dbt = ReadBytes<Bytes>(base + ".DBT");
     dbt[0] = 1;
-    tabletest::WriteBytes(base + ".DBT", dbt);
+    testing::WriteBytes(base + ".DBT", dbt);
     DbfTable table(base);
     ASSERT_TRUE(table.Open());
     EXPECT_EQ(table.WriteMemo(0, "Zwei"), 2);
     EXPECT_EQ(table.ReadMemo(1), "Eins");
-    EXPECT_EQ(nextFree(ReadBytes(base + ".DBT")), 3u);
+    EXPECT_EQ(nextFree(ReadBytes<Bytes>(base + ".DBT")), 3u);
 }
 
 TEST_F(TableMemoTest, KilledAfterWriteMemoKeepsTheNewNote) {

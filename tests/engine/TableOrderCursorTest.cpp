@@ -11,7 +11,7 @@ namespace orvita {
 namespace {
 
 using tabletest::DbfImage;
-using tabletest::TempDir;
+using testing::TemporaryDirectory;
 
 class TableOrderCursorTest : public ::testing::Test {
 protected:
@@ -21,8 +21,8 @@ protected:
         // Key order: Anton 4, Berta 2, Cora 5, Dora 1, Emil 3 (deleted).
         for (const char* name : {"Dora", "Berta", "Emil", "Anton", "Cora"})
             image.records.push_back(image.Record({name}, std::string(name) == "Emil"));
-        base = dir.Path() + "ORDER";
-        tabletest::WriteBytes(base + ".DBF", image.Build());
+        base = dir.path() + "ORDER";
+        testing::WriteBytes(base + ".DBF", image.Build());
         table = std::make_unique<DbfTable>(base);
         ASSERT_TRUE(table->Open());
         table->SetOrder(1);
@@ -36,7 +36,7 @@ protected:
         return records;
     }
 
-    TempDir dir;
+    TemporaryDirectory dir;
     std::string base;
     RecordingEngineErrorSink sink;
     std::unique_ptr<DbfTable> table;

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <sstream>
 
 #include "tests/engine/TableTestSupport.h"
+#include "tests/support/PeerDump.h"
 #include "engine/DbfTable.h"
 #include "engine/EngineErrors.h"
 #include "engine/TableCheck.h"
@@ -15,7 +15,7 @@
 namespace orvita {
 namespace {
 
-using tabletest::TempDir;
+using testing::TemporaryDirectory;
 
 // Writes PEER.DBF/.DBT and prints, per live record, "n<TAB>FIELD<TAB>hex of
 // the value's Windows-1252 bytes": texts without trailing blanks, numbers with
@@ -75,9 +75,9 @@ std::string dateDigits(DayNumber day) {
 TEST(TablePeerTest, ReadsWhatPythonDbfWrote) {
     if (!tabletest::PythonDbfAvailable())
         GTEST_SKIP() << "/usr/bin/python3 with the dbf module is not installed";
-    TempDir dir;
+    TemporaryDirectory dir;
     RecordingEngineErrorSink sink;
-    const std::string base = dir.Path() + "PEER";
+    const std::string base = dir.path() + "PEER";
     std::string script = peerScript;
     script.replace(script.find("PATH"), 4, "'" + base + ".dbf'");
     std::string output;
@@ -87,17 +87,9 @@ TEST(TablePeerTest, ReadsWhatPythonDbfWrote) {
     std::rename((base + ".dbf").c_str(), (base + ".DBF").c_str());
     std::rename((base + ".dbt").c_str(), (base + ".DBT").c_str());
 
-    std::map<std::pair<int, std::string>, std::string> expected;
-    std::istringstream lines(output);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream parts(line);
-        std::string n, field, hex;
-        std::getline(parts, n, '\t');
-        std::getline(parts, field, '\t');
-        std::getline(parts, hex);
-        expected[{std::stoi(n), field}] = unhex(hex);
-    }
+    testing::PeerValues expected = testing::ParsePeerDump(output);
+    for (auto& [where, value] : expected)
+        value = unhex(value);
     ASSERT_EQ(expected.size(), 30u) << output;
 
     EXPECT_TRUE(CheckTableFiles(base).empty());
@@ -142,6 +134,7 @@ TEST(TablePeerTest, ReadsWhatPythonDbfWrote) {
                                "    print(r.notiz.encode('cp1252').hex())\n";
     ASSERT_EQ(tabletest::RunPython(reader, output), 0) << output;
     std::istringstream memos(output);
+    std::string line;
     std::vector<std::string> read;
     while (std::getline(memos, line))
         read.push_back(unhex(line));

@@ -12,7 +12,7 @@ namespace orvita {
 namespace {
 
 using tabletest::DbfImage;
-using tabletest::TempDir;
+using testing::TemporaryDirectory;
 
 class TableSearchTest : public ::testing::Test {
 protected:
@@ -25,12 +25,12 @@ protected:
             text.insert(0, 5 - text.size(), ' ');
             image.records.push_back(image.Record({text, name, "12345"}, number < 0));
         }
-        const std::string base = dir.Path() + "S" + std::to_string(tables++);
-        tabletest::WriteBytes(base + ".DBF", image.Build());
+        const std::string base = dir.path() + "S" + std::to_string(tables++);
+        testing::WriteBytes(base + ".DBF", image.Build());
         return base;
     }
 
-    TempDir dir;
+    TemporaryDirectory dir;
     int tables = 0;
     RecordingEngineErrorSink sink;
 };
@@ -82,8 +82,8 @@ TEST_F(TableSearchTest, CurrentNummerNeedsTheField) {
     DbfImage image;
     image.fields = {{"KATEGORIEN", 'C', 40}};
     image.records = {image.Record({"12"})};
-    tabletest::WriteBytes(dir.Path() + "K.DBF", image.Build());
-    DbfTable table(dir.Path() + "K");
+    testing::WriteBytes(dir.path() + "K.DBF", image.Build());
+    DbfTable table(dir.path() + "K");
     ASSERT_TRUE(table.Open());
     ASSERT_TRUE(table.First());
     EXPECT_EQ(table.CurrentNummer(), 0);

@@ -1,37 +1,12 @@
 #include "tests/engine/TableTestSupport.h"
 
-#include <cstdio>
+#include "tests/support/RunCommand.h"
+
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <utility>
 
 namespace orvita::tabletest {
-
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvita-table-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
-    path_ = pattern + "/";
-}
-
-TempDir::~TempDir() {
-    std::error_code error;
-    std::filesystem::remove_all(path_, error);
-}
-
-Bytes ReadBytes(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& file, const Bytes& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
@@ -112,20 +87,12 @@ Bytes DbtImage::Build() const {
 }
 
 int RunPython(const std::string& script, std::string& output) {
-    TempDir dir;
-    const std::string file = dir.Path() + "script.py";
-    WriteBytes(file, ToBytes(script));
-    const std::string command = "/usr/bin/python3 " + file + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return -1;
-    char chunk[4096];
-    std::size_t n;
-    output.clear();
-    while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
-        output.append(chunk, n);
-    const int status = ::pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    testing::TemporaryDirectory dir;
+    const std::string file = dir.path() + "script.py";
+    testing::WriteBytes(file, script);
+    testing::CommandResult result = testing::RunCommand("/usr/bin/python3 " + file + " 2>&1");
+    output = std::move(result.output);
+    return result.status;
 }
 
 bool PythonDbfAvailable() {

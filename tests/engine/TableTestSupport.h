@@ -1,29 +1,19 @@
 #pragma once
 
-// Helpers for the table tests: a scratch directory, file bytes, a recording
-// clock, and a small independent writer of DBF/DBT images so that fixtures are
-// built byte by byte, and can be damaged on purpose, without the engine.
+// Helpers for the table tests: a small independent writer of DBF/DBT images
+// so that fixtures are built byte by byte, and can be damaged on purpose,
+// without the engine; and the Python peer reader. Directories and file bytes
+// come from tests/support/TemporaryDirectory.h.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "tests/support/TemporaryDirectory.h"
+
 namespace orvita::tabletest {
 
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& Path() const { return path_; } // with a closing "/"
-private:
-    std::string path_;
-};
-
-using Bytes = std::vector<unsigned char>;
-Bytes ReadBytes(const std::string& file);
-void WriteBytes(const std::string& file, const Bytes& bytes);
+using testing::Bytes;
 Bytes ToBytes(const std::string& text);
 
 struct FieldSpec {

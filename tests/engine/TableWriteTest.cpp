@@ -14,8 +14,8 @@ namespace {
 
 using tabletest::Bytes;
 using tabletest::DbfImage;
-using tabletest::ReadBytes;
-using tabletest::TempDir;
+using testing::ReadBytes;
+using testing::TemporaryDirectory;
 
 std::uint32_t countInFile(const Bytes& file) {
     return file[4] | (file[5] << 8) | (file[6] << 16) | (static_cast<std::uint32_t>(file[7]) << 24);
@@ -29,12 +29,12 @@ protected:
         for (int i = 1; i <= count; ++i)
             image.records.push_back(image.Record({std::string(9, ' ') + std::to_string(i % 10),
                                                   "Name" + std::to_string(i), "0"}));
-        const std::string base = dir.Path() + name;
-        tabletest::WriteBytes(base + ".DBF", image.Build());
+        const std::string base = dir.path() + name;
+        testing::WriteBytes(base + ".DBF", image.Build());
         return base;
     }
 
-    TempDir dir;
+    TemporaryDirectory dir;
     DbfImage image;
     RecordingEngineErrorSink sink;
     FixedClock clock{ClockReading{2001, 7, 14, 6, 10, 0, 0}};
@@ -51,7 +51,7 @@ TEST_F(TableWriteTest, AppendWritesBehindTheLastRecordAndCountsAtOnce) {
     EXPECT_EQ(table.RecordNo(), 11);
     EXPECT_EQ(table.RecordCount(), 11);
 
-    const Bytes file = ReadBytes(base + ".DBF");
+    const Bytes file = ReadBytes<Bytes>(base + ".DBF");
     const std::size_t at = static_cast<std::size_t>(image.HeaderLength() + 10 * image.RecordLength());
     ASSERT_EQ(file.size(), at + static_cast<std::size_t>(image.RecordLength()) + 1);
     EXPECT_EQ(std::string(file.begin() + static_cast<long>(at), file.begin() + static_cast<long>(at) + 16),
@@ -61,7 +61,7 @@ TEST_F(TableWriteTest, AppendWritesBehindTheLastRecordAndCountsAtOnce) {
     EXPECT_EQ(file[1], 96) << "the date waits for Close";
 
     table.Close();
-    const Bytes closed = ReadBytes(base + ".DBF");
+    const Bytes closed = ReadBytes<Bytes>(base + ".DBF");
     EXPECT_EQ(countInFile(closed), 11u);
     EXPECT_EQ(closed[1], 101) << "2001 - 1900";
     EXPECT_EQ(closed[2], 7);
@@ -86,7 +86,7 @@ TEST_P(TableHeaderYearTest, CloseStoresYearMinus1900) {
     ASSERT_TRUE(table.GoToRecord(1));
     ASSERT_TRUE(table.Update());
     table.Close();
-    EXPECT_EQ(ReadBytes(base + ".DBF")[1], GetParam().stored);
+    EXPECT_EQ(ReadBytes<Bytes>(base + ".DBF")[1], GetParam().stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(Years, TableHeaderYearTest,
@@ -97,12 +97,12 @@ INSTANTIATE_TEST_SUITE_P(Years, TableHeaderYearTest,
 
 TEST_F(TableWriteTest, UnmodifiedTableIsNotWrittenOnClose) {
     const std::string base = MakeTable(3);
-    const Bytes before = ReadBytes(base + ".DBF");
+    const Bytes before = ReadBytes<Bytes>(base + ".DBF");
     DbfTable table(base);
     ASSERT_TRUE(table.Open());
     ASSERT_TRUE(table.First());
     table.Close();
-    EXPECT_EQ(ReadBytes(base + ".DBF"), before);
+    EXPECT_EQ(ReadBytes<Bytes>(base + ".DBF"), before);
 }
 
 TEST_F(TableWriteTest, UpdateRewritesInPlaceAndRevivesDeleted) {
@@ -125,13 +125,13 @@ TEST_F(TableWriteTest, UpdateRewritesInPlaceAndRevivesDeleted) {
 
 TEST_F(TableWriteTest, DeleteWithoutCurrentRecordWritesNothing) {
     const std::string base = MakeTable(2);
-    const Bytes before = ReadBytes(base + ".DBF");
+    const Bytes before = ReadBytes<Bytes>(base + ".DBF");
     DbfTable table(base);
     ASSERT_TRUE(table.Open());
     EXPECT_FALSE(table.Delete());
     EXPECT_EQ(table.State(), DbfTable::TableState::Open);
     table.Close();
-    EXPECT_EQ(ReadBytes(base + ".DBF"), before);
+    EXPECT_EQ(ReadBytes<Bytes>(base + ".DBF"), before);
 }
 
 TEST_F(TableWriteTest, UpdateWithoutCurrentRecordAppends) {
@@ -200,13 +200,13 @@ TEST_F(TableWriteTest, KilledAfterAppendOrUpdateKeepsTheNewData) {
 }
 
 TEST_F(TableWriteTest, LongDataFileNamesWork) {
-    const std::string directory = dir.Path() + std::string(80, 'v') + "/";
+    const std::string directory = dir.path() + std::string(80, 'v') + "/";
     std::filesystem::create_directory(directory);
     image.fields = {{"NAME", 'C', 5}};
     image.records = {image.Record({"eins"})};
     const std::string base = directory + "ADRESSEN";
     ASSERT_GT(base.size() + 4, 64u);
-    tabletest::WriteBytes(base + ".DBF", image.Build());
+    testing::WriteBytes(base + ".DBF", image.Build());
     DbfTable table(base);
     ASSERT_TRUE(table.IsUsable());
     EXPECT_EQ(table.FileName(), base + ".DBF");
@@ -222,11 +222,11 @@ TEST_F(TableWriteTest, MemoFileOnlyWithVersion83) {
     image.records = {image.Record({"1"})};
     tabletest::DbtImage memo;
     memo.memos = {"Hallo\x1A\x1A"};
-    const std::string base = dir.Path() + "M";
-    tabletest::WriteBytes(base + ".DBT", memo.Build());
+    const std::string base = dir.path() + "M";
+    testing::WriteBytes(base + ".DBT", memo.Build());
 
     image.withMemo = false;
-    tabletest::WriteBytes(base + ".DBF", image.Build());
+    testing::WriteBytes(base + ".DBF", image.Build());
     DbfTable plain(base);
     ASSERT_TRUE(plain.Open());
     EXPECT_FALSE(plain.HasMemo());
@@ -235,7 +235,7 @@ TEST_F(TableWriteTest, MemoFileOnlyWithVersion83) {
     plain.Close();
 
     image.withMemo = true;
-    tabletest::WriteBytes(base + ".DBF", image.Build());
+    testing::WriteBytes(base + ".DBF", image.Build());
     DbfTable withMemo(base);
     ASSERT_TRUE(withMemo.Open());
     EXPECT_TRUE(withMemo.HasMemo());

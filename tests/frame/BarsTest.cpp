@@ -160,17 +160,13 @@ void BarsTest::pressedButtonShowsItsHintUntilReleased() {
 }
 
 void BarsTest::printHintComesFromTheActiveWindow() {
-    TestEnvironment env;
-    env.createDatabase();
-    MainFrame frame;
-    TestChildren children(frame);
-    frame.show();
-    frame.setUp();
-    TestChild* list = children.made[static_cast<int>(ChildKind::AddressList)];
+    StartedFrame started;
+    MainFrame& frame = started.frame;
+    TestChild* list = started.child(ChildKind::AddressList);
     QVERIFY(list);
     list->printHint = "Druckt einen Briefumschlag mit der hervorgehobenen Adresse";
     frame.sendCommand(Command::OpenAppointmentWindow);
-    children.made[static_cast<int>(ChildKind::Appointment)]->printHint = "Druckt eine Liste der Termine aus";
+    started.child(ChildKind::Appointment)->printHint = "Druckt eine Liste der Termine aus";
     frame.mdiArea()->activatePreviousSubWindow();
     frame.mdiArea()->activateNextSubWindow();
     // The button waits for the envelope and print dialogs; the hint its press
@@ -181,7 +177,7 @@ void BarsTest::printHintComesFromTheActiveWindow() {
     QCOMPARE(shown(frame), QStringLiteral("Druckt eine Liste der Termine aus"));
     emit frame.topBar()->released(Command::Print);
     frame.barCommand(Command::Print);
-    QCOMPARE(children.made[static_cast<int>(ChildKind::Appointment)]->commands, std::vector<int>{Command::Print});
+    QCOMPARE(started.child(ChildKind::Appointment)->commands, std::vector<int>{Command::Print});
     frame.sendCommand(Command::OpenAddressList);
     emit frame.topBar()->pressed(Command::Print);
     QCOMPARE(shown(frame), QStringLiteral("Druckt einen Briefumschlag mit der hervorgehobenen Adresse"));
@@ -190,12 +186,8 @@ void BarsTest::printHintComesFromTheActiveWindow() {
 }
 
 void BarsTest::windowListEntriesUnderFenster() {
-    TestEnvironment env;
-    env.createDatabase();
-    MainFrame frame;
-    TestChildren children(frame);
-    frame.show();
-    frame.setUp();
+    StartedFrame started;
+    MainFrame& frame = started.frame;
     frame.sendCommand(Command::OpenAppointmentWindow);
     QMenu* windows = qobject_cast<QMenu*>(frame.commandAction(Command::FullScreenMode)->parent());
     QCOMPARE(frame.menuBar()->actions().at(4)->menu(), windows);
@@ -211,7 +203,7 @@ void BarsTest::windowListEntriesUnderFenster() {
     for (QAction* action : windows->actions())
         if (action->text() == QStringLiteral("&1 Adressenliste"))
             action->trigger();
-    QCOMPARE(frame.activeChild(), children.made[static_cast<int>(ChildKind::AddressList)]);
+    QCOMPARE(frame.activeChild(), started.child(ChildKind::AddressList));
 }
 
 void BarsTest::footerTextIsCutAfterEightyCharacters() {
@@ -225,16 +217,12 @@ void BarsTest::footerTextIsCutAfterEightyCharacters() {
 }
 
 void BarsTest::buttonStatesFollowTheActiveWindow() {
-    TestEnvironment env;
-    env.createDatabase();
-    MainFrame frame;
-    TestChildren children(frame);
-    frame.show();
-    frame.setUp();
-    TestChild* list = children.made[static_cast<int>(ChildKind::AddressList)];
+    StartedFrame started;
+    MainFrame& frame = started.frame;
+    TestChild* list = started.child(ChildKind::AddressList);
     list->enable = {694, 722, 695, 696, 697, 698, 699};
     frame.sendCommand(Command::OpenAppointmentWindow);
-    TestChild* appointments = children.made[static_cast<int>(ChildKind::Appointment)];
+    TestChild* appointments = started.child(ChildKind::Appointment);
     appointments->disable = {694, 722, 695, 696, 697, 698, 699};
     frame.mdiArea()->activatePreviousSubWindow();
     frame.mdiArea()->activateNextSubWindow();
@@ -333,11 +321,8 @@ void BarsTest::frameWithBothBarsLooksTidy() {
     TestEnvironment env;
     env.createDatabase();
     env.setNow(1995, 12, 12, 20, 22);
-    MainFrame frame;
-    RegisterFeatures(frame);
-    frame.resize(1000, 700);
-    frame.show();
-    frame.setUp();
+    StartedFrame started(env, {.testChildren = false, .registerWindows = RegisterFeatures, .size = {1000, 700}});
+    MainFrame& frame = started.frame;
     AddressTable& table = *addressTable();
     const char* names[][3] = {{"Albers", "Hamburg", "040 123456"}, {"Berger", "M\xFCnchen", "089 654321"},
                               {"Meier", "K\xF6ln", "0221 998877"}};

@@ -73,15 +73,13 @@ private slots:
 
 void MainFrameTest::firstStartInAnEmptyDirectoryOpensNothingAndAsksNothing() {
     TestEnvironment env;
-    MainFrame frame;
-    TestChildren children(frame);
-    frame.show();
-    frame.setUp();
+    StartedFrame started(env);
+    MainFrame& frame = started.frame;
 
     QVERIFY(!frame.databaseOpen());
     QVERIFY(frame.mdiArea()->subWindowList().isEmpty());
     QVERIFY(env.ui.messages().empty());
-    QCOMPARE(children.createdCount[static_cast<int>(ChildKind::AddressList)], 0);
+    QCOMPARE(started.created(ChildKind::AddressList), 0);
 
     // "&Adressen" / "&Liste" and packing both answer with the same warning.
     frame.commandAction(Command::OpenAddressList)->trigger();
@@ -105,13 +103,10 @@ void MainFrameTest::dataDirectoryWithoutData_data() {
 
 void MainFrameTest::dataDirectoryWithoutData() {
     QFETCH(bool, create);
-    TestEnvironment env;
     // Start on a working database, so the change must close it.
-    env.createDatabase();
-    MainFrame frame;
-    TestChildren children(frame);
-    frame.show();
-    frame.setUp();
+    StartedFrame started;
+    TestEnvironment& env = started.env;
+    MainFrame& frame = started.frame;
     QVERIFY(frame.databaseOpen());
     QVERIFY(frame.childWindow(ChildKind::AddressList));
     env.ui.clear();
@@ -141,7 +136,7 @@ void MainFrameTest::dataDirectoryWithoutData() {
         QCOMPARE(env.ui.messages().size(), std::size_t{1});
         // The list opens again on the new database.
         QVERIFY(frame.childWindow(ChildKind::AddressList));
-        QCOMPARE(children.createdCount[static_cast<int>(ChildKind::AddressList)], 2);
+        QCOMPARE(started.created(ChildKind::AddressList), 2);
     } else {
         // The old database is closed and the list answers the warning.
         QVERIFY(!addressTable());
@@ -203,26 +198,22 @@ void MainFrameTest::startWithDatabaseSetsOrdersAndOpensTheList() {
     TestEnvironment env;
     env.createDatabase();
     SettingsFile::writeInt("OPTIONEN", "KUNDENSORTIERUNG", 12);
-    MainFrame frame;
-    TestChildren children(frame);
-    frame.setUp();
+    StartedFrame started(env, {.show = false});
+    MainFrame& frame = started.frame;
     QVERIFY(frame.databaseOpen());
     QVERIFY(env.ui.messages().empty());
     QCOMPARE(addressTable()->ControllingIndex()->Expression(), addressTable()->FieldName(12));
     QCOMPARE(categoryTable()->ControllingIndex()->Expression(), categoryTable()->FieldName(1));
     QCOMPARE(appointmentTable()->ControllingIndex()->Expression(), appointmentTable()->FieldName(1));
-    QCOMPARE(children.createdCount[static_cast<int>(ChildKind::AddressList)], 1);
+    QCOMPARE(started.created(ChildKind::AddressList), 1);
     QCOMPARE(frame.mdiArea()->activeSubWindow()->windowTitle(), QStringLiteral("Adressenliste"));
     QCOMPARE(frame.lastTickDay(), Today());
 }
 
 void MainFrameTest::theProgramsOwnWindowsJoinTheFrame() {
-    TestEnvironment env;
-    env.createDatabase();
-    MainFrame frame;
-    RegisterFeatures(frame);
-    frame.show();
-    frame.setUp();
+    StartedFrame started({.testChildren = false, .registerWindows = RegisterFeatures});
+    TestEnvironment& env = started.env;
+    MainFrame& frame = started.frame;
     MdiChild* list = frame.childWindow(ChildKind::AddressList);
     QVERIFY(list);
     QCOMPARE(list->objectName(), QStringLiteral("ADRESSENLISTENFENSTER"));
@@ -269,11 +260,8 @@ void MainFrameTest::fullScreenModeAndMaximize() {
     TestEnvironment env;
     env.createDatabase();
     SettingsFile::writeInt("OPTIONEN", "VOLLBILDMODUS", 0);
-    MainFrame frame;
-    TestChildren children(frame);
-    frame.resize(800, 600);
-    frame.show();
-    frame.setUp();
+    StartedFrame started(env, {.size = {800, 600}});
+    MainFrame& frame = started.frame;
     QAction* mode = frame.commandAction(Command::FullScreenMode);
     QVERIFY(mode->isCheckable());
     QVERIFY(!mode->isChecked());
@@ -305,10 +293,8 @@ void MainFrameTest::childWindowsAreSingleInstances() {
     TestEnvironment env;
     env.createDatabase();
     SettingsFile::writeInt("OPTIONEN", "VOLLBILDMODUS", 0);
-    MainFrame frame;
-    TestChildren children(frame);
-    frame.show();
-    frame.setUp();
+    StartedFrame started(env);
+    MainFrame& frame = started.frame;
     frame.sendCommand(Command::OpenAppointmentWindow);
     QCOMPARE(frame.mdiArea()->subWindowList().size(), 2);
     QMdiSubWindow* list = qobject_cast<QMdiSubWindow*>(frame.childWindow(ChildKind::AddressList)->parentWidget());
@@ -317,7 +303,7 @@ void MainFrameTest::childWindowsAreSingleInstances() {
     // Asking for the open list again shows it maximized and active.
     frame.sendCommand(Command::OpenAddressList);
     QCOMPARE(frame.mdiArea()->subWindowList().size(), 2);
-    QCOMPARE(children.createdCount[static_cast<int>(ChildKind::AddressList)], 1);
+    QCOMPARE(started.created(ChildKind::AddressList), 1);
     QVERIFY(list->isMaximized());
     QCOMPARE(frame.mdiArea()->activeSubWindow(), list);
 
@@ -330,11 +316,9 @@ void MainFrameTest::childWindowsAreSingleInstances() {
 }
 
 void MainFrameTest::recordCommandsGoToTheActiveChildOnly() {
-    TestEnvironment env;
-    env.createDatabase();
-    MainFrame frame;
-    frame.show();
-    frame.setUp();
+    StartedFrame started({.testChildren = false});
+    TestEnvironment& env = started.env;
+    MainFrame& frame = started.frame;
     // No child: record commands from the menu and the bars do nothing.
     for (int command : {Command::New, Command::Save, Command::Delete, Command::First, Command::Dial}) {
         frame.commandAction(command)->trigger();
@@ -357,51 +341,42 @@ void MainFrameTest::recordCommandsGoToTheActiveChildOnly() {
 }
 
 void MainFrameTest::barCommandsPassWindowCommandsOnToTheFrame() {
-    TestEnvironment env;
-    env.createDatabase();
-    MainFrame frame;
-    TestChildren children(frame);
-    frame.show();
-    frame.setUp();
-    TestChild* list = children.made[static_cast<int>(ChildKind::AddressList)];
+    StartedFrame started;
+    MainFrame& frame = started.frame;
+    TestChild* list = started.child(ChildKind::AddressList);
     QVERIFY(list);
     // The list gives 402 a meaning of its own; 591 it passes on.
     list->handled = {Command::OpenAddressWindow};
     frame.barCommand(Command::OpenAppointmentWindow);
-    QCOMPARE(children.createdCount[static_cast<int>(ChildKind::Appointment)], 1);
+    QCOMPARE(started.created(ChildKind::Appointment), 1);
     frame.sendCommand(Command::OpenAddressList);
     frame.barCommand(Command::OpenAddressWindow);
     QCOMPARE(list->commands, (std::vector<int>{Command::OpenAppointmentWindow, Command::OpenAddressWindow}));
-    QCOMPARE(children.createdCount[static_cast<int>(ChildKind::Address)], 0);
+    QCOMPARE(started.created(ChildKind::Address), 0);
 }
 
 void MainFrameTest::internalCommandsReachTheAddressWindows() {
-    TestEnvironment env;
-    env.createDatabase();
-    MainFrame frame;
-    TestChildren children(frame);
-    frame.show();
-    frame.setUp();
+    StartedFrame started;
+    MainFrame& frame = started.frame;
     frame.sendCommand(Command::OpenAppointmentWindow);
     frame.openChildWindow(ChildKind::Address);
     frame.sendCommand(Command::RefreshCategories);
     frame.sendCommand(Command::RereadRecords);
     const std::vector<int> both{Command::RefreshCategories, Command::RereadRecords};
-    QCOMPARE(children.made[static_cast<int>(ChildKind::AddressList)]->commands, both);
-    QCOMPARE(children.made[static_cast<int>(ChildKind::Address)]->commands, both);
-    QVERIFY(children.made[static_cast<int>(ChildKind::Appointment)]->commands.empty());
+    QCOMPARE(started.child(ChildKind::AddressList)->commands, both);
+    QCOMPARE(started.child(ChildKind::Address)->commands, both);
+    QVERIFY(started.child(ChildKind::Appointment)->commands.empty());
 }
 
 void MainFrameTest::dayChangeAtTheFirstTickAfterMidnight() {
     TestEnvironment env;
     env.createDatabase();
     env.setNow(2026, 12, 22, 23, 59, 10);
-    MainFrame frame;
-    TestChildren children(frame);
-    frame.setUp();
+    StartedFrame started(env, {.show = false});
+    MainFrame& frame = started.frame;
     QVERIFY(frame.databaseOpen());
     frame.sendCommand(Command::OpenAppointmentWindow);
-    TestChild* appointments = children.made[static_cast<int>(ChildKind::Appointment)];
+    TestChild* appointments = started.child(ChildKind::Appointment);
 
     PeriodicAppointment item;
     item.Time = 900;
@@ -450,11 +425,9 @@ void MainFrameTest::packingThroughTheCommand_data() {
 
 void MainFrameTest::packingThroughTheCommand() {
     QFETCH(bool, confirm);
-    TestEnvironment env;
-    env.createDatabase();
-    MainFrame frame;
-    TestChildren children(frame);
-    frame.setUp();
+    StartedFrame started({.show = false});
+    TestEnvironment& env = started.env;
+    MainFrame& frame = started.frame;
     for (const char* name : {"Zander", "Albers", "Meier", "Berger"})
         appendAddress(name);
     AddressTable& table = *addressTable();
@@ -471,7 +444,7 @@ void MainFrameTest::packingThroughTheCommand() {
 
     AddressTable& after = *addressTable();
     QCOMPARE(after.RecordCount(), confirm ? 2 : 4);
-    QCOMPARE(children.createdCount[static_cast<int>(ChildKind::AddressList)], confirm ? 2 : 1);
+    QCOMPARE(started.created(ChildKind::AddressList), confirm ? 2 : 1);
     if (confirm) {
         // In the order of the sort field NAME1, deleted ones gone.
         QVERIFY(after.ControllingIndex());
@@ -495,11 +468,8 @@ void MainFrameTest::tilingFollowsTheArrangement() {
     TestEnvironment env;
     env.createDatabase();
     SettingsFile::writeInt("OPTIONEN", "FENSTERANORDNUNG", static_cast<std::int16_t>(arrangement));
-    MainFrame frame;
-    TestChildren children(frame);
-    frame.resize(900, 700);
-    frame.show();
-    frame.setUp();
+    StartedFrame started(env, {.size = {900, 700}});
+    MainFrame& frame = started.frame;
     frame.sendCommand(Command::OpenAppointmentWindow);
     frame.commandAction(Command::Tile)->trigger();
     const QList<QMdiSubWindow*> windows = frame.mdiArea()->subWindowList();
@@ -525,12 +495,10 @@ void MainFrameTest::closingAsksTheChildrenAndDestroyingClosesTheDatabase() {
     TestEnvironment env;
     env.createDatabase();
     {
-        MainFrame frame;
-        TestChildren children(frame);
-        frame.show();
-        frame.setUp();
+        StartedFrame started(env);
+        MainFrame& frame = started.frame;
         frame.sendCommand(Command::OpenAppointmentWindow);
-        TestChild* list = children.made[static_cast<int>(ChildKind::AddressList)];
+        TestChild* list = started.child(ChildKind::AddressList);
         // A window with unsaved changes it keeps refuses, and the program runs on.
         list->refuseClose = true;
         frame.commandAction(Command::Exit)->trigger();

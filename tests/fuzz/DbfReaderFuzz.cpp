@@ -7,14 +7,12 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "engine/DbfTable.h"
 #include "engine/EngineErrors.h"
 #include "engine/TableCheck.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace {
 
@@ -23,25 +21,11 @@ public:
     void ShowEngineMessage(const std::string&, const std::string&) override {}
 };
 
+// One directory for the whole run, gone when the fuzzer exits.
 const std::string& workBase() {
-    static const std::string base = [] {
-        std::string pattern = "/tmp/orvita-fuzz-dbf-XXXXXX";
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        static std::string directory = pattern;
-        std::atexit([] {
-            ::unlink((directory + "/T.DBF").c_str());
-            ::unlink((directory + "/T.DBT").c_str());
-            ::rmdir(directory.c_str());
-        });
-        return pattern + "/T";
-    }();
+    static const orvita::testing::TemporaryDirectory directory;
+    static const std::string base = directory.path() + "T";
     return base;
-}
-
-void writeFile(const std::string& name, const std::uint8_t* data, std::size_t size) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
 void readEveryField(orvita::DbfTable& table) {
@@ -65,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static QuietSink sink;
     orvita::SetEngineErrorSink(&sink);
     const std::string& base = workBase();
-    writeFile(base + ".DBF", data, size);
-    writeFile(base + ".DBT", nullptr, 0);
+    orvita::testing::WriteBytes(base + ".DBF", reinterpret_cast<const char*>(data), size);
+    orvita::testing::WriteBytes(base + ".DBT", "");
 
     (void)orvita::CheckTableFiles(base);
     orvita::DbfTable table(base);

@@ -7,15 +7,13 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/DbfTable.h"
 #include "engine/EngineErrors.h"
 #include "engine/TableCheck.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace {
 
@@ -50,19 +48,10 @@ std::vector<char> tableImage() {
     return bytes;
 }
 
+// One directory for the whole run, gone when the fuzzer exits.
 const std::string& workBase() {
-    static const std::string base = [] {
-        std::string pattern = "/tmp/orvita-fuzz-dbt-XXXXXX";
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        static std::string directory = pattern;
-        std::atexit([] {
-            ::unlink((directory + "/M.DBF").c_str());
-            ::unlink((directory + "/M.DBT").c_str());
-            ::rmdir(directory.c_str());
-        });
-        return pattern + "/M";
-    }();
+    static const orvita::testing::TemporaryDirectory directory;
+    static const std::string base = directory.path() + "M";
     return base;
 }
 
@@ -73,12 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::vector<char> table = tableImage();
     orvita::SetEngineErrorSink(&sink);
     const std::string& base = workBase();
-    {
-        std::ofstream dbf(base + ".DBF", std::ios::binary | std::ios::trunc);
-        dbf.write(table.data(), static_cast<std::streamsize>(table.size()));
-        std::ofstream dbt(base + ".DBT", std::ios::binary | std::ios::trunc);
-        dbt.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    orvita::testing::WriteBytes(base + ".DBF", table.data(), table.size());
+    orvita::testing::WriteBytes(base + ".DBT", reinterpret_cast<const char*>(data), size);
     (void)orvita::CheckTableFiles(base);
     orvita::DbfTable t(base);
     if (!t.Open())

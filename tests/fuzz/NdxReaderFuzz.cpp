@@ -5,30 +5,20 @@
 // what a sound file of this size could need, and must have ended by then).
 
 #include "engine/DbfIndex.h"
+#include "tests/support/TemporaryDirectory.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#include <unistd.h>
 
 using orvita::DbfIndex;
 
 namespace {
 
+// One directory for the whole run, gone when the fuzzer exits.
 const std::string& workBase() {
-    static const std::string base = [] {
-        std::string pattern = "/tmp/orvita-fuzz-ndx-XXXXXX";
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        static std::string directory = pattern;
-        std::atexit([] {
-            ::unlink((directory + "/KEY.NDX").c_str());
-            ::rmdir(directory.c_str());
-        });
-        return pattern + "/KEY";
-    }();
+    static const orvita::testing::TemporaryDirectory directory;
+    static const std::string base = directory.path() + "KEY";
     return base;
 }
 
@@ -44,11 +34,7 @@ void walk(DbfIndex& index, int first, int step, long limit) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string file = workBase() + ".NDX";
-    if (FILE* f = std::fopen(file.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
+    orvita::testing::WriteBytes(workBase() + ".NDX", reinterpret_cast<const char*>(data), size);
     DbfIndex index;
     if (!index.Open(workBase()))
         return 0;

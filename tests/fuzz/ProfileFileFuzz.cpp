@@ -4,40 +4,27 @@
 // twice changes nothing, and a removed key is gone.
 
 #include "platform/ProfileFile.h"
+#include "tests/support/TemporaryDirectory.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <unistd.h>
-
 using orvita::ProfileFile;
+using orvita::testing::ReadBytes;
+using orvita::testing::WriteBytes;
 
 namespace {
 
+// One directory for the whole run, gone when the fuzzer exits.
 const std::string& workFile() {
-    static const std::string path = [] {
-        std::string pattern = "/tmp/orvita-fuzz-XXXXXX";
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        static std::string directory = pattern;
-        std::atexit([] {
-            ::unlink((directory + "/ORVITA.INI").c_str());
-            ::rmdir(directory.c_str());
-        });
-        return pattern + "/ORVITA.INI";
-    }();
+    static const orvita::testing::TemporaryDirectory directory;
+    static const std::string path = directory.path() + "ORVITA.INI";
     return path;
-}
-
-std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Stops the run with the line of the broken promise.
@@ -86,10 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::string input(reinterpret_cast<const char*>(data), size);
     const std::string& path = workFile();
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << input;
-    }
+    WriteBytes(path, input);
     const ProfileFile file(path);
     const auto names = candidateNames(input);
     std::vector<std::optional<std::string>> before;
@@ -124,9 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(file.read(s, k) == before[i]);
     }
 
-    const std::string written = fileBytes(path);
+    const std::string written = ReadBytes(path);
     FUZZ_CHECK(file.write(section, key, value));
-    FUZZ_CHECK(fileBytes(path) == written);
+    FUZZ_CHECK(ReadBytes(path) == written);
 
     FUZZ_CHECK(file.remove(section, key));
     FUZZ_CHECK(!file.read(section, key));

@@ -1,13 +1,16 @@
 #pragma once
 
 // A fresh directory under the system's temporary place, removed with all it
-// holds when the test is done; plus byte-exact file helpers for it.
+// holds when the test is done; plus byte-exact file helpers for it. Header
+// only, so that the fuzz targets can use it without the test libraries.
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvita::testing {
@@ -16,12 +19,12 @@ class TemporaryDirectory {
 public:
     TemporaryDirectory() {
         std::string pattern = (std::filesystem::temp_directory_path() / "orvita-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            path_ = pattern + "/";
+        // Without it a test would write into whatever directory it runs in.
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("no temporary directory: " + pattern);
+        path_ = pattern + "/";
     }
     ~TemporaryDirectory() {
-        if (path_.empty())
-            return;
         std::error_code ignored;
         // Give back write permission a test may have taken away, so all can go.
         std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
@@ -35,7 +38,7 @@ public:
     TemporaryDirectory(const TemporaryDirectory&) = delete;
     TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
 
-    // With a closing '/'; empty when the directory could not be made.
+    // With a closing '/'.
     const std::string& path() const { return path_; }
 
     std::vector<std::string> entries() const {
@@ -49,14 +52,27 @@ private:
     std::string path_;
 };
 
-inline std::string ReadBytes(const std::string& path) {
+// File contents for the tests that look at single bytes of a binary file.
+using Bytes = std::vector<unsigned char>;
+
+// The whole file as text (the default) or as Bytes; empty when it cannot be read.
+template <typename Container = std::string>
+Container ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return Container(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-inline void WriteBytes(const std::string& path, const std::string& bytes) {
+inline void WriteBytes(const std::string& path, const char* data, std::size_t size) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
+    out.write(data, static_cast<std::streamsize>(size));
+}
+
+inline void WriteBytes(const std::string& path, std::string_view bytes) {
+    WriteBytes(path, bytes.data(), bytes.size());
+}
+
+inline void WriteBytes(const std::string& path, const Bytes& bytes) {
+    WriteBytes(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 } // namespace orvita::testing

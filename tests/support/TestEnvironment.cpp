@@ -19,15 +19,9 @@ TestEnvironment::TestEnvironment() {
 }
 
 void TestEnvironment::setNow(int year, int month, int day, int hour, int minute, int second) {
-    ClockReading reading;
-    reading.year = year;
-    reading.month = month;
-    reading.day = day;
-    reading.hour = hour;
-    reading.minute = minute;
-    reading.second = second;
-    reading.weekDay = DayNumberToDate(DateToDayNumber(day, month, year)).WeekDay;
-    clock_.set(reading);
+    const int weekDay = DayNumberToDate(DateToDayNumber(day, month, year)).WeekDay;
+    clock_.set({.year = year, .month = month, .day = day, .weekDay = weekDay, .hour = hour, .minute = minute,
+                .second = second});
 }
 
 void TestEnvironment::createDatabase() { CreateDatabase(); }

@@ -55,13 +55,7 @@ TEST(DateTimeKey, MomentsCompareAcrossTheCentury) {
 }
 
 TEST(DateTimeKey, NowKeyFromTheClock) {
-    ClockReading r;
-    r.year = 2026;
-    r.month = 12;
-    r.day = 22;
-    r.hour = 14;
-    r.minute = 30;
-    FixedClock clock(r);
+    FixedClock clock({.year = 2026, .month = 12, .day = 22, .hour = 14, .minute = 30});
     ScopedClock scoped(clock);
     EXPECT_EQ(NowKey(), "2612221430");
 }

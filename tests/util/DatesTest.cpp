@@ -114,13 +114,7 @@ TEST(Dates, Texts) {
 }
 
 TEST(Dates, TodayReadsTheInstalledClock) {
-    ClockReading r;
-    r.year = 1995;
-    r.month = 12;
-    r.day = 12;
-    r.hour = 20;
-    r.minute = 22;
-    FixedClock clock(r);
+    FixedClock clock({.year = 1995, .month = 12, .day = 12, .hour = 20, .minute = 22});
     ScopedClock scoped(clock);
     EXPECT_EQ(Today(), 13129);
     EXPECT_EQ(TodayText(), "Di, 12.12.1995");

@@ -9,13 +9,7 @@ using namespace orvita;
 namespace {
 
 ClockReading at(int hour, int minute) {
-    ClockReading r;
-    r.year = 1995;
-    r.month = 12;
-    r.day = 12;
-    r.hour = hour;
-    r.minute = minute;
-    return r;
+    return {.year = 1995, .month = 12, .day = 12, .hour = hour, .minute = minute};
 }
 
 TEST(Times, Arithmetic) {
