@@ -47,7 +47,6 @@ constexpr int NoteFieldId = 100;
 constexpr int NoteMaxLength = 249;
 constexpr int ListTextLimit = 39;
 constexpr int ScrollStep = 10;
-constexpr int BankDetailsCommand = 680;
 
 struct Rect {
     int x, y, w, h;
@@ -245,9 +244,9 @@ void AddressWindow::createControls() {
         texts_[static_cast<std::size_t>(i)]->installEventFilter(this);
 
     bankButton_ = new QPushButton(uiText("&Bankverbindung"), f);
-    bankButton_->setProperty(ControlIdProperty, BankDetailsCommand);
+    bankButton_->setProperty(ControlIdProperty, Command::BankDetails);
     place(bankButton_, {30, 380, 120, 30});
-    connect(bankButton_, &QPushButton::clicked, this, [this] { handleCommand(BankDetailsCommand); });
+    connect(bankButton_, &QPushButton::clicked, this, [this] { handleCommand(Command::BankDetails); });
     textButton_ = new QPushButton(uiText("Te&xt"), f);
     textButton_->setProperty(ControlIdProperty, Command::OpenNotesWindow);
     place(textButton_, {30, 420, 120, 30});

@@ -31,7 +31,6 @@
 namespace orvita {
 namespace {
 
-constexpr int BankDetailsCommand = 680;
 constexpr int PhonePrefixFirst = 729;
 constexpr int PhonePrefixLast = 731;
 
@@ -91,7 +90,7 @@ bool AddressWindow::handleCommand(int command) {
     case Command::Envelope:
         // The envelope dialog joins the program later.
         return true;
-    case BankDetailsCommand:
+    case Command::BankDetails:
         editBankDetails();
         return true;
     case Command::OpenNotesWindow: openNotes(); return true;
