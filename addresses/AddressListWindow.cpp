@@ -38,8 +38,6 @@
 namespace orvita {
 namespace {
 
-std::int32_t editedNumber = -1;
-
 constexpr int ViewTop = 60;
 constexpr int ViewBottom = 35;
 constexpr int MarkedFrameMinimum = 160;
@@ -54,10 +52,17 @@ int primaryScreenWidth() {
     return screen ? screen->geometry().width() : AddressListWindow::NarrowScreenWidth;
 }
 
-} // namespace
+// The stored address the entry window shows, -1 without an entry window or
+// while it shows a new one.
+std::int32_t entryWindowNumber() {
+    MainFrame* frame = MainFrame::instance();
+    if (!frame)
+        return -1;
+    const auto* entry = dynamic_cast<const AddressWindow*>(frame->childWindow(ChildKind::Address));
+    return entry ? entry->shownNumber() : -1;
+}
 
-std::int32_t editedAddressNumber() { return editedNumber; }
-void setEditedAddressNumber(std::int32_t number) { editedNumber = number; }
+} // namespace
 
 void RegisterAddressListWindow(MainFrame& frame) {
     frame.setChildFactory(ChildKind::AddressList, []() -> MdiChild* {
@@ -306,7 +311,7 @@ void AddressListWindow::deleteHighlighted() {
     // No highlighted row: nothing to delete (and no entry window to compare with).
     if (number < 0)
         return;
-    if (number == editedAddressNumber()) {
+    if (number == entryWindowNumber()) {
         ShowMessage("Adresse wird momentan bearbeitet!", "Warnung!", MessageIcon::Information, MessageButtons::Ok,
                     this);
         return;

@@ -41,11 +41,6 @@ class AddressListView;
 class DbfTable;
 class MainFrame;
 
-// NUMMER of the address shown in the address entry window, -1 for none
-// (the entry window keeps it; the list refuses to delete that address).
-std::int32_t editedAddressNumber();
-void setEditedAddressNumber(std::int32_t number);
-
 // Makes Command::OpenAddressList of the frame open the address list on the
 // open database.
 void RegisterAddressListWindow(MainFrame& frame);

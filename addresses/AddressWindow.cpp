@@ -155,7 +155,6 @@ AddressWindow::AddressWindow(DbfTable& addresses, CategorySource categories, QWi
 
 AddressWindow::~AddressWindow() {
     closeNotes();
-    setEditedAddressNumber(-1);
 }
 
 void AddressWindow::createControls() {
@@ -363,7 +362,7 @@ bool AddressWindow::loadAddress(std::int32_t number) {
     record_ = LoadAddress(addresses_);
     isDirty_ = false;
     showRecord();
-    setEditedAddressNumber(record_.Nummer);
+    shownNumber_ = record_.Nummer;
     numberField_->setEnabled(false);
     setCaptionText(record_.Name1);
     markUnmodified();
@@ -375,7 +374,7 @@ bool AddressWindow::loadAddress(std::int32_t number) {
 
 void AddressWindow::newAddress() {
     closeNotes();
-    setEditedAddressNumber(-1);
+    shownNumber_ = -1;
     record_ = EmptyAddress();
     record_.Nummer = SettingsFile::readLong("NUMMERNKREISE", "ADRESSNUMMER", 1);
     showRecord();

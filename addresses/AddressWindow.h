@@ -77,6 +77,9 @@ public:
     const AddressRecord& record() const { return record_; }
     AddressRecord& record() { return record_; }
     bool isNew() const { return isNew_; }
+    // NUMMER of the stored address shown, -1 while a new one is (the list
+    // refuses to delete the address shown here).
+    std::int32_t shownNumber() const { return shownNumber_; }
 
     // --- operations (the old window's virtual slots) ----------------------------
     void refresh() override; // applyFieldLabels
@@ -143,6 +146,7 @@ private:
     AddressRecord record_;
     bool isNew_ = false;
     bool isDirty_ = false;
+    std::int32_t shownNumber_ = -1;
     DayNumber loadedDate_ = 0;
 
     // What markUnmodified remembers.

@@ -175,7 +175,7 @@ bool AddressWindow::save() {
         ok = SaveAddress(addresses_, record_, wasNew, win1252Text(categoryCombo()), addressSortOrder());
         if (ok) {
             if (wasNew) {
-                setEditedAddressNumber(record_.Nummer);
+                shownNumber_ = record_.Nummer;
                 numberField().setEnabled(false);
             }
             setCaptionText(record_.Name1);
