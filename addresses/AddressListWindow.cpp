@@ -312,14 +312,14 @@ void AddressListWindow::deleteHighlighted() {
     if (number < 0)
         return;
     if (number == entryWindowNumber()) {
-        ShowMessage("Adresse wird momentan bearbeitet!", "Warnung!", MessageIcon::Information, MessageButtons::Ok,
-                    this);
+        messageBox(this, "Adresse wird momentan bearbeitet!", "Warnung!", MessageIcon::Information,
+                   MessageButtons::Ok);
         return;
     }
     if (!addresses_.FindNummer(number, false))
         return;
     const AddressRecord address = LoadAddress(addresses_);
-    if (ShowMessage(DeleteQuestion(address), "Warnung!", MessageIcon::Stop, MessageButtons::YesNo, this) !=
+    if (messageBox(this, DeleteQuestion(address), "Warnung!", MessageIcon::Stop, MessageButtons::YesNo) !=
         MessageAnswer::Yes)
         return;
     if (addresses_.FindNummer(address.Nummer, false))

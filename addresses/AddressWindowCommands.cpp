@@ -157,7 +157,7 @@ bool AddressWindow::validate() {
     switch (check) {
     case AddressCheck::Ok: break;
     case AddressCheck::Duplicate:
-        ShowMessage(AddressCheckMessage(check), DuplicateCaption, MessageIcon::Exclamation, MessageButtons::Ok, this);
+        messageBox(this, AddressCheckMessage(check), DuplicateCaption, MessageIcon::Exclamation, MessageButtons::Ok);
         textField("NAME1")->setFocus();
         break;
     default: warn(this, AddressCheckMessage(check)); break;

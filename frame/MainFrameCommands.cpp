@@ -266,8 +266,8 @@ void MainFrame::runIdleTextDialog() {
         return;
     }
     SettingsFile::writeString("OPTIONEN", "FUSSZEILENTEXT", text);
-    ShowMessage("Starten Sie das Programm neu,\r\num diese Funktion wirksam zu machen!", ProgramCaption,
-                MessageIcon::Information, MessageButtons::Ok, this);
+    messageBox(this, "Starten Sie das Programm neu,\r\num diese Funktion wirksam zu machen!", ProgramCaption,
+               MessageIcon::Information, MessageButtons::Ok);
 }
 
 void MainFrame::runAboutDialog() {

@@ -90,8 +90,8 @@ void MainFrame::backupReminder() {
     const std::int64_t lastBackup = SettingsFile::readLong("OPTIONEN", "BACKUP", today);
     if (static_cast<std::int64_t>(today) - lastBackup <= 4)
         return;
-    ShowMessage("Sie sollten Ihre Daten wieder einmal sichern!", WarningCaption, MessageIcon::Information,
-                MessageButtons::Ok, this);
+    messageBox(this, "Sie sollten Ihre Daten wieder einmal sichern!", WarningCaption, MessageIcon::Information,
+               MessageButtons::Ok);
     SettingsFile::writeLong("OPTIONEN", "BACKUP", today);
 }
 
@@ -138,8 +138,8 @@ void MainFrame::changeDataDirectory() {
         enterDataDirectory();
         bool open = OpenDatabase();
         if (!open &&
-            ShowMessage("In diesem Verzeichnis existieren keine passenden Daten!\r\nNeue Datenbank erzeugen?",
-                        WarningCaption, MessageIcon::Question, MessageButtons::YesNo, this) == MessageAnswer::Yes) {
+            messageBox(this, "In diesem Verzeichnis existieren keine passenden Daten!\r\nNeue Datenbank erzeugen?",
+                       WarningCaption, MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes) {
             CreateDatabase();
             open = OpenDatabase();
         }
@@ -154,8 +154,8 @@ void MainFrame::changeDataDirectory() {
 void MainFrame::packTables() {
     if (!requireOpenDatabase())
         return;
-    if (ShowMessage("Sichern Sie vorher alle Daten!\r\nWeiter?", WarningCaption, MessageIcon::Question,
-                    MessageButtons::YesNo, this) != MessageAnswer::Yes)
+    if (messageBox(this, "Sichern Sie vorher alle Daten!\r\nWeiter?", WarningCaption, MessageIcon::Question,
+                   MessageButtons::YesNo) != MessageAnswer::Yes)
         return;
     closeAllChildWindows();
     {
