@@ -4,7 +4,6 @@
 #include "addresses/AddressWindow.h"
 
 #include "database/AddressTable.h"
-#include "database/DataDirectory.h"
 #include "database/TableSet.h"
 #include "engine/DbfTable.h"
 #include "widgets/ProgressDialog.h"
@@ -24,7 +23,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -284,7 +282,6 @@ void AddressListWindow::sortBy(int field) {
 }
 
 void AddressListWindow::chooseSortOrder() {
-    QDir::setCurrent(pathText(DataDirectory()));
     AddressListSortDialog::run(addresses_, this);
     listView_->invalidateAll();
     listView_->moveBy(TableView::First);

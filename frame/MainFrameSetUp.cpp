@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QLabel>
 #include <QMdiArea>
 #include <QTimer>
@@ -25,16 +24,6 @@ namespace {
 
 // "DATENPFAD" holds at most this many characters.
 constexpr std::size_t DataPathLimit = 139;
-
-// The data directory as the current directory: the engine's scratch index
-// files go there.
-void enterDataDirectory() {
-    std::string directory = DataDirectory();
-    while (directory.size() > 1 && directory.back() == '/')
-        directory.pop_back();
-    if (!directory.empty())
-        QDir::setCurrent(pathText(directory));
-}
 
 } // namespace
 
@@ -69,7 +58,6 @@ void MainFrame::setUp() {
     {
         WaitCursor wait;
         showStartPicture();
-        enterDataDirectory();
         commandAction(Command::FullScreenMode)->setChecked(fullScreenMode_);
         openDatabaseHere();
         if (databaseOpen_)
@@ -119,7 +107,7 @@ void MainFrame::timerTick() {
 
 void MainFrame::changeDataDirectory() {
     const std::string chosen =
-        userInteraction().chooseDirectory("Datenverzeichnis ausw\xE4hlen", pathBytes(QDir::currentPath()), this);
+        userInteraction().chooseDirectory("Datenverzeichnis ausw\xE4hlen", DataDirectory(), this);
     if (chosen.empty())
         return;
     if (chosen.size() > DataPathLimit) {
@@ -135,7 +123,6 @@ void MainFrame::changeDataDirectory() {
         closeAllChildWindows();
         if (databaseOpen_)
             CloseDatabase();
-        enterDataDirectory();
         bool open = OpenDatabase();
         if (!open &&
             messageBox(this, "In diesem Verzeichnis existieren keine passenden Daten!\r\nNeue Datenbank erzeugen?",
