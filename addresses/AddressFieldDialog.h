@@ -9,7 +9,6 @@
 #include <QDialog>
 
 #include <memory>
-#include <string>
 
 namespace Ui {
 class ADRESSFIELDDLG;

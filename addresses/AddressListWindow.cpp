@@ -15,7 +15,6 @@
 #include "addresses/CategoryDialog.h"
 #include "frame/Commands.h"
 #include "widgets/ControlId.h"
-#include "widgets/Look3D.h"
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
 #include "widgets/UiText.h"

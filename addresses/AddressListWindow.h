@@ -24,7 +24,6 @@
 #include "frame/TableWindow.h"
 
 #include <cstdint>
-#include <string>
 
 class QButtonGroup;
 class QCheckBox;

@@ -6,7 +6,6 @@
 #include "database/TableSet.h"
 #include "engine/DbfTable.h"
 #include "addresses/AddressListFilter.h"
-#include "addresses/AddressListWindow.h"
 #include "addresses/AddressWindowRules.h"
 #include "frame/Commands.h"
 #include "widgets/ControlId.h"

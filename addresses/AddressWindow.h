@@ -29,10 +29,8 @@
 #include "platform/UserInteraction.h"
 #include "util/Dates.h"
 
-
 #include <array>
 #include <cstdint>
-#include <string>
 
 class QButtonGroup;
 class QCheckBox;

@@ -10,7 +10,6 @@
 #include "widgets/ProgressDialog.h"
 #include "addresses/AddressListFilter.h"
 #include "addresses/AddressListSearchDialog.h"
-#include "addresses/AddressListWindow.h"
 #include "database/AddressSaving.h"
 #include "addresses/BankDialog.h"
 #include "frame/CommandHints.h"

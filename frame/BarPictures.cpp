@@ -4,7 +4,6 @@
 #include "widgets/Look3D.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QPolygon>
 
 namespace orvita {

@@ -26,7 +26,6 @@
 #include <QMainWindow>
 #include <QPointer>
 
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>

@@ -16,8 +16,6 @@
 #include <QMdiSubWindow>
 #include <QMetaObject>
 
-#include <algorithm>
-
 namespace orvita {
 namespace {
 

@@ -13,7 +13,6 @@
 #include "util/SettingsFile.h"
 #include "util/Times.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
