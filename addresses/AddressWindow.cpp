@@ -156,7 +156,21 @@ AddressWindow::~AddressWindow() {
     closeNotes();
 }
 
+// Created in the old form's order: it is the tab order and, where controls
+// overlap their frames, the stacking order.
 void AddressWindow::createControls() {
+    createTopRow();
+    createFrames();
+    createNumberDateAndSalutation();
+    createTextFields();
+    createButtonsAndNote();
+    for (QWidget* child : form_->findChildren<QWidget*>())
+        watchKeys(child);
+    setFocusProxy(texts_[0]);
+}
+
+// Category, private or business, marked.
+void AddressWindow::createTopRow() {
     QWidget* f = form_;
     groupBox(f, "", {10, 2, 270, 44});
     auto* categoryLabel = new QLabel(uiText("&Kategorie:"), f);
@@ -187,12 +201,19 @@ void AddressWindow::createControls() {
     markedBox_ = new QCheckBox(uiText("&Markiert"), f);
     markedBox_->setProperty(ControlIdProperty, MarkedBoxId);
     place(markedBox_, {555, 15, 85, 25});
+}
 
+// The boxes around the address, the free fields, the phones and the note.
+void AddressWindow::createFrames() {
+    QWidget* f = form_;
     groupBox(f, "Adresse", {10, 50, 420, 265});
     greyRectangle(f, {445, 60, 275, 105});
     groupBox(f, "Telefonverbindung", {445, 170, 276, 145});
     groupBox(f, "Noti&z", {200, 320, 520, 170});
+}
 
+void AddressWindow::createNumberDateAndSalutation() {
+    QWidget* f = form_;
     auto* numberLabel = new QLabel(uiText("N&ummer:"), f);
     place(numberLabel, {25, 72, 93, 25});
     numberField_ = new NumberField(f);
@@ -221,7 +242,11 @@ void AddressWindow::createControls() {
     limitInput(*salutationList_, ListTextLimit);
     place(salutationList_, {120, 100, 300, 25});
     salutationLabel->setBuddy(salutationList_);
+}
 
+// The name, address, free and phone fields with their captions.
+void AddressWindow::createTextFields() {
+    QWidget* f = form_;
     for (int i = 0; i < 15; ++i) {
         const TextControl& c = controls[i];
         auto* label = new QLabel(c.label ? uiText(c.label) : QString(), f);
@@ -240,7 +265,11 @@ void AddressWindow::createControls() {
     // Entering TEL2..TEL4 may take the prefix of the number above.
     for (int i = FirstPhone + 1; i < FirstPhone + 4; ++i)
         texts_[static_cast<std::size_t>(i)]->installEventFilter(this);
+}
 
+// The bank and text buttons and the short note.
+void AddressWindow::createButtonsAndNote() {
+    QWidget* f = form_;
     bankButton_ = new QPushButton(uiText("&Bankverbindung"), f);
     bankButton_->setProperty(ControlIdProperty, Command::BankDetails);
     place(bankButton_, {30, 380, 120, 30});
@@ -254,10 +283,6 @@ void AddressWindow::createControls() {
     noteField_->setObjectName(QStringLiteral("INFO"));
     noteField_->setProperty(ControlIdProperty, NoteFieldId);
     place(noteField_, {210, 340, 500, 140});
-
-    for (QWidget* child : f->findChildren<QWidget*>())
-        watchKeys(child);
-    setFocusProxy(texts_[0]);
 }
 
 QLineEdit* AddressWindow::textField(const char* fieldName) const {

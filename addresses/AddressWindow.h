@@ -127,6 +127,11 @@ protected:
 
 private:
     void createControls();
+    void createTopRow();
+    void createFrames();
+    void createNumberDateAndSalutation();
+    void createTextFields();
+    void createButtonsAndNote();
     void watchKeys(QWidget* widget);
     void showCategory();
     void navigate(int command);
