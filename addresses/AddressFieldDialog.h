@@ -1,6 +1,6 @@
 #pragma once
 
-// "ADRESSFIELDDLG" (command 685): the labels of the entry form's name,
+// "ADRESSFIELDDLG" (Command::FieldLabels): the labels of the entry form's name,
 // phone and free fields, "FELD"1..17 of "ADRESSVERWALTUNG" in fields
 // 101..117 (at most 14 characters each). OK writes every key, an empty field
 // as an empty value, so the form then shows an empty label (its built-in
@@ -9,7 +9,6 @@
 #include <QDialog>
 
 #include <memory>
-#include <string>
 
 namespace Ui {
 class ADRESSFIELDDLG;

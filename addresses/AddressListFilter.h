@@ -46,8 +46,8 @@ inline constexpr std::size_t CategoryFilterLimit = 40;
 // characters, default NAME1/NAME2); all takes "Name 1" and "Name 2".
 std::array<std::string, 5> AddressListTitles(PartnerChoice choice);
 
-// The field a sort button orders by (695..699: NAME1, NAME2, PLZ, ORT,
-// TEL1); 0 for any other command.
+// The field a sort button orders by (Command::SortByName1 ... SortByPhone:
+// NAME1, NAME2, PLZ, ORT, TEL1); 0 for any other command.
 int SortFieldOfCommand(int command);
 
 // The fields the sort dialog offers, in field order (all but PRIVAT,

@@ -27,8 +27,8 @@ std::string AddressListSearchDialog::ask(QWidget* parent) {
         return {};
     std::string text;
     if (!dialog.text(text)) {
-        ShowMessage("Der Suchtext enth\xE4lt Zeichen, die in den Adressen nicht vorkommen k\xF6nnen!", "Warnung!",
-                    MessageIcon::Exclamation, MessageButtons::Ok, parent);
+        messageBox(parent, "Der Suchtext enth\xE4lt Zeichen, die in den Adressen nicht vorkommen k\xF6nnen!",
+                   "Warnung!", MessageIcon::Exclamation, MessageButtons::Ok);
         return {};
     }
     return text;

@@ -4,7 +4,6 @@
 #include "addresses/AddressWindow.h"
 
 #include "database/AddressTable.h"
-#include "database/DataDirectory.h"
 #include "database/TableSet.h"
 #include "engine/DbfTable.h"
 #include "widgets/ProgressDialog.h"
@@ -16,7 +15,6 @@
 #include "addresses/CategoryDialog.h"
 #include "frame/Commands.h"
 #include "widgets/ControlId.h"
-#include "widgets/Look3D.h"
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
 #include "widgets/UiText.h"
@@ -24,7 +22,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,8 +34,6 @@
 
 namespace orvita {
 namespace {
-
-std::int32_t editedNumber = -1;
 
 constexpr int ViewTop = 60;
 constexpr int ViewBottom = 35;
@@ -54,10 +49,17 @@ int primaryScreenWidth() {
     return screen ? screen->geometry().width() : AddressListWindow::NarrowScreenWidth;
 }
 
-} // namespace
+// The stored address the entry window shows, -1 without an entry window or
+// while it shows a new one.
+std::int32_t entryWindowNumber() {
+    MainFrame* frame = MainFrame::instance();
+    if (!frame)
+        return -1;
+    const auto* entry = dynamic_cast<const AddressWindow*>(frame->childWindow(ChildKind::Address));
+    return entry ? entry->shownNumber() : -1;
+}
 
-std::int32_t editedAddressNumber() { return editedNumber; }
-void setEditedAddressNumber(std::int32_t number) { editedNumber = number; }
+} // namespace
 
 void RegisterAddressListWindow(MainFrame& frame) {
     frame.setChildFactory(ChildKind::AddressList, []() -> MdiChild* {
@@ -279,7 +281,6 @@ void AddressListWindow::sortBy(int field) {
 }
 
 void AddressListWindow::chooseSortOrder() {
-    QDir::setCurrent(pathText(DataDirectory()));
     AddressListSortDialog::run(addresses_, this);
     listView_->invalidateAll();
     listView_->moveBy(TableView::First);
@@ -306,15 +307,15 @@ void AddressListWindow::deleteHighlighted() {
     // No highlighted row: nothing to delete (and no entry window to compare with).
     if (number < 0)
         return;
-    if (number == editedAddressNumber()) {
-        ShowMessage("Adresse wird momentan bearbeitet!", "Warnung!", MessageIcon::Information, MessageButtons::Ok,
-                    this);
+    if (number == entryWindowNumber()) {
+        messageBox(this, "Adresse wird momentan bearbeitet!", "Warnung!", MessageIcon::Information,
+                   MessageButtons::Ok);
         return;
     }
     if (!addresses_.FindNummer(number, false))
         return;
     const AddressRecord address = LoadAddress(addresses_);
-    if (ShowMessage(DeleteQuestion(address), "Warnung!", MessageIcon::Stop, MessageButtons::YesNo, this) !=
+    if (messageBox(this, DeleteQuestion(address), "Warnung!", MessageIcon::Stop, MessageButtons::YesNo) !=
         MessageAnswer::Yes)
         return;
     if (addresses_.FindNummer(address.Nummer, false))

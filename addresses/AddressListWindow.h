@@ -6,23 +6,24 @@
 // old window's; on a screen narrower than 800 pixels the window scrolls its
 // contents sideways in steps of 10 pixels so every control stays reachable.
 //
-// Commands it carries out (handleCommand): 557-560 and 612 through
-// TableWindow; 562 delete, 569 category editor, 695-699 sort, 704 help, 722
-// text search, 705 reload categories, 711 re-read. 684 and 690 go on to the frame, and so
-// do 402 for 402/561/576/597 and 588 for 566 (the frame opens those
-// windows once they exist); handing the address over to them (567) joins
-// with them. Envelope and clipboard copy (587, 694, 713) are taken but do
-// nothing until they exist.
+// Commands it carries out (handleCommand; names in Command): First ... Last
+// and SortOrder through TableWindow; Delete, NewCategory (category editor),
+// SortByName1 ... SortByPhone, Help, TextSearch, RefreshCategories (reload
+// categories), RereadRecords (re-read). Query and MailMerge go on to the
+// frame, and so do OpenAddressWindow for OpenAddressWindow, New, Show and
+// GoToCurrent (the address then handed to the entry window), and
+// OpenDialDialog for Dial (the frame opens that dialog once it exists).
+// Copy copies the highlighted address; Print and Envelope are taken but do
+// nothing until the envelope dialog exists.
 //
 // The frame creates it through the factory RegisterAddressListWindow puts
-// in place (command 403).
+// in place (Command::OpenAddressList).
 
 #include "addresses/AddressListFilter.h"
 #include "addresses/CategoryComboBox.h"
 #include "frame/TableWindow.h"
 
 #include <cstdint>
-#include <string>
 
 class QButtonGroup;
 class QCheckBox;
@@ -39,12 +40,8 @@ class AddressListView;
 class DbfTable;
 class MainFrame;
 
-// NUMMER of the address shown in the address entry window, -1 for none
-// (the entry window keeps it; the list refuses to delete that address).
-std::int32_t editedAddressNumber();
-void setEditedAddressNumber(std::int32_t number);
-
-// Makes command 403 of the frame open the address list on the open database.
+// Makes Command::OpenAddressList of the frame open the address list on the
+// open database.
 void RegisterAddressListWindow(MainFrame& frame);
 
 class AddressListWindow : public TableWindow {

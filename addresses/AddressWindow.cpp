@@ -6,7 +6,6 @@
 #include "database/TableSet.h"
 #include "engine/DbfTable.h"
 #include "addresses/AddressListFilter.h"
-#include "addresses/AddressListWindow.h"
 #include "addresses/AddressWindowRules.h"
 #include "frame/Commands.h"
 #include "widgets/ControlId.h"
@@ -47,7 +46,6 @@ constexpr int NoteFieldId = 100;
 constexpr int NoteMaxLength = 249;
 constexpr int ListTextLimit = 39;
 constexpr int ScrollStep = 10;
-constexpr int BankDetailsCommand = 680;
 
 struct Rect {
     int x, y, w, h;
@@ -156,10 +154,23 @@ AddressWindow::AddressWindow(DbfTable& addresses, CategorySource categories, QWi
 
 AddressWindow::~AddressWindow() {
     closeNotes();
-    setEditedAddressNumber(-1);
 }
 
+// Created in the old form's order: it is the tab order and, where controls
+// overlap their frames, the stacking order.
 void AddressWindow::createControls() {
+    createTopRow();
+    createFrames();
+    createNumberDateAndSalutation();
+    createTextFields();
+    createButtonsAndNote();
+    for (QWidget* child : form_->findChildren<QWidget*>())
+        watchKeys(child);
+    setFocusProxy(texts_[0]);
+}
+
+// Category, private or business, marked.
+void AddressWindow::createTopRow() {
     QWidget* f = form_;
     groupBox(f, "", {10, 2, 270, 44});
     auto* categoryLabel = new QLabel(uiText("&Kategorie:"), f);
@@ -190,12 +201,19 @@ void AddressWindow::createControls() {
     markedBox_ = new QCheckBox(uiText("&Markiert"), f);
     markedBox_->setProperty(ControlIdProperty, MarkedBoxId);
     place(markedBox_, {555, 15, 85, 25});
+}
 
+// The boxes around the address, the free fields, the phones and the note.
+void AddressWindow::createFrames() {
+    QWidget* f = form_;
     groupBox(f, "Adresse", {10, 50, 420, 265});
     greyRectangle(f, {445, 60, 275, 105});
     groupBox(f, "Telefonverbindung", {445, 170, 276, 145});
     groupBox(f, "Noti&z", {200, 320, 520, 170});
+}
 
+void AddressWindow::createNumberDateAndSalutation() {
+    QWidget* f = form_;
     auto* numberLabel = new QLabel(uiText("N&ummer:"), f);
     place(numberLabel, {25, 72, 93, 25});
     numberField_ = new NumberField(f);
@@ -224,7 +242,11 @@ void AddressWindow::createControls() {
     limitInput(*salutationList_, ListTextLimit);
     place(salutationList_, {120, 100, 300, 25});
     salutationLabel->setBuddy(salutationList_);
+}
 
+// The name, address, free and phone fields with their captions.
+void AddressWindow::createTextFields() {
+    QWidget* f = form_;
     for (int i = 0; i < 15; ++i) {
         const TextControl& c = controls[i];
         auto* label = new QLabel(c.label ? uiText(c.label) : QString(), f);
@@ -243,11 +265,15 @@ void AddressWindow::createControls() {
     // Entering TEL2..TEL4 may take the prefix of the number above.
     for (int i = FirstPhone + 1; i < FirstPhone + 4; ++i)
         texts_[static_cast<std::size_t>(i)]->installEventFilter(this);
+}
 
+// The bank and text buttons and the short note.
+void AddressWindow::createButtonsAndNote() {
+    QWidget* f = form_;
     bankButton_ = new QPushButton(uiText("&Bankverbindung"), f);
-    bankButton_->setProperty(ControlIdProperty, BankDetailsCommand);
+    bankButton_->setProperty(ControlIdProperty, Command::BankDetails);
     place(bankButton_, {30, 380, 120, 30});
-    connect(bankButton_, &QPushButton::clicked, this, [this] { handleCommand(BankDetailsCommand); });
+    connect(bankButton_, &QPushButton::clicked, this, [this] { handleCommand(Command::BankDetails); });
     textButton_ = new QPushButton(uiText("Te&xt"), f);
     textButton_->setProperty(ControlIdProperty, Command::OpenNotesWindow);
     place(textButton_, {30, 420, 120, 30});
@@ -257,10 +283,6 @@ void AddressWindow::createControls() {
     noteField_->setObjectName(QStringLiteral("INFO"));
     noteField_->setProperty(ControlIdProperty, NoteFieldId);
     place(noteField_, {210, 340, 500, 140});
-
-    for (QWidget* child : f->findChildren<QWidget*>())
-        watchKeys(child);
-    setFocusProxy(texts_[0]);
 }
 
 QLineEdit* AddressWindow::textField(const char* fieldName) const {
@@ -364,7 +386,7 @@ bool AddressWindow::loadAddress(std::int32_t number) {
     record_ = LoadAddress(addresses_);
     isDirty_ = false;
     showRecord();
-    setEditedAddressNumber(record_.Nummer);
+    shownNumber_ = record_.Nummer;
     numberField_->setEnabled(false);
     setCaptionText(record_.Name1);
     markUnmodified();
@@ -376,7 +398,7 @@ bool AddressWindow::loadAddress(std::int32_t number) {
 
 void AddressWindow::newAddress() {
     closeNotes();
-    setEditedAddressNumber(-1);
+    shownNumber_ = -1;
     record_ = EmptyAddress();
     record_.Nummer = SettingsFile::readLong("NUMMERNKREISE", "ADRESSNUMMER", 1);
     showRecord();

@@ -10,15 +10,18 @@
 //
 // Other windows show an address in it through requestAddress(n), posted so
 // that it runs after the command that asked (n = -1: a new address; 0 is
-// ignored). The list does this for 402/576/597 with its highlighted number
-// and for 561 with -1, right after sending 402 to the frame.
+// ignored). The list does this for Command::OpenAddressWindow, Show and
+// GoToCurrent with its highlighted number and for Command::New with -1,
+// right after sending Command::OpenAddressWindow to the frame.
 //
-// Commands (handleCommand): 557-560 navigate in the table's order through
-// a request, 561 new, 562 delete, 564 save, 566 dial, 569 categories, 576
-// focus, 587/713 envelope, 680 bank details, 688 notes, 694 clipboard copy,
-// 403/684/690 to the frame, 704 help, 722 text search, 705 reload the
-// categories keeping the address's own, 711 relabel. Alt+Up/Left/Right/Down
-// post 557/558/559/560 to the window.
+// Commands (handleCommand; names in Command): First, Previous, Next, Last
+// navigate in the table's order through a request; New, Delete, Save, Dial,
+// NewCategory (categories), Show (focus), Print and Envelope (envelope),
+// BankDetails, OpenNotesWindow, Copy (clipboard copy); OpenAddressList,
+// Query and MailMerge to the frame; Help, TextSearch, RefreshCategories
+// (reload the categories keeping the address's own), RereadRecords and
+// FieldLabels (relabel), Salutations. Alt+Up/Left/Right/Down post First,
+// Previous, Next and Last to the window.
 
 #include "database/AddressRecord.h"
 #include "addresses/CategoryComboBox.h"
@@ -26,10 +29,8 @@
 #include "platform/UserInteraction.h"
 #include "util/Dates.h"
 
-
 #include <array>
 #include <cstdint>
-#include <string>
 
 class QButtonGroup;
 class QCheckBox;
@@ -48,12 +49,14 @@ class LimitedTextEdit;
 class MainFrame;
 class NumberField;
 
-// Makes command 402 of the frame open the entry window on the open database.
+// Makes Command::OpenAddressWindow of the frame open the entry window on the
+// open database.
 void RegisterAddressWindow(MainFrame& frame);
 
 // Copies the stored address with that number to the clipboard as the
 // "ZWISCHENABLAGE" fields choose (hourglass meanwhile); nothing when there
-// is no such address. The list calls it for 694 with its highlighted number.
+// is no such address. The list calls it for Command::Copy with its
+// highlighted number.
 void copyAddressToClipboard(QWidget* owner, std::int32_t number);
 
 class AddressWindow : public FormWindow {
@@ -72,6 +75,9 @@ public:
     const AddressRecord& record() const { return record_; }
     AddressRecord& record() { return record_; }
     bool isNew() const { return isNew_; }
+    // NUMMER of the stored address shown, -1 while a new one is (the list
+    // refuses to delete the address shown here).
+    std::int32_t shownNumber() const { return shownNumber_; }
 
     // --- operations (the old window's virtual slots) ----------------------------
     void refresh() override; // applyFieldLabels
@@ -90,7 +96,8 @@ public:
     void startNew() override { newAddress(); }
     void deleteShownAddress();
 
-    // Command 567: after canClose, loadAddress(number), else newAddress. Posted.
+    // The hand-over from another window: after canClose, loadAddress(number),
+    // else newAddress. Posted.
     void requestAddress(std::int32_t number);
     // The same at once (the posted request lands here).
     void showRequested(std::int32_t number);
@@ -120,6 +127,11 @@ protected:
 
 private:
     void createControls();
+    void createTopRow();
+    void createFrames();
+    void createNumberDateAndSalutation();
+    void createTextFields();
+    void createButtonsAndNote();
     void watchKeys(QWidget* widget);
     void showCategory();
     void navigate(int command);
@@ -137,6 +149,7 @@ private:
     AddressRecord record_;
     bool isNew_ = false;
     bool isDirty_ = false;
+    std::int32_t shownNumber_ = -1;
     DayNumber loadedDate_ = 0;
 
     // What markUnmodified remembers.

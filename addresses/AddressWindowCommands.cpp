@@ -10,7 +10,6 @@
 #include "widgets/ProgressDialog.h"
 #include "addresses/AddressListFilter.h"
 #include "addresses/AddressListSearchDialog.h"
-#include "addresses/AddressListWindow.h"
 #include "database/AddressSaving.h"
 #include "addresses/BankDialog.h"
 #include "frame/CommandHints.h"
@@ -31,7 +30,6 @@
 namespace orvita {
 namespace {
 
-constexpr int BankDetailsCommand = 680;
 constexpr int PhonePrefixFirst = 729;
 constexpr int PhonePrefixLast = 731;
 
@@ -91,7 +89,7 @@ bool AddressWindow::handleCommand(int command) {
     case Command::Envelope:
         // The envelope dialog joins the program later.
         return true;
-    case BankDetailsCommand:
+    case Command::BankDetails:
         editBankDetails();
         return true;
     case Command::OpenNotesWindow: openNotes(); return true;
@@ -158,7 +156,7 @@ bool AddressWindow::validate() {
     switch (check) {
     case AddressCheck::Ok: break;
     case AddressCheck::Duplicate:
-        ShowMessage(AddressCheckMessage(check), DuplicateCaption, MessageIcon::Exclamation, MessageButtons::Ok, this);
+        messageBox(this, AddressCheckMessage(check), DuplicateCaption, MessageIcon::Exclamation, MessageButtons::Ok);
         textField("NAME1")->setFocus();
         break;
     default: warn(this, AddressCheckMessage(check)); break;
@@ -176,7 +174,7 @@ bool AddressWindow::save() {
         ok = SaveAddress(addresses_, record_, wasNew, win1252Text(categoryCombo()), addressSortOrder());
         if (ok) {
             if (wasNew) {
-                setEditedAddressNumber(record_.Nummer);
+                shownNumber_ = record_.Nummer;
                 numberField().setEnabled(false);
             }
             setCaptionText(record_.Name1);

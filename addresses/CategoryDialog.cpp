@@ -82,8 +82,8 @@ bool CategoryDialog::saveNames() {
     const bool ok = SaveCategories(names());
     QApplication::restoreOverrideCursor();
     if (!ok)
-        ShowMessage("Die Kategorien konnten nicht gespeichert werden!", ErrorCaption, MessageIcon::Stop,
-                    MessageButtons::Ok, this);
+        messageBox(this, "Die Kategorien konnten nicht gespeichert werden!", ErrorCaption, MessageIcon::Stop,
+                   MessageButtons::Ok);
     return ok;
 }
 

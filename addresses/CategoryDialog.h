@@ -36,8 +36,9 @@ private:
     std::unique_ptr<Ui::KATEGORIEDLG> ui_;
 };
 
-// Command 569 of the address list and the address entry window: runs the
-// dialog modally, then posts 705 to the frame so every category list reloads.
+// Command::NewCategory of the address list and the address entry window:
+// runs the dialog modally, then posts Command::RefreshCategories to the frame
+// so every category list reloads.
 void EditCategories(QWidget* owner);
 
 } // namespace orvita

@@ -1,6 +1,6 @@
 #pragma once
 
-// "CLIPBOARDDLG" (command 693): which address fields the clipboard copy
+// "CLIPBOARDDLG" (Command::ClipboardFields): which address fields the clipboard copy
 // writes, in order (section "ZWISCHENABLAGE"). Offered are the fields 1-2
 // and 4-24 of the address table.
 

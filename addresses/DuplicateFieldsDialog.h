@@ -1,6 +1,6 @@
 #pragma once
 
-// "DOUBLEDLG" (command 717): the fields the duplicate check compares
+// "DOUBLEDLG" (Command::DuplicateCheck): the fields the duplicate check compares
 // (section "DOUBLETTENKONTROLLE") and whether it runs at all ("&Verwenden",
 // key "KONTROLLE"). Offered are the fields 1-24 of the address table but
 // PRIVAT and INFO.

@@ -170,8 +170,8 @@ bool NotesWindow::save() {
     }
     QApplication::restoreOverrideCursor();
     if (!ok) {
-        ShowMessage("Der Text konnte nicht gespeichert werden!", ErrorCaption, MessageIcon::Stop, MessageButtons::Ok,
-                    this);
+        messageBox(this, "Der Text konnte nicht gespeichert werden!", ErrorCaption, MessageIcon::Stop,
+                   MessageButtons::Ok);
         return false;
     }
     address_.NotizBlock = block;
@@ -184,7 +184,7 @@ bool NotesWindow::canClose() {
     if (!isModified())
         return true;
     text_->setFocus();
-    if (ShowMessage("\xC4nderungen speichern?", NoticeCaption, MessageIcon::Question, MessageButtons::YesNo, this) ==
+    if (messageBox(this, "\xC4nderungen speichern?", NoticeCaption, MessageIcon::Question, MessageButtons::YesNo) ==
         MessageAnswer::Yes)
         save();
     // Asked once: whatever the answer, the typing is dealt with.

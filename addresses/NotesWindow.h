@@ -5,16 +5,18 @@
 // two, as it is stored). It always shows the address of the address entry
 // window and lives only while that window shows it:
 //
-//   entry window, command 688 (address stored):  OpenNotesWindow(frame, record)
+//   entry window, Command::OpenNotesWindow
+//   (address stored):                             OpenNotesWindow(frame, record)
 //   before it shows another address, starts a new one, deletes its address
 //   or closes:                                    CloseNotesWindow(frame)
 //   connect noteStored() to keep the record's NotizBlock in step, since the
 //   entry window's own save writes that block number.
 //
-// Saving (564, or yes to "Änderungen speichern?" when it closes) writes the
-// text with WriteMemo and stores the new block in the address found by its
-// number, re-read from the table so that nothing else stored in the
-// meantime (a mark set in the list) is overwritten. Closing never refuses.
+// Saving (Command::Save, or yes to "Änderungen speichern?" when it closes)
+// writes the text with WriteMemo and stores the new block in the address
+// found by its number, re-read from the table so that nothing else stored
+// in the meantime (a mark set in the list) is overwritten. Closing never
+// refuses.
 
 #include "database/AddressRecord.h"
 #include "frame/FormWindow.h"
@@ -41,13 +43,13 @@ public:
 
     explicit NotesWindow(DbfTable& addresses, QWidget* parent = nullptr);
 
-    // Command 567: shows NAME1, NAME2 and the note of the address (a copy is
-    // kept); caption "Text - " + NAME1.
+    // The address handed over by the entry window: shows NAME1, NAME2 and
+    // its note (a copy is kept); caption "Text - " + NAME1.
     void showAddress(const AddressRecord& address);
     const AddressRecord& address() const { return address_; }
     bool hasAddress() const { return attached_; }
 
-    // 564. False, with a message, when nothing could be written.
+    // Command::Save. False, with a message, when nothing could be written.
     bool save();
     bool isModified() const;
     // Asks "Änderungen speichern?" when the text was changed (yes saves),
@@ -90,11 +92,12 @@ private:
     QPlainTextEdit* text_ = nullptr;
 };
 
-// Makes command 688 of the frame open the notes window on the open database.
+// Makes Command::OpenNotesWindow of the frame open the notes window on the
+// open database.
 void RegisterNotesWindow(MainFrame& frame);
 
-// What the entry window's 688 does: the frame opens (or brings up) the notes
-// window, which then shows the address. nullptr when it could not open.
+// What the entry window's Command::OpenNotesWindow does: the frame opens (or
+// brings up) the notes window, which then shows the address. nullptr when it could not open.
 NotesWindow* OpenNotesWindow(MainFrame& frame, const AddressRecord& address);
 
 // Closes the notes window, if open, through closeForAddressChange.

@@ -1,6 +1,6 @@
 #pragma once
 
-// "ANREDENDLG" (command 677): the eight salutations the entry form offers,
+// "ANREDENDLG" (Command::Salutations): the eight salutations the entry form offers,
 // "ANREDE"1..8 of "ADRESSVERWALTUNG" (default "Herr(in)") in fields
 // 101..108, at most 39 characters each. OK writes all eight.
 

@@ -12,7 +12,8 @@ std::string CommandHint(int command);
 // The hint for the entries of the window list in the "&Fenster" menu.
 inline constexpr const char* WindowListHint = "Wechselt das aktive Fenster!";
 
-// The hint of the print button 587 while an address window is active.
+// The hint of the print button (Command::Print) while an address window is
+// active.
 inline constexpr const char* EnvelopeHint = "Druckt einen Briefumschlag mit der hervorgehobenen Adresse";
 
 } // namespace orvita

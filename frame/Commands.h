@@ -71,6 +71,9 @@ inline constexpr int FullScreenMode = 607;
 inline constexpr int Help = 704;
 inline constexpr int OpenDialDialog = 588;
 
+// The "&Bankverbindung" button of the address entry form.
+inline constexpr int BankDetails = 680;
+
 // Internal commands the address windows send through the frame.
 inline constexpr int RefreshCategories = 705;
 inline constexpr int RereadRecords = 711;

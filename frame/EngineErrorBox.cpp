@@ -1,11 +1,11 @@
 #include "frame/EngineErrorBox.h"
 
-#include "platform/UserInteraction.h"
+#include "frame/Messages.h"
 
 namespace orvita {
 
 void EngineErrorBox::ShowEngineMessage(const std::string& text, const std::string& caption) {
-    ShowMessage(text, caption, MessageIcon::None, MessageButtons::Ok);
+    messageBox(nullptr, text, caption, MessageIcon::None, MessageButtons::Ok);
 }
 
 } // namespace orvita

@@ -2,8 +2,8 @@
 
 // The base of the child windows that are forms (address entry, notes): a
 // caption made of a fixed prefix and a text of the shown record, the light
-// grey background, and the close protocol. Command 561 asks canClose() and
-// then startNew(); closing the window (its close button, the frame's close
+// grey background, and the close protocol. Command::New asks canClose()
+// and then startNew(); closing the window (its close button, the frame's close
 // of all windows or of the program) asks canClose() and refuses when it says
 // no. Derived windows override the hooks they need.
 //
@@ -36,7 +36,7 @@ public:
     virtual void claimKeyboard();
     // Asked before the shown record is replaced and before the window closes.
     virtual bool canClose();
-    // Command 561 once canClose() agreed.
+    // Command::New once canClose() agreed.
     virtual void startNew();
 
 protected:

@@ -37,12 +37,18 @@ struct BarItem {
     int space;
 };
 const std::vector<BarItem> topBarItems = {
-    {704, 0}, {587, 0}, {694, 0}, {0, 20}, {562, 0}, {564, 0}, {561, 0}, {0, 20}, {722, 0}, {0, 20},
-    {566, 0}, {0, 20}, {557, 0}, {558, 0}, {597, 0}, {559, 0}, {560, 0},
+    {Command::Help, 0}, {Command::Print, 0}, {Command::Copy, 0}, {0, 20},
+    {Command::Delete, 0}, {Command::Save, 0}, {Command::New, 0}, {0, 20},
+    {Command::TextSearch, 0}, {0, 20},
+    {Command::Dial, 0}, {0, 20},
+    {Command::First, 0}, {Command::Previous, 0}, {Command::GoToCurrent, 0}, {Command::Next, 0}, {Command::Last, 0},
 };
 const std::vector<BarItem> sideBarItems = {
-    {0, 60}, {403, 0}, {402, 0}, {591, 0}, {0, 20}, {684, 0}, {690, 0}, {0, 20},
-    {695, 0}, {696, 0}, {697, 0}, {698, 0}, {699, 0},
+    {0, 60},
+    {Command::OpenAddressList, 0}, {Command::OpenAddressWindow, 0}, {Command::OpenAppointmentWindow, 0}, {0, 20},
+    {Command::Query, 0}, {Command::MailMerge, 0}, {0, 20},
+    {Command::SortByName1, 0}, {Command::SortByName2, 0}, {Command::SortByPostcode, 0}, {Command::SortByTown, 0},
+    {Command::SortByPhone, 0},
 };
 
 void fillBar(SpeedBar& bar, const std::vector<BarItem>& items) {
@@ -173,7 +179,7 @@ QAction* MainFrame::commandAction(int command) const {
 }
 
 // The open child windows under "&Fenster", as the window list entries
-// 3840 ... with their hint.
+// Command::FirstWindowListEntry ... with their hint.
 void MainFrame::updateWindowList() {
     for (QAction* action : windowMenu_->actions())
         if (action->property("windowListEntry").toBool())

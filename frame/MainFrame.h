@@ -5,9 +5,10 @@
 // database is open, and the 50-second clock. Every menu command and bar
 // button arrives here and goes where it belongs:
 //
-// - record commands (new, save, first ..., print 587, go-to 597) to the
-//   active child's handleCommand(); with no child they do nothing;
-// - the sort buttons 695-699 to the active child only;
+// - record commands (Command::New, Save, First ..., Print, GoToCurrent) to
+//   the active child's handleCommand(); with no child they do nothing;
+// - the sort buttons Command::SortByName1 ... SortByPhone to the active
+//   child only;
 // - window and data commands are carried out here, whichever way they come
 //   (a child that gets one from a bar and returns false passes it on).
 //
@@ -25,7 +26,6 @@
 #include <QMainWindow>
 #include <QPointer>
 
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -90,14 +90,16 @@ public:
     // --- bars and status line -------------------------------------------------
     void enableButton(int command);
     void disableButton(int command);
-    // The hint of the print button 587, set by the active window (Windows-1252).
+    // The hint of the print button (Command::Print), set by the active window
+    // (Windows-1252).
     void setPrintHint(const std::string& hint);
     const std::string& printHint() const { return printHint_; }
     SpeedBar* topBar() const { return topBar_; }
     SpeedBar* sideBar() const { return sideBar_; }
     QToolBar* rightStrip() const { return rightStripHost_; }
     StatusWindow* statusWindow() const { return status_; }
-    // Message 2025: the bar settings have changed; applied at once.
+    // Command::BarSettingsChanged: the bar settings have changed; applied at
+    // once.
     void barSettingsChanged();
 
     // --- state the other windows read ----------------------------------------
@@ -110,8 +112,9 @@ public:
     // Commands whose windows and dialogs are not part of the program yet;
     // their menu items and buttons stay disabled.
     static const std::set<int>& unavailableCommands();
-    // Not in that list, and for 402 and 688 (opened only from bars and
-    // windows) a window of that kind is registered.
+    // Not in that list, and for Command::OpenAddressWindow and
+    // Command::OpenNotesWindow (opened only from bars and windows) a window
+    // of that kind is registered.
     bool isCommandAvailable(int command) const;
 
     // The clock tick (every 50 seconds and once at set-up).

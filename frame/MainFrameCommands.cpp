@@ -16,8 +16,6 @@
 #include <QMdiSubWindow>
 #include <QMetaObject>
 
-#include <algorithm>
-
 namespace orvita {
 namespace {
 
@@ -266,8 +264,8 @@ void MainFrame::runIdleTextDialog() {
         return;
     }
     SettingsFile::writeString("OPTIONEN", "FUSSZEILENTEXT", text);
-    ShowMessage("Starten Sie das Programm neu,\r\num diese Funktion wirksam zu machen!", ProgramCaption,
-                MessageIcon::Information, MessageButtons::Ok, this);
+    messageBox(this, "Starten Sie das Programm neu,\r\num diese Funktion wirksam zu machen!", ProgramCaption,
+               MessageIcon::Information, MessageButtons::Ok);
 }
 
 void MainFrame::runAboutDialog() {

@@ -14,27 +14,12 @@
 #include "util/SettingsFile.h"
 #include "util/Times.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QLabel>
 #include <QMdiArea>
 #include <QTimer>
 
 namespace orvita {
-namespace {
-
-// The data directory as the current directory: the engine's scratch index
-// files go there.
-void enterDataDirectory() {
-    std::string directory = DataDirectory();
-    while (directory.size() > 1 && directory.back() == '/')
-        directory.pop_back();
-    if (!directory.empty())
-        QDir::setCurrent(pathText(directory));
-}
-
-} // namespace
 
 void MainFrame::showStartPicture() {
     if (startPicture_)
@@ -67,7 +52,6 @@ void MainFrame::setUp() {
     {
         WaitCursor wait;
         showStartPicture();
-        enterDataDirectory();
         commandAction(Command::FullScreenMode)->setChecked(fullScreenMode_);
         openDatabaseHere();
         if (databaseOpen_)
@@ -88,8 +72,8 @@ void MainFrame::backupReminder() {
     const std::int64_t lastBackup = SettingsFile::readLong("OPTIONEN", "BACKUP", today);
     if (static_cast<std::int64_t>(today) - lastBackup <= 4)
         return;
-    ShowMessage("Sie sollten Ihre Daten wieder einmal sichern!", WarningCaption, MessageIcon::Information,
-                MessageButtons::Ok, this);
+    messageBox(this, "Sie sollten Ihre Daten wieder einmal sichern!", WarningCaption, MessageIcon::Information,
+               MessageButtons::Ok);
     SettingsFile::writeLong("OPTIONEN", "BACKUP", today);
 }
 
@@ -117,7 +101,7 @@ void MainFrame::timerTick() {
 
 void MainFrame::changeDataDirectory() {
     const std::string chosen =
-        userInteraction().chooseDirectory("Datenverzeichnis ausw\xE4hlen", pathBytes(QDir::currentPath()), this);
+        userInteraction().chooseDirectory("Datenverzeichnis ausw\xE4hlen", DataDirectory(), this);
     if (chosen.empty())
         return;
     if (chosen.size() > DataPathLimit) {
@@ -133,11 +117,10 @@ void MainFrame::changeDataDirectory() {
         closeAllChildWindows();
         if (databaseOpen_)
             CloseDatabase();
-        enterDataDirectory();
         bool open = OpenDatabase();
         if (!open &&
-            ShowMessage("In diesem Verzeichnis existieren keine passenden Daten!\r\nNeue Datenbank erzeugen?",
-                        WarningCaption, MessageIcon::Question, MessageButtons::YesNo, this) == MessageAnswer::Yes) {
+            messageBox(this, "In diesem Verzeichnis existieren keine passenden Daten!\r\nNeue Datenbank erzeugen?",
+                       WarningCaption, MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes) {
             CreateDatabase();
             open = OpenDatabase();
         }
@@ -152,8 +135,8 @@ void MainFrame::changeDataDirectory() {
 void MainFrame::packTables() {
     if (!requireOpenDatabase())
         return;
-    if (ShowMessage("Sichern Sie vorher alle Daten!\r\nWeiter?", WarningCaption, MessageIcon::Question,
-                    MessageButtons::YesNo, this) != MessageAnswer::Yes)
+    if (messageBox(this, "Sichern Sie vorher alle Daten!\r\nWeiter?", WarningCaption, MessageIcon::Question,
+                   MessageButtons::YesNo) != MessageAnswer::Yes)
         return;
     closeAllChildWindows();
     {

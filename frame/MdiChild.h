@@ -4,19 +4,21 @@
 // appointments, notes). How a child plugs in:
 //
 // - Register a factory with MainFrame::setChildFactory(kind, ...); the frame
-//   then creates the window on its window command (402, 403, 591, 688), puts
-//   it in an MDI sub-window with its caption, maximizes it in full-screen
-//   mode, and keeps at most one of each kind. Other windows find it through
+//   then creates the window on its window command (Command::OpenAddressWindow,
+//   OpenAddressList, OpenAppointmentWindow, OpenNotesWindow), puts it in an
+//   MDI sub-window with its caption, maximizes it in full-screen mode, and
+//   keeps at most one of each kind. Other windows find it through
 //   MainFrame::childWindow(kind), which is empty once the window is gone.
 // - Commands arrive in handleCommand(): record commands from the menu, every
-//   button of the bars, and the internal commands 705 and 711. Return true
-//   for a command the window carried out or gives a meaning of its own;
-//   false sends a window or data command from a bar on to the frame (record
-//   commands the window does not support are then simply dropped).
+//   button of the bars, and the internal commands Command::RefreshCategories
+//   and Command::RereadRecords. Return true for a command the window
+//   carried out or gives a meaning of its own; false sends a window or data
+//   command from a bar on to the frame (record commands the window does not
+//   support are then simply dropped).
 // - activated() runs each time the window becomes the active child: set the
 //   bar buttons with frame.enableButton()/disableButton() and the hint of
-//   the print button 587 with frame.setPrintHint(). The default changes
-//   nothing (as the notes window wants).
+//   the print button (Command::Print) with frame.setPrintHint(). The default
+//   changes nothing (as the notes window wants).
 // - clockTick() and dayChanged() are the frame's clock: every 50 seconds
 //   while a database is open, and once when the date moved on (the
 //   appointment window refreshes and shows the new day).

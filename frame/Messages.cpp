@@ -5,17 +5,22 @@
 
 namespace orvita {
 
+MessageAnswer messageBox(QWidget* owner, const std::string& text, const std::string& caption, MessageIcon icon,
+                         MessageButtons buttons) {
+    return userInteraction().showMessage(MessageRequest{text, caption, icon, buttons, owner});
+}
+
 MessageAnswer askYesNoCancel(QWidget* owner, const std::string& text) {
-    return ShowMessage(text, ProgramCaption, MessageIcon::Question, MessageButtons::YesNoCancel, owner);
+    return messageBox(owner, text, ProgramCaption, MessageIcon::Question, MessageButtons::YesNoCancel);
 }
 
 bool askYesNo(QWidget* owner, const std::string& text) {
-    return ShowMessage(text, ProgramCaption, MessageIcon::Question, MessageButtons::YesNo, owner) ==
+    return messageBox(owner, text, ProgramCaption, MessageIcon::Question, MessageButtons::YesNo) ==
            MessageAnswer::Yes;
 }
 
 void warn(QWidget* owner, const std::string& text) {
-    ShowMessage(text, WarningCaption, MessageIcon::Stop, MessageButtons::Ok, owner);
+    messageBox(owner, text, WarningCaption, MessageIcon::Stop, MessageButtons::Ok);
 }
 
 void showHelpIndex(QWidget* owner) { HelpWindow::showIndex(owner); }

@@ -1,7 +1,8 @@
 #pragma once
 
-// The program's message helpers. Every message box goes through the
-// user-interaction seam (platform/UserInteraction.h); texts are Windows-1252.
+// The program's message boxes. Every one is shown by messageBox, through
+// the user-interaction seam (platform/UserInteraction.h); the others are its
+// common cases. Texts are Windows-1252.
 
 #include "platform/UserInteraction.h"
 
@@ -16,6 +17,9 @@ inline constexpr const char* NoticeCaption = "Nachricht!";
 inline constexpr const char* ErrorCaption = "Fehler!";
 // "Warnung!" is the engine's WarningCaption (engine/EngineErrors.h).
 
+// The box as given; the button chosen.
+MessageAnswer messageBox(QWidget* owner, const std::string& text, const std::string& caption, MessageIcon icon,
+                         MessageButtons buttons);
 // Caption "ORVITA V2.0", yes/no/cancel, question icon; the button chosen.
 MessageAnswer askYesNoCancel(QWidget* owner, const std::string& text);
 // Caption "ORVITA V2.0", yes/no, question icon; true for yes.

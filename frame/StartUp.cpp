@@ -80,10 +80,11 @@ int RunProgram(int argc, char** argv, const std::function<void(MainFrame&)>& reg
     {
         SingleInstance instance;
         if (!instance.acquired()) {
-            ShowMessage("Programm kann nur einmal ausgef\xFChrt werden!", "Warnung!", MessageIcon::Stop,
-                        MessageButtons::Ok);
+            messageBox(nullptr, "Programm kann nur einmal ausgef\xFChrt werden!", "Warnung!", MessageIcon::Stop,
+                       MessageButtons::Ok);
         } else if (!QtRuntimeAccepted(qVersion(), QT_VERSION_STR)) {
-            ShowMessage(QtVersionMessage(QT_VERSION_STR), ProgramCaption, MessageIcon::Stop, MessageButtons::Ok);
+            messageBox(nullptr, QtVersionMessage(QT_VERSION_STR), ProgramCaption, MessageIcon::Stop,
+                       MessageButtons::Ok);
         } else {
             MainFrame frame;
             registerFeatures(frame);

@@ -3,9 +3,9 @@
 // The child window that hosts one TableView with fixed margins around it
 // (left 10, top 0, right 10, bottom 30; derived windows raise the top for
 // their own controls). It handles the record commands the grid answers
-// itself (557 first, 558 page back, 559 page forward, 560 last; 612 the
-// window's own sort choice) and hands the grid's Open to handleCommand as
-// Command::Show.
+// itself (Command::First, Previous page back, Next page forward, Last;
+// Command::SortOrder the window's own sort choice) and hands the grid's
+// Open to handleCommand as Command::Show.
 //
 // The address list and the appointment window derive from it: they create
 // the view in their constructor with setView() and override the hooks.
@@ -32,7 +32,7 @@ public:
     // Sets the bar buttons and the print hint for this window.
     virtual void updateBars(MainFrame& frame);
     virtual void setColumnTitles();
-    // Command 612.
+    // Command::SortOrder.
     virtual void chooseSortOrder();
     // The grid's notice: the highlight may have changed.
     virtual void highlightChanged();

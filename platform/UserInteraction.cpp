@@ -39,9 +39,4 @@ UserInteraction& userInteraction() { return installed ? *installed : fallback; }
 
 void setUserInteraction(UserInteraction* interaction) { installed = interaction; }
 
-MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon,
-                          MessageButtons buttons, void* owner) {
-    return userInteraction().showMessage(MessageRequest{text, caption, icon, buttons, owner});
-}
-
 } // namespace orvita

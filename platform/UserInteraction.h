@@ -68,8 +68,4 @@ UserInteraction& userInteraction();
 // Installs a seam (nullptr: back to the fallback). The caller keeps ownership.
 void setUserInteraction(UserInteraction* interaction);
 
-// Shorthand for userInteraction().showMessage.
-MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon,
-                          MessageButtons buttons, void* owner = nullptr);
-
 } // namespace orvita

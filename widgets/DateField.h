@@ -10,8 +10,6 @@
 #include <QAbstractSpinBox>
 #include <QLineEdit>
 
-#include <string>
-
 namespace orvita {
 
 class DateField : public QAbstractSpinBox {

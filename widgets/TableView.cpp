@@ -6,7 +6,6 @@
 #include "widgets/Look3D.h"
 #include "widgets/UiText.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>

@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QTextBlock>
 #include <QTextDocument>
 
 namespace orvita {

@@ -77,7 +77,6 @@ private slots:
 
 void AddressBookJourneyTest::aUserKeepsAnAddressBook() {
     TestEnvironment env;
-    setEditedAddressNumber(-1);
     SettingsFile::writeInt("ZWISCHENABLAGE", "FELDZAHL", 4);
     const char* clipboardFields[4] = {"NAME1", "STRASSE", "PLZ", "ORT"};
     for (int i = 0; i < 4; ++i)

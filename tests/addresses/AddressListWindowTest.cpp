@@ -7,6 +7,7 @@
 #include "widgets/ProgressDialog.h"
 #include "addresses/AddressListView.h"
 #include "addresses/AddressListWindow.h"
+#include "addresses/AddressWindow.h"
 #include "addresses/CategoryComboBox.h"
 #include "frame/Commands.h"
 #include "widgets/ControlId.h"
@@ -106,7 +107,6 @@ private:
 
 void AddressListWindowTest::init() {
     env_ = std::make_unique<TestEnvironment>();
-    setEditedAddressNumber(-1);
 }
 
 void AddressListWindowTest::cleanup() {
@@ -381,6 +381,11 @@ void AddressListWindowTest::deletingAsksAndRefusesTheOpenAddress() {
     AddressRecord a = address(1, "Adam", 0);
     a.Name2 = "Hans";
     openDatabase({a, address(2, "Berta", 0), address(3, "Clara", 0)});
+    // The entry window the list asks is the frame's.
+    MainFrame frame;
+    RegisterAddressWindow(frame);
+    frame.show();
+    frame.setUp();
     auto list = showList();
     QVERIFY(list);
     AddressListView& view = list->listView();
@@ -391,7 +396,10 @@ void AddressListWindowTest::deletingAsksAndRefusesTheOpenAddress() {
     QVERIFY(env_->ui.messages().empty());
 
     // The address open in the entry window is refused.
-    setEditedAddressNumber(2);
+    frame.sendCommand(Command::OpenAddressWindow);
+    auto* entry = qobject_cast<AddressWindow*>(frame.childWindow(ChildKind::Address));
+    QVERIFY(entry);
+    QVERIFY(entry->loadAddress(2));
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(100, TableView::headerHeight + 30));
     QCOMPARE(view.highlightedNumber(), 2);
     QVERIFY(list->handleCommand(Command::Delete));

@@ -108,7 +108,6 @@ private:
 
 void AddressWindowTest::init() {
     env_ = std::make_unique<TestEnvironment>();
-    setEditedAddressNumber(-1);
     forgetDuplicateCheckSetting();
 }
 
@@ -167,7 +166,7 @@ void AddressWindowTest::freshWindowShowsANewAddressWithTheStoredNumber() {
     QCOMPARE(window->textField("LAND")->text(), QStringLiteral("A"));
     QCOMPARE(window->categoryCombo().currentText(), QStringLiteral("[ALLE]"));
     QCOMPARE(window->dateField().fieldText(), QStringLiteral("22.12.2026"));
-    QCOMPARE(editedAddressNumber(), -1);
+    QCOMPARE(window->shownNumber(), -1);
     // No salutation keys: eight times the default, the first one chosen.
     QCOMPARE(window->salutationList().count(), 8);
     for (int i = 0; i < 8; ++i)
@@ -290,7 +289,7 @@ void AddressWindowTest::navigationFollowsTheSortOrder() {
     QTRY_COMPARE(window->record().Nummer, 2);
     window->handleCommand(Command::First);
     QTRY_COMPARE(window->record().Nummer, 1);
-    QCOMPARE(editedAddressNumber(), 1);
+    QCOMPARE(window->shownNumber(), 1);
     QVERIFY(!window->numberField().isEnabled());
     QVERIFY(env_->ui.messages().empty());
 }
@@ -325,12 +324,12 @@ void AddressWindowTest::showFromTheListLoadsTheAddress() {
     QCOMPARE(window->record().Nummer, 2);
     QCOMPARE(window->textField("NAME1")->text(), QStringLiteral("Berta"));
     QCOMPARE(window->dateField().fieldText(), QStringLiteral("05.03.2003"));
-    QCOMPARE(editedAddressNumber(), 2);
+    QCOMPARE(window->shownNumber(), 2);
     // A number that does not exist starts a new address instead.
     window->requestAddress(99);
     QTRY_VERIFY(window->isNew());
     QCOMPARE(caption(*window), QStringLiteral("Adresse - NEU"));
-    QCOMPARE(editedAddressNumber(), -1);
+    QCOMPARE(window->shownNumber(), -1);
 }
 
 void AddressWindowTest::listCommandsReachTheEntryWindowAndTheClipboard() {
@@ -381,7 +380,7 @@ void AddressWindowTest::savingANewAddressStoresItAndCountsOn() {
     QCOMPARE(caption(*window), QStringLiteral("Adresse - M\u00FCller"));
     QVERIFY(!window->numberField().isEnabled());
     QVERIFY(window->textButton().isEnabled());
-    QCOMPARE(editedAddressNumber(), 57);
+    QCOMPARE(window->shownNumber(), 57);
     QCOMPARE(SettingsFile::readLong("NUMMERNKREISE", "ADRESSNUMMER", 0), 58);
     QCOMPARE(SettingsFile::readString("ADRESSVERWALTUNG", "KATEGORIE", "", 40), std::string("Kunden"));
     QVERIFY(addressTable()->FindNummer(57, false));
@@ -463,7 +462,7 @@ void AddressWindowTest::deletingMovesToTheNextAndRefreshesTheList() {
     QCOMPARE(env_->ui.messages()[0].text, std::string("Adresse\r\n\r\nBerta\n\r\r\n\r\nwirklich l\xF6schen?"));
     QTRY_COMPARE(window->record().Nummer, 3);
     QVERIFY(!addressTable()->FindNummer(2, false));
-    QCOMPARE(editedAddressNumber(), 3);
+    QCOMPARE(window->shownNumber(), 3);
     // The list, brought to the front, shows the two left.
     qobject_cast<QMdiSubWindow*>(list->parentWidget())->showMaximized();
     frame.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(list->parentWidget()));

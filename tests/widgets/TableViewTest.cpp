@@ -316,7 +316,6 @@ void TableViewTest::filterRejectingTheTopMovesTheTop() {
 void TableViewTest::rowsFollowTheIndexOrder() {
     writeAddressTable(env_->dataDir, {listAddress(1, "Zander"), listAddress(2, "Albers"), listAddress(3, "meier"),
                                       listAddress(4, "Lutz")});
-    QDir::setCurrent(QString::fromStdString(env_->dataDir));
     table_ = openAddressTable(env_->dataDir);
     table_->SetOrder(6);
     ProbeView view(*table_);
