@@ -18,11 +18,11 @@ std::string ForTerminal(const std::string& win1252) {
 }
 
 EngineMessagePrinter::EngineMessagePrinter(std::ostream& err)
-    : err_(err), previous_(CurrentEngineErrorSink()) {
-    SetEngineErrorSink(this);
+    : err_(err), previous_(currentEngineErrorSink()) {
+    setEngineErrorSink(this);
 }
 
-EngineMessagePrinter::~EngineMessagePrinter() { SetEngineErrorSink(previous_); }
+EngineMessagePrinter::~EngineMessagePrinter() { setEngineErrorSink(previous_); }
 
 void EngineMessagePrinter::ShowEngineMessage(const std::string& text, const std::string& caption) {
     ++count_;

@@ -74,7 +74,7 @@ int RunProgram(int argc, char** argv, const std::function<void(MainFrame&)>& reg
     QtUserInteraction interaction;
     setUserInteraction(&interaction);
     EngineErrorBox engineErrors;
-    SetEngineErrorSink(&engineErrors);
+    setEngineErrorSink(&engineErrors);
 
     int result = 0;
     {
@@ -93,7 +93,7 @@ int RunProgram(int argc, char** argv, const std::function<void(MainFrame&)>& reg
             result = application.exec();
         }
     }
-    SetEngineErrorSink(nullptr);
+    setEngineErrorSink(nullptr);
     setUserInteraction(nullptr);
     return result;
 }

@@ -541,9 +541,9 @@ void MainFrameTest::messageHelpers() {
 void MainFrameTest::engineMessagesBecomeMessageBoxes() {
     TestEnvironment env;
     EngineErrorBox box;
-    SetEngineErrorSink(&box);
+    setEngineErrorSink(&box);
     ReportEngineMessage("ADRESSEN.DBF\r\nexistiert bereits!", "Warnung!");
-    SetEngineErrorSink(nullptr);
+    setEngineErrorSink(nullptr);
     QCOMPARE(env.ui.messages().size(), std::size_t{1});
     QCOMPARE(env.ui.messages().front().text, std::string("ADRESSEN.DBF\r\nexistiert bereits!"));
     QCOMPARE(env.ui.messages().front().caption, std::string("Warnung!"));
