@@ -212,11 +212,6 @@ void AddressListWindow::updateBars(MainFrame& frame) {
     frame.setPrintHint(EnvelopeHint);
 }
 
-void AddressListWindow::forwardToFrame(int command) {
-    if (MainFrame* frame = MainFrame::instance())
-        frame->sendCommand(command);
-}
-
 bool AddressListWindow::handleCommand(int command) {
     if (const int field = SortFieldOfCommand(command)) {
         sortBy(field);
@@ -235,7 +230,7 @@ bool AddressListWindow::handleCommand(int command) {
     }
     case Command::RereadRecords: refresh(); return true;
     case Command::Query:
-    case Command::MailMerge: forwardToFrame(command); return true;
+    case Command::MailMerge: sendToFrame(command); return true;
     case Command::OpenAddressWindow:
     case Command::Show:
     case Command::GoToCurrent:
@@ -245,7 +240,7 @@ bool AddressListWindow::handleCommand(int command) {
         showInEntryWindow(-1);
         return true;
     case Command::Dial:
-        forwardToFrame(Command::OpenDialDialog);
+        sendToFrame(Command::OpenDialDialog);
         return true;
     case Command::NewCategory: EditCategories(this); return true;
     case Command::Copy: {

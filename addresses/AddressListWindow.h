@@ -86,7 +86,6 @@ protected:
 private:
     void createControls();
     void layoutControls();
-    void forwardToFrame(int command);
 
     DbfTable& addresses_;
     CategorySource categories_;

@@ -141,8 +141,6 @@ private:
     void openNotes();
     void closeNotes();
     void textSearch();
-    void postToFrame(int command);
-    void sendToFrame(int command);
 
     DbfTable& addresses_;
     CategorySource categories_;

@@ -55,16 +55,6 @@ void AddressWindow::activated(MainFrame& frame) {
     frame.setPrintHint(EnvelopeHint);
 }
 
-void AddressWindow::postToFrame(int command) {
-    if (MainFrame* frame = MainFrame::instance())
-        frame->postCommand(command);
-}
-
-void AddressWindow::sendToFrame(int command) {
-    if (MainFrame* frame = MainFrame::instance())
-        frame->sendCommand(command);
-}
-
 bool AddressWindow::handleCommand(int command) {
     switch (command) {
     case Command::First:

@@ -203,10 +203,7 @@ void NotesWindow::closeForAddressChange() {
 bool NotesWindow::handleCommand(int command) {
     switch (command) {
     case Command::Save: save(); return true;
-    case Command::Show:
-        if (MainFrame* frame = MainFrame::instance())
-            frame->sendCommand(Command::OpenAddressWindow);
-        return true;
+    case Command::Show: sendToFrame(Command::OpenAddressWindow); return true;
     case Command::Help: showHelpIndex(this); return true;
     default: return FormWindow::handleCommand(command);
     }

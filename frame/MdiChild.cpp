@@ -1,5 +1,7 @@
 #include "frame/MdiChild.h"
 
+#include "frame/MainFrame.h"
+
 namespace orvita {
 
 MdiChild::MdiChild(ChildKind kind, QWidget* parent) : QWidget(parent), kind_(kind) {}
@@ -11,5 +13,15 @@ void MdiChild::activated(MainFrame&) {}
 void MdiChild::clockTick() {}
 
 void MdiChild::dayChanged(DayNumber) {}
+
+void MdiChild::sendToFrame(int command) const {
+    if (MainFrame* frame = MainFrame::instance())
+        frame->sendCommand(command);
+}
+
+void MdiChild::postToFrame(int command) const {
+    if (MainFrame* frame = MainFrame::instance())
+        frame->postCommand(command);
+}
 
 } // namespace orvita

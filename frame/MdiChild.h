@@ -48,6 +48,12 @@ public:
     virtual void clockTick();
     virtual void dayChanged(DayNumber today);
 
+protected:
+    // A command for the frame, carried out now or from the event loop;
+    // nothing happens while there is no frame.
+    void sendToFrame(int command) const;
+    void postToFrame(int command) const;
+
 private:
     ChildKind kind_;
 };
