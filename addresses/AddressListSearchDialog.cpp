@@ -2,8 +2,8 @@
 
 #include "frame/DialogRunner.h"
 #include "frame/Messages.h"
-#include "widgets/UiText.h"
 #include "ui_TEXTSEARCHDLG.h"
+#include "widgets/UiText.h"
 
 namespace orvita {
 
@@ -17,9 +17,7 @@ AddressListSearchDialog::AddressListSearchDialog(QWidget* parent)
 
 AddressListSearchDialog::~AddressListSearchDialog() = default;
 
-bool AddressListSearchDialog::text(std::string& win1252) const {
-    return fromUiText(ui_->searchText->text(), win1252);
-}
+bool AddressListSearchDialog::text(std::string& win1252) const { return fromUiText(ui_->searchText->text(), win1252); }
 
 std::string AddressListSearchDialog::ask(QWidget* parent) {
     AddressListSearchDialog dialog(parent);

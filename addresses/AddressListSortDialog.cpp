@@ -1,13 +1,13 @@
 #include "addresses/AddressListSortDialog.h"
 
-#include "engine/DbfTable.h"
 #include "addresses/AddressListFilter.h"
-#include "frame/DialogRunner.h"
 #include "database/TableSet.h"
+#include "engine/DbfTable.h"
+#include "frame/DialogRunner.h"
 #include "frame/Messages.h"
-#include "widgets/UiText.h"
 #include "ui_ADRESSSORTDLG.h"
 #include "util/SettingsFile.h"
+#include "widgets/UiText.h"
 
 #include <QApplication>
 

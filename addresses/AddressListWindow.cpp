@@ -3,20 +3,20 @@
 
 #include "addresses/AddressWindow.h"
 
-#include "database/AddressTable.h"
-#include "database/TableSet.h"
-#include "engine/DbfTable.h"
-#include "widgets/ProgressDialog.h"
 #include "addresses/AddressListSearchDialog.h"
 #include "addresses/AddressListSortDialog.h"
-#include "frame/CommandHints.h"
 #include "addresses/AddressListView.h"
 #include "addresses/CategoryComboBox.h"
 #include "addresses/CategoryDialog.h"
+#include "database/AddressTable.h"
+#include "database/TableSet.h"
+#include "engine/DbfTable.h"
+#include "frame/CommandHints.h"
 #include "frame/Commands.h"
-#include "widgets/ControlId.h"
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
+#include "widgets/ControlId.h"
+#include "widgets/ProgressDialog.h"
 #include "widgets/UiText.h"
 
 #include <QApplication>
@@ -43,7 +43,6 @@ constexpr int PartnerButtonsId = 91;
 constexpr int OnlyMarkedId = 91;
 constexpr int GoToFieldId = 54;
 
-
 int primaryScreenWidth() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().width() : AddressListWindow::NarrowScreenWidth;
@@ -69,8 +68,7 @@ void RegisterAddressListWindow(MainFrame& frame) {
     });
 }
 
-AddressListWindow::AddressListWindow(DbfTable& addresses, CategorySource categories, QWidget* parent,
-                                     int screenWidth)
+AddressListWindow::AddressListWindow(DbfTable& addresses, CategorySource categories, QWidget* parent, int screenWidth)
     : TableWindow(ChildKind::AddressList, parent), addresses_(addresses), categories_(std::move(categories)) {
     setObjectName(QStringLiteral("ADRESSENLISTENFENSTER"));
     setWindowTitle(QStringLiteral("Adressenliste"));
@@ -107,7 +105,7 @@ void AddressListWindow::createControls() {
 
     partnerGroup_ = new QGroupBox(this);
     privateButton_ = new QRadioButton(uiText("Pr&ivat"), this);
-    businessButton_ = new QRadioButton(uiText("&Gesch\xE4" "ft"), this);
+    businessButton_ = new QRadioButton(uiText("&Gesch\344ft"), this);
     allButton_ = new QRadioButton(uiText("A&lle"), this);
     partnerButtons_ = new QButtonGroup(this);
     partnerButtons_->addButton(allButton_, static_cast<int>(PartnerChoice::All));
@@ -233,15 +231,9 @@ bool AddressListWindow::handleCommand(int command) {
     case Command::MailMerge: sendToFrame(command); return true;
     case Command::OpenAddressWindow:
     case Command::Show:
-    case Command::GoToCurrent:
-        showInEntryWindow(listView_->highlightedNumber());
-        return true;
-    case Command::New:
-        showInEntryWindow(-1);
-        return true;
-    case Command::Dial:
-        sendToFrame(Command::OpenDialDialog);
-        return true;
+    case Command::GoToCurrent: showInEntryWindow(listView_->highlightedNumber()); return true;
+    case Command::New: showInEntryWindow(-1); return true;
+    case Command::Dial: sendToFrame(Command::OpenDialDialog); return true;
     case Command::NewCategory: EditCategories(this); return true;
     case Command::Copy: {
         WaitCursor wait;
@@ -303,8 +295,7 @@ void AddressListWindow::deleteHighlighted() {
     if (number < 0)
         return;
     if (number == entryWindowNumber()) {
-        messageBox(this, "Adresse wird momentan bearbeitet!", "Warnung!", MessageIcon::Information,
-                   MessageButtons::Ok);
+        messageBox(this, "Adresse wird momentan bearbeitet!", "Warnung!", MessageIcon::Information, MessageButtons::Ok);
         return;
     }
     if (!addresses_.FindNummer(number, false))

@@ -54,8 +54,7 @@ public:
     // categories: where the category combo finds its table at each load.
     // screenWidth: the width of the screen the window is for; 0 asks the
     // primary screen.
-    AddressListWindow(DbfTable& addresses, CategorySource categories, QWidget* parent = nullptr,
-                      int screenWidth = 0);
+    AddressListWindow(DbfTable& addresses, CategorySource categories, QWidget* parent = nullptr, int screenWidth = 0);
 
     AddressListView& listView() const { return *listView_; }
     CategoryComboBox& categoryCombo() const { return *categoryCombo_; }

@@ -2,19 +2,19 @@
 
 #include "addresses/AddressWindow.h"
 
+#include "addresses/AddressListFilter.h"
+#include "addresses/AddressWindowRules.h"
 #include "database/AddressTable.h"
 #include "database/TableSet.h"
 #include "engine/DbfTable.h"
-#include "addresses/AddressListFilter.h"
-#include "addresses/AddressWindowRules.h"
 #include "frame/Commands.h"
+#include "frame/MainFrame.h"
+#include "util/SettingsFile.h"
 #include "widgets/ControlId.h"
 #include "widgets/DateField.h"
-#include "frame/MainFrame.h"
 #include "widgets/NumberField.h"
 #include "widgets/TextInput.h"
 #include "widgets/UiText.h"
-#include "util/SettingsFile.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -53,14 +53,14 @@ struct Rect {
 
 // One text field of the form with its caption.
 struct TextControl {
-    const char* name;                 // the table field, also the object name
+    const char* name; // the table field, also the object name
     std::string AddressRecord::*member;
     int maxLength;
-    const char* label;                // fixed caption; nullptr when relabelled
-    int relabelled;                   // index into FormLabels, or -1
+    const char* label; // fixed caption; nullptr when relabelled
+    int relabelled;    // index into FormLabels, or -1
     Rect labelRect;
     Rect fieldRect;
-    int controlId;                    // 0 when the old form gave none
+    int controlId; // 0 when the old form gave none
 };
 
 using R = AddressRecord;
@@ -118,8 +118,7 @@ void RegisterAddressWindow(MainFrame& frame) {
 }
 
 AddressWindow::AddressWindow(DbfTable& addresses, CategorySource categories, QWidget* parent, int screenWidth)
-    : FormWindow(ChildKind::Address, "Adresse - ", parent), addresses_(addresses),
-      categories_(std::move(categories)) {
+    : FormWindow(ChildKind::Address, "Adresse - ", parent), addresses_(addresses), categories_(std::move(categories)) {
     setObjectName(QStringLiteral("AddressWindow"));
     if (screenWidth <= 0)
         screenWidth = primaryScreenWidth();
@@ -152,9 +151,7 @@ AddressWindow::AddressWindow(DbfTable& addresses, CategorySource categories, QWi
     newAddress();
 }
 
-AddressWindow::~AddressWindow() {
-    closeNotes();
-}
+AddressWindow::~AddressWindow() { closeNotes(); }
 
 // Created in the old form's order: it is the tab order and, where controls
 // overlap their frames, the stacking order.
@@ -183,7 +180,7 @@ void AddressWindow::createTopRow() {
     groupBox(f, "", {290, 2, 235, 44});
     privateButton_ = new QRadioButton(uiText("Pr&ivat"), f);
     place(privateButton_, {305, 17, 90, 25});
-    businessButton_ = new QRadioButton(uiText("&Gesch\xE4" "ft"), f);
+    businessButton_ = new QRadioButton(uiText("&Gesch\344ft"), f);
     place(businessButton_, {425, 15, 100, 25});
     partnerButtons_ = new QButtonGroup(this);
     partnerButtons_->addButton(privateButton_, 0);
@@ -414,8 +411,7 @@ void AddressWindow::newAddress() {
     salutationList_->setCurrentText(uiText(SettingsFile::readString(AddressSection, "ANREDE", "", 40)));
     {
         const QSignalBlocker quiet(partnerButtons_);
-        (SettingsFile::readInt(AddressSection, "PRIVAT", 0) == 1 ? businessButton_ : privateButton_)
-            ->setChecked(true);
+        (SettingsFile::readInt(AddressSection, "PRIVAT", 0) == 1 ? businessButton_ : privateButton_)->setChecked(true);
     }
     textField("LAND")->setText(uiText(SettingsFile::readString(AddressSection, "LAND", "", 30)));
 

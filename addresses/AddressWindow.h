@@ -23,8 +23,8 @@
 // FieldLabels (relabel), Salutations. Alt+Up/Left/Right/Down post First,
 // Previous, Next and Last to the window.
 
-#include "database/AddressRecord.h"
 #include "addresses/CategoryComboBox.h"
+#include "database/AddressRecord.h"
 #include "frame/FormWindow.h"
 #include "platform/UserInteraction.h"
 #include "util/Dates.h"

@@ -4,21 +4,21 @@
 #include "addresses/AddressWindow.h"
 #include "widgets/WaitCursor.h"
 
+#include "addresses/AddressListFilter.h"
+#include "addresses/AddressListSearchDialog.h"
+#include "addresses/BankDialog.h"
+#include "addresses/CategoryDialog.h"
+#include "addresses/NotesWindow.h"
+#include "database/AddressSaving.h"
 #include "database/AddressTable.h"
 #include "database/TableSet.h"
 #include "engine/DbfTable.h"
-#include "widgets/ProgressDialog.h"
-#include "addresses/AddressListFilter.h"
-#include "addresses/AddressListSearchDialog.h"
-#include "database/AddressSaving.h"
-#include "addresses/BankDialog.h"
 #include "frame/CommandHints.h"
-#include "addresses/CategoryDialog.h"
 #include "frame/Commands.h"
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
-#include "addresses/NotesWindow.h"
 #include "widgets/NumberField.h"
+#include "widgets/ProgressDialog.h"
 #include "widgets/TextInput.h"
 #include "widgets/UiText.h"
 
@@ -32,7 +32,6 @@ namespace {
 
 constexpr int PhonePrefixFirst = 729;
 constexpr int PhonePrefixLast = 731;
-
 
 } // namespace
 
@@ -79,9 +78,7 @@ bool AddressWindow::handleCommand(int command) {
     case Command::Envelope:
         // The envelope dialog joins the program later.
         return true;
-    case Command::BankDetails:
-        editBankDetails();
-        return true;
+    case Command::BankDetails: editBankDetails(); return true;
     case Command::OpenNotesWindow: openNotes(); return true;
     case Command::Copy: copyAddressToClipboard(this, record_.Nummer); return true;
     case Command::OpenAddressList:
@@ -196,7 +193,8 @@ void AddressWindow::navigate(int command) {
 void AddressWindow::requestAddress(std::int32_t number) {
     if (number == 0)
         return;
-    QMetaObject::invokeMethod(this, [this, number] { showRequested(number); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, number] { showRequested(number); }, Qt::QueuedConnection);
 }
 
 void AddressWindow::showRequested(std::int32_t number) {

@@ -8,7 +8,7 @@ constexpr const char* Section = "ADRESSVERWALTUNG";
 }
 
 std::array<std::string, FormLabelCount> FormLabels(bool business) {
-    static const char* const defaults[FormLabelCount] = {"NAME1", "NAME2", "NAME3", "TEL1",    "TEL2",
+    static const char* const defaults[FormLabelCount] = {"NAME1", "NAME2", "NAME3",   "TEL1",    "TEL2",
                                                          "TEL3",  "TEL4",  "Frei 1:", "Frei 2:", "Frei 3:"};
     std::array<std::string, FormLabelCount> labels;
     for (int i = 0; i < FormLabelCount; ++i) {

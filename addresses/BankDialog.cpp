@@ -1,9 +1,9 @@
 #include "addresses/BankDialog.h"
 
 #include "frame/DialogRunner.h"
+#include "ui_BANKDLG.h"
 #include "widgets/TextInput.h"
 #include "widgets/UiText.h"
-#include "ui_BANKDLG.h"
 
 namespace orvita {
 

@@ -1,7 +1,7 @@
 #include "addresses/CategoryComboBox.h"
 
-#include "database/Categories.h"
 #include "addresses/AddressListFilter.h"
+#include "database/Categories.h"
 #include "widgets/ControlId.h"
 #include "widgets/UiText.h"
 

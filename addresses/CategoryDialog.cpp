@@ -6,8 +6,8 @@
 #include "frame/DialogRunner.h"
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
-#include "widgets/UiText.h"
 #include "ui_KATEGORIEDLG.h"
+#include "widgets/UiText.h"
 
 #include <QApplication>
 #include <QCollator>

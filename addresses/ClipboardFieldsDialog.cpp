@@ -3,8 +3,8 @@
 #include "database/AddressSaving.h"
 #include "frame/DialogRunner.h"
 #include "frame/Messages.h"
-#include "widgets/TwoListPicker.h"
 #include "ui_CLIPBOARDDLG.h"
+#include "widgets/TwoListPicker.h"
 
 namespace orvita {
 

@@ -3,9 +3,9 @@
 #include "database/AddressSaving.h"
 #include "frame/DialogRunner.h"
 #include "frame/Messages.h"
-#include "widgets/TwoListPicker.h"
 #include "ui_DOUBLEDLG.h"
 #include "util/SettingsFile.h"
+#include "widgets/TwoListPicker.h"
 
 namespace orvita {
 

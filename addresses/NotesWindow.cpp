@@ -5,8 +5,8 @@
 #include "frame/Commands.h"
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
-#include "widgets/UiText.h"
 #include "platform/UserInteraction.h"
+#include "widgets/UiText.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -111,7 +111,7 @@ NotesWindow::NotesWindow(DbfTable& addresses, QWidget* parent)
     name2_->setMaxLength(39);
     name2_->setEnabled(false);
 
-    closeButton_ = new QPushButton(uiText("&Schlie\xDF" "en"), this);
+    closeButton_ = new QPushButton(uiText("&Schlie\337en"), this);
     closeButton_->setProperty("controlId", CloseControlId);
     closeButton_->setGeometry(440, 40, 100, 30);
     closeButton_->setAutoDefault(false);

@@ -1,11 +1,11 @@
 #include "addresses/SalutationDialog.h"
 
-#include "widgets/ControlId.h"
 #include "frame/DialogRunner.h"
 #include "frame/Messages.h"
-#include "widgets/UiText.h"
 #include "ui_ANREDENDLG.h"
 #include "util/SettingsFile.h"
+#include "widgets/ControlId.h"
+#include "widgets/UiText.h"
 
 #include <QLineEdit>
 
@@ -15,8 +15,7 @@ constexpr const char* Section = "ADRESSVERWALTUNG";
 constexpr int FirstField = 101;
 } // namespace
 
-SalutationDialog::SalutationDialog(QWidget* parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::ANREDENDLG>()) {
+SalutationDialog::SalutationDialog(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::ANREDENDLG>()) {
     ui_->setupUi(this);
     for (int n = 1; n <= SalutationCount; ++n)
         if (auto* field = findControl<QLineEdit>(*this, FirstField - 1 + n))
@@ -31,7 +30,8 @@ SalutationDialog::~SalutationDialog() = default;
 void SalutationDialog::accept() {
     std::string text;
     for (int n = 1; n <= SalutationCount; ++n)
-        if (auto* field = findControl<QLineEdit>(*this, FirstField - 1 + n); field && !fromUiText(field->text(), text)) {
+        if (auto* field = findControl<QLineEdit>(*this, FirstField - 1 + n);
+            field && !fromUiText(field->text(), text)) {
             warn(this, "Der Text enth\xE4lt Zeichen, die nicht gespeichert werden k\xF6nnen!");
             field->setFocus();
             return;

@@ -34,9 +34,7 @@ using namespace orvita;
 
 namespace {
 
-std::string benchDirectory(int n) {
-    return "/tmp/orvita-bench-" + std::to_string(n) + "/";
-}
+std::string benchDirectory(int n) { return "/tmp/orvita-bench-" + std::to_string(n) + "/"; }
 
 // Builds the table of N addresses (numbers 1..N with every 50th left out,
 // so NextFreeNummer has gaps to find) once per process.

@@ -4,10 +4,10 @@
 // and once by NAME1 (the usual order, where finding a number walks the
 // index). Target: within 20 ms.
 
-#include "database/AddressFields.h"
-#include "database/DataFiles.h"
-#include "database/AddressTable.h"
 #include "addresses/AddressWindow.h"
+#include "database/AddressFields.h"
+#include "database/AddressTable.h"
+#include "database/DataFiles.h"
 #include "platform/Paths.h"
 
 #include "bench/SyntheticAddresses.h"
@@ -53,8 +53,8 @@ WindowUnderTest& windowFor(int order) {
     w.table = std::make_unique<AddressTable>(prepareTable(Large));
     w.table->Open();
     w.table->SetOrder(order);
-    w.window = std::make_unique<AddressWindow>(*w.table, [] { return static_cast<DbfTable*>(nullptr); }, nullptr,
-                                               1024);
+    w.window = std::make_unique<AddressWindow>(
+        *w.table, [] { return static_cast<DbfTable*>(nullptr); }, nullptr, 1024);
     w.window->show();
     if (!QTest::qWaitForWindowExposed(w.window.get()))
         std::fprintf(stderr, "entry window not exposed\n");

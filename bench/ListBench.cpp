@@ -9,16 +9,16 @@
 // search within 2 s; maxrss_kb should not grow with N beyond the table's
 // index page cache.
 
-#include "database/AddressFields.h"
-#include "database/DataFiles.h"
-#include "database/AddressTable.h"
-#include "database/TableSet.h"
 #include "addresses/AddressListView.h"
 #include "addresses/AddressListWindow.h"
+#include "database/AddressFields.h"
+#include "database/AddressTable.h"
+#include "database/DataFiles.h"
+#include "database/TableSet.h"
 #include "frame/DialogRunner.h"
-#include "widgets/ControlId.h"
 #include "frame/MainFrame.h"
 #include "platform/Paths.h"
+#include "widgets/ControlId.h"
 
 #include "bench/SyntheticAddresses.h"
 
@@ -161,7 +161,11 @@ BENCHMARK_CAPTURE(BM_Move, End, TableView::Last)->Arg(Small)->Arg(Large)->Unit(b
 BENCHMARK_CAPTURE(BM_Move, PageDown, TableView::PageForward)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GoToLetter, S, "s")->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GoToLetter, W, "w")->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_TextSearch, Leipzig, "Leipzig")->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_TextSearch, Leipzig, "Leipzig")
+    ->Arg(Small)
+    ->Arg(Large)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 BENCHMARK_CAPTURE(BM_TextSearch, Str, "str")->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv) {

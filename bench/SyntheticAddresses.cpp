@@ -8,14 +8,13 @@
 namespace orvita::bench {
 
 namespace {
-const char* const surnames[] = {"M\xFCller", "Schmidt", "Schneider", "Fischer", "Weber",  "Meyer",
-                                "Wagner",    "Becker",  "Schulz",    "Hoffmann", "Sch\xE4" "fer", "Koch",
-                                "Bauer",     "Richter", "Klein",     "Wolf",    "Schr\xF6" "der", "Neumann"};
+const char* const surnames[] = {"M\xFCller", "Schmidt", "Schneider", "Fischer",  "Weber",       "Meyer",
+                                "Wagner",    "Becker",  "Schulz",    "Hoffmann", "Sch\344fer",  "Koch",
+                                "Bauer",     "Richter", "Klein",     "Wolf",     "Schr\366der", "Neumann"};
 const char* const firstNames[] = {"Hans", "Anna", "J\xFCrgen", "Maria", "Peter", "Ursula", "Klaus", "Monika"};
-const char* const towns[] = {"Berlin",    "Hamburg",   "M\xFCnchen",   "K\xF6ln",
+const char* const towns[] = {"Berlin",    "Hamburg",   "M\xFCnchen",    "K\xF6ln",
                              "Frankfurt", "Stuttgart", "D\xFCsseldorf", "Leipzig"};
-const char* const streets[] = {"Hauptstra\xDF" "e", "Schulstra\xDF" "e", "Gartenweg", "Bahnhofstra\xDF" "e",
-                               "Lindenallee"};
+const char* const streets[] = {"Hauptstra\337e", "Schulstra\337e", "Gartenweg", "Bahnhofstra\337e", "Lindenallee"};
 
 template <typename List> std::string pick(std::mt19937& rng, const List& list) {
     return list[rng() % (sizeof(list) / sizeof(list[0]))];

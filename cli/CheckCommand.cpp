@@ -28,7 +28,7 @@ std::vector<std::string> checkTable(const TableLocation& location) {
     RecordingEngineErrorSink quiet;
     DbfTable table(location.baseName);
     if (!table.IsUsable())
-        return {location.dataFile + ": wird nicht ge\xF6" "ffnet"};
+        return {location.dataFile + ": wird nicht ge\366ffnet"};
     for (const FieldIndexFile& index : ExistingFieldIndexes(table)) {
         const auto indexFaults = CheckFieldIndex(index, table.RecordCount());
         faults.insert(faults.end(), indexFaults.begin(), indexFaults.end());

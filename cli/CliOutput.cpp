@@ -17,8 +17,7 @@ std::string ForTerminal(const std::string& win1252) {
     return Win1252ToUtf8(flat);
 }
 
-EngineMessagePrinter::EngineMessagePrinter(std::ostream& err)
-    : err_(err), previous_(currentEngineErrorSink()) {
+EngineMessagePrinter::EngineMessagePrinter(std::ostream& err) : err_(err), previous_(currentEngineErrorSink()) {
     setEngineErrorSink(this);
 }
 

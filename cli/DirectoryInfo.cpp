@@ -2,10 +2,10 @@
 #include "cli/Commands.h"
 #include "cli/OpenTable.h"
 
-#include "database/PeriodicFile.h"
-#include "database/PeriodicRules.h"
 #include "database/DataDirectory.h"
 #include "database/DataFiles.h"
+#include "database/PeriodicFile.h"
+#include "database/PeriodicRules.h"
 #include "engine/DbfTable.h"
 #include "platform/FileNames.h"
 #include "platform/Paths.h"
@@ -33,15 +33,14 @@ int RunDirectoryInfo(const std::string& directory, std::ostream& out, std::ostre
             complete = false;
             continue;
         }
-        text += NumberText(table.RecordCount()) + " Datens\xE4tze (davon gel\xF6scht: " +
-                NumberText(CountDeleted(table)) + ")\n";
+        text += NumberText(table.RecordCount()) +
+                " Datens\xE4tze (davon gel\xF6scht: " + NumberText(CountDeleted(table)) + ")\n";
         table.Close();
     }
     PeriodicCollection periodic;
-    const PeriodicLoadStatus status =
-        LoadPeriodicAppointments(ExistingOrGivenName(dir + PeriodicFileName), periodic);
+    const PeriodicLoadStatus status = LoadPeriodicAppointments(ExistingOrGivenName(dir + PeriodicFileName), periodic);
     text += "  Periodische Termine: " + NumberText(periodic.Count()) +
-            (status == PeriodicLoadStatus::Damaged ? " (Datei besch\xE4" "digt, gelesen soweit m\xF6glich)" : "") + "\n";
+            (status == PeriodicLoadStatus::Damaged ? " (Datei besch\344digt, gelesen soweit m\xF6glich)" : "") + "\n";
     for (int i = 0; i < periodic.Count(); ++i) {
         const PeriodicAppointment& record = *periodic.At(i);
         text += "    " + PeriodicListLine(record);

@@ -25,7 +25,8 @@ int RunIndex(const Arguments& args, std::ostream& out, std::ostream& err) {
         return ExitFailed;
     }
     out << ForTerminal(index->FileName() + ": " + std::to_string(table->RecordCount()) +
-                       " Eintr\xE4ge, sortiert nach " + name) << '\n';
+                       " Eintr\xE4ge, sortiert nach " + name)
+        << '\n';
     table->Close();
     return ExitOk;
 }

@@ -22,7 +22,7 @@ std::unique_ptr<DbfTable> OpenTableArgument(const Arguments& args, std::size_t c
     // An unusable table has already said why through the engine's messages.
     if (!table->IsUsable() || !table->Open()) {
         if (table->IsUsable())
-            err << ForTerminal(location.dataFile + " kann nicht ge\xF6" "ffnet werden") << '\n';
+            err << ForTerminal(location.dataFile + " kann nicht ge\366ffnet werden") << '\n';
         status = ExitFailed;
         return nullptr;
     }

@@ -19,7 +19,9 @@ int RunPack(const Arguments& args, std::ostream& out, std::ostream& err) {
             if (earlier == InterruptedPack::Completed)
                 out << ForTerminal(location.dataFile + ": abgebrochenes Komprimieren zu Ende gef\xFChrt") << '\n';
             if (earlier == InterruptedPack::Failed) {
-                err << ForTerminal(location.dataFile + ": abgebrochenes Komprimieren l\xE4sst sich nicht abschlie\xDF" "en") << '\n';
+                err << ForTerminal(location.dataFile +
+                                   ": abgebrochenes Komprimieren l\xE4sst sich nicht abschlie\337en")
+                    << '\n';
                 return ExitFailed;
             }
         }
@@ -34,8 +36,8 @@ int RunPack(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (messages.Count() > 0 || !table->IsOpen())
         return ExitFailed;
     out << ForTerminal(table->FileName() + ": " + std::to_string(before - table->RecordCount()) +
-                       " gel\xF6schte Datens\xE4tze entfernt, " + std::to_string(table->RecordCount()) +
-                       " bleiben") << '\n';
+                       " gel\xF6schte Datens\xE4tze entfernt, " + std::to_string(table->RecordCount()) + " bleiben")
+        << '\n';
     if (before - table->RecordCount() != deleted) {
         err << ForTerminal(table->FileName() + ": erwartet waren " + std::to_string(deleted) + " gel\xF6schte") << '\n';
         return ExitFailed;

@@ -17,12 +17,12 @@ namespace orvita {
 enum class AddressFieldKind { Text, Number, Small, Date, Memo };
 
 struct AddressField {
-    int number;         // 1..26, the field's number in ADRESSEN
-    const char* name;   // the table's field name
-    const char* code;   // type code for CreateTable
+    int number;       // 1..26, the field's number in ADRESSEN
+    const char* name; // the table's field name
+    const char* code; // type code for CreateTable
     AddressFieldKind kind;
     std::string AddressRecord::*text; // the record member of a text field, else nullptr
-    std::size_t width;  // characters the record holds for a text field
+    std::size_t width;                // characters the record holds for a text field
 };
 
 constexpr int AddressFieldCount = 26;

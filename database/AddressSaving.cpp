@@ -100,8 +100,7 @@ AddressCheck CheckAddress(DbfTable& table, const AddressRecord& address, bool is
     return duplicate ? AddressCheck::Duplicate : AddressCheck::Ok;
 }
 
-bool SaveAddress(DbfTable& table, AddressRecord& address, bool isNew, const std::string& shownCategory,
-                 int sortOrder) {
+bool SaveAddress(DbfTable& table, AddressRecord& address, bool isNew, const std::string& shownCategory, int sortOrder) {
     if (!isNew) {
         if (!table.FindNummer(address.Nummer, false))
             return false;

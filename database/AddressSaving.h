@@ -58,8 +58,7 @@ AddressCheck CheckAddress(DbfTable& table, const AddressRecord& address, bool is
 // records the table is closed, opened and ordered by sortOrder again. A
 // stored address is found by its number and rewritten (false when it is
 // gone or the write failed).
-bool SaveAddress(DbfTable& table, AddressRecord& address, bool isNew, const std::string& shownCategory,
-                 int sortOrder);
+bool SaveAddress(DbfTable& table, AddressRecord& address, bool isNew, const std::string& shownCategory, int sortOrder);
 
 // Deletes the live address with that number; false when there is none.
 bool DeleteAddressNumber(DbfTable& table, std::int32_t number);

@@ -30,21 +30,11 @@ AddressRecord LoadAddress(DbfTable& table) {
     for (const AddressField& f : AddressFields()) {
         const int n = numberOf(table, f);
         switch (f.kind) {
-        case AddressFieldKind::Text:
-            r.*(f.text) = table.FieldText(n).substr(0, f.width);
-            break;
-        case AddressFieldKind::Number:
-            r.Nummer = table.FieldLong(n);
-            break;
-        case AddressFieldKind::Small:
-            (f.number == FieldTag ? r.Tag : r.Privat) = table.FieldInteger(n);
-            break;
-        case AddressFieldKind::Date:
-            r.ErfDatum = table.FieldDate(n);
-            break;
-        case AddressFieldKind::Memo:
-            r.NotizBlock = table.FieldLong(n);
-            break;
+        case AddressFieldKind::Text: r.*(f.text) = table.FieldText(n).substr(0, f.width); break;
+        case AddressFieldKind::Number: r.Nummer = table.FieldLong(n); break;
+        case AddressFieldKind::Small: (f.number == FieldTag ? r.Tag : r.Privat) = table.FieldInteger(n); break;
+        case AddressFieldKind::Date: r.ErfDatum = table.FieldDate(n); break;
+        case AddressFieldKind::Memo: r.NotizBlock = table.FieldLong(n); break;
         }
     }
     return r;
@@ -55,21 +45,15 @@ void StoreAddress(const AddressRecord& r, DbfTable& table) {
         // A field the table lacks is left to the engine's rules for unknown fields.
         const int n = numberOf(table, f);
         switch (f.kind) {
-        case AddressFieldKind::Text:
-            table.SetFieldText(n, r.*(f.text));
-            break;
-        case AddressFieldKind::Number:
-            table.SetFieldLong(n, r.Nummer);
-            break;
+        case AddressFieldKind::Text: table.SetFieldText(n, r.*(f.text)); break;
+        case AddressFieldKind::Number: table.SetFieldLong(n, r.Nummer); break;
         case AddressFieldKind::Small:
             if (f.number == FieldTag)
                 table.SetFieldText(n, NumberText(r.Tag));
             else
                 table.SetFieldInteger(n, r.Privat);
             break;
-        case AddressFieldKind::Date:
-            table.SetFieldDate(n, r.ErfDatum);
-            break;
+        case AddressFieldKind::Date: table.SetFieldDate(n, r.ErfDatum); break;
         case AddressFieldKind::Memo:
             table.SetFieldString(n, r.NotizBlock == 0 ? std::string() : NumberText(r.NotizBlock));
             break;

@@ -18,9 +18,7 @@ std::vector<std::string> AppointmentFieldNames() {
     return {"TERMIN", "MAHNER", "STATUS", "TEXT", "INFO", "WITHFILE", "FILE"};
 }
 
-std::vector<std::string> AppointmentFieldCodes() {
-    return {"A10", "A10", "S", "A50", "A255", "S", "A255"};
-}
+std::vector<std::string> AppointmentFieldCodes() { return {"A10", "A10", "S", "A50", "A255", "S", "A255"}; }
 
 AppointmentRecord LoadAppointment(DbfTable& table) {
     AppointmentRecord r;

@@ -21,8 +21,7 @@
 
 namespace orvita {
 
-template <std::size_t Size>
-struct FixedText {
+template <std::size_t Size> struct FixedText {
     static_assert(Size >= 1);
     static constexpr std::size_t MaxLength = Size - 1;
 

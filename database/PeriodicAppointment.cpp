@@ -11,13 +11,11 @@ namespace le = little_endian;
 
 namespace {
 
-template <std::size_t Size>
-void ReadText(const std::uint8_t* p, FixedText<Size>& text) {
+template <std::size_t Size> void ReadText(const std::uint8_t* p, FixedText<Size>& text) {
     std::copy(p, p + Size, reinterpret_cast<std::uint8_t*>(text.bytes.data()));
 }
 
-template <std::size_t Size>
-void WriteText(std::uint8_t* p, const FixedText<Size>& text) {
+template <std::size_t Size> void WriteText(std::uint8_t* p, const FixedText<Size>& text) {
     const auto* source = reinterpret_cast<const std::uint8_t*>(text.bytes.data());
     std::copy(source, source + Size, p);
 }

@@ -22,17 +22,17 @@
 namespace orvita {
 
 struct PeriodicAppointment {
-    DayNumber StartDate = 0;        // first day of validity, inclusive
-    DayNumber EndDate = 0;          // last day of validity, inclusive
-    ClockTime ReminderTime = 0;     // today's reminder moment; Time at each new day
-    ClockTime Time = 0;             // time of day of the appointment
-    std::int16_t RuleKind = 0;      // 0 daily, 1 weekly, 2 monthly
-    std::int16_t Variant = 0;       // daily: 1 working days; monthly: 0 n-th weekday, 1 fixed day
-    std::int16_t Ordinal = 0;       // monthly: 0..3 first..fourth, or day of month - 1
-    std::int16_t MonthWeekDay = 0;  // monthly n-th weekday: 0 Sunday .. 6 Saturday
-    std::array<std::int16_t, 7> WeekDays{};  // weekly: 1 = occurs on that weekday, Sunday first
+    DayNumber StartDate = 0;                // first day of validity, inclusive
+    DayNumber EndDate = 0;                  // last day of validity, inclusive
+    ClockTime ReminderTime = 0;             // today's reminder moment; Time at each new day
+    ClockTime Time = 0;                     // time of day of the appointment
+    std::int16_t RuleKind = 0;              // 0 daily, 1 weekly, 2 monthly
+    std::int16_t Variant = 0;               // daily: 1 working days; monthly: 0 n-th weekday, 1 fixed day
+    std::int16_t Ordinal = 0;               // monthly: 0..3 first..fourth, or day of month - 1
+    std::int16_t MonthWeekDay = 0;          // monthly n-th weekday: 0 Sunday .. 6 Saturday
+    std::array<std::int16_t, 7> WeekDays{}; // weekly: 1 = occurs on that weekday, Sunday first
     FixedText<periodic_format::TitleSize> Title;
-    FixedText<periodic_format::NotesSize> Notes;  // may hold CR LF
+    FixedText<periodic_format::NotesSize> Notes; // may hold CR LF
     std::uint8_t HasDocument = 0;
     FixedText<periodic_format::DocumentPathSize> DocumentPath;
     std::uint8_t Remind = 0;

@@ -26,8 +26,9 @@ int PeriodicCollection::Insert(const PeriodicAppointment& record) {
         return -1;
     while (Count() >= limit_)
         limit_ = static_cast<std::int16_t>(std::min(limit_ + delta_, MaxCount));
-    const auto place = std::lower_bound(items_.begin(), items_.end(), record.Time,
-                                        [](const PeriodicAppointment& item, ClockTime time) { return item.Time < time; });
+    const auto place =
+        std::lower_bound(items_.begin(), items_.end(), record.Time,
+                         [](const PeriodicAppointment& item, ClockTime time) { return item.Time < time; });
     const auto inserted = items_.insert(place, record);
     return static_cast<int>(inserted - items_.begin());
 }

@@ -6,9 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/AtomicFile.h"
-#include "engine/LittleEndian.h"
 #include "database/PeriodicFormat.h"
+#include "engine/LittleEndian.h"
+#include "platform/AtomicFile.h"
 
 namespace orvita {
 
@@ -80,7 +80,8 @@ std::vector<std::uint8_t> WritePeriodicImage(const PeriodicCollection& collectio
     le::WriteInt16(image.data() + f::DeltaOffset, collection.Delta());
     for (std::size_t i = 0; i < count; ++i) {
         const PeriodicRecordBytes record = WritePeriodicRecord(*collection.At(static_cast<int>(i)));
-        std::copy(record.begin(), record.end(), image.begin() + static_cast<std::ptrdiff_t>(f::HeaderSize + i * f::RecordSize));
+        std::copy(record.begin(), record.end(),
+                  image.begin() + static_cast<std::ptrdiff_t>(f::HeaderSize + i * f::RecordSize));
     }
     image.back() = f::DuplicatesFlag;
     return image;

@@ -18,16 +18,13 @@ bool OccursOn(const PeriodicAppointment& record, DayNumber day) {
         return false;
     const CalendarDate date = DayNumberToDate(day);
     switch (record.RuleKind) {
-    case Daily:
-        return record.Variant == 1 ? IsWorkingDay(day) : true;
-    case Weekly:
-        return record.WeekDays[date.WeekDay] == 1;
+    case Daily: return record.Variant == 1 ? IsWorkingDay(day) : true;
+    case Weekly: return record.WeekDays[date.WeekDay] == 1;
     case Monthly:
         if (record.Variant == 1)
             return date.Day == record.Ordinal + 1;
         return date.WeekDay == record.MonthWeekDay && WeekDayOrdinal(date) == record.Ordinal + 1;
-    default:
-        return true;
+    default: return true;
     }
 }
 
@@ -66,8 +63,7 @@ std::optional<std::string> RuleText(const PeriodicAppointment& record) {
             return text;
         }
         return std::nullopt;
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
 }
 

@@ -1,10 +1,10 @@
 #include "database/TableSet.h"
 
-#include "database/PeriodicFile.h"
 #include "database/AddressFields.h"
 #include "database/Categories.h"
-#include "database/DataFiles.h"
 #include "database/DataDirectory.h"
+#include "database/DataFiles.h"
+#include "database/PeriodicFile.h"
 #include "engine/CreateTable.h"
 #include "engine/PackCommit.h"
 #include "platform/FileNames.h"

@@ -8,9 +8,9 @@
 // (closing whatever a previous, partly failed open left behind first);
 // CloseDatabase destroys them and saves the periodic appointments.
 
-#include "database/PeriodicCollection.h"
 #include "database/AddressTable.h"
 #include "database/AppointmentTable.h"
+#include "database/PeriodicCollection.h"
 #include "engine/DbfTable.h"
 
 #include <cstdint>

@@ -99,8 +99,7 @@ void BufferedFile::dropBuffer() {
     start_ = 0;
 }
 
-BufferedFile::Transfer BufferedFile::ReadAt(std::int64_t recordPosition, void* destination,
-                                            std::int64_t count) {
+BufferedFile::Transfer BufferedFile::ReadAt(std::int64_t recordPosition, void* destination, std::int64_t count) {
     Transfer t;
     std::int64_t first = 0, bytes = 0;
     if (fd_ >= 0 && count <= 0)
@@ -131,8 +130,7 @@ BufferedFile::Transfer BufferedFile::ReadAt(std::int64_t recordPosition, void* d
     return t;
 }
 
-BufferedFile::Transfer BufferedFile::ReadDirect(std::int64_t recordPosition, void* destination,
-                                                std::int64_t count) {
+BufferedFile::Transfer BufferedFile::ReadDirect(std::int64_t recordPosition, void* destination, std::int64_t count) {
     Transfer t;
     std::int64_t first = 0, bytes = 0;
     if (fd_ >= 0 && count <= 0)
@@ -140,16 +138,15 @@ BufferedFile::Transfer BufferedFile::ReadDirect(std::int64_t recordPosition, voi
     if ((t.status = byteRange(recordPosition, count, first, bytes)) != 0)
         return t;
     int error = 0;
-    const std::int64_t got = readFully(fd_, static_cast<unsigned char*>(destination),
-                                       static_cast<std::size_t>(bytes), first, error);
+    const std::int64_t got =
+        readFully(fd_, static_cast<unsigned char*>(destination), static_cast<std::size_t>(bytes), first, error);
     position_ = first + bytes;
     t.status = error;
     t.records = got / recordSize_;
     return t;
 }
 
-BufferedFile::Transfer BufferedFile::WriteAt(std::int64_t recordPosition, const void* source,
-                                             std::int64_t count) {
+BufferedFile::Transfer BufferedFile::WriteAt(std::int64_t recordPosition, const void* source, std::int64_t count) {
     Transfer t;
     std::int64_t first = 0, bytes = 0;
     if (fd_ >= 0 && count <= 0)

@@ -36,8 +36,8 @@ public:
     int Rewrite(std::uint32_t recordSize);
 
     struct Transfer {
-        int status = 0;            // 0 or an errno value
-        std::int64_t records = 0;  // whole records transferred
+        int status = 0;           // 0 or an errno value
+        std::int64_t records = 0; // whole records transferred
     };
     Transfer ReadAt(std::int64_t recordPosition, void* destination, std::int64_t count);
     Transfer WriteAt(std::int64_t recordPosition, const void* source, std::int64_t count);
@@ -60,8 +60,7 @@ public:
 private:
     void dropBuffer();
     // The byte range of a transfer; 0, EBADF (not open) or EINVAL.
-    int byteRange(std::int64_t recordPosition, std::int64_t count, std::int64_t& first,
-                  std::int64_t& bytes) const;
+    int byteRange(std::int64_t recordPosition, std::int64_t count, std::int64_t& first, std::int64_t& bytes) const;
 
     std::string name_;
     int fd_ = -1;

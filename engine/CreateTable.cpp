@@ -58,15 +58,15 @@ bool decodeTypeCode(const std::string& code, FieldShape& shape) {
 }
 
 struct TableImage {
-    Block header;                  // the 32 header bytes
+    Block header;                   // the 32 header bytes
     std::vector<Block> descriptors; // 32 bytes each
     bool hasMemo = false;
 };
 
 // Builds header and descriptors; false with `problem` set when the list
 // would give a table our reader refuses.
-bool buildImage(const std::vector<std::string>& names, const std::vector<std::string>& codes,
-                TableImage& image, std::string& problem) {
+bool buildImage(const std::vector<std::string>& names, const std::vector<std::string>& codes, TableImage& image,
+                std::string& problem) {
     if (names.size() != codes.size()) {
         problem = "Feldnamen und Feldtypen passen nicht zusammen";
         return false;
@@ -154,9 +154,7 @@ bool writeFile(const std::string& path, const std::vector<const Block*>& parts) 
     return f.Sync() == 0;
 }
 
-void reportExisting(const std::string& path) {
-    ReportEngineMessage(path + "\r\nexistiert bereits!", "Warnung!");
-}
+void reportExisting(const std::string& path) { ReportEngineMessage(path + "\r\nexistiert bereits!", "Warnung!"); }
 
 void reportFailure(const std::string& path) {
     ReportEngineMessage(path + "\r\nkonnte nicht angelegt werden!", "Fehler!");

@@ -15,9 +15,9 @@ namespace orvita {
 
 struct DbfField {
     std::array<unsigned char, dbf::DescriptorSize> descriptor{}; // as read; offset stored at 12
-    std::string name;   // up to the first 0x00, trailing blanks removed
-    char type = 0;      // the descriptor's type letter
-    std::uint16_t offset = 0; // first byte within the record buffer
+    std::string name;                                            // up to the first 0x00, trailing blanks removed
+    char type = 0;                                               // the descriptor's type letter
+    std::uint16_t offset = 0;                                    // first byte within the record buffer
     std::uint8_t length = 0;
     std::uint8_t decimals = 0;
 

@@ -73,7 +73,7 @@ inline constexpr std::size_t MinHeaderLength = 33;
 // --- Field descriptor -------------------------------------------------------
 inline constexpr std::size_t DescriptorSize = 32;
 inline constexpr std::size_t FieldNameOffset = 0;
-inline constexpr std::size_t FieldNameSize = 11;   // name plus its 0x00
+inline constexpr std::size_t FieldNameSize = 11; // name plus its 0x00
 inline constexpr std::size_t FieldNameMaxLength = 10;
 inline constexpr std::size_t FieldTypeOffset = 11;
 inline constexpr std::size_t FieldDataOffsetOffset = 12; // 4 bytes, in memory only

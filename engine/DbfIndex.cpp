@@ -1,8 +1,8 @@
 #include "engine/DbfIndex.h"
 #include "util/Texts.h"
 
-#include "engine/NdxKey.h"
 #include "engine/LittleEndian.h"
+#include "engine/NdxKey.h"
 
 #include <algorithm>
 #include <cstring>
@@ -45,8 +45,7 @@ void DbfIndex::resetCursor() {
     steps_ = 0;
 }
 
-bool DbfIndex::Create(const std::string& fileBase, const std::string& expression, char keyType,
-                      int keyLength) {
+bool DbfIndex::Create(const std::string& fileBase, const std::string& expression, char keyType, int keyLength) {
     CloseIndex();
     writeFailed_ = false;
     const bool numeric = keyType == 'N' || keyType == 'D';
@@ -117,10 +116,9 @@ bool DbfIndex::Open(const std::string& fileBase) {
     const std::int64_t pages = (size + PageSize - 1) / PageSize;
     // A header must describe pages that can hold its entries, and a root the
     // file really has; anything else is a damaged or foreign file.
-    const bool sane = keyLength >= 1 && entrySize >= keyLength + EntryOverhead &&
-                      entrySize <= EntryArea && maxKeys >= 1 && maxKeys <= EntryArea / entrySize &&
-                      (keyType == KeyTypeCharacter ||
-                       (keyType == KeyTypeNumeric && keyLength == NumericKeyLength)) &&
+    const bool sane = keyLength >= 1 && entrySize >= keyLength + EntryOverhead && entrySize <= EntryArea &&
+                      maxKeys >= 1 && maxKeys <= EntryArea / entrySize &&
+                      (keyType == KeyTypeCharacter || (keyType == KeyTypeNumeric && keyLength == NumericKeyLength)) &&
                       root >= 1 && root < pages && nextFree >= 2 && pages <= 0xFFFFFFFFLL;
     if (!sane) {
         CloseIndex();
@@ -161,8 +159,7 @@ bool DbfIndex::readPage(std::uint32_t page, unsigned char* dest) {
     // counts, and a 16 KB refill per miss would cost more than it saves once
     // the index outgrows the cache. A short read leaves zeros: the page then
     // holds what the file holds.
-    const BufferedFile::Transfer t =
-        file_.ReadDirect(static_cast<std::int64_t>(page) * PageSize, dest, PageSize);
+    const BufferedFile::Transfer t = file_.ReadDirect(static_cast<std::int64_t>(page) * PageSize, dest, PageSize);
     if (t.status != 0 && t.records == 0) {
         std::memset(dest, 0, PageSize);
         return false;
@@ -186,8 +183,7 @@ const unsigned char* DbfIndex::viewPage(std::uint32_t page) {
 }
 
 bool DbfIndex::writePage(std::uint32_t page, const unsigned char* src) {
-    const BufferedFile::Transfer t =
-        file_.WriteAt(static_cast<std::int64_t>(page) * PageSize, src, PageSize);
+    const BufferedFile::Transfer t = file_.WriteAt(static_cast<std::int64_t>(page) * PageSize, src, PageSize);
     if (t.status != 0) {
         writeFailed_ = true;
         cache_.Drop(page); // the file may hold part of it: read it back next time

@@ -45,8 +45,7 @@ public:
     // empty root leaf page 1) and leaves it open. keyType: 'N'/'D' numeric
     // (key length 8), anything else character (cut to 127 bytes). False when
     // the file cannot be written or the key length is below 1.
-    bool Create(const std::string& fileBase, const std::string& expression, char keyType,
-                int keyLength);
+    bool Create(const std::string& fileBase, const std::string& expression, char keyType, int keyLength);
 
     // Opens fileBase + ".NDX"; false when it is missing or its header is not
     // a usable index header.
@@ -185,7 +184,7 @@ private:
     // an entry does.
     std::unique_ptr<PageImage> pageBuffer_;
     std::unique_ptr<PageImage> scratch_; // pages read past the cache by viewPage
-    std::int32_t currentEntry_ = 0; // position of the cursor's entry in pageBuffer_
+    std::int32_t currentEntry_ = 0;      // position of the cursor's entry in pageBuffer_
     std::string currentKey_;
     std::int32_t currentRecord_ = 0;
     std::string expression_;

@@ -4,8 +4,8 @@
 
 #include "engine/DbfIndex.h"
 
-#include "engine/NdxKey.h"
 #include "engine/LittleEndian.h"
+#include "engine/NdxKey.h"
 
 #include <algorithm>
 #include <array>

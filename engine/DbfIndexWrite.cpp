@@ -5,8 +5,8 @@
 
 #include "engine/DbfIndex.h"
 
-#include "engine/NdxKey.h"
 #include "engine/LittleEndian.h"
+#include "engine/NdxKey.h"
 
 #include <algorithm>
 #include <cstring>

@@ -98,9 +98,7 @@ void DbfTable::ReleaseIndexes() {
     indexActive_ = false;
 }
 
-DbfIndex* DbfTable::ControllingIndex() const {
-    return indexActive_ ? indexes_[0].get() : nullptr;
-}
+DbfIndex* DbfTable::ControllingIndex() const { return indexActive_ ? indexes_[0].get() : nullptr; }
 
 DbfIndex* DbfTable::Index(int slot) const {
     return slot >= 0 && slot < MaxIndexes ? indexes_[static_cast<std::size_t>(slot)].get() : nullptr;

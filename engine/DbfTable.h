@@ -122,9 +122,9 @@ public:
     int FieldDecimals(int n) const;
 
     // --- Texts --------------------------------------------------------------
-    std::string FieldString(int n) const;   // bytes as stored; 603 outside the fields
-    std::string FieldText(int n) const;     // blanks trimmed at both ends
-    std::string FieldRawText(int n) const;  // bytes as stored, silent
+    std::string FieldString(int n) const;      // bytes as stored; 603 outside the fields
+    std::string FieldText(int n) const;        // blanks trimmed at both ends
+    std::string FieldRawText(int n) const;     // bytes as stored, silent
     std::string FieldDisplayText(int n) const; // D: DD.MM.YYYY, others FieldText
     // Blank-fills the field, then copies the start of text; 605 outside the fields.
     void SetFieldString(int n, const std::string& text);
@@ -132,7 +132,7 @@ public:
     void SetFieldText(int n, const std::string& text);
 
     // --- Numbers ------------------------------------------------------------
-    double FieldNumberValue(int n) const; // "." decimal point; not a number: 0
+    double FieldNumberValue(int n) const;   // "." decimal point; not a number: 0
     std::int16_t FieldInteger(int n) const; // truncated toward zero, clamped
     std::int32_t FieldLong(int n) const;
     // Right-aligned in the field length with the field's decimals; a longer
@@ -261,12 +261,11 @@ protected:
     // temporary names, synced and closed; the table's own files are only read.
     // head gets the packed header area, kept the number of records kept.
     // False when a step failed, with its errno value in status (0 when none).
-    bool WritePackedCopy(const PackFileNames& names, std::vector<unsigned char>& head, std::int32_t& kept,
-                         int& status);
+    bool WritePackedCopy(const PackFileNames& names, std::vector<unsigned char>& head, std::int32_t& kept, int& status);
     // Pack's last step, once the copy is committed: puts the packed files in
     // place of the old ones and reopens them, on the last kept record.
-    void TakeUpPackedCopy(const PackFileNames& names, const std::vector<unsigned char>& head,
-                          std::int32_t kept, std::int32_t oldCount);
+    void TakeUpPackedCopy(const PackFileNames& names, const std::vector<unsigned char>& head, std::int32_t kept,
+                          std::int32_t oldCount);
 
     std::string baseName_;
     std::string fileName_;     // baseName + ".DBF"

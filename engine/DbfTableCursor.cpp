@@ -51,14 +51,9 @@ int DbfTable::MoveTo(std::int32_t position) {
                 status = MoveBeforeFirst;
             }
             break;
-        case MoveFirst:
-            target = 1;
-            break;
-        case MoveLast:
-            target = recordCount_;
-            break;
-        default:
-            break;
+        case MoveFirst: target = 1; break;
+        case MoveLast: target = recordCount_; break;
+        default: break;
         }
     }
     if (atEnd_ || target < 1 || target > recordCount_)

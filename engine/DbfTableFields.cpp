@@ -16,8 +16,7 @@ namespace orvita {
 namespace {
 constexpr std::size_t MaxZeroTerminatedText = 255;
 
-template <typename Int>
-Int truncateClamped(double value) {
+template <typename Int> Int truncateClamped(double value) {
     if (std::isnan(value))
         return 0;
     const double t = std::trunc(value);
@@ -120,13 +119,9 @@ void DbfTable::SetFieldText(int n, const std::string& text) {
 
 double DbfTable::FieldNumberValue(int n) const { return DecimalValue(FieldText(n)); }
 
-std::int16_t DbfTable::FieldInteger(int n) const {
-    return truncateClamped<std::int16_t>(FieldNumberValue(n));
-}
+std::int16_t DbfTable::FieldInteger(int n) const { return truncateClamped<std::int16_t>(FieldNumberValue(n)); }
 
-std::int32_t DbfTable::FieldLong(int n) const {
-    return truncateClamped<std::int32_t>(FieldNumberValue(n));
-}
+std::int32_t DbfTable::FieldLong(int n) const { return truncateClamped<std::int32_t>(FieldNumberValue(n)); }
 
 void DbfTable::SetFieldNumber(int n, double value) {
     const DbfField* field = FieldAt(n);
@@ -134,11 +129,10 @@ void DbfTable::SetFieldNumber(int n, double value) {
         return;
     // to_chars: the decimal point is "." whatever locale the program runs in.
     char digits[400 + 256];
-    const auto result = std::isfinite(value) && std::fabs(value) < 1e300
-                            ? std::to_chars(digits, digits + sizeof digits, value,
-                                            std::chars_format::fixed, field->decimals)
-                            : std::to_chars(digits, digits + sizeof digits, 0.0,
-                                            std::chars_format::fixed, field->decimals);
+    const auto result =
+        std::isfinite(value) && std::fabs(value) < 1e300
+            ? std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, field->decimals)
+            : std::to_chars(digits, digits + sizeof digits, 0.0, std::chars_format::fixed, field->decimals);
     std::string text(digits, result.ptr);
     if (text.size() < field->length)
         text.insert(0, field->length - text.size(), ' ');
@@ -177,8 +171,7 @@ void DbfTable::SetFieldDateText(int n, const std::string& text) {
     }
     const std::string padded = text.size() >= 8 ? text : text + std::string(8 - text.size(), ' ');
     const int year = WindowedYear(TextNumber(padded.substr(6, 2)));
-    SetFieldString(n, NumberText(year / 100) + padded.substr(6, 2) + padded.substr(0, 2) +
-                          padded.substr(3, 2));
+    SetFieldString(n, NumberText(year / 100) + padded.substr(6, 2) + padded.substr(0, 2) + padded.substr(3, 2));
 }
 
 void DbfTable::SetFieldDate(int n, DayNumber day) {

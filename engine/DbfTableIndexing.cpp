@@ -6,9 +6,9 @@
 // never depends on the current directory.
 
 #include "engine/DbfIndex.h"
-#include "util/Texts.h"
 #include "engine/DbfTable.h"
 #include "engine/EngineErrors.h"
+#include "util/Texts.h"
 
 #include <algorithm>
 #include <cstring>

@@ -76,8 +76,8 @@ std::int32_t DbfTable::WriteMemo(std::int32_t block, const std::string& text) {
         return block;
     }
     const std::int64_t need =
-        (static_cast<std::int64_t>(text.size()) + static_cast<std::int64_t>(dbf::MemoEndMarkSize) +
-         BlockSize - 1) / BlockSize;
+        (static_cast<std::int64_t>(text.size()) + static_cast<std::int64_t>(dbf::MemoEndMarkSize) + BlockSize - 1) /
+        BlockSize;
     const std::int64_t old = MemoBlocksUsed(block);
     const std::int64_t bytesBefore = FileBytes(memoFileName_);
     const std::int64_t wholeBlocks = bytesBefore / BlockSize;

@@ -212,8 +212,8 @@ bool DbfTable::WritePackedCopy(const PackFileNames& names, std::vector<unsigned 
     return true;
 }
 
-void DbfTable::TakeUpPackedCopy(const PackFileNames& names, const std::vector<unsigned char>& head,
-                                std::int32_t kept, std::int32_t oldCount) {
+void DbfTable::TakeUpPackedCopy(const PackFileNames& names, const std::vector<unsigned char>& head, std::int32_t kept,
+                                std::int32_t oldCount) {
     dataFile_.Close();
     memoFile_.Close();
     memoFileOpen_ = false;
@@ -228,8 +228,7 @@ void DbfTable::TakeUpPackedCopy(const PackFileNames& names, const std::vector<un
         lastWriteStatus_ = status != 0 ? status : EIO;
         state_ = TableState::Closed;
         recordNo_ = 0;
-        ReportEngineMessage(fileName_ + "\r\nkonnte nach dem Komprimieren nicht wieder ge\xF6" "ffnet werden.",
-                            "Fehler!");
+        ReportEngineMessage(fileName_ + "\r\nkonnte nach dem Komprimieren nicht wieder ge\366ffnet werden.", "Fehler!");
         return;
     }
     if (hasMemo_) {

@@ -1,5 +1,5 @@
-#include "engine/DbfTable.h"
 #include "engine/DbfIndex.h"
+#include "engine/DbfTable.h"
 #include "engine/NdxKey.h"
 #include "util/NumberText.h"
 #include "util/Texts.h"
@@ -44,8 +44,7 @@ bool DbfTable::Contains(const std::string& text) {
     for (int n = 1; n <= FieldCount(); ++n) {
         const DbfField& field = fields_[static_cast<std::size_t>(n - 1)];
         if (field.type == dbf::TypeMemo || field.type == dbf::TypeDate) {
-            const std::string candidate =
-                field.type == dbf::TypeMemo ? ReadMemo(FieldLong(n)) : FieldDisplayText(n);
+            const std::string candidate = field.type == dbf::TypeMemo ? ReadMemo(FieldLong(n)) : FieldDisplayText(n);
             if (containsFolded(candidate.data(), candidate.data() + candidate.size(), wanted))
                 return true;
             continue;
@@ -94,8 +93,7 @@ bool DbfTable::CollectNumberMatches(DbfIndex& index, int n, std::int32_t value, 
     std::int32_t record = index.SeekNotSmaller(NumberText(static_cast<std::int64_t>(value) - 1));
     while (record != 0 && !index.AtEnd() && matches.size() < wanted) {
         const std::string& key = index.CurrentKey();
-        if (key.size() < 8 ||
-            ndx::DecodeNumber(reinterpret_cast<const unsigned char*>(key.data())) >= below)
+        if (key.size() < 8 || ndx::DecodeNumber(reinterpret_cast<const unsigned char*>(key.data())) >= below)
             break;
         if (!ReadRecord(record))
             return false;
@@ -186,8 +184,8 @@ bool DbfTable::BuildLookup(int n) {
             RemoveFile(index->FileName());
             return false;
         }
-        index->IndexUpdate(std::string(reinterpret_cast<const char*>(raw.data() + field->offset), field->length),
-                           r, -1);
+        index->IndexUpdate(std::string(reinterpret_cast<const char*>(raw.data() + field->offset), field->length), r,
+                           -1);
     }
     if (index->WriteFailed()) {
         index->CloseIndex();
@@ -230,9 +228,7 @@ bool DbfTable::FindLong(int n, std::int32_t value, bool continueSearch) {
     return false;
 }
 
-bool DbfTable::FindNummer(std::int32_t value, bool continueSearch) {
-    return FindLong(1, value, continueSearch);
-}
+bool DbfTable::FindNummer(std::int32_t value, bool continueSearch) { return FindLong(1, value, continueSearch); }
 
 std::int32_t DbfTable::CurrentNummer() {
     const int n = FieldNumber("NUMMER");

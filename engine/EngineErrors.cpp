@@ -54,9 +54,7 @@ void ReportEngineMessage(const std::string& text, const std::string& caption) {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
 }
 
-RecordingEngineErrorSink::RecordingEngineErrorSink() : previous_(currentEngineErrorSink()) {
-    setEngineErrorSink(this);
-}
+RecordingEngineErrorSink::RecordingEngineErrorSink() : previous_(currentEngineErrorSink()) { setEngineErrorSink(this); }
 
 RecordingEngineErrorSink::~RecordingEngineErrorSink() { setEngineErrorSink(previous_); }
 

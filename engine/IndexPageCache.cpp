@@ -1,7 +1,7 @@
 #include "engine/IndexPageCache.h"
 
-#include "engine/NdxFormat.h"
 #include "engine/LittleEndian.h"
+#include "engine/NdxFormat.h"
 
 #include <cstring>
 

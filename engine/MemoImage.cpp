@@ -7,8 +7,7 @@
 namespace orvita {
 
 std::int64_t MemoBlockCount(std::size_t textLength) {
-    return static_cast<std::int64_t>((textLength + dbf::MemoEndMarkSize + dbf::MemoBlockSize - 1) /
-                                     dbf::MemoBlockSize);
+    return static_cast<std::int64_t>((textLength + dbf::MemoEndMarkSize + dbf::MemoBlockSize - 1) / dbf::MemoBlockSize);
 }
 
 std::vector<unsigned char> MemoImage(const std::string& text) {

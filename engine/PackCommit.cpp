@@ -51,16 +51,13 @@ bool PlacePackedFiles(const PackFileNames& names, bool withMemo, int& status) {
     return true;
 }
 
-bool HasUnfinishedPack(const std::string& baseName) {
-    return PathExists(PackFileNames::For(baseName).dataReady);
-}
+bool HasUnfinishedPack(const std::string& baseName) { return PathExists(PackFileNames::For(baseName).dataReady); }
 
 InterruptedPack FinishInterruptedPack(const std::string& baseName) {
     const PackFileNames names = PackFileNames::For(baseName);
     if (PathExists(names.dataReady)) {
         int status = 0;
-        return PlacePackedFiles(names, true, status) ? InterruptedPack::Completed
-                                                     : InterruptedPack::Failed;
+        return PlacePackedFiles(names, true, status) ? InterruptedPack::Completed : InterruptedPack::Failed;
     }
     // DB3$$$.TMP is shared by the tables of a directory and only ever
     // scratch: whatever pack wrote it did not commit.

@@ -36,7 +36,7 @@ struct MemoFile {
 void checkMemoFile(const std::string& name, MemoFile& memo, std::vector<std::string>& faults) {
     memo.file.Assign(name, 2048);
     if (memo.file.Reset(dbf::MemoBlockSize) != 0) {
-        faults.push_back(name + ": Memodatei fehlt oder kann nicht ge\xF6" "ffnet werden");
+        faults.push_back(name + ": Memodatei fehlt oder kann nicht ge\366ffnet werden");
         return;
     }
     memo.open = true;
@@ -48,7 +48,7 @@ void checkMemoFile(const std::string& name, MemoFile& memo, std::vector<std::str
     }
     memo.declaredNext = le::ReadU32(header + dbf::MemoNextFreeOffset);
     if (memo.declaredNext < 1)
-        faults.push_back(name + ": n\xE4" "chster freier Block ist 0 (der Kopfblock)");
+        faults.push_back(name + ": n\344chster freier Block ist 0 (der Kopfblock)");
 }
 
 void checkMemoReference(const std::string& where, std::int64_t block, MemoFile& memo,
@@ -56,7 +56,7 @@ void checkMemoReference(const std::string& where, std::int64_t block, MemoFile& 
     if (!memo.open)
         return;
     if (block * BlockSize >= memo.bytes) {
-        faults.push_back(where + ": Memoblock " + NumberText(block) + " liegt au\xDF" "erhalb der Memodatei");
+        faults.push_back(where + ": Memoblock " + NumberText(block) + " liegt au\337erhalb der Memodatei");
         return;
     }
     const MemoScan scan = ScanMemo(memo.file, block, memo.bytes, nullptr);
@@ -67,8 +67,7 @@ void checkMemoReference(const std::string& where, std::int64_t block, MemoFile& 
     const std::int64_t end = block + (scan.length + (scan.secondEndMark ? 1 : 0) + BlockSize - 1) / BlockSize;
     if (end > memo.declaredNext)
         faults.push_back(where + ": Memo ab Block " + NumberText(block) +
-                         " reicht \xFC" "ber den n\xE4" "chsten freien Block " +
-                         NumberText(memo.declaredNext) + " hinaus");
+                         " reicht \374ber den n\344chsten freien Block " + NumberText(memo.declaredNext) + " hinaus");
 }
 } // namespace
 
@@ -92,7 +91,7 @@ std::vector<std::string> CheckTableFiles(const std::string& baseName) {
         checkMemoFile(MemoFileNameOf(baseName), memo, faults);
 
     if (data.Reset(1) != 0) {
-        faults.push_back(fileName + " kann nicht ge\xF6" "ffnet werden");
+        faults.push_back(fileName + " kann nicht ge\366ffnet werden");
         return faults;
     }
     std::vector<unsigned char> record(layout.recordLength);

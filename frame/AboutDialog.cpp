@@ -1,7 +1,7 @@
 #include "frame/AboutDialog.h"
 
-#include "widgets/Look3D.h"
 #include "ui_ABOUT.h"
+#include "widgets/Look3D.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -37,8 +37,7 @@ QPixmap programPicture(int width, int height) {
     sub.setPixelSize(std::max(7, height / 9));
     p.setFont(sub);
     p.setPen(QColor(255, 255, 160));
-    p.drawText(all.adjusted(0, height / 2, 0, -height / 10), Qt::AlignCenter,
-               QStringLiteral("Adressen und Termine"));
+    p.drawText(all.adjusted(0, height / 2, 0, -height / 10), Qt::AlignCenter, QStringLiteral("Adressen und Termine"));
     return picture;
 }
 

@@ -21,8 +21,8 @@ void sheet(QPainter& p, const QRect& r) {
     p.setBrush(Paper);
     const int fold = 5;
     QPolygon shape;
-    shape << r.topLeft() << QPoint(r.right() - fold, r.top()) << QPoint(r.right(), r.top() + fold)
-          << r.bottomRight() << r.bottomLeft();
+    shape << r.topLeft() << QPoint(r.right() - fold, r.top()) << QPoint(r.right(), r.top() + fold) << r.bottomRight()
+          << r.bottomLeft();
     p.drawPolygon(shape);
     p.drawLine(r.right() - fold, r.top(), r.right() - fold, r.top() + fold);
     p.drawLine(r.right() - fold, r.top() + fold, r.right(), r.top() + fold);
@@ -145,9 +145,7 @@ void firstPicture(QPainter& p) {
     triangle(p, 20, 10, 8, false, Blue);
 }
 
-void previousPicture(QPainter& p) {
-    triangle(p, 12, 9, 9, false, Blue);
-}
+void previousPicture(QPainter& p) { triangle(p, 12, 9, 9, false, Blue); }
 
 void goToCurrentPicture(QPainter& p) {
     p.setPen(QPen(Blue, 2));
@@ -158,9 +156,7 @@ void goToCurrentPicture(QPainter& p) {
     p.drawEllipse(QRect(14, 14, 7, 7));
 }
 
-void nextPicture(QPainter& p) {
-    triangle(p, 14, 9, 9, true, Blue);
-}
+void nextPicture(QPainter& p) { triangle(p, 14, 9, 9, true, Blue); }
 
 void lastPicture(QPainter& p) {
     triangle(p, 7, 10, 8, true, Blue);
@@ -206,8 +202,8 @@ void queryPicture(QPainter& p) {
     // A funnel with a check mark: addresses marked by criteria.
     p.setPen(QPen(Ink, 1));
     p.setBrush(Yellow);
-    p.drawPolygon(QPolygon({QPoint(5, 7), QPoint(30, 7), QPoint(20, 18), QPoint(20, 28), QPoint(15, 30),
-                            QPoint(15, 18)}));
+    p.drawPolygon(
+        QPolygon({QPoint(5, 7), QPoint(30, 7), QPoint(20, 18), QPoint(20, 28), QPoint(15, 30), QPoint(15, 18)}));
     p.setPen(QPen(Green, 3, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(22, 24, 25, 28);
     p.drawLine(25, 28, 31, 19);

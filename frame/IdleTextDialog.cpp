@@ -1,8 +1,8 @@
 #include "frame/IdleTextDialog.h"
 
 #include "frame/Messages.h"
-#include "widgets/UiText.h"
 #include "ui_IDLETEXTDLG.h"
+#include "widgets/UiText.h"
 
 namespace orvita {
 

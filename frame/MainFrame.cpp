@@ -8,8 +8,8 @@
 #include "frame/MainMenu.h"
 #include "frame/SpeedBar.h"
 #include "frame/StatusWindow.h"
-#include "widgets/UiText.h"
 #include "util/SettingsFile.h"
+#include "widgets/UiText.h"
 
 #include <QAction>
 #include <QLayout>
@@ -37,17 +37,29 @@ struct BarItem {
     int space;
 };
 const std::vector<BarItem> topBarItems = {
-    {Command::Help, 0}, {Command::Print, 0}, {Command::Copy, 0}, {0, 20},
-    {Command::Delete, 0}, {Command::Save, 0}, {Command::New, 0}, {0, 20},
-    {Command::TextSearch, 0}, {0, 20},
-    {Command::Dial, 0}, {0, 20},
-    {Command::First, 0}, {Command::Previous, 0}, {Command::GoToCurrent, 0}, {Command::Next, 0}, {Command::Last, 0},
+    {Command::Help, 0},        {Command::Print, 0},
+    {Command::Copy, 0},        {0, 20},
+    {Command::Delete, 0},      {Command::Save, 0},
+    {Command::New, 0},         {0, 20},
+    {Command::TextSearch, 0},  {0, 20},
+    {Command::Dial, 0},        {0, 20},
+    {Command::First, 0},       {Command::Previous, 0},
+    {Command::GoToCurrent, 0}, {Command::Next, 0},
+    {Command::Last, 0},
 };
 const std::vector<BarItem> sideBarItems = {
     {0, 60},
-    {Command::OpenAddressList, 0}, {Command::OpenAddressWindow, 0}, {Command::OpenAppointmentWindow, 0}, {0, 20},
-    {Command::Query, 0}, {Command::MailMerge, 0}, {0, 20},
-    {Command::SortByName1, 0}, {Command::SortByName2, 0}, {Command::SortByPostcode, 0}, {Command::SortByTown, 0},
+    {Command::OpenAddressList, 0},
+    {Command::OpenAddressWindow, 0},
+    {Command::OpenAppointmentWindow, 0},
+    {0, 20},
+    {Command::Query, 0},
+    {Command::MailMerge, 0},
+    {0, 20},
+    {Command::SortByName1, 0},
+    {Command::SortByName2, 0},
+    {Command::SortByPostcode, 0},
+    {Command::SortByTown, 0},
     {Command::SortByPhone, 0},
 };
 
@@ -67,11 +79,14 @@ MainFrame* MainFrame::instance() { return theFrame; }
 const std::set<int>& MainFrame::unavailableCommands() {
     // Windows and dialogs that come with their own parts of the program.
     static const std::set<int> later = {
-        Command::SelectPrinter,   Command::SetupPrinter, Command::PrintAddressList,  Command::Query,
-        Command::ClearQuery,      Command::MailMerge,
-        Command::ListSetup,       Command::NewPeriodic,
-        Command::EditPeriodic,    Command::PrintAppointments, Command::ModemOptions, Command::Import,
-        Command::OpenDialDialog,  Command::Dial,         Command::Envelope,           Command::Print,
+        Command::SelectPrinter,    Command::SetupPrinter,
+        Command::PrintAddressList, Command::Query,
+        Command::ClearQuery,       Command::MailMerge,
+        Command::ListSetup,        Command::NewPeriodic,
+        Command::EditPeriodic,     Command::PrintAppointments,
+        Command::ModemOptions,     Command::Import,
+        Command::OpenDialDialog,   Command::Dial,
+        Command::Envelope,         Command::Print,
     };
     return later;
 }
@@ -147,7 +162,8 @@ void MainFrame::buildMenu() {
     for (const MainMenuItem& item : MainMenuItems()) {
         switch (item.kind) {
         case MainMenuItem::Popup: {
-            QMenu* menu = open.empty() ? menuBar()->addMenu(uiText(item.text)) : open.back()->addMenu(uiText(item.text));
+            QMenu* menu =
+                open.empty() ? menuBar()->addMenu(uiText(item.text)) : open.back()->addMenu(uiText(item.text));
             if (open.empty() && popupCount++ == WindowMenuPosition)
                 windowMenu_ = menu;
             open.push_back(menu);

@@ -8,8 +8,8 @@
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
 #include "frame/OptionDialog.h"
-#include "widgets/UiText.h"
 #include "util/SettingsFile.h"
+#include "widgets/UiText.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -81,7 +81,8 @@ void MainFrame::barCommand(int command) {
 }
 
 void MainFrame::postCommand(int command) {
-    QMetaObject::invokeMethod(this, [this, command] { sendCommand(command); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, command] { sendCommand(command); }, Qt::QueuedConnection);
 }
 
 bool MainFrame::frameCommand(int command) {

@@ -3,16 +3,16 @@
 #include "database/DataDirectory.h"
 #include "database/DataFiles.h"
 #include "database/TableSet.h"
+#include "engine/EngineErrors.h"
 #include "frame/AboutDialog.h"
-#include "widgets/WaitCursor.h"
 #include "frame/Commands.h"
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
 #include "frame/SpeedBar.h"
-#include "widgets/UiText.h"
-#include "engine/EngineErrors.h"
 #include "util/SettingsFile.h"
 #include "util/Times.h"
+#include "widgets/UiText.h"
+#include "widgets/WaitCursor.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -106,7 +106,7 @@ void MainFrame::changeDataDirectory() {
         return;
     if (chosen.size() > DataPathLimit) {
         // A longer path would be stored cut and name another directory.
-        warn(this, "Der Pfad des Datenverzeichnisses ist zu lang (h\xF6" "chstens 139 Zeichen)!");
+        warn(this, "Der Pfad des Datenverzeichnisses ist zu lang (h\366chstens 139 Zeichen)!");
         return;
     }
     closeAllChildWindows();

@@ -21,7 +21,7 @@ const std::vector<MainMenuItem>& MainMenuItems() {
         {K::Separator, nullptr, 0},
         {K::Item, "&Erster", Command::First},
         {K::Item, "&Vorheriger", Command::Previous},
-        {K::Item, "N\xE4" "chs&ter", Command::Next},
+        {K::Item, "N\344chs&ter", Command::Next},
         {K::Item, "Let&zter", Command::Last},
         {K::Separator, nullptr, 0},
         {K::Item, "Programm &beenden", Command::Exit},
@@ -76,7 +76,7 @@ const std::vector<MainMenuItem>& MainMenuItems() {
         {K::Popup, "&Fenster", 0},
         {K::Item, "&Vollbild", Command::Maximize},
         {K::Item, "&Nebeneinander", Command::Tile},
-        {K::Item, "&\xDC" "berlappend", Command::Cascade},
+        {K::Item, "&\334berlappend", Command::Cascade},
         {K::Item, "&Symbole anordnen", Command::ArrangeIcons},
         {K::Separator, nullptr, 0},
         {K::Item, "&Vollbildmodus", Command::FullScreenMode, true},
@@ -85,7 +85,7 @@ const std::vector<MainMenuItem>& MainMenuItems() {
         {K::Popup, "&Hilfe", 0},
         {K::Item, "&Inhalt", Command::Help},
         {K::Separator, nullptr, 0},
-        {K::Item, "&\xDC" "ber ORVITA", Command::About},
+        {K::Item, "&\334ber ORVITA", Command::About},
         {K::EndPopup, nullptr, 0},
     };
     return items;

@@ -15,8 +15,7 @@ MessageAnswer askYesNoCancel(QWidget* owner, const std::string& text) {
 }
 
 bool askYesNo(QWidget* owner, const std::string& text) {
-    return messageBox(owner, text, ProgramCaption, MessageIcon::Question, MessageButtons::YesNo) ==
-           MessageAnswer::Yes;
+    return messageBox(owner, text, ProgramCaption, MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes;
 }
 
 void warn(QWidget* owner, const std::string& text) {

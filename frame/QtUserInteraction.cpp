@@ -81,8 +81,8 @@ std::string QtUserInteraction::chooseDirectory(const std::string& caption, const
 
 std::string QtUserInteraction::chooseOpenFile(const std::string& caption, const std::string& startDirectory,
                                               const std::string& filter, void* owner) {
-    return pathBytes(QFileDialog::getOpenFileName(ownerWidget(owner), uiText(caption), pathText(startDirectory),
-                                                  uiText(filter)));
+    return pathBytes(
+        QFileDialog::getOpenFileName(ownerWidget(owner), uiText(caption), pathText(startDirectory), uiText(filter)));
 }
 
 std::string QtUserInteraction::chooseSaveFile(const std::string& caption, const std::string& startName,

@@ -59,8 +59,8 @@ private:
     Qt::Orientation orientation_;
     int nextX_ = 2;
     int nextY_ = 0;
-    int barWidth_ = 20;  // vertical bars: at least the widest button + 6
-    int barHeight_ = 0;  // horizontal bars: at least the highest button + 6
+    int barWidth_ = 20; // vertical bars: at least the widest button + 6
+    int barHeight_ = 0; // horizontal bars: at least the highest button + 6
     std::vector<BarButton*> buttons_;
     QLineEdit* dateDisplay_ = nullptr;
 };

@@ -1,11 +1,11 @@
 #include "frame/StartUp.h"
 
 #include "frame/EngineErrorBox.h"
-#include "widgets/Look3D.h"
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
 #include "frame/QtUserInteraction.h"
 #include "frame/Resources.h"
+#include "widgets/Look3D.h"
 
 #include <QApplication>
 #include <QDir>

@@ -39,14 +39,19 @@ char32_t cp850ToUnicode(unsigned char byte) { return byte < 0x80 ? byte : cp850H
 char oemLookAlike(char32_t c) {
     switch (c) {
     case 0x201A: return ',';
-    case 0x201E: case 0x201C: case 0x201D: return '"';
-    case 0x2018: case 0x2019: return '\'';
-    case 0x2013: case 0x2014: return '-';
+    case 0x201E:
+    case 0x201C:
+    case 0x201D: return '"';
+    case 0x2018:
+    case 0x2019: return '\'';
+    case 0x2013:
+    case 0x2014: return '-';
     case 0x2026: return '.';
     case 0x2022: return '*';
     case 0x2039: return '<';
     case 0x203A: return '>';
-    case 0x2020: case 0x2021: return '+';
+    case 0x2020:
+    case 0x2021: return '+';
     case 0x02C6: return '^';
     case 0x02DC: return '~';
     case 0x2030: return '%';
@@ -64,10 +69,17 @@ char oemLookAlike(char32_t c) {
 // Look-alikes for characters Windows-1252 lacks (see the header).
 char ansiLookAlike(char32_t c) {
     switch (c) {
-    case 0x2502: case 0x2551: return '|';
+    case 0x2502:
+    case 0x2551: return '|';
     case 0x2500: return '-';
     case 0x2550: return '=';
-    case 0x2591: case 0x2592: case 0x2593: case 0x2588: case 0x2584: case 0x2580: case 0x25A0: return '#';
+    case 0x2591:
+    case 0x2592:
+    case 0x2593:
+    case 0x2588:
+    case 0x2584:
+    case 0x2580:
+    case 0x25A0: return '#';
     case 0x0131: return 'i';
     case 0x2017: return '_';
     default: return c >= 0x2500 && c <= 0x257F ? '+' : '?';
@@ -145,9 +157,7 @@ bool nextUtf8(std::string_view text, std::size_t& i, char32_t& c) {
 
 } // namespace
 
-char32_t Win1252ToUnicode(unsigned char byte) {
-    return byte >= 0x80 && byte < 0xA0 ? win1252High[byte - 0x80] : byte;
-}
+char32_t Win1252ToUnicode(unsigned char byte) { return byte >= 0x80 && byte < 0xA0 ? win1252High[byte - 0x80] : byte; }
 
 bool UnicodeToWin1252(char32_t c, unsigned char& byte) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {

@@ -7,9 +7,7 @@
 
 namespace orvita {
 
-std::string TemporaryNameFor(const std::string& finalPath) {
-    return finalPath + std::string(TemporarySuffix);
-}
+std::string TemporaryNameFor(const std::string& finalPath) { return finalPath + std::string(TemporarySuffix); }
 
 bool PathExists(const std::string& path) {
     struct stat st {};

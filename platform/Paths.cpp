@@ -21,8 +21,8 @@ std::string homeDirectory() {
 // $variable when it names an absolute path, else the home directory's fallback.
 std::string xdgDirectory(const char* variable, const char* fallbackUnderHome) {
     const char* value = std::getenv(variable);
-    const std::string base = value && value[0] == '/' ? std::string(value)
-                                                       : WithClosingSlash(homeDirectory()) + fallbackUnderHome;
+    const std::string base =
+        value && value[0] == '/' ? std::string(value) : WithClosingSlash(homeDirectory()) + fallbackUnderHome;
     return WithClosingSlash(base) + "orvita/";
 }
 

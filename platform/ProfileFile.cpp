@@ -159,9 +159,8 @@ bool validNames(std::string_view section, std::string_view key) {
     const auto hasBreak = [](std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; };
     const std::string_view s = trimmed(section);
     const std::string_view k = trimmed(key);
-    return !s.empty() && !k.empty() && !hasBreak(section) && !hasBreak(key) &&
-           s.find(']') == std::string_view::npos && k.find('=') == std::string_view::npos &&
-           k.front() != ';' && k.front() != '[';
+    return !s.empty() && !k.empty() && !hasBreak(section) && !hasBreak(key) && s.find(']') == std::string_view::npos &&
+           k.find('=') == std::string_view::npos && k.front() != ';' && k.front() != '[';
 }
 
 std::string encodedValue(std::string_view value) {

@@ -23,9 +23,7 @@ std::string takeFront(std::deque<std::string>& queue) {
 
 } // namespace
 
-ScriptedUserInteraction::ScriptedUserInteraction() : previous_(&userInteraction()) {
-    setUserInteraction(this);
-}
+ScriptedUserInteraction::ScriptedUserInteraction() : previous_(&userInteraction()) { setUserInteraction(this); }
 
 ScriptedUserInteraction::~ScriptedUserInteraction() { setUserInteraction(previous_); }
 
@@ -53,13 +51,11 @@ std::string ScriptedUserInteraction::chooseDirectory(const std::string&, const s
     return takeFront(directories_);
 }
 
-std::string ScriptedUserInteraction::chooseOpenFile(const std::string&, const std::string&,
-                                                    const std::string&, void*) {
+std::string ScriptedUserInteraction::chooseOpenFile(const std::string&, const std::string&, const std::string&, void*) {
     return takeFront(files_);
 }
 
-std::string ScriptedUserInteraction::chooseSaveFile(const std::string&, const std::string&,
-                                                    const std::string&, void*) {
+std::string ScriptedUserInteraction::chooseSaveFile(const std::string&, const std::string&, const std::string&, void*) {
     return takeFront(files_);
 }
 

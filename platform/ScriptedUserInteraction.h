@@ -34,12 +34,11 @@ public:
     void clear();
 
     MessageAnswer showMessage(const MessageRequest& request) override;
-    std::string chooseDirectory(const std::string& caption, const std::string& startDirectory,
-                                void* owner) override;
-    std::string chooseOpenFile(const std::string& caption, const std::string& startDirectory,
-                               const std::string& filter, void* owner) override;
-    std::string chooseSaveFile(const std::string& caption, const std::string& startName,
-                               const std::string& filter, void* owner) override;
+    std::string chooseDirectory(const std::string& caption, const std::string& startDirectory, void* owner) override;
+    std::string chooseOpenFile(const std::string& caption, const std::string& startDirectory, const std::string& filter,
+                               void* owner) override;
+    std::string chooseSaveFile(const std::string& caption, const std::string& startName, const std::string& filter,
+                               void* owner) override;
     bool chooseFont(FontChoice& font, void* owner) override;
     bool openDocument(const std::string& path) override;
     void beep() override { ++beeps_; }

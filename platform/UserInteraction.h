@@ -45,8 +45,7 @@ public:
     virtual MessageAnswer showMessage(const MessageRequest& request) = 0;
 
     // The chosen directory with a closing '/'; empty when cancelled.
-    virtual std::string chooseDirectory(const std::string& caption, const std::string& startDirectory,
-                                        void* owner) = 0;
+    virtual std::string chooseDirectory(const std::string& caption, const std::string& startDirectory, void* owner) = 0;
     // The chosen file; empty when cancelled. filter is a list such as
     // "dBASE-Tabellen (*.dbf)".
     virtual std::string chooseOpenFile(const std::string& caption, const std::string& startDirectory,

@@ -15,9 +15,7 @@ std::string_view piece(std::string_view text, std::size_t start, std::size_t len
 }
 } // namespace
 
-int WindowedYear(int twoDigitYear) {
-    return twoDigitYear >= 60 ? 1900 + twoDigitYear : 2000 + twoDigitYear;
-}
+int WindowedYear(int twoDigitYear) { return twoDigitYear >= 60 ? 1900 + twoDigitYear : 2000 + twoDigitYear; }
 
 std::string FormatKeyDate(DayNumber n) {
     const CalendarDate d = DayNumberToDate(n);
@@ -39,9 +37,7 @@ ClockTime ParseKeyTime(std::string_view key) {
     return static_cast<ClockTime>(hour * 100 + minute);
 }
 
-DateTimeKey MakeDateTimeKey(DayNumber day, ClockTime time) {
-    return FormatKeyDate(day) + FormatKeyTime(time);
-}
+DateTimeKey MakeDateTimeKey(DayNumber day, ClockTime time) { return FormatKeyDate(day) + FormatKeyTime(time); }
 
 DateTimeKey NowKey() { return MakeDateTimeKey(Today(), Now()); }
 

@@ -47,14 +47,12 @@ DayNumber DateToDayNumber(int day, int month, int year) {
     // product is divided as written.
     const std::int64_t Y = year, M = month, D = day;
     const std::int64_t A = (M - 14) / 12;
-    const std::int64_t J = D - 32075 + 1461 * (Y + 4800 + A) / 4 + 367 * (M - 2 - 12 * A) / 12 -
-                           3 * ((Y + 4900 + A) / 100) / 4;
+    const std::int64_t J =
+        D - 32075 + 1461 * (Y + 4800 + A) / 4 + 367 * (M - 2 - 12 * A) / 12 - 3 * ((Y + 4900 + A) / 100) / 4;
     return static_cast<DayNumber>(J - JulianDayOfDayZero);
 }
 
-DayNumber DateToDayNumber(const CalendarDate& date) {
-    return DateToDayNumber(date.Day, date.Month, date.Year);
-}
+DayNumber DateToDayNumber(const CalendarDate& date) { return DateToDayNumber(date.Day, date.Month, date.Year); }
 
 CalendarDate DayNumberToDate(DayNumber n) {
     std::int64_t L = static_cast<std::int64_t>(n) + JulianDayOfDayZero + 68569;
@@ -68,9 +66,8 @@ CalendarDate DayNumberToDate(DayNumber n) {
     const std::int64_t month = J + 2 - 12 * L;
     const std::int64_t year = 100 * (N - 49) + I + L;
     CalendarDate d = MakeDate(static_cast<int>(day), static_cast<int>(month), static_cast<int>(year));
-    d.WeekDay = static_cast<std::uint16_t>(WeekDayOf(static_cast<std::int16_t>(day),
-                                                     static_cast<std::int16_t>(month),
-                                                     static_cast<std::int16_t>(year)));
+    d.WeekDay = static_cast<std::uint16_t>(
+        WeekDayOf(static_cast<std::int16_t>(day), static_cast<std::int16_t>(month), static_cast<std::int16_t>(year)));
     return d;
 }
 
@@ -108,12 +105,9 @@ int DaysInMonth(const CalendarDate& date) {
     case 4:
     case 6:
     case 9:
-    case 11:
-        return 30;
-    case 2:
-        return IsLeapYear(date.Year) ? 29 : 28;
-    default:
-        return 31;
+    case 11: return 30;
+    case 2: return IsLeapYear(date.Year) ? 29 : 28;
+    default: return 31;
     }
 }
 
@@ -147,8 +141,8 @@ ParsedDate ParseDate(std::string_view text) {
     const bool monthOk = convertWhole(text.substr(first + 1, second - first - 1), month);
     const bool yearOk = convertWhole(text.substr(second + 1), year);
     result.date = MakeDate(static_cast<int>(day), static_cast<int>(month), static_cast<int>(year));
-    result.valid = dayOk && monthOk && yearOk && day >= 1 && day <= 31 && month >= 1 &&
-                   month <= 12 && year >= 0 && year <= 9999;
+    result.valid =
+        dayOk && monthOk && yearOk && day >= 1 && day <= 31 && month >= 1 && month <= 12 && year >= 0 && year <= 9999;
     return result;
 }
 
@@ -157,15 +151,9 @@ DayNumber StepDate(DayNumber n, DatePart part, StepDirection direction) {
     const int step = direction == StepDirection::Up ? 1 : -1;
     int day = d.Day, month = d.Month, year = d.Year;
     switch (part) {
-    case DatePart::Day:
-        day += step;
-        break;
-    case DatePart::Month:
-        month += step;
-        break;
-    case DatePart::Year:
-        year += step;
-        break;
+    case DatePart::Day: day += step; break;
+    case DatePart::Month: month += step; break;
+    case DatePart::Year: year += step; break;
     }
     return DateToDayNumber(day, month, year);
 }

@@ -140,8 +140,7 @@ bool writeIndexedString(std::string_view section, std::string_view prefix, int n
     return writeString(section, numberedKey(prefix, number), text);
 }
 
-std::int16_t readIndexedInt(std::string_view section, std::string_view prefix, int number,
-                            std::int16_t defaultValue) {
+std::int16_t readIndexedInt(std::string_view section, std::string_view prefix, int number, std::int16_t defaultValue) {
     return readInt(section, numberedKey(prefix, number), defaultValue);
 }
 
@@ -158,13 +157,11 @@ bool writePoint(std::string_view section, std::string_view key, std::int16_t x, 
     return writeString(section, key, listText({x, y}));
 }
 
-void readIndexedPoint(std::string_view section, std::string_view prefix, int number, std::int16_t& x,
-                      std::int16_t& y) {
+void readIndexedPoint(std::string_view section, std::string_view prefix, int number, std::int16_t& x, std::int16_t& y) {
     readPoint(section, numberedKey(prefix, number), x, y);
 }
 
-bool writeIndexedPoint(std::string_view section, std::string_view prefix, int number, std::int16_t x,
-                       std::int16_t y) {
+bool writeIndexedPoint(std::string_view section, std::string_view prefix, int number, std::int16_t x, std::int16_t y) {
     return writePoint(section, numberedKey(prefix, number), x, y);
 }
 

@@ -89,23 +89,20 @@ std::string readIndexedString(std::string_view section, std::string_view prefix,
                               std::string_view defaultText, std::size_t bufferSize);
 bool writeIndexedString(std::string_view section, std::string_view prefix, int number, std::string_view text);
 
-std::int16_t readIndexedInt(std::string_view section, std::string_view prefix, int number,
-                            std::int16_t defaultValue);
+std::int16_t readIndexedInt(std::string_view section, std::string_view prefix, int number, std::int16_t defaultValue);
 bool writeIndexedInt(std::string_view section, std::string_view prefix, int number, std::int16_t value);
 
 void readPoint(std::string_view section, std::string_view key, std::int16_t& x, std::int16_t& y);
 bool writePoint(std::string_view section, std::string_view key, std::int16_t x, std::int16_t y);
 
-void readIndexedPoint(std::string_view section, std::string_view prefix, int number, std::int16_t& x,
-                      std::int16_t& y);
-bool writeIndexedPoint(std::string_view section, std::string_view prefix, int number, std::int16_t x,
-                       std::int16_t y);
+void readIndexedPoint(std::string_view section, std::string_view prefix, int number, std::int16_t& x, std::int16_t& y);
+bool writeIndexedPoint(std::string_view section, std::string_view prefix, int number, std::int16_t x, std::int16_t y);
 
 // The four values in the order the owning section defines.
-void readRect(std::string_view section, std::string_view key, std::int16_t& a, std::int16_t& b,
-              std::int16_t& c, std::int16_t& d);
-bool writeRect(std::string_view section, std::string_view key, std::int16_t a, std::int16_t b,
-               std::int16_t c, std::int16_t d);
+void readRect(std::string_view section, std::string_view key, std::int16_t& a, std::int16_t& b, std::int16_t& c,
+              std::int16_t& d);
+bool writeRect(std::string_view section, std::string_view key, std::int16_t a, std::int16_t b, std::int16_t c,
+               std::int16_t d);
 
 // Sets all fourteen fields; a missing key gives its default: height 10,
 // output precision 3, clip precision 2, pitch and family 2, face name

@@ -21,9 +21,7 @@ ClockTime AddMinutes(ClockTime t, int minutes) {
     return static_cast<ClockTime>((total % 60) + (total / 60) * 100);
 }
 
-int MinutesBetween(ClockTime a, ClockTime b) {
-    return (a / 100) * 60 + (a % 100) - (b / 100) * 60 - (b % 100);
-}
+int MinutesBetween(ClockTime a, ClockTime b) { return (a / 100) * 60 + (a % 100) - (b / 100) * 60 - (b % 100); }
 
 std::string FormatTime(std::int32_t t) {
     int hour = t / 100, minute = t % 100;
@@ -75,8 +73,6 @@ ClockTime StepTime(ClockTime t, TimeUnit unit, StepDirection direction) {
     return static_cast<ClockTime>(hour * 100 + minute);
 }
 
-TimeUnit TimeUnitAtCaret(int caretPosition) {
-    return caretPosition <= 1 ? TimeUnit::Hour : TimeUnit::Quarter;
-}
+TimeUnit TimeUnitAtCaret(int caretPosition) { return caretPosition <= 1 ? TimeUnit::Hour : TimeUnit::Quarter; }
 
 } // namespace orvita

@@ -10,8 +10,7 @@ namespace orvita {
 
 inline constexpr const char* ControlIdProperty = "controlId";
 
-template <typename T = QWidget>
-T* findControl(const QWidget& parent, int id) {
+template <typename T = QWidget> T* findControl(const QWidget& parent, int id) {
     for (T* child : parent.findChildren<T*>())
         if (child->property(ControlIdProperty).toInt() == id && child->property(ControlIdProperty).isValid())
             return child;

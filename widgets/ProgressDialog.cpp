@@ -1,8 +1,8 @@
 #include "widgets/ProgressDialog.h"
 
-#include "widgets/ProgressBar.h"
 #include "platform/Charset.h"
 #include "ui_PERCENTDLG.h"
+#include "widgets/ProgressBar.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

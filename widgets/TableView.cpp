@@ -23,8 +23,8 @@ constexpr int ScrollBarRest = 1;
 
 } // namespace
 
-TableView::TableView(QWidget* owner, int controlId, const QRect& geometry, int columnCount,
-                     const ColumnValues& columnX, const ColumnValues& columnField, DbfTable& table)
+TableView::TableView(QWidget* owner, int controlId, const QRect& geometry, int columnCount, const ColumnValues& columnX,
+                     const ColumnValues& columnField, DbfTable& table)
     : QAbstractScrollArea(owner), table_(table), controlId_(controlId),
       columnCount_(std::clamp(columnCount, 1, MaxColumns)), columnX_(columnX), columnField_(columnField) {
     setProperty(ControlIdProperty, controlId);
@@ -355,7 +355,8 @@ void TableView::scrollBarAction(int action) {
 // --- keyboard and mouse ----------------------------------------------------
 
 void TableView::post(Notice notice) {
-    QMetaObject::invokeMethod(this, [this, notice] { emit noticePosted(notice); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, notice] { emit noticePosted(notice); }, Qt::QueuedConnection);
 }
 
 void TableView::keyPressEvent(QKeyEvent* event) {

@@ -1,8 +1,8 @@
 #include "widgets/TwoListPicker.h"
 
 #include "database/AddressFields.h"
-#include "widgets/UiText.h"
 #include "util/SettingsFile.h"
+#include "widgets/UiText.h"
 
 #include <QAbstractButton>
 #include <QListWidget>
@@ -26,8 +26,8 @@ void moveSelected(QListWidget& from, QListWidget& to) {
 
 } // namespace
 
-TwoListPicker::TwoListPicker(QListWidget& offered, QListWidget& chosen, QAbstractButton& add,
-                             QAbstractButton& remove, QObject* parent)
+TwoListPicker::TwoListPicker(QListWidget& offered, QListWidget& chosen, QAbstractButton& add, QAbstractButton& remove,
+                             QObject* parent)
     : QObject(parent), offered_(offered), chosen_(chosen) {
     connect(&add, &QAbstractButton::clicked, this, &TwoListPicker::add);
     connect(&remove, &QAbstractButton::clicked, this, &TwoListPicker::remove);

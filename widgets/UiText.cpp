@@ -8,9 +8,7 @@ namespace orvita {
 
 QString uiText(std::string_view win1252) { return QString::fromStdString(Win1252ToUtf8(win1252)); }
 
-bool fromUiText(const QString& text, std::string& win1252) {
-    return Utf8ToWin1252(text.toStdString(), win1252);
-}
+bool fromUiText(const QString& text, std::string& win1252) { return Utf8ToWin1252(text.toStdString(), win1252); }
 
 QString pathText(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 

@@ -4,24 +4,24 @@
 // marked, annotated, deleted and copied, the list following every step; in
 // the end the frame closes and the files are read back with the engine.
 
-#include "database/AddressTable.h"
-#include "database/AddressRecord.h"
-#include "database/TableSet.h"
 #include "addresses/AddressListView.h"
 #include "addresses/AddressListWindow.h"
 #include "addresses/AddressWindow.h"
-#include "frame/BarButton.h"
-#include "app/Features.h"
-#include "frame/Commands.h"
-#include "widgets/ControlId.h"
-#include "frame/MainFrame.h"
 #include "addresses/NotesWindow.h"
-#include "widgets/NumberField.h"
+#include "app/Features.h"
+#include "database/AddressRecord.h"
+#include "database/AddressTable.h"
+#include "database/TableSet.h"
+#include "frame/BarButton.h"
+#include "frame/Commands.h"
+#include "frame/MainFrame.h"
 #include "frame/SpeedBar.h"
 #include "tests/addresses/AddressListRows.h"
-#include "tests/support/AddressTables.h"
 #include "tests/frame/FrameTestSupport.h"
+#include "tests/support/AddressTables.h"
 #include "util/SettingsFile.h"
+#include "widgets/ControlId.h"
+#include "widgets/NumberField.h"
 
 #include <QAction>
 #include <QApplication>
@@ -170,8 +170,8 @@ void AddressBookJourneyTest::aUserKeepsAnAddressBook() {
     activate(frame, list);
     QCOMPARE(frame.activeChild(), list);
     QVERIFY(clickBar(frame, Command::SortByName1));
-    const std::vector<int> byName = {numberOf["Albers"], numberOf["Becker"], numberOf["Fischer"],
-                                     numberOf["Mueller"], numberOf["Schmidt"]};
+    const std::vector<int> byName = {numberOf["Albers"], numberOf["Becker"], numberOf["Fischer"], numberOf["Mueller"],
+                                     numberOf["Schmidt"]};
     QCOMPARE(shownNumbers(view), byName);
 
     // 5. Found by go-to: "f" highlights Fischer; the bar's 597 shows it in the entry window.

@@ -3,20 +3,20 @@
 // lists reloading through 705), field labels, salutations, and the two-list
 // dialogs of the clipboard and the duplicate check.
 
-#include "database/Categories.h"
-#include "database/TableSet.h"
 #include "addresses/AddressBook.h"
 #include "addresses/AddressListWindow.h"
-#include "database/AddressSaving.h"
 #include "addresses/CategoryDialog.h"
+#include "database/AddressSaving.h"
+#include "database/Categories.h"
+#include "database/TableSet.h"
 #include "frame/Commands.h"
-#include "widgets/ControlId.h"
 #include "frame/DialogRunner.h"
-#include "widgets/Look3D.h"
 #include "frame/MainFrame.h"
-#include "widgets/TwoListPicker.h"
 #include "tests/frame/FrameTestSupport.h"
 #include "util/SettingsFile.h"
+#include "widgets/ControlId.h"
+#include "widgets/Look3D.h"
+#include "widgets/TwoListPicker.h"
 
 #include <QAction>
 #include <QApplication>
@@ -137,13 +137,12 @@ void AddressDialogsTest::categoryInsertedTwiceIsStoredTwice() {
     typeAndInsert(dialog, QStringLiteral("anw\u00e4lte"));
     // A name the table cannot hold is refused with a message.
     typeAndInsert(dialog, QStringLiteral("\u0141\u00f3d\u017a"));
-    QCOMPARE(env_->messageTexts(),
-             (Names{"Der Name enth\xE4lt Zeichen, die nicht gespeichert werden k\xF6nnen!"}));
+    QCOMPARE(env_->messageTexts(), (Names{"Der Name enth\xE4lt Zeichen, die nicht gespeichert werden k\xF6nnen!"}));
     // Sorted without regard to case, in the list and in the table's index.
     QCOMPARE(entries(*findControl<QListWidget>(dialog, 102)),
              (QStringList{"anw\u00e4lte", "Gesch\u00e4ft", "Kunden", "Kunden"}));
     QVERIFY(dialog.saveNames());
-    QCOMPARE(storedCategories(), (Names{"anw\xE4lte", "Gesch\xE4" "ft", "Kunden", "Kunden"}));
+    QCOMPARE(storedCategories(), (Names{"anw\xE4lte", "Gesch\344ft", "Kunden", "Kunden"}));
 }
 
 void AddressDialogsTest::closingWithoutSavingLeavesTheTable() {
@@ -268,11 +267,10 @@ void AddressDialogsTest::salutationsShowTheDefaultAndWriteAllEight() {
         return dialog.result();
     });
     frame.commandAction(Command::Salutations)->trigger();
-    QCOMPARE(shown, (QStringList{"Herr(in)", "Frau", "Herr(in)", "Herr(in)", "Herr(in)", "Herr(in)", "Herr(in)",
-                                 "Herr(in)"}));
-    QCOMPARE(env_->messageTexts(),
-             (Names{"Der Text enth\xE4lt Zeichen, die nicht gespeichert werden k\xF6nnen!"}));
-    const Names expected{"Herr(in)", "Frau", "Sehr geehrte Damen und Herren", "Herrn", "Herr(in)", "Herr(in)",
+    QCOMPARE(shown,
+             (QStringList{"Herr(in)", "Frau", "Herr(in)", "Herr(in)", "Herr(in)", "Herr(in)", "Herr(in)", "Herr(in)"}));
+    QCOMPARE(env_->messageTexts(), (Names{"Der Text enth\xE4lt Zeichen, die nicht gespeichert werden k\xF6nnen!"}));
+    const Names expected{"Herr(in)", "Frau",    "Sehr geehrte Damen und Herren", "Herrn", "Herr(in)", "Herr(in)",
                          "Herr(in)", "Herr(in)"};
     for (int n = 1; n <= 8; ++n)
         QCOMPARE(SettingsFile::readIndexedString("ADRESSVERWALTUNG", "ANREDE", n, "missing", 40),

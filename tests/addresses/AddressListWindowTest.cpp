@@ -2,22 +2,22 @@
 // case, go-to, sort buttons and dialog with the next start, text search,
 // deleting with its refusal, narrow screens, and a picture of the window.
 
-#include "database/Categories.h"
-#include "database/TableSet.h"
-#include "widgets/ProgressDialog.h"
-#include "addresses/AddressListView.h"
 #include "addresses/AddressListWindow.h"
+#include "addresses/AddressListView.h"
 #include "addresses/AddressWindow.h"
 #include "addresses/CategoryComboBox.h"
+#include "database/Categories.h"
+#include "database/TableSet.h"
 #include "frame/Commands.h"
-#include "widgets/ControlId.h"
 #include "frame/DialogRunner.h"
-#include "widgets/Look3D.h"
 #include "frame/MainFrame.h"
 #include "tests/addresses/AddressListRows.h"
-#include "tests/support/AddressTables.h"
 #include "tests/frame/FrameTestSupport.h"
+#include "tests/support/AddressTables.h"
 #include "util/SettingsFile.h"
+#include "widgets/ControlId.h"
+#include "widgets/Look3D.h"
+#include "widgets/ProgressDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,8 +40,7 @@ using namespace orvita::testing;
 namespace {
 
 AddressRecord address(std::int32_t nummer, const std::string& name1, std::int16_t privat,
-                      const std::string& kategorie = "", const std::string& plz = "",
-                      const std::string& strasse = "") {
+                      const std::string& kategorie = "", const std::string& plz = "", const std::string& strasse = "") {
     AddressRecord a = listAddress(nummer, name1, "", plz, "Berlin");
     a.Privat = privat;
     a.Kategorie = kategorie;
@@ -105,9 +104,7 @@ private:
     std::unique_ptr<TestEnvironment> env_;
 };
 
-void AddressListWindowTest::init() {
-    env_ = std::make_unique<TestEnvironment>();
-}
+void AddressListWindowTest::init() { env_ = std::make_unique<TestEnvironment>(); }
 
 void AddressListWindowTest::cleanup() {
     CloseDatabase();
@@ -126,8 +123,8 @@ void AddressListWindowTest::openDatabase(const std::vector<AddressRecord>& addre
 }
 
 std::unique_ptr<AddressListWindow> AddressListWindowTest::showList(int screenWidth) {
-    auto list =
-        std::make_unique<AddressListWindow>(*addressTable(), [] { return categoryTable(); }, nullptr, screenWidth);
+    auto list = std::make_unique<AddressListWindow>(
+        *addressTable(), [] { return categoryTable(); }, nullptr, screenWidth);
     list->resize(760, 460);
     list->show();
     if (!QTest::qWaitForWindowExposed(list.get()))
@@ -140,12 +137,15 @@ void AddressListWindowTest::partnerChoiceFiltersAndTitles_data() {
     QTest::addColumn<std::vector<int>>("numbers");
     QTest::addColumn<QString>("title1");
     QTest::addColumn<QString>("title2");
-    QTest::newRow("Gesch\xC3\xA4" "ft shows PRIVAT 1 under FELD4 and FELD5")
-        << static_cast<int>(PartnerChoice::Business) << std::vector<int>{2, 4} << "Firma" << "Abteilung";
+    QTest::newRow("Gesch\xC3\244ft shows PRIVAT 1 under FELD4 and FELD5")
+        << static_cast<int>(PartnerChoice::Business) << std::vector<int>{2, 4} << "Firma"
+        << "Abteilung";
     QTest::newRow("Privat shows PRIVAT 0 under FELD1 and FELD2")
-        << static_cast<int>(PartnerChoice::Private) << std::vector<int>{1, 3} << "Nachname" << "Vorname";
+        << static_cast<int>(PartnerChoice::Private) << std::vector<int>{1, 3} << "Nachname"
+        << "Vorname";
     QTest::newRow("Alle shows all under Name 1 and Name 2")
-        << static_cast<int>(PartnerChoice::All) << std::vector<int>{1, 2, 3, 4} << "Name 1" << "Name 2";
+        << static_cast<int>(PartnerChoice::All) << std::vector<int>{1, 2, 3, 4} << "Name 1"
+        << "Name 2";
 }
 
 void AddressListWindowTest::partnerChoiceFiltersAndTitles() {
@@ -157,8 +157,8 @@ void AddressListWindowTest::partnerChoiceFiltersAndTitles() {
     SettingsFile::writeString("ADRESSVERWALTUNG", "FELD2", "Vorname");
     SettingsFile::writeString("ADRESSVERWALTUNG", "FELD4", "Firma");
     SettingsFile::writeString("ADRESSVERWALTUNG", "FELD5", "Abteilung");
-    openDatabase({address(1, "Adam", 0), address(2, "Berta AG", 1), address(3, "Clara", 0),
-                  address(4, "Dora GmbH", 1)});
+    openDatabase(
+        {address(1, "Adam", 0), address(2, "Berta AG", 1), address(3, "Clara", 0), address(4, "Dora GmbH", 1)});
     auto list = showList();
     QVERIFY(list);
     QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{1, 2, 3, 4}));
@@ -196,7 +196,7 @@ void AddressListWindowTest::categoryIsComparedWithCase() {
     QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{1, 2, 3, 4}));
 
     // A name longer than the combo's old 15-character buffer still matches whole.
-    const std::string longName = "Gesch\xE4" "ftspartner im Ausland";
+    const std::string longName = "Gesch\344ftspartner im Ausland";
     QVERIFY(SaveCategories({"Kunden", longName}));
     QVERIFY(addressTable()->FindNummer(4, false));
     addressTable()->SetFieldString(2, longName);
@@ -248,8 +248,8 @@ void AddressListWindowTest::goToLetterMovesTheFirstFromThatLetterToTheTop() {
 }
 
 void AddressListWindowTest::sortButtonStoresTheOrderAndTheNextStartUsesIt() {
-    openDatabase({address(1, "Adam", 0, "", "80331"), address(2, "Berta", 0, "", "01067"),
-                  address(3, "Clara", 0, "", "20095")});
+    openDatabase(
+        {address(1, "Adam", 0, "", "80331"), address(2, "Berta", 0, "", "01067"), address(3, "Clara", 0, "", "20095")});
     {
         auto list = showList();
         QVERIFY(list);
@@ -309,7 +309,7 @@ void AddressListWindowTest::sortDialogStoresTheChosenField() {
 }
 
 void AddressListWindowTest::textSearchMarksLiveAddressesWithTheTextAnywhere() {
-    openDatabase({address(1, "Adam", 0, "", "", "Hauptstra\xDF" "e 5"), address(2, "Berta", 0),
+    openDatabase({address(1, "Adam", 0, "", "", "Hauptstra\337e 5"), address(2, "Berta", 0),
                   address(3, "Clara Strobel", 0), address(4, "Dora", 0), address(5, "Emil", 0, "", "", "Strandweg")},
                  {"", "Anruf wegen der STRECKE", "", "", ""});
     // Number 5 is deleted: it keeps its deletion and gets no mark.
@@ -494,13 +494,13 @@ void AddressListWindowTest::pictureOfTheList() {
         {"Becker & S\xF6hne KG", "Vertrieb", "04109", "Leipzig", "0341 223344"},
         {"Schulz", "Klaus", "01067", "Dresden", "0351 667788"},
         {"Hoffmann", "Monika", "30159", "Hannover", "0511 990011"},
-        {"Sch\xE4" "fer", "Wolfgang", "90402", "N\xFCrnberg", "0911 123123"},
+        {"Sch\344fer", "Wolfgang", "90402", "N\xFCrnberg", "0911 123123"},
         {"Koch", "Sabine", "28195", "Bremen", "0421 456456"},
         {"Bauer", "Thomas", "44135", "Dortmund", "0231 789789"},
         {"Richter", "Claudia", "45127", "Essen", "0201 321321"},
         {"Klein", "Stefan", "47051", "Duisburg", "0203 654654"},
         {"Wolf", "Andrea", "33602", "Bielefeld", "0521 987987"},
-        {"Schr\xF6" "der", "Michael", "53111", "Bonn", "0228 147147"},
+        {"Schr\366der", "Michael", "53111", "Bonn", "0228 147147"},
         {"Neumann", "Petra", "48143", "M\xFCnster", "0251 258258"},
         {"Schwarz", "Frank", "76133", "Karlsruhe", "0721 369369"},
         {"Zimmermann", "Birgit", "68159", "Mannheim", "0621 159159"},

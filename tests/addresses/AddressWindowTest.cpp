@@ -3,24 +3,24 @@
 // opening from the list, saving with the checks, deleting, input limits,
 // the number and date fields, bank details, clipboard copy, and pictures.
 
-#include "database/Categories.h"
-#include "database/TableSet.h"
+#include "addresses/AddressWindow.h"
 #include "addresses/AddressListView.h"
 #include "addresses/AddressListWindow.h"
-#include "database/AddressSaving.h"
-#include "addresses/AddressWindow.h"
 #include "app/Features.h"
+#include "database/AddressSaving.h"
+#include "database/Categories.h"
+#include "database/TableSet.h"
 #include "frame/Commands.h"
+#include "frame/DialogRunner.h"
+#include "frame/MainFrame.h"
+#include "tests/frame/FrameTestSupport.h"
+#include "tests/support/AddressTables.h"
+#include "util/SettingsFile.h"
 #include "widgets/ControlId.h"
 #include "widgets/DateField.h"
-#include "frame/DialogRunner.h"
 #include "widgets/Look3D.h"
-#include "frame/MainFrame.h"
 #include "widgets/NumberField.h"
 #include "widgets/TextInput.h"
-#include "tests/support/AddressTables.h"
-#include "tests/frame/FrameTestSupport.h"
-#include "util/SettingsFile.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -147,8 +147,8 @@ void AddressWindowTest::appendAddresses(const std::vector<AddressRecord>& addres
 }
 
 std::unique_ptr<AddressWindow> AddressWindowTest::showWindow(int screenWidth) {
-    auto window = std::make_unique<AddressWindow>(*addressTable(), [] { return categoryTable(); }, nullptr,
-                                                  screenWidth);
+    auto window = std::make_unique<AddressWindow>(
+        *addressTable(), [] { return categoryTable(); }, nullptr, screenWidth);
     window->show();
     return window;
 }
@@ -188,7 +188,7 @@ void AddressWindowTest::partnerChoiceRelabelsAtOnce() {
     QCOMPARE(window->fieldLabel(0).text(), QStringLiteral("Feld 1"));
     QCOMPARE(window->fieldLabel(6).text(), QStringLiteral("Feld 10"));
     QCOMPARE(window->fieldLabel(7).text(), QStringLiteral("Frei 1:")); // missing key: default
-    QCOMPARE(window->fieldLabel(8).text(), QString());                  // empty key stays empty
+    QCOMPARE(window->fieldLabel(8).text(), QString());                 // empty key stays empty
     window->businessButton().click();
     const char* business[7] = {"Feld 4", "Feld 5", "Feld 6", "Feld 11", "Feld 12", "Feld 13", "Feld 14"};
     for (int i = 0; i < 7; ++i)
@@ -201,8 +201,10 @@ void AddressWindowTest::partnerChoiceRelabelsAtOnce() {
 void AddressWindowTest::phonePrefixIsCarriedOver_data() {
     QTest::addColumn<QString>("tel1");
     QTest::addColumn<QString>("tel2");
-    QTest::newRow("area code with slash") << "0211/55" << "0211/";
-    QTest::newRow("no slash: nothing") << "021155" << "";
+    QTest::newRow("area code with slash") << "0211/55"
+                                          << "0211/";
+    QTest::newRow("no slash: nothing") << "021155"
+                                       << "";
 }
 
 void AddressWindowTest::phonePrefixIsCarriedOver() {
@@ -602,7 +604,7 @@ void AddressWindowTest::bankDetailsAreEditedAndCountAsAChange() {
 
 void AddressWindowTest::copyPutsTheStoredAddressOnTheClipboard() {
     AddressRecord a = person(1, "Adam");
-    a.Strasse = "Hauptstra\xDF" "e 5";
+    a.Strasse = "Hauptstra\337e 5";
     openDatabase({a});
     SettingsFile::writeInt(ClipboardSection, "FELDZAHL", 4);
     const char* names[4] = {"NAME1", "STRASSE", "PLZ", "ORT"};
@@ -613,8 +615,7 @@ void AddressWindowTest::copyPutsTheStoredAddressOnTheClipboard() {
     window->textField("NAME1")->setText(QStringLiteral("Nicht gespeichert"));
     QGuiApplication::clipboard()->clear();
     QVERIFY(window->handleCommand(Command::Copy));
-    QCOMPARE(QGuiApplication::clipboard()->text(),
-             QStringLiteral("Adam\r\nHauptstra\u00DFe 5\r\n53111\r\nBonn\r\n"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Adam\r\nHauptstra\u00DFe 5\r\n53111\r\nBonn\r\n"));
 }
 
 void AddressWindowTest::newCategoryKeepsTheAddressCategory() {
@@ -642,16 +643,16 @@ void AddressWindowTest::newCategoryKeepsTheAddressCategory() {
 void AddressWindowTest::picturesOfTheForm() {
     AddressRecord a = person(1, "Beispiel GmbH");
     a.Name2 = "Abteilung Einkauf";
-    a.Strasse = "Hauptstra\xDF" "e 5";
+    a.Strasse = "Hauptstra\337e 5";
     a.Tel1 = "0211/55 66 77";
     a.Info = "Montags geschlossen.";
     a.Privat = 1;
     a.Kategorie = "Kunden";
     a.Anrede = "Firma";
     openDatabase({a});
-    const char* labels[14] = {"Vorname:", "Nachname:", "Zusatz:", "Firma:", "Abteilung:", "Ansprechp.:",
-                              "Privat:", "Mobil:", "Fax:", "Dienstlich:", "Zentrale:", "Durchwahl:",
-                              "Telefax:", "Mobiltelefon:"};
+    const char* labels[14] = {
+        "Vorname:", "Nachname:", "Zusatz:",     "Firma:",    "Abteilung:", "Ansprechp.:", "Privat:",
+        "Mobil:",   "Fax:",      "Dienstlich:", "Zentrale:", "Durchwahl:", "Telefax:",    "Mobiltelefon:"};
     for (int key = 1; key <= 14; ++key)
         SettingsFile::writeIndexedString("ADRESSVERWALTUNG", "FELD", key, labels[key - 1]);
     ApplyLook(*qApp);

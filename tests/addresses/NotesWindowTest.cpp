@@ -3,15 +3,15 @@
 // text field's limits, and the window in the frame (688, 576, 564, closing
 // for another address) with a picture of it.
 
+#include "addresses/NotesWindow.h"
 #include "database/AddressTable.h"
 #include "database/DataFiles.h"
 #include "database/TableSet.h"
 #include "frame/Commands.h"
+#include "frame/MainFrame.h"
+#include "tests/frame/FrameTestSupport.h"
 #include "widgets/ControlId.h"
 #include "widgets/Look3D.h"
-#include "frame/MainFrame.h"
-#include "addresses/NotesWindow.h"
-#include "tests/frame/FrameTestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -34,15 +34,14 @@ namespace {
 std::string longNote() {
     std::string note;
     for (int line = 0; line < 200; ++line) {
-        std::string text = "Zeile " + std::to_string(line) + " Gr\xFC\xDF" "e ";
+        std::string text = "Zeile " + std::to_string(line) + " Gr\xFC\337e ";
         text.resize(98, static_cast<char>('a' + line % 26));
         note += text + "\r\n";
     }
     return note;
 }
 
-void appendAddress(std::int32_t nummer, const std::string& name1, const std::string& name2,
-                   const std::string& note) {
+void appendAddress(std::int32_t nummer, const std::string& name1, const std::string& name2, const std::string& note) {
     AddressTable& table = *addressTable();
     AddressRecord a = EmptyAddress();
     a.Nummer = nummer;

@@ -41,7 +41,7 @@ TEST_F(CliInfo, ListsTablesAndPeriodicAppointments) {
     monthly.RuleKind = 2;
     monthly.Variant = 1;
     monthly.Ordinal = 14;
-    ASSERT_TRUE(monthly.Title.Set("Miete \xFC" "berweisen"));
+    ASSERT_TRUE(monthly.Title.Set("Miete \374berweisen"));
     periodicAppointments().Insert(weekly);
     periodicAppointments().Insert(monthly);
     CloseDatabase();
@@ -52,7 +52,7 @@ TEST_F(CliInfo, ListsTablesAndPeriodicAppointments) {
     EXPECT_NE(r.output.find("KATGORI: 0 Datens\xC3\xA4tze"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("TERMINE: 0 Datens\xC3\xA4tze"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Periodische Termine: 2"), std::string::npos) << r.output;
-    const std::size_t first = r.output.find("08:00  Miete \xC3\xBC" "berweisen  (Jeden 15. Tag im Monat)");
+    const std::size_t first = r.output.find("08:00  Miete \xC3\274berweisen  (Jeden 15. Tag im Monat)");
     const std::size_t second = r.output.find("09:30  Teamrunde  (Jeden Montag, Donnerstag)");
     EXPECT_NE(first, std::string::npos) << r.output;
     EXPECT_NE(second, std::string::npos) << r.output;

@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/PackTestSupport.h"
-#include "tests/engine/TableTestSupport.h"
 #include "database/DataFiles.h"
-#include "tests/support/RunCommand.h"
 #include "engine/CreateTable.h"
 #include "engine/DbfTable.h"
 #include "engine/EngineErrors.h"
 #include "engine/PackCommit.h"
+#include "tests/engine/PackTestSupport.h"
+#include "tests/engine/TableTestSupport.h"
+#include "tests/support/RunCommand.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -98,8 +98,11 @@ TEST_F(CliTest, DumpWritesLiveRecordsAsUtf8CsvWithMemos) {
     const std::string expected =
         "NUMMER,KATEGORIE,PRIVAT,ERFDATUM,ANREDE,NAME1,NAME2,NAME3,STRASSE,POSTFACH,PLZ,ORT,LAND,TEL1,TEL2,"
         "TEL3,TEL4,INFO,BANK,BLZ,KTO,FREI1,FREI2,FREI3,NOTIZ,TAG\r\n"
-        "1,,,,,\"M\xC3\xBCller, Hans\"" + blanks19 + "\"Notiz mit \"\"Anf\xC3\xBChrung\"\"\r\nund Zeile 2\",\r\n"
-        "3,,,,,Meier" + blanks19 + ",\r\n";
+        "1,,,,,\"M\xC3\xBCller, Hans\"" +
+        blanks19 +
+        "\"Notiz mit \"\"Anf\xC3\xBChrung\"\"\r\nund Zeile 2\",\r\n"
+        "3,,,,,Meier" +
+        blanks19 + ",\r\n";
     EXPECT_EQ(r.out, expected);
 }
 
@@ -144,7 +147,8 @@ const Damage Damages[] = {
          WriteBytes(d + "ADRESSEN.DBF", b);
      },
      "Memoblock 77"},
-    {"RecordCountBeyondTheFile", [](const std::string& d) { putByte(d + "ADRESSEN.DBF", 4, 9); }, "Kopf nennt 9 S\xC3\xA4tze, die Datei enth\xC3\xA4lt 3"},
+    {"RecordCountBeyondTheFile", [](const std::string& d) { putByte(d + "ADRESSEN.DBF", 4, 9); },
+     "Kopf nennt 9 S\xC3\xA4tze, die Datei enth\xC3\xA4lt 3"},
     {"IndexOlderThanTheTable",
      [](const std::string& d) {
          DbfTable t(d + "ADRESSEN");
@@ -156,8 +160,8 @@ const Damage Damages[] = {
          t.Close();
      },
      "NAME1.NDX: 3 Eintr\xC3\xA4ge f\xC3\xBCr 4 Datens\xC3\xA4tze"},
-    {"IndexFileGarbage",
-     [](const std::string& d) { WriteBytes(d + "NAME1.NDX", Bytes(100, 0xFF)); }, "NAME1.NDX: ung\xC3\xBCltige Indexdatei"},
+    {"IndexFileGarbage", [](const std::string& d) { WriteBytes(d + "NAME1.NDX", Bytes(100, 0xFF)); },
+     "NAME1.NDX: ung\xC3\xBCltige Indexdatei"},
     {"PackInterruptedAfterItsCommit",
      [](const std::string& d) {
          const PackFileNames names = PackFileNames::For(d + "ADRESSEN");

@@ -40,7 +40,7 @@ TEST_P(AddressPeers, ReadEveryFieldAndNote) {
         a.Privat = static_cast<std::int16_t>(i % 2);
         a.ErfDatum = DateToDayNumber(5, 3, i == 1 ? 2003 : 1995);
         a.Name1 = i == 0 ? "M\xFCller" : "Schmidt " + std::to_string(i);
-        a.Strasse = "Hauptstra\xDF" "e " + std::to_string(i + 1);
+        a.Strasse = "Hauptstra\337e " + std::to_string(i + 1);
         a.Plz = "1234" + std::to_string(i);
         a.Ort = "K\xF6ln";
         a.Info = std::string(255, 'i');

@@ -2,8 +2,8 @@
 // a save with the duplicate check and its probe records, saving with the
 // presets and the number counter, deleting, and the clipboard text.
 
-#include "database/AddressTable.h"
 #include "database/AddressSaving.h"
+#include "database/AddressTable.h"
 #include "tests/support/AddressTables.h"
 #include "tests/support/TestEnvironment.h"
 #include "util/SettingsFile.h"
@@ -40,8 +40,8 @@ class AddressSavingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         forgetDuplicateCheckSetting();
-        writeAddressTable(env.dataDir, {person(1, "Meier", "K\xF6ln"), person(2, "Schulz", "Bonn"),
-                                        person(3, "M\xFCller", "Bonn")});
+        writeAddressTable(env.dataDir,
+                          {person(1, "Meier", "K\xF6ln"), person(2, "Schulz", "Bonn"), person(3, "M\xFCller", "Bonn")});
         table = openAddressTable(env.dataDir);
     }
     void TearDown() override { forgetDuplicateCheckSetting(); }
@@ -185,12 +185,12 @@ TEST_F(AddressSavingTest, DeletingFindsTheAddressByNumber) {
 }
 
 TEST_F(AddressSavingTest, ClipboardTextHasOneLinePerChosenFieldEndedByCrLf) {
-    AddressRecord a = listAddress(20, "Stra\xDF" "enbau GmbH", "", "50667", "K\xF6ln");
+    AddressRecord a = listAddress(20, "Stra\337enbau GmbH", "", "50667", "K\xF6ln");
     a.Strasse = "Domplatz 1";
     ASSERT_TRUE(SaveAddress(*table, a, true, "[ALLE]", 6));
     chooseFields(ClipboardSection, {"NAME1", "STRASSE", "PLZ", "ORT"});
-    EXPECT_EQ(ClipboardText(*table, 20), std::optional<std::string>("Stra\xDF" "enbau GmbH\r\nDomplatz 1\r\n"
-                                                                      "50667\r\nK\xF6ln\r\n"));
+    EXPECT_EQ(ClipboardText(*table, 20), std::optional<std::string>("Stra\337enbau GmbH\r\nDomplatz 1\r\n"
+                                                                    "50667\r\nK\xF6ln\r\n"));
     chooseFields(ClipboardSection, {"ERFDATUM", "NUMMER"});
     EXPECT_EQ(ClipboardText(*table, 20), std::optional<std::string>(FormatDate(a.ErfDatum) + "\r\n20\r\n"));
     chooseFields(ClipboardSection, {});

@@ -71,10 +71,10 @@ TEST(PeriodicCollection, ResortAfterATimeWasEditedKeepsEqualTimesInOrder) {
     PeriodicCollection c;
     c.Insert(Item(900, "Neun"));
     c.Insert(Item(1200, "Zwoelf"));
-    c.Insert(Item(1200, "Mittag"));  // now before "Zwoelf"
+    c.Insert(Item(1200, "Mittag")); // now before "Zwoelf"
     c.Insert(Item(1500, "Drei"));
-    c.At(0)->Time = 1800;  // 9:00 becomes 18:00
-    c.At(3)->Time = 1200;  // 15:00 becomes 12:00, equal to two others
+    c.At(0)->Time = 1800; // 9:00 becomes 18:00
+    c.At(3)->Time = 1200; // 15:00 becomes 12:00, equal to two others
     c.Resort();
     EXPECT_EQ(Titles(c), (std::vector<std::string>{"Mittag", "Zwoelf", "Drei", "Neun"}));
     c.Resort();
@@ -86,7 +86,7 @@ TEST(PeriodicCollection, ResetDailyRemindersLetsEveryItemRemindAgain) {
     c.Insert(Item(800, "A"));
     c.Insert(Item(1400, "B"));
     c.At(0)->RemindedToday = 1;
-    c.At(1)->ReminderTime = 1445;  // put off
+    c.At(1)->ReminderTime = 1445; // put off
     c.At(1)->LastReminderDay = 13129;
     c.ResetDailyReminders();
     for (int i = 0; i < c.Count(); ++i) {
@@ -124,7 +124,7 @@ TEST(PeriodicAppointment, NewRecordIsEveryDayFromTodayAtNow) {
 }
 
 TEST(PeriodicAppointment, ReminderDayIsComparedInSixteenBits) {
-    const DayNumber after2049 = DateToDayNumber(18, 9, 2049);  // 32768
+    const DayNumber after2049 = DateToDayNumber(18, 9, 2049); // 32768
     PeriodicAppointment r;
     r.LastReminderDay = NarrowDay(after2049);
     EXPECT_EQ(r.LastReminderDay, -32768);

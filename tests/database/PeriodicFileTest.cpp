@@ -7,8 +7,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include "platform/FileSystem.h"
 #include "database/PeriodicRules.h"
+#include "platform/FileSystem.h"
 #include "tests/support/TemporaryDirectory.h"
 
 using namespace orvita;
@@ -70,7 +70,7 @@ TEST_F(PeriodicFile, FieldsAreReadAtTheirOffsets) {
 TEST_F(PeriodicFile, LoadingStartsTheDayAfreshButKeepsTheDayMark) {
     Bytes bytes = Seed("two-records.stm");
     const std::size_t record = periodic_format::HeaderSize;
-    bytes[record + periodic_format::ReminderTime] = 0x4F;  // 8:15 + ... put off
+    bytes[record + periodic_format::ReminderTime] = 0x4F; // 8:15 + ... put off
     bytes[record + periodic_format::RemindedToday] = 1;
     WriteBytes(file_, bytes);
     PeriodicCollection c;
@@ -170,24 +170,23 @@ TEST_P(DamagedFile, LoadsWhatCanBeReadSafely) {
 
 INSTANTIATE_TEST_SUITE_P(
     Periodic, DamagedFile,
-    ::testing::Values(
-        DamageCase{"NegativeCount", [](Bytes& b) { SetInt16(b, 0, -1); }, 0, 10, 10},
-        DamageCase{"CountBeyondTheRecords", [](Bytes& b) { SetInt16(b, 0, 5); }, 2, 10, 10},
-        DamageCase{"LargestCountOnAShortFile", [](Bytes& b) { SetInt16(b, 0, 32767); }, 2, 10, 10},
-        DamageCase{"CutInsideTheSecondRecord", [](Bytes& b) { b.resize(6 + 418 + 100); }, 1, 10, 10},
-        DamageCase{"FlagMissing", [](Bytes& b) { b.pop_back(); }, 2, 10, 10},
-        DamageCase{"HeaderOnly", [](Bytes& b) { b.resize(6); }, 0, 10, 10},
-        DamageCase{"HeaderCutShort", [](Bytes& b) { b.resize(3); }, 0, 10, 10},
-        DamageCase{"EmptyFile", [](Bytes& b) { b.clear(); }, 0, 10, 10},
-        DamageCase{"LimitBelowCount", [](Bytes& b) { SetInt16(b, 2, 1); }, 2, 2, 10},
-        DamageCase{"NegativeLimit", [](Bytes& b) { SetInt16(b, 2, -300); }, 2, 2, 10},
-        DamageCase{"ZeroDelta", [](Bytes& b) { SetInt16(b, 4, 0); }, 2, 10, 10},
-        DamageCase{"NegativeDelta", [](Bytes& b) { SetInt16(b, 4, -7); }, 2, 10, 10}),
+    ::testing::Values(DamageCase{"NegativeCount", [](Bytes& b) { SetInt16(b, 0, -1); }, 0, 10, 10},
+                      DamageCase{"CountBeyondTheRecords", [](Bytes& b) { SetInt16(b, 0, 5); }, 2, 10, 10},
+                      DamageCase{"LargestCountOnAShortFile", [](Bytes& b) { SetInt16(b, 0, 32767); }, 2, 10, 10},
+                      DamageCase{"CutInsideTheSecondRecord", [](Bytes& b) { b.resize(6 + 418 + 100); }, 1, 10, 10},
+                      DamageCase{"FlagMissing", [](Bytes& b) { b.pop_back(); }, 2, 10, 10},
+                      DamageCase{"HeaderOnly", [](Bytes& b) { b.resize(6); }, 0, 10, 10},
+                      DamageCase{"HeaderCutShort", [](Bytes& b) { b.resize(3); }, 0, 10, 10},
+                      DamageCase{"EmptyFile", [](Bytes& b) { b.clear(); }, 0, 10, 10},
+                      DamageCase{"LimitBelowCount", [](Bytes& b) { SetInt16(b, 2, 1); }, 2, 2, 10},
+                      DamageCase{"NegativeLimit", [](Bytes& b) { SetInt16(b, 2, -300); }, 2, 2, 10},
+                      DamageCase{"ZeroDelta", [](Bytes& b) { SetInt16(b, 4, 0); }, 2, 10, 10},
+                      DamageCase{"NegativeDelta", [](Bytes& b) { SetInt16(b, 4, -7); }, 2, 10, 10}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PeriodicFile, GrowsByTheMendedDelta) {
     Bytes bytes = Seed("two-records.stm");
-    SetInt16(bytes, 2, 2);  // full
+    SetInt16(bytes, 2, 2); // full
     SetInt16(bytes, 4, 0);
     WriteBytes(file_, bytes);
     PeriodicCollection c;
@@ -228,9 +227,7 @@ protected:
         ASSERT_TRUE(added.Title.Set("Neu"));
         collection_.Insert(added);
     }
-    void ExpectOldFileKept() {
-        EXPECT_EQ(ReadBytes<Bytes>(file_), old_);
-    }
+    void ExpectOldFileKept() { EXPECT_EQ(ReadBytes<Bytes>(file_), old_); }
     Bytes old_;
     PeriodicCollection collection_;
 };
@@ -238,7 +235,8 @@ protected:
 TEST_F(FailedSave, WriteFailingPartWayKeepsTheOldFile) {
     // Root ignores permissions, but not the file size limit: the write stops
     // after 500 bytes with EFBIG, as on a full disk.
-    struct sigaction ignore {}, previousAction {};
+    struct sigaction ignore {
+    }, previousAction{};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGXFSZ, &ignore, &previousAction);
     rlimit previousLimit{};
@@ -279,7 +277,7 @@ TEST_F(FailedSave, CollectionWithoutFileNameIsNotSaved) {
 TEST_F(PeriodicFile, SaveReplacesAStaleTemporaryFileAndKeepsThePermissions) {
     WriteBytes(file_, Seed("two-records.stm"));
     fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    WriteBytes(TemporaryNameFor(file_), Bytes(5000, 0x55));  // left by a crash
+    WriteBytes(TemporaryNameFor(file_), Bytes(5000, 0x55)); // left by a crash
     PeriodicCollection c;
     LoadPeriodicAppointments(file_, c);
     c.RemoveAt(0);

@@ -23,7 +23,7 @@ protected:
         a.Anrede = "Herrn";
         a.Name1 = "M\xFCller";
         a.Name2 = "Hans";
-        a.Strasse = "Hauptstra\xDF" "e 1";
+        a.Strasse = "Hauptstra\337e 1";
         a.Plz = "12345";
         a.Ort = "Berlin";
         a.Tel1 = "030 123456";
@@ -74,7 +74,7 @@ TEST_F(Records, AddressRoundTripKeepsEveryValueAndByte) {
 TEST_F(Records, TextsAreTrimmedAndALongCountrySurvivesASave) {
     AddressTable& t = *addressTable();
     t.ClearBuffer();
-    t.SetFieldText(t.FieldNumber("LAND"), "Vereinigte Staaten");  // 18 characters
+    t.SetFieldText(t.FieldNumber("LAND"), "Vereinigte Staaten"); // 18 characters
     t.SetFieldText(t.FieldNumber("NAME1"), "  Meier  ");
     ASSERT_TRUE(t.Append());
     AddressRecord a = LoadAddress(t);
@@ -140,14 +140,13 @@ TEST_P(ReminderKeys, MovesEarlierByTheLead) {
     EXPECT_EQ(ReminderKey(GetParam().start, GetParam().lead), GetParam().reminder);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Appointments, ReminderKeys,
-    ::testing::Values(LeadCase{"SameDay", "9503050805", 15, "9503050750"},
-                      LeadCase{"NoLead", "9503050805", 0, "9503050805"},
-                      LeadCase{"BackPastMidnight", "9503060010", 15, "9503052355"},
-                      LeadCase{"BackPastNewYear", "0001010005", 10, "9912312355"},
-                      LeadCase{"ADayAndMore", "2612221430", 24 * 60 + 30, "2612211400"}),
-    [](const ::testing::TestParamInfo<LeadCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Appointments, ReminderKeys,
+                         ::testing::Values(LeadCase{"SameDay", "9503050805", 15, "9503050750"},
+                                           LeadCase{"NoLead", "9503050805", 0, "9503050805"},
+                                           LeadCase{"BackPastMidnight", "9503060010", 15, "9503052355"},
+                                           LeadCase{"BackPastNewYear", "0001010005", 10, "9912312355"},
+                                           LeadCase{"ADayAndMore", "2612221430", 24 * 60 + 30, "2612211400"}),
+                         [](const ::testing::TestParamInfo<LeadCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Records, AppointmentsComeInTerminOrder) {
     AppointmentTable& t = *appointmentTable();

@@ -1,11 +1,11 @@
 #include "tests/database/DatabaseFixture.h"
 
+#include "database/AddressFields.h"
 #include "database/Categories.h"
 #include "database/DataDirectory.h"
 #include "database/TableSet.h"
 #include "engine/CreateTable.h"
 #include "engine/PackCommit.h"
-#include "database/AddressFields.h"
 #include "util/SettingsFile.h"
 
 #include <filesystem>
@@ -64,7 +64,7 @@ TEST_F(TableSet, AddressesPresentCategoriesMissing) {
 TEST_F(TableSet, ReopeningReplacesWhatAFailedOpenLeft) {
     ASSERT_TRUE(CreateTable(dataDir() + "ADRESSEN", AddressFieldNames(), AddressFieldCodes()));
     EXPECT_FALSE(OpenDatabase());
-    CreateDatabase();  // without closing first
+    CreateDatabase(); // without closing first
     messages.Clear();
     EXPECT_TRUE(OpenDatabase());
     EXPECT_TRUE(messages.Messages().empty());
@@ -170,12 +170,13 @@ TEST_P(CategorySave, ReplacesTheTable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Categories, CategorySave,
-    ::testing::Values(
-        CategoryCase{"ThreeNamesFirstIsKunden", {"Privat", "Lieferanten", "Kunden"}, {"Kunden", "Lieferanten", "Privat"}},
-        CategoryCase{"ANameTwiceIsStoredTwice", {"Kunden", "Kunden"}, {"Kunden", "Kunden"}},
-        CategoryCase{"EmptyEntriesAreNotStored", {"", "Kunden", ""}, {"Kunden"}},
-        CategoryCase{"CaseIsIgnoredInTheOrder", {"beta", "Alpha", "GAMMA"}, {"Alpha", "beta", "GAMMA"}},
-        CategoryCase{"AnEmptyListEmptiesTheTable", {}, {}}),
+    ::testing::Values(CategoryCase{"ThreeNamesFirstIsKunden",
+                                   {"Privat", "Lieferanten", "Kunden"},
+                                   {"Kunden", "Lieferanten", "Privat"}},
+                      CategoryCase{"ANameTwiceIsStoredTwice", {"Kunden", "Kunden"}, {"Kunden", "Kunden"}},
+                      CategoryCase{"EmptyEntriesAreNotStored", {"", "Kunden", ""}, {"Kunden"}},
+                      CategoryCase{"CaseIsIgnoredInTheOrder", {"beta", "Alpha", "GAMMA"}, {"Alpha", "beta", "GAMMA"}},
+                      CategoryCase{"AnEmptyListEmptiesTheTable", {}, {}}),
     [](const ::testing::TestParamInfo<CategoryCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/PackTestSupport.h"
-#include "tests/engine/TableTestSupport.h"
 #include "engine/CreateTable.h"
 #include "engine/DbfTable.h"
 #include "engine/EngineErrors.h"
 #include "engine/TableCheck.h"
 #include "platform/Clock.h"
+#include "tests/engine/PackTestSupport.h"
+#include "tests/engine/TableTestSupport.h"
 
 #include <tuple>
 
@@ -34,13 +34,13 @@ struct ExpectedField {
 // The address table as other programs see it: built here by hand, not by
 // the code under test.
 const std::vector<ExpectedField> AddressLayout{
-    {"NUMMER", 'N', 10, 0}, {"KATEGORIE", 'C', 40, 0}, {"PRIVAT", 'N', 2, 0}, {"ERFDATUM", 'D', 8, 0},
-    {"ANREDE", 'C', 40, 0}, {"NAME1", 'C', 40, 0},     {"NAME2", 'C', 40, 0},  {"NAME3", 'C', 40, 0},
-    {"STRASSE", 'C', 40, 0}, {"POSTFACH", 'C', 40, 0}, {"PLZ", 'C', 10, 0},    {"ORT", 'C', 40, 0},
-    {"LAND", 'C', 40, 0},   {"TEL1", 'C', 40, 0},      {"TEL2", 'C', 40, 0},   {"TEL3", 'C', 40, 0},
-    {"TEL4", 'C', 40, 0},   {"INFO", 'C', 255, 0},     {"BANK", 'C', 80, 0},   {"BLZ", 'C', 40, 0},
-    {"KTO", 'C', 40, 0},    {"FREI1", 'C', 40, 0},     {"FREI2", 'C', 40, 0},  {"FREI3", 'C', 40, 0},
-    {"NOTIZ", 'M', 10, 0},  {"TAG", 'N', 2, 0}};
+    {"NUMMER", 'N', 10, 0},  {"KATEGORIE", 'C', 40, 0}, {"PRIVAT", 'N', 2, 0}, {"ERFDATUM", 'D', 8, 0},
+    {"ANREDE", 'C', 40, 0},  {"NAME1", 'C', 40, 0},     {"NAME2", 'C', 40, 0}, {"NAME3", 'C', 40, 0},
+    {"STRASSE", 'C', 40, 0}, {"POSTFACH", 'C', 40, 0},  {"PLZ", 'C', 10, 0},   {"ORT", 'C', 40, 0},
+    {"LAND", 'C', 40, 0},    {"TEL1", 'C', 40, 0},      {"TEL2", 'C', 40, 0},  {"TEL3", 'C', 40, 0},
+    {"TEL4", 'C', 40, 0},    {"INFO", 'C', 255, 0},     {"BANK", 'C', 80, 0},  {"BLZ", 'C', 40, 0},
+    {"KTO", 'C', 40, 0},     {"FREI1", 'C', 40, 0},     {"FREI2", 'C', 40, 0}, {"FREI3", 'C', 40, 0},
+    {"NOTIZ", 'M', 10, 0},   {"TAG", 'N', 2, 0}};
 
 Bytes expectedDataFile(const std::vector<ExpectedField>& fields, unsigned char version) {
     int recordLength = 1;
@@ -114,13 +114,12 @@ TEST_F(CreateTableTest, CategoryTableIsSixtySixBytesWithoutMemoFile) {
 
 TEST_F(CreateTableTest, EveryTypeCodeGivesItsFieldAndNamesAreUpperCased) {
     const std::string base = dir.path() + "TYPEN";
-    ASSERT_TRUE(CreateTable(base, {"a", "nummer", "s", "betrag", "d", "m"},
-                            {"A1", "N", "S", "$", "D", "Mx"}));
+    ASSERT_TRUE(CreateTable(base, {"a", "nummer", "s", "betrag", "d", "m"}, {"A1", "N", "S", "$", "D", "Mx"}));
     DbfTable table(base);
     ASSERT_TRUE(table.IsUsable());
-    const std::vector<std::tuple<std::string, char, int, int>> expected{
-        {"A", 'C', 1, 0}, {"NUMMER", 'N', 10, 0}, {"S", 'N', 2, 0},
-        {"BETRAG", 'N', 8, 2}, {"D", 'D', 8, 0}, {"M", 'M', 10, 0}};
+    const std::vector<std::tuple<std::string, char, int, int>> expected{{"A", 'C', 1, 0}, {"NUMMER", 'N', 10, 0},
+                                                                        {"S", 'N', 2, 0}, {"BETRAG", 'N', 8, 2},
+                                                                        {"D", 'D', 8, 0}, {"M", 'M', 10, 0}};
     ASSERT_EQ(table.Fields().size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const DbfField& f = table.Fields()[i];
@@ -151,15 +150,12 @@ TEST_P(CreateTableRefusesList, WithAMessageAndNoFiles) {
 INSTANTIATE_TEST_SUITE_P(
     Lists, CreateTableRefusesList,
     ::testing::Values(RefusedList{"UnknownTypeCode", {"A", "B"}, {"A10", "X"}},
-                      RefusedList{"EmptyTypeCode", {"A"}, {""}},
-                      RefusedList{"CharacterLengthZero", {"A"}, {"A0"}},
+                      RefusedList{"EmptyTypeCode", {"A"}, {""}}, RefusedList{"CharacterLengthZero", {"A"}, {"A0"}},
                       RefusedList{"CharacterLength256", {"A"}, {"A256"}},
                       RefusedList{"CharacterWithoutLength", {"A"}, {"A"}},
-                      RefusedList{"CharacterLengthWithText", {"A"}, {"A12b"}},
-                      RefusedList{"EmptyName", {""}, {"N"}},
+                      RefusedList{"CharacterLengthWithText", {"A"}, {"A12b"}}, RefusedList{"EmptyName", {""}, {"N"}},
                       RefusedList{"NameOfElevenCharacters", {"ABCDEFGHIJK"}, {"N"}},
-                      RefusedList{"ListsOfDifferentLength", {"A", "B"}, {"N"}},
-                      RefusedList{"NoFields", {}, {}}),
+                      RefusedList{"ListsOfDifferentLength", {"A", "B"}, {"N"}}, RefusedList{"NoFields", {}, {}}),
     [](const ::testing::TestParamInfo<RefusedList>& info) { return std::string(info.param.label); });
 
 TEST_F(CreateTableTest, ExistingDataFileIsLeftUntouchedAndNoMemoFileAppears) {

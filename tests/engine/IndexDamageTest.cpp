@@ -70,8 +70,18 @@ const HeaderCase HeaderCases[] = {
     {"MaxKeysZero", [](auto& b) { put16(b, 14, 0); }},
     {"EntrySizeBelowKeyLength", [](auto& b) { put16(b, 18, 12); }},
     {"EntriesBeyondThePage", [](auto& b) { put16(b, 14, 29); }},
-    {"HugeSizes", [](auto& b) { put16(b, 12, 0xFFFF); put16(b, 14, 0xFFFF); put16(b, 18, 0xFFFF); }},
-    {"KeyLongerThanAPage", [](auto& b) { put16(b, 12, 600); put16(b, 18, 608); put16(b, 14, 1); }},
+    {"HugeSizes",
+     [](auto& b) {
+         put16(b, 12, 0xFFFF);
+         put16(b, 14, 0xFFFF);
+         put16(b, 18, 0xFFFF);
+     }},
+    {"KeyLongerThanAPage",
+     [](auto& b) {
+         put16(b, 12, 600);
+         put16(b, 18, 608);
+         put16(b, 14, 1);
+     }},
     {"RootBeyondTheFile", [](auto& b) { put32(b, 0, 7); }},
     {"RootIsTheHeader", [](auto& b) { put32(b, 0, 0); }},
     {"NextFreeOverwritesRoot", [](auto& b) { put32(b, 4, 1); }},

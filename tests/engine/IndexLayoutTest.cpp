@@ -14,9 +14,9 @@ namespace orvita {
 namespace {
 
 using test::CheckNdx;
+using test::Records;
 using testing::Bytes;
 using testing::ReadBytes;
-using test::Records;
 
 void put32(std::vector<unsigned char>& b, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i)
@@ -27,8 +27,8 @@ void put16(std::vector<unsigned char>& b, std::size_t at, std::uint16_t v) {
     b[at + 1] = static_cast<unsigned char>(v >> 8);
 }
 std::string padded(const std::string& s, std::size_t n) { return s + std::string(n - s.size(), ' '); }
-void putEntry(std::vector<unsigned char>& b, std::uint32_t page, int i, std::uint32_t child,
-              std::uint32_t record, const std::string& key) {
+void putEntry(std::vector<unsigned char>& b, std::uint32_t page, int i, std::uint32_t child, std::uint32_t record,
+              const std::string& key) {
     const std::size_t at = page * 512 + 4 + static_cast<std::size_t>(i - 1) * 48;
     put32(b, at, child);
     put32(b, at + 4, record);

@@ -58,7 +58,8 @@ TEST_P(IndexPeerTest, PerlXBaseWalksOurIndexInOurOrder) {
     // Some rewrites, so that deletes and bounding-key updates are in the file too.
     for (std::int32_t r = 1; r <= 1500; r += 7) {
         ASSERT_TRUE(table.GoToRecord(r));
-        table.SetFieldText(GetParam().field, GetParam().field == 1 ? std::to_string(r % 50) : "Neu" + std::to_string(r % 40));
+        table.SetFieldText(GetParam().field,
+                           GetParam().field == 1 ? std::to_string(r % 50) : "Neu" + std::to_string(r % 40));
         ASSERT_TRUE(table.Update());
     }
     const std::string ndx = dir.path() + GetParam().file;

@@ -72,8 +72,10 @@ struct Reader {
         for (std::size_t i = 0; i < a.size(); ++i) {
             unsigned char x = static_cast<unsigned char>(a[i]);
             unsigned char y = static_cast<unsigned char>(b[i]);
-            if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
-            if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
+            if (x >= 'a' && x <= 'z')
+                x = static_cast<unsigned char>(x - 32);
+            if (y >= 'a' && y <= 'z')
+                y = static_cast<unsigned char>(y - 32);
             if (x != y)
                 return x < y ? -1 : 1;
         }

@@ -76,8 +76,10 @@ public:
         }
         for (std::size_t i = 0; i < a.size(); ++i) {
             unsigned char p = static_cast<unsigned char>(a[i]), q = static_cast<unsigned char>(b[i]);
-            if (p >= 'a' && p <= 'z') p = static_cast<unsigned char>(p - 32);
-            if (q >= 'a' && q <= 'z') q = static_cast<unsigned char>(q - 32);
+            if (p >= 'a' && p <= 'z')
+                p = static_cast<unsigned char>(p - 32);
+            if (q >= 'a' && q <= 'z')
+                q = static_cast<unsigned char>(q - 32);
             if (p != q)
                 return p < q ? -1 : 1;
         }
@@ -121,6 +123,5 @@ private:
     int keyStored_;
     std::vector<test::NdxEntry> entries_;
 };
-
 
 } // namespace orvita::test

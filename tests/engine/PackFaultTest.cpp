@@ -7,14 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/PackTestSupport.h"
-#include "tests/engine/TableTestSupport.h"
 #include "engine/BufferedFile.h"
 #include "engine/CreateTable.h"
 #include "engine/DbfTable.h"
 #include "engine/EngineErrors.h"
 #include "engine/PackCommit.h"
 #include "engine/TableCheck.h"
+#include "tests/engine/PackTestSupport.h"
+#include "tests/engine/TableTestSupport.h"
 
 #include <filesystem>
 
@@ -109,8 +109,7 @@ TEST_P(PackFaultTest, FailedPackLeavesTheOldTableAndALaterPackSucceeds) {
         EXPECT_EQ(table.RecordNo(), 2);
         EXPECT_EQ(ReadBytes<Bytes>(base + ".DBF"), oldData);
         EXPECT_EQ(ReadBytes<Bytes>(base + ".DBT"), oldMemo);
-        EXPECT_EQ(packtest::DirectoryListing(dir.path()),
-                  (std::vector<std::string>{"ADRESSEN.DBF", "ADRESSEN.DBT"}));
+        EXPECT_EQ(packtest::DirectoryListing(dir.path()), (std::vector<std::string>{"ADRESSEN.DBF", "ADRESSEN.DBT"}));
         EXPECT_EQ(packtest::Snapshot(base), oldSnapshot);
         EXPECT_TRUE(CheckTableFiles(base).empty());
 
@@ -193,11 +192,16 @@ TEST_P(PackCrashTest, FinishInterruptedPackGivesTheOldOrTheNewTable) {
     const Bytes newMemo = ReadBytes<Bytes>(packedBase + ".DBT");
 
     const PackFileNames names = PackFileNames::For(base);
-    if (stage.memoTemp) WriteBytes(names.memoTemp, newMemo);
-    if (stage.dataTemp) WriteBytes(names.dataTemp, newData);
-    if (stage.memoReady) WriteBytes(names.memoReady, newMemo);
-    if (stage.dataReady) WriteBytes(names.dataReady, newData);
-    if (stage.memoPlaced) WriteBytes(names.memo, newMemo);
+    if (stage.memoTemp)
+        WriteBytes(names.memoTemp, newMemo);
+    if (stage.dataTemp)
+        WriteBytes(names.dataTemp, newData);
+    if (stage.memoReady)
+        WriteBytes(names.memoReady, newMemo);
+    if (stage.dataReady)
+        WriteBytes(names.dataReady, newData);
+    if (stage.memoPlaced)
+        WriteBytes(names.memo, newMemo);
     EXPECT_EQ(HasUnfinishedPack(base), stage.dataReady);
 
     FinishInterruptedPack(base);

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/PackTestSupport.h"
-#include "tests/engine/TableTestSupport.h"
 #include "engine/CreateTable.h"
 #include "engine/DbfIndex.h"
 #include "engine/DbfTable.h"
 #include "engine/EngineErrors.h"
 #include "engine/TableCheck.h"
+#include "tests/engine/PackTestSupport.h"
+#include "tests/engine/TableTestSupport.h"
 
 namespace orvita {
 namespace {
@@ -137,9 +137,8 @@ TEST_F(PackTest, GrownMemoOccupiesOnlyItsNewBlocksAndDeletedMemosGo) {
     std::vector<std::string> values(26);
     values[0] = "1";
     const std::string grown(600, 'g');
-    const std::string base = MakeAddresses({RecordSpec{values, std::string(510, 'a')},
-                                            RecordSpec{{"2"}, "kurz"},
-                                            RecordSpec{{"3"}, "gel\xF6scht", true}});
+    const std::string base = MakeAddresses(
+        {RecordSpec{values, std::string(510, 'a')}, RecordSpec{{"2"}, "kurz"}, RecordSpec{{"3"}, "gel\xF6scht", true}});
     {
         // Grow record 1's note past its block: it moves to the end (blocks 4-5).
         DbfTable table(base);
@@ -190,9 +189,9 @@ TEST_F(PackTest, InvalidOrMissingMemoReferencesBecomeBlanksAndOldEndingsAreRewri
     tabletest::DbfImage image;
     image.withMemo = true;
     image.fields = {{"NAME", 'C', 10}, {"NOTIZ", 'M', 10}};
-    image.records = {image.Record({"alt", "1"}),    image.Record({"null", "0"}),
-                     image.Record({"leer", ""}),    image.Record({"weit", "        99"}),
-                     image.Record({"neu", "2"}),    image.Record({"negativ", "-5"})};
+    image.records = {image.Record({"alt", "1"}), image.Record({"null", "0"}),
+                     image.Record({"leer", ""}), image.Record({"weit", "        99"}),
+                     image.Record({"neu", "2"}), image.Record({"negativ", "-5"})};
     tabletest::DbtImage memo;
     memo.memos = {std::string("alte Notiz") + '\0' + '\x1A', std::string("neue") + "\x1A\x1A"};
     const std::string base = dir.path() + "T";
@@ -205,8 +204,8 @@ TEST_F(PackTest, InvalidOrMissingMemoReferencesBecomeBlanksAndOldEndingsAreRewri
     table.Close();
 
     const Bytes dbf = ReadBytes<Bytes>(base + ".DBF");
-    const std::vector<std::string> fields{"         1", "          ", "          ", "          ",
-                                          "         2", "          "};
+    const std::vector<std::string> fields{"         1", "          ", "          ",
+                                          "          ", "         2", "          "};
     for (int n = 1; n <= 6; ++n)
         EXPECT_EQ(recordBytes(dbf, n).substr(11, 10), fields[static_cast<std::size_t>(n - 1)]) << "record " << n;
     const Bytes dbt = ReadBytes<Bytes>(base + ".DBT");

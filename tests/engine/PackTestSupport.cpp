@@ -7,16 +7,16 @@ namespace orvita::packtest {
 
 const std::vector<std::string>& AddressNames() {
     static const std::vector<std::string> names{
-        "NUMMER", "KATEGORIE", "PRIVAT", "ERFDATUM", "ANREDE", "NAME1", "NAME2", "NAME3", "STRASSE",
-        "POSTFACH", "PLZ", "ORT", "LAND", "TEL1", "TEL2", "TEL3", "TEL4", "INFO", "BANK", "BLZ",
-        "KTO", "FREI1", "FREI2", "FREI3", "NOTIZ", "TAG"};
+        "NUMMER",   "KATEGORIE", "PRIVAT", "ERFDATUM", "ANREDE", "NAME1", "NAME2", "NAME3", "STRASSE",
+        "POSTFACH", "PLZ",       "ORT",    "LAND",     "TEL1",   "TEL2",  "TEL3",  "TEL4",  "INFO",
+        "BANK",     "BLZ",       "KTO",    "FREI1",    "FREI2",  "FREI3", "NOTIZ", "TAG"};
     return names;
 }
 
 const std::vector<std::string>& AddressCodes() {
-    static const std::vector<std::string> codes{
-        "N", "A40", "S", "D", "A40", "A40", "A40", "A40", "A40", "A40", "A10", "A40", "A40",
-        "A40", "A40", "A40", "A40", "A255", "A80", "A40", "A40", "A40", "A40", "A40", "M", "S"};
+    static const std::vector<std::string> codes{"N",   "A40", "S",   "D",   "A40", "A40", "A40", "A40", "A40",
+                                                "A40", "A10", "A40", "A40", "A40", "A40", "A40", "A40", "A255",
+                                                "A80", "A40", "A40", "A40", "A40", "A40", "M",   "S"};
     return codes;
 }
 

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/TableTestSupport.h"
-#include "tests/support/PeerDump.h"
-#include "tests/support/RunCommand.h"
 #include "engine/CreateTable.h"
 #include "engine/DbfTable.h"
 #include "engine/EngineErrors.h"
+#include "tests/engine/TableTestSupport.h"
+#include "tests/support/PeerDump.h"
+#include "tests/support/RunCommand.h"
 #include "util/Dates.h"
 #include "util/NumberText.h"
 
@@ -114,13 +114,13 @@ protected:
 };
 
 std::vector<std::string> addressNames() {
-    return {"NUMMER", "KATEGORIE", "PRIVAT", "ERFDATUM", "ANREDE", "NAME1", "NAME2", "NAME3", "STRASSE",
-            "POSTFACH", "PLZ", "ORT", "LAND", "TEL1", "TEL2", "TEL3", "TEL4", "INFO", "BANK", "BLZ",
-            "KTO", "FREI1", "FREI2", "FREI3", "NOTIZ", "TAG"};
+    return {"NUMMER",   "KATEGORIE", "PRIVAT", "ERFDATUM", "ANREDE", "NAME1", "NAME2", "NAME3", "STRASSE",
+            "POSTFACH", "PLZ",       "ORT",    "LAND",     "TEL1",   "TEL2",  "TEL3",  "TEL4",  "INFO",
+            "BANK",     "BLZ",       "KTO",    "FREI1",    "FREI2",  "FREI3", "NOTIZ", "TAG"};
 }
 std::vector<std::string> addressCodes() {
-    return {"N", "A40", "S", "D", "A40", "A40", "A40", "A40", "A40", "A40", "A10", "A40", "A40",
-            "A40", "A40", "A40", "A40", "A255", "A80", "A40", "A40", "A40", "A40", "A40", "M", "S"};
+    return {"N",   "A40", "S",   "D",   "A40",  "A40", "A40", "A40", "A40", "A40", "A10", "A40", "A40",
+            "A40", "A40", "A40", "A40", "A255", "A80", "A40", "A40", "A40", "A40", "A40", "M",   "S"};
 }
 
 Row address(double nummer, const std::string& name, DayNumber date, const std::string& note, int tag) {
@@ -131,7 +131,7 @@ Row address(double nummer, const std::string& name, DayNumber date, const std::s
     row[3].date = date;
     row[4].text = "Herrn";
     row[5].text = name;
-    row[8].text = "Hauptstra\xDF" "e 7";
+    row[8].text = "Hauptstra\337e 7";
     row[10].text = "80331";
     row[11].text = "M\xFCnchen";
     row[12].text = "D";
@@ -144,13 +144,13 @@ Row address(double nummer, const std::string& name, DayNumber date, const std::s
 }
 
 std::vector<Row> addresses(bool withStraddlingEndMark) {
-    return {
-    address(1, "M\xFCller", DateToDayNumber(5, 3, 2003), "Zeile eins\r\nZeile zwei \xE4\xF6\xFC\xDF \x80", 0),
-    address(2, "Meier", DateToDayNumber(31, 12, 1999), "", 1),
-    address(3, "Schulze", DateToDayNumber(29, 2, 2024), std::string(510, 'x'), 0),
-    address(4, "Gel\xF6scht", DateToDayNumber(1, 1, 2000), "weg damit", 0),
-    address(5, "Becker", 0, std::string(withStraddlingEndMark ? 511 : 509, 'y'), 1),
-    address(123456789, "Wagner", DateToDayNumber(17, 9, 2049), std::string(512, 'z') + "\r\n" + std::string(700, 'w'), 0)};
+    return {address(1, "M\xFCller", DateToDayNumber(5, 3, 2003), "Zeile eins\r\nZeile zwei \xE4\xF6\xFC\xDF \x80", 0),
+            address(2, "Meier", DateToDayNumber(31, 12, 1999), "", 1),
+            address(3, "Schulze", DateToDayNumber(29, 2, 2024), std::string(510, 'x'), 0),
+            address(4, "Gel\xF6scht", DateToDayNumber(1, 1, 2000), "weg damit", 0),
+            address(5, "Becker", 0, std::string(withStraddlingEndMark ? 511 : 509, 'y'), 1),
+            address(123456789, "Wagner", DateToDayNumber(17, 9, 2049),
+                    std::string(512, 'z') + "\r\n" + std::string(700, 'w'), 0)};
 }
 const std::vector<bool> AddressDeleted{false, false, false, true, false, false};
 
@@ -189,8 +189,7 @@ TEST_P(PeerReadTest, ReadsATableWithoutMemo) {
         return r;
     };
     const std::vector<Row> rows{row("Miete \x80", 1234.5, 12, 3, DateToDayNumber(1, 4, 2025)),
-                                row("Gutschrift", -17.25, -4, -9, DateToDayNumber(15, 6, 1996)),
-                                row("", 0, 0, 0, 0)};
+                                row("Gutschrift", -17.25, -4, -9, DateToDayNumber(15, 6, 1996)), row("", 0, 0, 0, 0)};
     Fill(base, rows, {false, true, false});
     EXPECT_EQ(PeerDump(base), Expected(base, rows, {false, true, false}));
 }

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "tests/engine/TableTestSupport.h"
 #include "engine/DbfTable.h"
 #include "engine/EngineErrors.h"
+#include "tests/engine/TableTestSupport.h"
 
 namespace orvita {
 namespace {

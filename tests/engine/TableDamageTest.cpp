@@ -5,10 +5,10 @@
 
 #include <functional>
 
-#include "tests/engine/TableTestSupport.h"
 #include "engine/DbfTable.h"
 #include "engine/EngineErrors.h"
 #include "engine/TableCheck.h"
+#include "tests/engine/TableTestSupport.h"
 
 namespace orvita {
 namespace {
@@ -21,8 +21,7 @@ using testing::TemporaryDirectory;
 DbfImage threeRecords() {
     DbfImage image;
     image.fields = {{"NAME", 'C', 6}, {"NUMMER", 'N', 4}};
-    image.records = {image.Record({"eins", "   1"}), image.Record({"zwei", "   2"}),
-                     image.Record({"drei", "   3"})};
+    image.records = {image.Record({"eins", "   1"}), image.Record({"zwei", "   2"}), image.Record({"drei", "   3"})};
     return image;
 }
 
@@ -90,11 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"HeaderLengthBeyondTheFile", [](Bytes& b) { put16(b, 8, 60000); }, "als die Datei", -1},
         DamageCase{"FieldOfLengthZero", [](Bytes& b) { b[32 + 16] = 0; }, "die L\xE4nge 0", -1},
         DamageCase{"RecordLengthTooLong", [](Bytes& b) { put16(b, 10, 12); }, "passt nicht zu den Feldern", -1},
-        DamageCase{"RecordLengthTooShort", [](Bytes& b) { put16(b, 10, 5); }, "au\xDF" "erhalb der Satzl\xE4nge", -1},
-        DamageCase{"RecordLengthZero", [](Bytes& b) { put16(b, 10, 0); }, "au\xDF" "erhalb der Satzl\xE4nge", -1},
+        DamageCase{"RecordLengthTooShort", [](Bytes& b) { put16(b, 10, 5); }, "au\337erhalb der Satzl\xE4nge", -1},
+        DamageCase{"RecordLengthZero", [](Bytes& b) { put16(b, 10, 0); }, "au\337erhalb der Satzl\xE4nge", -1},
         DamageCase{"CountLargerThanTheFile", [](Bytes& b) { b[4] = 9; }, "Kopf nennt 9 S\xE4tze", 3},
-        DamageCase{"CountNearFourBillion", [](Bytes& b) { b[4] = b[5] = b[6] = b[7] = 0xFF; },
-                   "Kopf nennt 4294967295", 3},
+        DamageCase{"CountNearFourBillion", [](Bytes& b) { b[4] = b[5] = b[6] = b[7] = 0xFF; }, "Kopf nennt 4294967295",
+                   3},
         DamageCase{"LastRecordCutShort", [](Bytes& b) { b.resize(b.size() - 5); }, "Kopf nennt 3", 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -103,7 +102,7 @@ TEST(TableCheckTest, MissingFileIsNamed) {
     RecordingEngineErrorSink sink;
     const std::vector<std::string> faults = CheckTableFiles(dir.path() + "FEHLT");
     ASSERT_EQ(faults.size(), 1u);
-    EXPECT_NE(faults[0].find("FEHLT.DBF kann nicht ge\xF6" "ffnet werden"), std::string::npos);
+    EXPECT_NE(faults[0].find("FEHLT.DBF kann nicht ge\366ffnet werden"), std::string::npos);
     DbfTable table(dir.path() + "FEHLT");
     EXPECT_FALSE(table.IsUsable());
     EXPECT_EQ(sink.Messages().size(), 1u);
@@ -169,20 +168,20 @@ TEST_P(TableMemoDamageTest, CheckNamesTheFaultAndTheTableReadsWhatIsValid) {
 
 INSTANTIATE_TEST_SUITE_P(
     Damage, TableMemoDamageTest,
-    ::testing::Values(
-        MemoDamageCase{"ReferencePastTheEnd",
-                       [](Bytes& dbf, Bytes&) { dbf[dbf.size() - 11] = '9'; }, "au\xDF" "erhalb der Memodatei"},
-        MemoDamageCase{"MemoWithoutEndMark",
-                       [](Bytes&, Bytes& dbt) {
-                           dbt[1024 + 4] = 'x';
-                           dbt[1024 + 5] = 'y';
-                       },
-                       "kein Endezeichen"},
-        MemoDamageCase{"NextFreeBlockInsideUsedMemos", [](Bytes&, Bytes& dbt) { dbt[0] = 2; },
-                       "n\xE4" "chsten freien Block 2"},
-        MemoDamageCase{"MemoFileEmpty", [](Bytes&, Bytes& dbt) { dbt.clear(); }, "k\xFCrzer als ihr Kopfblock"},
-        MemoDamageCase{"InvalidDeletionFlag", [](Bytes& dbf, Bytes&) { dbf[dbf.size() - 16] = 'X'; },
-                       "L\xF6schkennzeichen"}),
+    ::testing::Values(MemoDamageCase{"ReferencePastTheEnd", [](Bytes& dbf, Bytes&) { dbf[dbf.size() - 11] = '9'; },
+                                     "au\337erhalb der Memodatei"},
+                      MemoDamageCase{"MemoWithoutEndMark",
+                                     [](Bytes&, Bytes& dbt) {
+                                         dbt[1024 + 4] = 'x';
+                                         dbt[1024 + 5] = 'y';
+                                     },
+                                     "kein Endezeichen"},
+                      MemoDamageCase{"NextFreeBlockInsideUsedMemos", [](Bytes&, Bytes& dbt) { dbt[0] = 2; },
+                                     "n\344chsten freien Block 2"},
+                      MemoDamageCase{"MemoFileEmpty", [](Bytes&, Bytes& dbt) { dbt.clear(); },
+                                     "k\xFCrzer als ihr Kopfblock"},
+                      MemoDamageCase{"InvalidDeletionFlag", [](Bytes& dbf, Bytes&) { dbf[dbf.size() - 16] = 'X'; },
+                                     "L\xF6schkennzeichen"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

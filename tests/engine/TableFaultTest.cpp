@@ -11,11 +11,11 @@
 #include <functional>
 #include <set>
 
-#include "tests/engine/TableTestSupport.h"
 #include "engine/BufferedFile.h"
 #include "engine/DbfTable.h"
 #include "engine/EngineErrors.h"
 #include "engine/TableCheck.h"
+#include "tests/engine/TableTestSupport.h"
 
 namespace orvita {
 namespace {
@@ -60,8 +60,8 @@ std::vector<std::string> snapshot(const std::string& base) {
         return records;
     for (std::int32_t n = 1; n <= table.RecordCount(); ++n) {
         EXPECT_TRUE(table.GoToRecord(n));
-        records.push_back(std::string(table.IsDeleted() ? "*" : " ") + table.FieldText(1) + "|" +
-                          table.FieldText(2) + "|" + table.ReadMemo(table.FieldMemoBlock(3)));
+        records.push_back(std::string(table.IsDeleted() ? "*" : " ") + table.FieldText(1) + "|" + table.FieldText(2) +
+                          "|" + table.ReadMemo(table.FieldMemoBlock(3)));
     }
     return records;
 }
@@ -177,8 +177,7 @@ bool rewriteMemo(DbfTable& t, std::size_t length) {
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, TableFaultTest,
-    ::testing::Values(FaultCase{"Append", false, 0, appendOne},
-                      FaultCase{"AppendWithTornWrites", false, 5, appendOne},
+    ::testing::Values(FaultCase{"Append", false, 0, appendOne}, FaultCase{"AppendWithTornWrites", false, 5, appendOne},
                       FaultCase{"AppendWithIndex", true, 0, appendOne},
                       FaultCase{"UpdateWithIndex", true, 0, updateKey},
                       FaultCase{"MemoGrowsAndMoves", false, 0, [](DbfTable& t) { return rewriteMemo(t, 1500); }},

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/TableTestSupport.h"
 #include "engine/DbfTable.h"
 #include "engine/EngineErrors.h"
+#include "tests/engine/TableTestSupport.h"
 #include "util/Dates.h"
 
 namespace orvita {
@@ -20,7 +20,7 @@ class TableFieldsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         DbfImage image;
-        image.fields = {{"NAME1", 'C', 40}, {"N10", 'N', 10}, {"N8", 'N', 8, 2},
+        image.fields = {{"NAME1", 'C', 40}, {"N10", 'N', 10},  {"N8", 'N', 8, 2},
                         {"DATUM", 'D', 8},  {"name2", 'C', 5}, {"TAG", 'N', 1}};
         image.records = {image.Record({"Alt", "         1", "    2.50", "19950305", "x", "1"})};
         base = dir.path() + "F";
@@ -93,16 +93,15 @@ TEST_P(TableNumberWriteTest, RightAlignedWithTheFieldsDecimals) {
     EXPECT_EQ(table->FieldRawText(GetParam().field), GetParam().stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Numbers, TableNumberWriteTest,
-    ::testing::Values(NumberWriteCase{"FiveInLengthTen", 2, 5, "         5"},
-                      NumberWriteCase{"FiveWithTwoDecimals", 3, 5, "    5.00"},
-                      NumberWriteCase{"RoundedToTwoDecimals", 3, 2.345678, "    2.35"},
-                      NumberWriteCase{"NegativeWithDecimals", 3, -12.5, "  -12.50"},
-                      NumberWriteCase{"TooLongKeepsLeftmost", 2, 123456789012.0, "1234567890"},
-                      NumberWriteCase{"FractionCutToNoDecimals", 2, 7.4, "         7"},
-                      NumberWriteCase{"MarkField", 6, 1, "1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Numbers, TableNumberWriteTest,
+                         ::testing::Values(NumberWriteCase{"FiveInLengthTen", 2, 5, "         5"},
+                                           NumberWriteCase{"FiveWithTwoDecimals", 3, 5, "    5.00"},
+                                           NumberWriteCase{"RoundedToTwoDecimals", 3, 2.345678, "    2.35"},
+                                           NumberWriteCase{"NegativeWithDecimals", 3, -12.5, "  -12.50"},
+                                           NumberWriteCase{"TooLongKeepsLeftmost", 2, 123456789012.0, "1234567890"},
+                                           NumberWriteCase{"FractionCutToNoDecimals", 2, 7.4, "         7"},
+                                           NumberWriteCase{"MarkField", 6, 1, "1"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct NumberReadCase {
     const char* name;
@@ -122,13 +121,10 @@ TEST_P(TableNumberReadTest, TruncatedTowardZero) {
 INSTANTIATE_TEST_SUITE_P(
     Numbers, TableNumberReadTest,
     ::testing::Values(NumberReadCase{"NegativeFraction", "  -3.7", -3, -3},
-                      NumberReadCase{"CommaIsNoNumber", "1,5", 0, 0},
-                      NumberReadCase{"Blank", "", 0, 0},
-                      NumberReadCase{"Letters", "12abc", 0, 0},
-                      NumberReadCase{"PlusSign", "+42", 42, 42},
+                      NumberReadCase{"CommaIsNoNumber", "1,5", 0, 0}, NumberReadCase{"Blank", "", 0, 0},
+                      NumberReadCase{"Letters", "12abc", 0, 0}, NumberReadCase{"PlusSign", "+42", 42, 42},
                       NumberReadCase{"ExponentIsNoNumber", "1e5", 0, 0},
-                      NumberReadCase{"InfinityIsNoNumber", "inf", 0, 0},
-                      NumberReadCase{"TrailingPoint", "12.", 12, 12},
+                      NumberReadCase{"InfinityIsNoNumber", "inf", 0, 0}, NumberReadCase{"TrailingPoint", "12.", 12, 12},
                       NumberReadCase{"BeyondSixteenBitsClamped", "99999", 32767, 99999},
                       NumberReadCase{"BeyondThirtyTwoBitsClamped", "9999999999", 32767, 2147483647}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -159,14 +155,13 @@ TEST_P(TableDateTest, StoredWithTheRealYear) {
     EXPECT_EQ(table->FieldDisplayText(4), c.display);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dates, TableDateTest,
-    ::testing::Values(DateCase{"March1995", 5, 3, 1995, "19950305", "03/05/95", "05.03.1995"},
-                      DateCase{"March2003", 5, 3, 2003, "20030305", "03/05/03", "05.03.2003"},
-                      DateCase{"LeapDay2000", 29, 2, 2000, "20000229", "02/29/00", "29.02.2000"},
-                      DateCase{"LastDay1899", 31, 12, 1899, "18991231", "12/31/99", "31.12.1899"},
-                      DateCase{"Year2100", 1, 1, 2100, "21000101", "01/01/00", "01.01.2100"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Dates, TableDateTest,
+                         ::testing::Values(DateCase{"March1995", 5, 3, 1995, "19950305", "03/05/95", "05.03.1995"},
+                                           DateCase{"March2003", 5, 3, 2003, "20030305", "03/05/03", "05.03.2003"},
+                                           DateCase{"LeapDay2000", 29, 2, 2000, "20000229", "02/29/00", "29.02.2000"},
+                                           DateCase{"LastDay1899", 31, 12, 1899, "18991231", "12/31/99", "31.12.1899"},
+                                           DateCase{"Year2100", 1, 1, 2100, "21000101", "01/01/00", "01.01.2100"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TableFieldsTest, StoredDatesReadWithTheirCentury) {
     EXPECT_EQ(table->FieldDate(4), DateToDayNumber(5, 3, 1995)) << "as written by older programs";
@@ -213,8 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
         FieldErrorCase{"FieldStringReports603", 603, [](DbfTable& t) { EXPECT_EQ(t.FieldString(7), ""); }},
         FieldErrorCase{"SetFieldStringReports605", 605, [](DbfTable& t) { t.SetFieldString(7, "x"); }},
         FieldErrorCase{"SetFieldTextReports605", 605, [](DbfTable& t) { t.SetFieldText(7, "x"); }},
-        FieldErrorCase{"SetFieldDateTextShowsFieldNumber", 603,
-                       [](DbfTable& t) { t.SetFieldDateText(7, "01/01/95"); }},
+        FieldErrorCase{"SetFieldDateTextShowsFieldNumber", 603, [](DbfTable& t) { t.SetFieldDateText(7, "01/01/95"); }},
         FieldErrorCase{"FieldTextIsSilent", 0, [](DbfTable& t) { EXPECT_EQ(t.FieldText(7), ""); }},
         FieldErrorCase{"FieldRawTextIsSilent", 0, [](DbfTable& t) { EXPECT_EQ(t.FieldRawText(7), ""); }},
         FieldErrorCase{"FieldLongIsSilent", 0, [](DbfTable& t) { EXPECT_EQ(t.FieldLong(7), 0); }},
@@ -228,13 +222,18 @@ TEST_F(TableFieldsTest, FieldNumberZeroCountsAsOutside) {
 }
 
 TEST(EngineErrorsTest, MessageTableAsTheProgramShowsIt) {
-    const std::vector<std::pair<int, std::string>> table = {
-        {501, "Fehler im DBASE Zahlen oder Datenfeld!"}, {601, "Fehler in Formel!"},
-        {602, "Ung\xFClter Feldname!"},                 {603, "Ung\xFCltige Feldnummer"},
-        {604, "Ung\xFClteger Feldname"},                {605, "Ung\xFClteger Feldname"},
-        {710, "Ung\xFClteger EDITORZEIGER"},            {901, "Ung\xFCltige Indexdatei"},
-        {902, ""},                                      {903, "Recordnumber out of range!"},
-        {904, "Cannot access record<1!"},               {905, "Operation on empty Table!"}};
+    const std::vector<std::pair<int, std::string>> table = {{501, "Fehler im DBASE Zahlen oder Datenfeld!"},
+                                                            {601, "Fehler in Formel!"},
+                                                            {602, "Ung\xFClter Feldname!"},
+                                                            {603, "Ung\xFCltige Feldnummer"},
+                                                            {604, "Ung\xFClteger Feldname"},
+                                                            {605, "Ung\xFClteger Feldname"},
+                                                            {710, "Ung\xFClteger EDITORZEIGER"},
+                                                            {901, "Ung\xFCltige Indexdatei"},
+                                                            {902, ""},
+                                                            {903, "Recordnumber out of range!"},
+                                                            {904, "Cannot access record<1!"},
+                                                            {905, "Operation on empty Table!"}};
     RecordingEngineErrorSink sink;
     for (const auto& [code, text] : table) {
         ReportEngineError(code, "Titel");

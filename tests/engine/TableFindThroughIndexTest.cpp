@@ -207,10 +207,9 @@ TEST_P(LookupFind, PackDropsTheLookupAndCloseKeepsTheTable) {
         expectSameAsWalk(value, "reopened");
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, LookupFind, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? std::string("OrderedByName") : std::string("RecordOrder");
-                         });
+INSTANTIATE_TEST_SUITE_P(Orders, LookupFind, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? std::string("OrderedByName") : std::string("RecordOrder");
+});
 
 } // namespace
 } // namespace orvita::tabletest

@@ -57,9 +57,9 @@ protected:
 };
 
 const std::vector<std::vector<std::string>> People = {
-    {"        10", "Meier", "Berlin", "19960101"},  {"         9", "Albers", "Hamburg", "19950305"},
-    {"       100", "MEIER", "Bonn", "20030305"},    {"         1", "\xC4rger", "Essen", "19991231"},
-    {"        11", "Zahn", "Berlin", "        "},   {"        12", "Meier", "Kiel", "19950304"},
+    {"        10", "Meier", "Berlin", "19960101"}, {"         9", "Albers", "Hamburg", "19950305"},
+    {"       100", "MEIER", "Bonn", "20030305"},   {"         1", "\xC4rger", "Essen", "19991231"},
+    {"        11", "Zahn", "Berlin", "        "},  {"        12", "Meier", "Kiel", "19950304"},
 };
 
 TEST_F(TableIndexingTest, SetOrderBuildsTheFieldsIndexBesideTheTable) {
@@ -96,7 +96,8 @@ TEST_P(TableOrderTest, OrdersByField) {
 INSTANTIATE_TEST_SUITE_P(Fields, TableOrderTest,
                          ::testing::Values(OrderCase{"NumberNineBeforeTen", 1, "NUMMER.NDX", {4, 2, 1, 5, 6, 3}},
                                            OrderCase{"FieldZeroMeansFieldOne", 0, "NUMMER.NDX", {4, 2, 1, 5, 6, 3}},
-                                           OrderCase{"FieldPastTheLastMeansFieldOne", 9, "NUMMER.NDX", {4, 2, 1, 5, 6, 3}},
+                                           OrderCase{
+                                               "FieldPastTheLastMeansFieldOne", 9, "NUMMER.NDX", {4, 2, 1, 5, 6, 3}},
                                            OrderCase{"DateByYearMonthDay", 4, "ERFDATUM.NDX", {5, 6, 2, 1, 4, 3}}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/TableTestSupport.h"
 #include "engine/DbfTable.h"
 #include "engine/EngineErrors.h"
+#include "tests/engine/TableTestSupport.h"
 
 namespace orvita {
 namespace {
@@ -80,17 +80,16 @@ TEST_P(TableMemoBlockTest, EndsWithTwoEndMarksInTheSameBlocks) {
     EXPECT_EQ(Bytes(dbt.begin() + static_cast<long>(end), dbt.end()), Bytes(dbt.size() - end, 0));
 
     EXPECT_EQ(table.ReadMemo(block), text);
-    EXPECT_EQ(table.MemoLength(block), static_cast<std::int32_t>(c.length + 1))
-        << "up to and including the first 0x1A";
+    EXPECT_EQ(table.MemoLength(block), static_cast<std::int32_t>(c.length + 1)) << "up to and including the first 0x1A";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boundaries, TableMemoBlockTest,
-    ::testing::Values(BlockCase{"Text510TakesOneBlock", 510, 1, Bytes{'a', 'a'}},
-                      BlockCase{"Text511SecondBlockStartsWithEndMark", 511, 2, Bytes{0x1A, 0x00}},
-                      BlockCase{"Text512SecondBlockStartsWithBothEndMarks", 512, 2, Bytes{0x1A, 0x1A, 0x00}},
-                      BlockCase{"EmptyTextTakesOneBlock", 0, 1, Bytes{0x1A, 0x1A, 0x00}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Boundaries, TableMemoBlockTest,
+                         ::testing::Values(BlockCase{"Text510TakesOneBlock", 510, 1, Bytes{'a', 'a'}},
+                                           BlockCase{"Text511SecondBlockStartsWithEndMark", 511, 2, Bytes{0x1A, 0x00}},
+                                           BlockCase{"Text512SecondBlockStartsWithBothEndMarks", 512, 2,
+                                                     Bytes{0x1A, 0x1A, 0x00}},
+                                           BlockCase{"EmptyTextTakesOneBlock", 0, 1, Bytes{0x1A, 0x1A, 0x00}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct RewriteCase {
     const char* name;
@@ -112,15 +111,14 @@ TEST_P(TableMemoRewriteTest, GrowingMemosMoveToTheNextFreeBlock) {
     EXPECT_EQ(table.ReadMemo(again), std::string(c.second, 'y'));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rewrites, TableMemoRewriteTest,
-    ::testing::Values(RewriteCase{"From510To512Moves", 510, 512, true},
-                      RewriteCase{"From512To511StaysInPlace", 512, 511, false},
-                      RewriteCase{"From511To511StaysInPlace", 511, 511, false},
-                      RewriteCase{"From900To3StaysInPlace", 900, 3, false},
-                      RewriteCase{"From3To510StaysInPlace", 3, 510, false},
-                      RewriteCase{"From3To511Moves", 3, 511, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rewrites, TableMemoRewriteTest,
+                         ::testing::Values(RewriteCase{"From510To512Moves", 510, 512, true},
+                                           RewriteCase{"From512To511StaysInPlace", 512, 511, false},
+                                           RewriteCase{"From511To511StaysInPlace", 511, 511, false},
+                                           RewriteCase{"From900To3StaysInPlace", 900, 3, false},
+                                           RewriteCase{"From3To510StaysInPlace", 3, 510, false},
+                                           RewriteCase{"From3To511Moves", 3, 511, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct EndingCase {
     const char* name;
@@ -140,14 +138,14 @@ TEST_P(TableMemoEndingTest, ReadsEveryEnding) {
     EXPECT_EQ(table.MemoLength(1), GetParam().length);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Endings, TableMemoEndingTest,
-    ::testing::Values(EndingCase{"DbaseThreeEnding", std::string("Notiz\x1A\x1A"), "Notiz", 6},
-                      EndingCase{"OldZeroEnding", std::string("Notiz\0\x1A", 7), "Notiz", 7},
-                      EndingCase{"SingleEndMark", std::string("Notiz\x1A"), "Notiz", 6},
-                      EndingCase{"LinesKept", std::string("a\r\nb\x1A\x1A"), "a\r\nb", 5},
-                      EndingCase{"NoEndMarkReadsToTheFileEnd", std::string("offen"), "offen", 512}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Endings, TableMemoEndingTest,
+                         ::testing::Values(EndingCase{"DbaseThreeEnding", std::string("Notiz\x1A\x1A"), "Notiz", 6},
+                                           EndingCase{"OldZeroEnding", std::string("Notiz\0\x1A", 7), "Notiz", 7},
+                                           EndingCase{"SingleEndMark", std::string("Notiz\x1A"), "Notiz", 6},
+                                           EndingCase{"LinesKept", std::string("a\r\nb\x1A\x1A"), "a\r\nb", 5},
+                                           EndingCase{"NoEndMarkReadsToTheFileEnd", std::string("offen"), "offen",
+                                                      512}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ReferenceCase {
     const char* name;
@@ -169,9 +167,8 @@ TEST_P(TableMemoReferenceTest, FieldTextGivesTheBlock) {
 INSTANTIATE_TEST_SUITE_P(
     References, TableMemoReferenceTest,
     ::testing::Values(ReferenceCase{"BlankIsNoMemo", "", 0}, ReferenceCase{"ZeroTextIsNoMemo", "0", 0},
-                      ReferenceCase{"RightAlignedZero", "         0", 0},
-                      ReferenceCase{"LeftAligned", "2", 2}, ReferenceCase{"RightAligned", "         1", 1},
-                      ReferenceCase{"NegativeIsNoMemo", "-1", 0}),
+                      ReferenceCase{"RightAlignedZero", "         0", 0}, ReferenceCase{"LeftAligned", "2", 2},
+                      ReferenceCase{"RightAligned", "         1", 1}, ReferenceCase{"NegativeIsNoMemo", "-1", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TableMemoTest, ReferencesOutsideTheMemoFileReadAsNoMemo) {

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/TableTestSupport.h"
 #include "engine/DbfTable.h"
 #include "engine/EngineErrors.h"
+#include "tests/engine/TableTestSupport.h"
 
 namespace orvita {
 namespace {

@@ -5,11 +5,11 @@
 
 #include <sstream>
 
-#include "tests/engine/TableTestSupport.h"
-#include "tests/support/PeerDump.h"
 #include "engine/DbfTable.h"
 #include "engine/EngineErrors.h"
 #include "engine/TableCheck.h"
+#include "tests/engine/TableTestSupport.h"
+#include "tests/support/PeerDump.h"
 #include "util/Dates.h"
 
 namespace orvita {
@@ -128,7 +128,9 @@ TEST(TablePeerTest, ReadsWhatPythonDbfWrote) {
     std::rename((base + ".DBF").c_str(), (base + ".dbf").c_str());
     std::rename((base + ".DBT").c_str(), (base + ".dbt").c_str());
     const std::string reader = "import dbf\n"
-                               "t = dbf.Table('" + base + ".dbf', codepage='cp1252')\n"
+                               "t = dbf.Table('" +
+                               base +
+                               ".dbf', codepage='cp1252')\n"
                                "t.open(dbf.READ_ONLY)\n"
                                "for r in t:\n"
                                "    print(r.notiz.encode('cp1252').hex())\n";

@@ -4,9 +4,9 @@
 
 #include <random>
 
-#include "tests/engine/TableTestSupport.h"
 #include "engine/DbfTable.h"
 #include "engine/EngineErrors.h"
+#include "tests/engine/TableTestSupport.h"
 
 namespace orvita {
 namespace {
@@ -50,16 +50,15 @@ TEST_P(TableLocateTest, WalksTowardTheText) {
     EXPECT_EQ(table.Locate(2, GetParam().start, GetParam().text), GetParam().found);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Walks, TableLocateTest,
-    ::testing::Values(LocateCase{"ForwardToTheFirstEqual", 1, "Berg", 2},
-                      LocateCase{"StartOnEqualGivesTheRecordAfter", 2, "Berg", 3},
-                      LocateCase{"BackwardStopsAfterTheEqualRecord", 5, "Berg", 4},
-                      LocateCase{"LettersFoldToUpperCase", 1, "bERG", 2},
-                      LocateCase{"BackwardPastTheFirst", 5, "Aaa", 1},
-                      LocateCase{"ForwardPastTheLast", 1, "Zed", 5},
-                      LocateCase{"BetweenTwoNames", 1, "Bz", 4}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Walks, TableLocateTest,
+                         ::testing::Values(LocateCase{"ForwardToTheFirstEqual", 1, "Berg", 2},
+                                           LocateCase{"StartOnEqualGivesTheRecordAfter", 2, "Berg", 3},
+                                           LocateCase{"BackwardStopsAfterTheEqualRecord", 5, "Berg", 4},
+                                           LocateCase{"LettersFoldToUpperCase", 1, "bERG", 2},
+                                           LocateCase{"BackwardPastTheFirst", 5, "Aaa", 1},
+                                           LocateCase{"ForwardPastTheLast", 1, "Zed", 5},
+                                           LocateCase{"BetweenTwoNames", 1, "Bz", 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TableSearchTest, FindNummerSkipsDeletedAndContinues) {
     DbfTable table(MakeTable({{3, "a"}, {7, "b"}, {-7, "c"}, {9, "d"}, {7, "e"}}));
@@ -161,19 +160,19 @@ TEST_F(TableSearchTest, NextFreeNummerPastAWholeWindowOfNumbersInUse) {
     EXPECT_TRUE(table.AtEnd());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Expressions, TableKeyValueTest,
-    ::testing::Values(KeyCase{"FieldAsStored", "NAME", "Meier   ", false},
-                      KeyCase{"NumberFieldUntrimmed", "NUMMER", "   42", false},
-                      KeyCase{"LowerCaseName", "name", "Meier   ", false},
-                      KeyCase{"TwoFields", "NAME+PLZ", "Meier   12345", false},
-                      KeyCase{"TrailingBlankInTerm", "NAME +PLZ", "Meier   12345", false},
-                      KeyCase{"QuotedLiteralKeepsCase", "PLZ+\"-x\"+NAME", "12345-xMeier   ", false},
-                      KeyCase{"LiteralAfterBlanks", "  \"aB\"", "aB", false},
-                      KeyCase{"LiteralWithoutClosingQuote", "\"ab", "ab", false},
-                      KeyCase{"UnknownTermReports601", "NAME+ORT", "Meier   ", true},
-                      KeyCase{"LeadingBlankBeforeNameIsNoField", "NAME+ PLZ", "Meier   ", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Expressions, TableKeyValueTest,
+                         ::testing::Values(KeyCase{"FieldAsStored", "NAME", "Meier   ", false},
+                                           KeyCase{"NumberFieldUntrimmed", "NUMMER", "   42", false},
+                                           KeyCase{"LowerCaseName", "name", "Meier   ", false},
+                                           KeyCase{"TwoFields", "NAME+PLZ", "Meier   12345", false},
+                                           KeyCase{"TrailingBlankInTerm", "NAME +PLZ", "Meier   12345", false},
+                                           KeyCase{"QuotedLiteralKeepsCase", "PLZ+\"-x\"+NAME", "12345-xMeier   ",
+                                                   false},
+                                           KeyCase{"LiteralAfterBlanks", "  \"aB\"", "aB", false},
+                                           KeyCase{"LiteralWithoutClosingQuote", "\"ab", "ab", false},
+                                           KeyCase{"UnknownTermReports601", "NAME+ORT", "Meier   ", true},
+                                           KeyCase{"LeadingBlankBeforeNameIsNoField", "NAME+ PLZ", "Meier   ", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace orvita

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "tests/engine/TableTestSupport.h"
 #include "engine/DbfTable.h"
 #include "engine/EngineErrors.h"
 #include "platform/Clock.h"
+#include "tests/engine/TableTestSupport.h"
 
 namespace orvita {
 namespace {
@@ -27,8 +27,8 @@ protected:
         image.fields = {{"NUMMER", 'N', 10}, {"NAME", 'C', 12}, {"TAG", 'N', 1}};
         image.records.clear();
         for (int i = 1; i <= count; ++i)
-            image.records.push_back(image.Record({std::string(9, ' ') + std::to_string(i % 10),
-                                                  "Name" + std::to_string(i), "0"}));
+            image.records.push_back(
+                image.Record({std::string(9, ' ') + std::to_string(i % 10), "Name" + std::to_string(i), "0"}));
         const std::string base = dir.path() + name;
         testing::WriteBytes(base + ".DBF", image.Build());
         return base;
@@ -90,8 +90,7 @@ TEST_P(TableHeaderYearTest, CloseStoresYearMinus1900) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Years, TableHeaderYearTest,
-                         ::testing::Values(HeaderYearCase{"Year1996", 1996, 96},
-                                           HeaderYearCase{"Year2001", 2001, 101},
+                         ::testing::Values(HeaderYearCase{"Year1996", 1996, 96}, HeaderYearCase{"Year2001", 2001, 101},
                                            HeaderYearCase{"Year2024", 2024, 124}),
                          [](const auto& info) { return std::string(info.param.name); });
 

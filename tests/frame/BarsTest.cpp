@@ -1,17 +1,17 @@
 // Speed bars, status line and the look of the frame, offscreen.
 
+#include "app/Features.h"
 #include "database/TableSet.h"
 #include "frame/BarButton.h"
-#include "app/Features.h"
 #include "frame/Commands.h"
-#include "widgets/ControlId.h"
 #include "frame/DialogRunner.h"
-#include "widgets/Look3D.h"
 #include "frame/MainFrame.h"
 #include "frame/SpeedBar.h"
 #include "frame/StatusWindow.h"
 #include "tests/frame/FrameTestSupport.h"
 #include "util/SettingsFile.h"
+#include "widgets/ControlId.h"
+#include "widgets/Look3D.h"
 
 #include <QAction>
 #include <QApplication>
@@ -115,10 +115,9 @@ void BarsTest::menuHasEveryItemWithHint() {
         QCOMPARE(action->text(), QString::fromUtf8(e.text));
         QCOMPARE(action->statusTip(), QString::fromUtf8(e.hint));
     }
-    const std::vector<int> all = {561, 576, 694, 564, 562, 585, 586, 557, 558, 559, 560, 24340, 403, 720,
-                                  713, 612, 684, 691, 722, 690, 685, 677, 693, 717, 718, 569, 566, 591,
-                                  724, 725, 726, 727, 203, 712, 703, 689, 681, 700, 601, 24336, 24337, 24335,
-                                  607, 704, 301};
+    const std::vector<int> all = {561, 576, 694, 564, 562, 585, 586, 557, 558, 559,   560,   24340, 403, 720, 713,
+                                  612, 684, 691, 722, 690, 685, 677, 693, 717, 718,   569,   566,   591, 724, 725,
+                                  726, 727, 203, 712, 703, 689, 681, 700, 601, 24336, 24337, 24335, 607, 704, 301};
     for (int command : all) {
         QAction* action = frame.commandAction(command);
         QVERIFY2(action && !action->statusTip().isEmpty(), qPrintable(QString::number(command)));
@@ -194,7 +193,8 @@ void BarsTest::windowListEntriesUnderFenster() {
     emit windows->aboutToShow();
     QStringList entries;
     for (QAction* action : windows->actions())
-        if (action->data().toInt() >= Command::FirstWindowListEntry && action->data().toInt() <= Command::LastWindowListEntry) {
+        if (action->data().toInt() >= Command::FirstWindowListEntry &&
+            action->data().toInt() <= Command::LastWindowListEntry) {
             entries << action->text();
             QCOMPARE(action->statusTip(), QStringLiteral("Wechselt das aktive Fenster!"));
         }
@@ -324,7 +324,8 @@ void BarsTest::frameWithBothBarsLooksTidy() {
     StartedFrame started(env, {.testChildren = false, .registerWindows = RegisterFeatures, .size = {1000, 700}});
     MainFrame& frame = started.frame;
     AddressTable& table = *addressTable();
-    const char* names[][3] = {{"Albers", "Hamburg", "040 123456"}, {"Berger", "M\xFCnchen", "089 654321"},
+    const char* names[][3] = {{"Albers", "Hamburg", "040 123456"},
+                              {"Berger", "M\xFCnchen", "089 654321"},
                               {"Meier", "K\xF6ln", "0221 998877"}};
     for (const auto& name : names) {
         table.ClearBuffer();

@@ -1,15 +1,15 @@
 // The frame's own dialogs, found by their controlId and answered by script.
 
 #include "frame/Commands.h"
-#include "widgets/ControlId.h"
 #include "frame/DialogRunner.h"
 #include "frame/DirectoryDialog.h"
 #include "frame/HelpWindow.h"
-#include "widgets/Look3D.h"
 #include "frame/MainFrame.h"
 #include "frame/StatusWindow.h"
 #include "tests/frame/FrameTestSupport.h"
 #include "util/SettingsFile.h"
+#include "widgets/ControlId.h"
+#include "widgets/Look3D.h"
 
 #include <QAction>
 #include <QApplication>
@@ -130,7 +130,7 @@ void DialogsTest::footerTextDialog() {
     frame.sendCommand(Command::FooterText);
     QVERIFY(shownAtStart.startsWith(QStringLiteral("ORVITA V 2.0")));
     QCOMPARE(maxLength, 79);
-    QCOMPARE(SettingsFile::readString("OPTIONEN", "FUSSZEILENTEXT", "", 80), std::string("Meine Gr\xFC\xDF" "e"));
+    QCOMPARE(SettingsFile::readString("OPTIONEN", "FUSSZEILENTEXT", "", 80), std::string("Meine Gr\xFC\337e"));
     QCOMPARE(env.ui.messages().size(), std::size_t{1});
     QCOMPARE(env.ui.messages().front().text,
              std::string("Starten Sie das Programm neu,\r\num diese Funktion wirksam zu machen!"));
@@ -147,7 +147,7 @@ void DialogsTest::footerTextDialog() {
         return dialog.result();
     });
     frame.sendCommand(Command::FooterText);
-    QCOMPARE(SettingsFile::readString("OPTIONEN", "FUSSZEILENTEXT", "", 80), std::string("Meine Gr\xFC\xDF" "e"));
+    QCOMPARE(SettingsFile::readString("OPTIONEN", "FUSSZEILENTEXT", "", 80), std::string("Meine Gr\xFC\337e"));
     QCOMPARE(env.ui.messages().size(), std::size_t{1});
     QCOMPARE(env.ui.messages().front().caption, std::string("Warnung!"));
 }

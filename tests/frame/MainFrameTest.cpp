@@ -1,16 +1,16 @@
 // The frame's start-up, database handling, clock and command dispatch,
 // driven offscreen with every question answered through the seam.
 
+#include "frame/MainFrame.h"
+#include "app/Features.h"
 #include "database/DataFiles.h"
 #include "database/TableSet.h"
 #include "engine/DbfIndex.h"
 #include "frame/BarButton.h"
-#include "app/Features.h"
 #include "frame/Commands.h"
 #include "frame/EngineErrorBox.h"
-#include "frame/SpeedBar.h"
-#include "frame/MainFrame.h"
 #include "frame/Messages.h"
+#include "frame/SpeedBar.h"
 #include "tests/frame/FrameTestSupport.h"
 #include "util/SettingsFile.h"
 

@@ -65,7 +65,8 @@ void StartUpTest::qtRuntimeVersion() {
 }
 
 void StartUpTest::versionMessageNamesTheVersionNeeded() {
-    QCOMPARE(QtVersionMessage("6.4.2"), std::string("Dieses Programm ben\xF6tigt Qt 6.4.2 oder eine neuere Version 6.x"));
+    QCOMPARE(QtVersionMessage("6.4.2"),
+             std::string("Dieses Programm ben\xF6tigt Qt 6.4.2 oder eine neuere Version 6.x"));
     // The program accepts the libraries it runs with here.
     QVERIFY(QtRuntimeAccepted(qVersion(), QT_VERSION_STR));
 }

@@ -30,11 +30,11 @@ void UserInteractionTest::messageBoxes_data() {
     QTest::addColumn<int>("qtIcon");
     QTest::newRow("warning with OK") << MessageButtons::Ok << MessageIcon::Stop << QStringList{"OK"}
                                      << static_cast<int>(QMessageBox::Critical);
-    QTest::newRow("question yes/no") << MessageButtons::YesNo << MessageIcon::Question
-                                     << QStringList{"&Ja", "&Nein"} << static_cast<int>(QMessageBox::Question);
-    QTest::newRow("question yes/no/cancel") << MessageButtons::YesNoCancel << MessageIcon::Question
-                                            << QStringList{"&Ja", "&Nein", "Abbrechen"}
-                                            << static_cast<int>(QMessageBox::Question);
+    QTest::newRow("question yes/no") << MessageButtons::YesNo << MessageIcon::Question << QStringList{"&Ja", "&Nein"}
+                                     << static_cast<int>(QMessageBox::Question);
+    QTest::newRow("question yes/no/cancel")
+        << MessageButtons::YesNoCancel << MessageIcon::Question << QStringList{"&Ja", "&Nein", "Abbrechen"}
+        << static_cast<int>(QMessageBox::Question);
     QTest::newRow("information") << MessageButtons::Ok << MessageIcon::Information << QStringList{"OK"}
                                  << static_cast<int>(QMessageBox::Information);
 }

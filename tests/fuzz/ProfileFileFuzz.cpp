@@ -28,12 +28,12 @@ const std::string& workFile() {
 }
 
 // Stops the run with the line of the broken promise.
-#define FUZZ_CHECK(c) \
-    do { \
-        if (!(c)) { \
-            std::fprintf(stderr, "check failed at line %d\n", __LINE__); \
-            __builtin_trap(); \
-        } \
+#define FUZZ_CHECK(c)                                                                                                  \
+    do {                                                                                                               \
+        if (!(c)) {                                                                                                    \
+            std::fprintf(stderr, "check failed at line %d\n", __LINE__);                                               \
+            __builtin_trap();                                                                                          \
+        }                                                                                                              \
     } while (0)
 
 // Candidate names found by a crude scan: every "[name" and every text before '='.

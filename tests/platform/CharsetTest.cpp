@@ -43,18 +43,14 @@ TEST_P(Utf8Refused, LeavesTheTargetAlone) {
     EXPECT_EQ(target, "unchanged");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Utf8Refused,
-                         ::testing::Values(RefusedCase{"CjkCharacter", "ab\xE4\xB8\x80"},
-                                           RefusedCase{"LatinExtended", "\xC4\x80"},   // U+0100
-                                           RefusedCase{"C1ControlOfEuroByte", "\xC2\x80"},
-                                           RefusedCase{"Emoji", "\xF0\x9F\x98\x80"},
-                                           RefusedCase{"LoneContinuationByte", "a\x80"},
-                                           RefusedCase{"TruncatedSequence", "a\xC3"},
-                                           RefusedCase{"OverlongSlash", "\xC0\xAF"},
-                                           RefusedCase{"Surrogate", "\xED\xA0\x80"},
-                                           RefusedCase{"BeyondUnicode", "\xF4\x90\x80\x80"},
-                                           RefusedCase{"Win1252BytesAsIfUtf8", "M\xE4rz"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Utf8Refused,
+    ::testing::Values(RefusedCase{"CjkCharacter", "ab\xE4\xB8\x80"}, RefusedCase{"LatinExtended", "\xC4\x80"}, // U+0100
+                      RefusedCase{"C1ControlOfEuroByte", "\xC2\x80"}, RefusedCase{"Emoji", "\xF0\x9F\x98\x80"},
+                      RefusedCase{"LoneContinuationByte", "a\x80"}, RefusedCase{"TruncatedSequence", "a\xC3"},
+                      RefusedCase{"OverlongSlash", "\xC0\xAF"}, RefusedCase{"Surrogate", "\xED\xA0\x80"},
+                      RefusedCase{"BeyondUnicode", "\xF4\x90\x80\x80"}, RefusedCase{"Win1252BytesAsIfUtf8", "M\xE4rz"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Charset, InputFieldsTestEachCharacter) {
     EXPECT_TRUE(IsWin1252Char(U'A'));
@@ -107,7 +103,9 @@ TEST(Charset, SharedCharactersRoundTripBothWays) {
 
 class NotInTarget : public ::testing::TestWithParam<OemCase> {};
 
-TEST_P(NotInTarget, AnsiBecomesItsLookAlike) { EXPECT_EQ(AnsiToOem(byteText(GetParam().ansi)), byteText(GetParam().oem)); }
+TEST_P(NotInTarget, AnsiBecomesItsLookAlike) {
+    EXPECT_EQ(AnsiToOem(byteText(GetParam().ansi)), byteText(GetParam().oem));
+}
 
 INSTANTIATE_TEST_SUITE_P(ToOem, NotInTarget,
                          ::testing::Values(OemCase{"LowDoubleQuote", 0x84, '"'}, OemCase{"LeftDoubleQuote", 0x93, '"'},

@@ -55,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, XdgDirectories,
     ::testing::Values(XdgCase{"Unset", std::nullopt, "/home/anna/.config/orvita/", "/home/anna/.local/share/orvita/"},
                       XdgCase{"Empty", "", "/home/anna/.config/orvita/", "/home/anna/.local/share/orvita/"},
-                      XdgCase{"RelativeIgnored", "conf", "/home/anna/.config/orvita/", "/home/anna/.local/share/orvita/"},
+                      XdgCase{"RelativeIgnored", "conf", "/home/anna/.config/orvita/",
+                              "/home/anna/.local/share/orvita/"},
                       XdgCase{"Absolute", "/srv/x", "/srv/x/orvita/", "/srv/x/orvita/"},
                       XdgCase{"AbsoluteWithSlash", "/srv/x/", "/srv/x/orvita/", "/srv/x/orvita/"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -18,19 +18,18 @@ namespace {
 
 // A settings file as a Windows program leaves it: CR LF, comments, sections we
 // do not know, Windows-1252 bytes ("M\xFCnchen" is München).
-const std::string windowsFile =
-    "; ORVITA settings\r\n"
-    "[OPTIONEN]\r\n"
-    "DATENPFAD=C:\\ORVITA\\DATEN\r\n"
-    "SIDEBAR=1\r\n"
-    "\r\n"
-    "[Fremd]\r\n"
-    "Stadt = M\xFCnchen   \r\n"
-    ";Kommentar=kein Schl\xFCssel\r\n"
-    "\r\n"
-    "[LISTENDRUCK]\r\n"
-    "TITEL=1\r\n"
-    "; Ende\r\n";
+const std::string windowsFile = "; ORVITA settings\r\n"
+                                "[OPTIONEN]\r\n"
+                                "DATENPFAD=C:\\ORVITA\\DATEN\r\n"
+                                "SIDEBAR=1\r\n"
+                                "\r\n"
+                                "[Fremd]\r\n"
+                                "Stadt = M\xFCnchen   \r\n"
+                                ";Kommentar=kein Schl\xFCssel\r\n"
+                                "\r\n"
+                                "[LISTENDRUCK]\r\n"
+                                "TITEL=1\r\n"
+                                "; Ende\r\n";
 
 class ProfileFileTest : public ::testing::Test {
 protected:
@@ -60,26 +59,25 @@ TEST_P(ProfileFileRead, FindsTheValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProfileFileRead,
-    ::testing::Values(
-        ReadCase{"WindowsFileWithCrLf", windowsFile, "OPTIONEN", "DATENPFAD", "C:\\ORVITA\\DATEN"},
-        ReadCase{"NamesWithoutCase", windowsFile, "optionen", "Sidebar", "1"},
-        ReadCase{"BlanksAroundKeyAndValueTrimmed", windowsFile, "FREMD", "STADT", "M\xFCnchen"},
-        ReadCase{"CommentIsNoKey", windowsFile, "Fremd", ";Kommentar", std::nullopt},
-        ReadCase{"KeyOfAnotherSection", windowsFile, "LISTENDRUCK", "SIDEBAR", std::nullopt},
-        ReadCase{"MissingSection", windowsFile, "MODEM", "COMPORT", std::nullopt},
-        ReadCase{"LastLineWithoutLineEnd", "[A]\r\nK=v", "A", "K", "v"},
-        ReadCase{"LfLineEnds", "[A]\nK=v\nL=w\n", "A", "L", "w"},
-        ReadCase{"EmptyValueIsPresent", "[A]\r\nK=\r\n", "A", "K", ""},
-        ReadCase{"ValueWithEqualsSign", "[A]\r\nK=a=b\r\n", "A", "K", "a=b"},
-        ReadCase{"DoubleQuotesRemoved", "[A]\r\nK=\"a b\"\r\n", "A", "K", "a b"},
-        ReadCase{"SingleQuotesRemoved", "[A]\r\nK='a b'\r\n", "A", "K", "a b"},
-        ReadCase{"UnmatchedQuotesKept", "[A]\r\nK=\"a b'\r\n", "A", "K", "\"a b'"},
-        ReadCase{"OnlyOnePairRemoved", "[A]\r\nK=\"\"a\"\"\r\n", "A", "K", "\"a\""},
-        ReadCase{"KeyBeforeAnySection", "K=v\r\n[A]\r\n", "A", "K", std::nullopt},
-        ReadCase{"BlanksInSectionHeader", " [ A ] ; note\r\nK=v\r\n", "A", "K", "v"},
-        ReadCase{"FirstOfTwoKeys", "[A]\r\nK=1\r\nK=2\r\n", "A", "K", "1"},
-        ReadCase{"FirstOfTwoSections", "[A]\r\nX=1\r\n[B]\r\n[A]\r\nK=2\r\n", "A", "K", std::nullopt},
-        ReadCase{"CarriageReturnInsideLineKept", "[A]\r\nK=a\rb\r\n", "A", "K", "a\rb"}),
+    ::testing::Values(ReadCase{"WindowsFileWithCrLf", windowsFile, "OPTIONEN", "DATENPFAD", "C:\\ORVITA\\DATEN"},
+                      ReadCase{"NamesWithoutCase", windowsFile, "optionen", "Sidebar", "1"},
+                      ReadCase{"BlanksAroundKeyAndValueTrimmed", windowsFile, "FREMD", "STADT", "M\xFCnchen"},
+                      ReadCase{"CommentIsNoKey", windowsFile, "Fremd", ";Kommentar", std::nullopt},
+                      ReadCase{"KeyOfAnotherSection", windowsFile, "LISTENDRUCK", "SIDEBAR", std::nullopt},
+                      ReadCase{"MissingSection", windowsFile, "MODEM", "COMPORT", std::nullopt},
+                      ReadCase{"LastLineWithoutLineEnd", "[A]\r\nK=v", "A", "K", "v"},
+                      ReadCase{"LfLineEnds", "[A]\nK=v\nL=w\n", "A", "L", "w"},
+                      ReadCase{"EmptyValueIsPresent", "[A]\r\nK=\r\n", "A", "K", ""},
+                      ReadCase{"ValueWithEqualsSign", "[A]\r\nK=a=b\r\n", "A", "K", "a=b"},
+                      ReadCase{"DoubleQuotesRemoved", "[A]\r\nK=\"a b\"\r\n", "A", "K", "a b"},
+                      ReadCase{"SingleQuotesRemoved", "[A]\r\nK='a b'\r\n", "A", "K", "a b"},
+                      ReadCase{"UnmatchedQuotesKept", "[A]\r\nK=\"a b'\r\n", "A", "K", "\"a b'"},
+                      ReadCase{"OnlyOnePairRemoved", "[A]\r\nK=\"\"a\"\"\r\n", "A", "K", "\"a\""},
+                      ReadCase{"KeyBeforeAnySection", "K=v\r\n[A]\r\n", "A", "K", std::nullopt},
+                      ReadCase{"BlanksInSectionHeader", " [ A ] ; note\r\nK=v\r\n", "A", "K", "v"},
+                      ReadCase{"FirstOfTwoKeys", "[A]\r\nK=1\r\nK=2\r\n", "A", "K", "1"},
+                      ReadCase{"FirstOfTwoSections", "[A]\r\nX=1\r\n[B]\r\n[A]\r\nK=2\r\n", "A", "K", std::nullopt},
+                      ReadCase{"CarriageReturnInsideLineKept", "[A]\r\nK=a\rb\r\n", "A", "K", "a\rb"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProfileFileTest, MissingOrUnreadableFileHasNoKeys) {
@@ -138,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
                   windowsFile + "\r\n[MODEM]\r\nCOMPORT=COM2\r\n"},
         WriteCase{"MissingSectionAfterBlankLine", "[A]\r\nK=1\r\n\r\n", "B", "K", "2",
                   "[A]\r\nK=1\r\n\r\n[B]\r\nK=2\r\n"},
-        WriteCase{"NoFileYet", std::nullopt, "OPTIONEN", "DATENPFAD", "/home/x/", "[OPTIONEN]\r\nDATENPFAD=/home/x/\r\n"},
+        WriteCase{"NoFileYet", std::nullopt, "OPTIONEN", "DATENPFAD", "/home/x/",
+                  "[OPTIONEN]\r\nDATENPFAD=/home/x/\r\n"},
         WriteCase{"LineBreaksDroppedFromValue", "[A]\r\nK=1\r\nL=2\r\n", "A", "K", "zwei\r\nZeilen\n",
                   "[A]\r\nK=zweiZeilen\r\nL=2\r\n"},
         WriteCase{"LfFileWrittenWithCrLf", "[A]\nK=1\n; c\n", "A", "K", "2", "[A]\r\nK=2\r\n; c\r\n"},
@@ -149,8 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProfileFileTest, WrittenValuesReadBackExactly) {
-    const std::string values[] = {"",    " ",       "  lead", "trail  ", "\"q\"", "'q'", "\"",
-                                  "a=b", "\xE4\xF6\xFC\xDF", "x\"",   ";no comment"};
+    const std::string values[] = {"",   " ",   "  lead",           "trail  ", "\"q\"",      "'q'",
+                                  "\"", "a=b", "\xE4\xF6\xFC\xDF", "x\"",     ";no comment"};
     for (const std::string& value : values) {
         ASSERT_TRUE(file().write("A", "K", value));
         EXPECT_EQ(file().read("A", "K"), value) << "value [" << value << "]";
@@ -158,8 +157,9 @@ TEST_F(ProfileFileTest, WrittenValuesReadBackExactly) {
 }
 
 TEST_F(ProfileFileTest, NamesThatCannotBeWrittenAreRefused) {
-    const std::pair<const char*, const char*> names[] = {
-        {"", "K"}, {"A", ""}, {" ", "K"}, {"A]", "K"}, {"A", "K=L"}, {"A", ";K"}, {"A", "[K"}, {"A\n", "K"}, {"A", "K\r"}};
+    const std::pair<const char*, const char*> names[] = {{"", "K"},   {"A", ""},    {" ", "K"},
+                                                         {"A]", "K"}, {"A", "K=L"}, {"A", ";K"},
+                                                         {"A", "[K"}, {"A\n", "K"}, {"A", "K\r"}};
     for (const auto& [section, key] : names)
         EXPECT_FALSE(file().write(section, key, "v")) << section << "/" << key;
     EXPECT_FALSE(::access(path().c_str(), F_OK) == 0);

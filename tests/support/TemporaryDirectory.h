@@ -27,8 +27,8 @@ public:
     ~TemporaryDirectory() {
         std::error_code ignored;
         // Give back write permission a test may have taken away, so all can go.
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     ignored);
         for (const auto& entry : std::filesystem::recursive_directory_iterator(path_, ignored))
             if (entry.is_directory(ignored))
                 std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
@@ -56,8 +56,7 @@ private:
 using Bytes = std::vector<unsigned char>;
 
 // The whole file as text (the default) or as Bytes; empty when it cannot be read.
-template <typename Container = std::string>
-Container ReadBytes(const std::string& path) {
+template <typename Container = std::string> Container ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return Container(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

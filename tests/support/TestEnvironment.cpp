@@ -20,7 +20,12 @@ TestEnvironment::TestEnvironment() {
 
 void TestEnvironment::setNow(int year, int month, int day, int hour, int minute, int second) {
     const int weekDay = DayNumberToDate(DateToDayNumber(day, month, year)).WeekDay;
-    clock_.set({.year = year, .month = month, .day = day, .weekDay = weekDay, .hour = hour, .minute = minute,
+    clock_.set({.year = year,
+                .month = month,
+                .day = day,
+                .weekDay = weekDay,
+                .hour = hour,
+                .minute = minute,
                 .second = second});
 }
 

@@ -1,5 +1,5 @@
-#include "platform/Clock.h"
 #include "util/DateTimeKey.h"
+#include "platform/Clock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
+#include "util/Dates.h"
 #include "platform/Clock.h"
 #include "util/CalendarNames.h"
-#include "util/Dates.h"
 
 #include <gtest/gtest.h>
 
@@ -31,17 +31,12 @@ TEST_P(KnownDays, ConvertBothWays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dates, KnownDays,
-    testing::Values(KnownDay{"DayZero", 1, 1, 1960, 0, 5},
-                    KnownDay{"Dec12of1995", 12, 12, 1995, 13129, 2},
-                    KnownDay{"Jan1of2000", 1, 1, 2000, 14610, 6},
-                    KnownDay{"LastOf1999", 31, 12, 1999, 14609, 5},
-                    KnownDay{"Feb28of1900", 28, 2, 1900, -21856, 3},
-                    KnownDay{"Mar1of1900", 1, 3, 1900, -21855, 4},
-                    KnownDay{"Top16Bit", 17, 9, 2049, 32767, 5},
-                    KnownDay{"Bottom16Bit", 14, 4, 1870, -32768, 4},
+    testing::Values(KnownDay{"DayZero", 1, 1, 1960, 0, 5}, KnownDay{"Dec12of1995", 12, 12, 1995, 13129, 2},
+                    KnownDay{"Jan1of2000", 1, 1, 2000, 14610, 6}, KnownDay{"LastOf1999", 31, 12, 1999, 14609, 5},
+                    KnownDay{"Feb28of1900", 28, 2, 1900, -21856, 3}, KnownDay{"Mar1of1900", 1, 3, 1900, -21855, 4},
+                    KnownDay{"Top16Bit", 17, 9, 2049, 32767, 5}, KnownDay{"Bottom16Bit", 14, 4, 1870, -32768, 4},
                     // Past the 16-bit span: no narrowing.
-                    KnownDay{"Sep18of2049", 18, 9, 2049, 32768, 6},
-                    KnownDay{"Jan1of2100", 1, 1, 2100, 51135, 5}),
+                    KnownDay{"Sep18of2049", 18, 9, 2049, 32768, 6}, KnownDay{"Jan1of2100", 1, 1, 2100, 51135, 5}),
     [](const testing::TestParamInfo<KnownDay>& info) { return std::string(info.param.name); });
 
 TEST(Dates, EveryDayRoundTripsWithTheGregorianWeekday) {
@@ -92,7 +87,7 @@ TEST(Dates, LeapYearsAndMonthLengths) {
 }
 
 TEST(Dates, WeekdaysAndOrdinals) {
-    EXPECT_EQ(WeekDayOf(5, 3, 1995), 0);  // a Sunday
+    EXPECT_EQ(WeekDayOf(5, 3, 1995), 0); // a Sunday
     EXPECT_EQ(WeekDayOf(22, 12, 2026), 2);
     EXPECT_TRUE(IsWorkingDay(DateToDayNumber(22, 12, 2026)));
     EXPECT_FALSE(IsWorkingDay(DateToDayNumber(5, 3, 1995)));
@@ -140,34 +135,30 @@ TEST_P(ParseDateCases, ParsesAndFlags) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dates, ParseDateCases,
-    testing::Values(DateText{"Plain", "12.12.1995", true, 12, 12, 1995},
-                    DateText{"NoMonthLengthCheck", "31.2.1995", true, 31, 2, 1995},
-                    DateText{"FourDigitYearOfThisCentury", "22.12.2026", true, 22, 12, 2026},
-                    DateText{"TwoDigitYearKept", "5.3.95", true, 5, 3, 95},
-                    DateText{"Month13", "12.13.1995", false, 12, 13, 1995},
-                    DateText{"Day0", "0.5.1995", false, 0, 5, 1995},
-                    DateText{"Month0", "5.0.1995", false, 5, 0, 1995},
-                    DateText{"Day32", "32.1.1995", false, 32, 1, 1995},
-                    DateText{"NoPoints", "12121995", false, -1, 0, 0},
-                    DateText{"OnePoint", "12.12", false, -1, 0, 0},
-                    DateText{"EmptyYear", "12.12.", false, -1, 0, 0},
-                    DateText{"LetterInYear", "12.12.19x5", false, -1, 0, 0},
-                    DateText{"OnlyFifteenCharactersRead", "1.1.000000000001995", true, 1, 1, 0},
-                    DateText{"Empty", "", false, -1, 0, 0}),
-    [](const testing::TestParamInfo<DateText>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Dates, ParseDateCases,
+                         testing::Values(DateText{"Plain", "12.12.1995", true, 12, 12, 1995},
+                                         DateText{"NoMonthLengthCheck", "31.2.1995", true, 31, 2, 1995},
+                                         DateText{"FourDigitYearOfThisCentury", "22.12.2026", true, 22, 12, 2026},
+                                         DateText{"TwoDigitYearKept", "5.3.95", true, 5, 3, 95},
+                                         DateText{"Month13", "12.13.1995", false, 12, 13, 1995},
+                                         DateText{"Day0", "0.5.1995", false, 0, 5, 1995},
+                                         DateText{"Month0", "5.0.1995", false, 5, 0, 1995},
+                                         DateText{"Day32", "32.1.1995", false, 32, 1, 1995},
+                                         DateText{"NoPoints", "12121995", false, -1, 0, 0},
+                                         DateText{"OnePoint", "12.12", false, -1, 0, 0},
+                                         DateText{"EmptyYear", "12.12.", false, -1, 0, 0},
+                                         DateText{"LetterInYear", "12.12.19x5", false, -1, 0, 0},
+                                         DateText{"OnlyFifteenCharactersRead", "1.1.000000000001995", true, 1, 1, 0},
+                                         DateText{"Empty", "", false, -1, 0, 0}),
+                         [](const testing::TestParamInfo<DateText>& info) { return std::string(info.param.name); });
 
 TEST(Dates, StepDateCarries) {
     const DayNumber jan31 = DateToDayNumber(31, 1, 1995);
     EXPECT_EQ(FormatDate(StepDate(jan31, DatePart::Day, StepDirection::Up)), "01.02.1995");
     EXPECT_EQ(FormatDate(StepDate(jan31, DatePart::Month, StepDirection::Up)), "03.03.1995");
-    EXPECT_EQ(FormatDate(StepDate(DateToDayNumber(29, 2, 1996), DatePart::Year, StepDirection::Up)),
-              "01.03.1997");
-    EXPECT_EQ(FormatDate(StepDate(DateToDayNumber(1, 1, 2000), DatePart::Day, StepDirection::Down)),
-              "31.12.1999");
-    EXPECT_EQ(FormatDate(StepDate(DateToDayNumber(15, 1, 2000), DatePart::Month, StepDirection::Down)),
-              "15.12.1999");
+    EXPECT_EQ(FormatDate(StepDate(DateToDayNumber(29, 2, 1996), DatePart::Year, StepDirection::Up)), "01.03.1997");
+    EXPECT_EQ(FormatDate(StepDate(DateToDayNumber(1, 1, 2000), DatePart::Day, StepDirection::Down)), "31.12.1999");
+    EXPECT_EQ(FormatDate(StepDate(DateToDayNumber(15, 1, 2000), DatePart::Month, StepDirection::Down)), "15.12.1999");
     EXPECT_EQ(DatePartAtCaret(0), DatePart::Day);
     EXPECT_EQ(DatePartAtCaret(2), DatePart::Day);
     EXPECT_EQ(DatePartAtCaret(3), DatePart::Month);

@@ -118,17 +118,15 @@ TEST_P(ReadPoint, SplitsAtCommas) {
     EXPECT_EQ(y, GetParam().y);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReadPoint,
-                         ::testing::Values(PointCase{"TrailingComma", "15,15,", 15, 15},
-                                           PointCase{"NoTrailingComma", "15,15", 15, 15},
-                                           PointCase{"OneValue", "15", 15, 0},
-                                           PointCase{"EmptyFirstPiece", ",15,", 0, 15},
-                                           PointCase{"Negative", "-30000,-7,", -30000, -7},
-                                           PointCase{"InvalidPiece", "1x,7,", 0, 7},
-                                           PointCase{"BlanksAroundPieces", "15, 15 ,", 15, 15},
-                                           PointCase{"OnlyFifteenCharactersRead", "00000000000001,5", 1, 0},
-                                           PointCase{"Missing", std::nullopt, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadPoint,
+    ::testing::Values(PointCase{"TrailingComma", "15,15,", 15, 15}, PointCase{"NoTrailingComma", "15,15", 15, 15},
+                      PointCase{"OneValue", "15", 15, 0}, PointCase{"EmptyFirstPiece", ",15,", 0, 15},
+                      PointCase{"Negative", "-30000,-7,", -30000, -7}, PointCase{"InvalidPiece", "1x,7,", 0, 7},
+                      PointCase{"BlanksAroundPieces", "15, 15 ,", 15, 15},
+                      PointCase{"OnlyFifteenCharactersRead", "00000000000001,5", 1, 0},
+                      PointCase{"Missing", std::nullopt, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsFileTest, RectangleKeepsItsOrderAndFetchLimit) {
     store("10,20,30,40,");
@@ -277,8 +275,7 @@ TEST_F(SettingsFileTest, FontSectionLackingOnlyTheHeight) {
 }
 
 TEST_F(SettingsFileTest, FontBytesTakeTheLow8BitsAndNamesAre31Characters) {
-    writeFile("[F]\r\nLFCHARSET=-1\r\nLFITALIC=257\r\nLFFACENAME=" +
-                                           std::string(40, 'N') + "\r\n");
+    writeFile("[F]\r\nLFCHARSET=-1\r\nLFITALIC=257\r\nLFFACENAME=" + std::string(40, 'N') + "\r\n");
     LOGFONT f;
     SF::readFont("F", f);
     EXPECT_EQ(f.lfCharSet, 255);

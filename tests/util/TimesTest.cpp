@@ -1,6 +1,6 @@
+#include "util/Times.h"
 #include "platform/Clock.h"
 #include "util/NumberText.h"
-#include "util/Times.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,7 @@ using namespace orvita;
 
 namespace {
 
-ClockReading at(int hour, int minute) {
-    return {.year = 1995, .month = 12, .day = 12, .hour = hour, .minute = minute};
-}
+ClockReading at(int hour, int minute) { return {.year = 1995, .month = 12, .day = 12, .hour = hour, .minute = minute}; }
 
 TEST(Times, Arithmetic) {
     EXPECT_EQ(AddMinutes(2350, 15), 2405);
@@ -26,8 +24,8 @@ TEST(Times, Texts) {
     ScopedClock scoped(clock);
     EXPECT_EQ(FormatTime(805), "08:05");
     EXPECT_EQ(FormatTime(0), "00:00");
-    EXPECT_EQ(FormatTime(2405), "24:05");  // hour 24 is still shown as it is
-    EXPECT_EQ(FormatTime(2500), "20:22");  // out of range: the present time
+    EXPECT_EQ(FormatTime(2405), "24:05"); // hour 24 is still shown as it is
+    EXPECT_EQ(FormatTime(2500), "20:22"); // out of range: the present time
     EXPECT_EQ(FormatTime(-5), "20:22");
     EXPECT_EQ(FormatTime(1261), "20:22");
     EXPECT_EQ(FormatTimeField(805), "8:05");

@@ -38,10 +38,10 @@ void Look3DTest::raisedFrameOfDepthTwo() {
         drawRaisedFrame(p, QRect(0, 0, 20, 12), true, 2);
     }
     for (int i : {0, 1}) {
-        QCOMPARE(image.pixelColor(5, i), White);       // top
-        QCOMPARE(image.pixelColor(i, 5), White);       // left
-        QCOMPARE(image.pixelColor(19 - i, 5), Grey);   // right
-        QCOMPARE(image.pixelColor(5, 11 - i), Grey);   // bottom
+        QCOMPARE(image.pixelColor(5, i), White);     // top
+        QCOMPARE(image.pixelColor(i, 5), White);     // left
+        QCOMPARE(image.pixelColor(19 - i, 5), Grey); // right
+        QCOMPARE(image.pixelColor(5, 11 - i), Grey); // bottom
     }
     QCOMPARE(image.pixelColor(10, 6), LightGrey);
 }

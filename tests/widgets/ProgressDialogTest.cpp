@@ -2,8 +2,8 @@
 // once inside a loop that never returns to the event loop, and the dialog's
 // message line.
 
-#include "widgets/ProgressBar.h"
 #include "widgets/ProgressDialog.h"
+#include "widgets/ProgressBar.h"
 
 #include <QApplication>
 #include <QImage>
@@ -94,7 +94,7 @@ void ProgressDialogTest::setDonePaintsAtOnceOnlyWhenThePictureChanges() {
 }
 
 void ProgressDialogTest::dialogShowsItselfWithTheMessage() {
-    ProgressDialog dialog("Abfrage wird r\xFC" "ckg\xE4ngig gemacht! und noch viel mehr Text dahinter");
+    ProgressDialog dialog("Abfrage wird r\374ckg\xE4ngig gemacht! und noch viel mehr Text dahinter");
     QCOMPARE(dialog.windowTitle(), QStringLiteral("ORVITA V 2.0"));
     QVERIFY(!dialog.isModal());
     // At most 40 characters of the message, converted from Windows-1252.

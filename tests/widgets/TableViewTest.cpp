@@ -305,7 +305,10 @@ void TableViewTest::filterRejectingTheTopMovesTheTop() {
     show(view, 20);
     QTest::keyClick(&view, Qt::Key_Down, Qt::AltModifier);
     QCOMPARE(view.topRecord(), 19);
-    view.filter = [](DbfTable& t) { int n = t.CurrentNummer(); return n != 19 && n != 20; };
+    view.filter = [](DbfTable& t) {
+        int n = t.CurrentNummer();
+        return n != 19 && n != 20;
+    };
     view.invalidateAll();
     view.repaintRows();
     QCOMPARE(view.topRecord(), 21);
