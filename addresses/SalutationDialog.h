@@ -4,7 +4,7 @@
 // "ANREDE"1..8 of "ADRESSVERWALTUNG" (default "Herr(in)") in fields
 // 101..108, at most 39 characters each. OK writes all eight.
 
-#include <QDialog>
+#include "addresses/NumberedKeysDialog.h"
 
 #include <memory>
 
@@ -16,23 +16,17 @@ namespace orvita {
 
 inline constexpr const char* DefaultSalutationText = "Herr(in)";
 
-class SalutationDialog : public QDialog {
+class SalutationDialog : public NumberedKeysDialog {
     Q_OBJECT
 public:
     static constexpr int SalutationCount = 8;
 
-    // Filled from the settings.
     explicit SalutationDialog(QWidget* parent);
     ~SalutationDialog() override;
 
-    // Writes the eight keys.
-    void store() const;
-    // Runs the dialog; on OK stores. True on OK (the frame then has the
-    // entry window reload its salutations).
+    // Runs the dialog; on OK writes the eight keys. True on OK (the frame then has the entry window reload its
+    // salutations).
     static bool run(QWidget* owner);
-
-    // OK refuses, with a message, texts the settings file cannot hold.
-    void accept() override;
 
 private:
     std::unique_ptr<Ui::ANREDENDLG> ui_;
