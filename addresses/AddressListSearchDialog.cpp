@@ -1,8 +1,11 @@
 #include "addresses/AddressListSearchDialog.h"
 
+#include "addresses/AddressListFilter.h"
+#include "engine/DbfTable.h"
 #include "frame/DialogRunner.h"
 #include "frame/Messages.h"
 #include "ui_TEXTSEARCHDLG.h"
+#include "widgets/ProgressDialog.h"
 #include "widgets/UiText.h"
 
 namespace orvita {
@@ -30,6 +33,16 @@ std::string AddressListSearchDialog::ask(QWidget* parent) {
         return {};
     }
     return text;
+}
+
+bool AddressListSearchDialog::markMatches(QWidget* parent, DbfTable& addresses) {
+    const std::string text = ask(parent);
+    if (text.empty())
+        return false;
+    ProgressDialog progress("Tabelle wird durchsucht!", parent);
+    progress.SetTotal(addresses.RecordCount());
+    MarkRecordsContaining(addresses, text, [&progress](double done) { progress.SetDone(done); });
+    return true;
 }
 
 } // namespace orvita

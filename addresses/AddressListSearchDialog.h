@@ -14,6 +14,8 @@ class TEXTSEARCHDLG;
 
 namespace orvita {
 
+class DbfTable;
+
 class AddressListSearchDialog : public QDialog {
     Q_OBJECT
 public:
@@ -26,6 +28,11 @@ public:
     // Runs the dialog through runDialog. The text typed on "&Suchen"; empty
     // on cancel. A text Windows-1252 cannot hold is refused with a message.
     static std::string ask(QWidget* parent);
+
+    // The text search of both address windows: asks for the text, then marks
+    // every address holding it, with "Tabelle wird durchsucht!" showing the
+    // progress. False when the user cancelled (nothing searched).
+    static bool markMatches(QWidget* parent, DbfTable& addresses);
 
 private:
     std::unique_ptr<Ui::TEXTSEARCHDLG> ui_;

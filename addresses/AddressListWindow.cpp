@@ -16,7 +16,6 @@
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
 #include "widgets/ControlId.h"
-#include "widgets/ProgressDialog.h"
 #include "widgets/UiText.h"
 
 #include <QApplication>
@@ -311,14 +310,8 @@ void AddressListWindow::deleteHighlighted() {
 }
 
 void AddressListWindow::textSearch() {
-    const std::string text = AddressListSearchDialog::ask(this);
-    if (text.empty())
+    if (!AddressListSearchDialog::markMatches(this, addresses_))
         return;
-    {
-        ProgressDialog progress("Tabelle wird durchsucht!", this);
-        progress.SetTotal(addresses_.RecordCount());
-        MarkRecordsContaining(addresses_, text, [&progress](double done) { progress.SetDone(done); });
-    }
     listView_->invalidateAll();
     update();
 }

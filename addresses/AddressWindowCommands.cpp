@@ -18,7 +18,6 @@
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
 #include "widgets/NumberField.h"
-#include "widgets/ProgressDialog.h"
 #include "widgets/TextInput.h"
 #include "widgets/UiText.h"
 
@@ -255,14 +254,8 @@ void AddressWindow::closeNotes() {
 }
 
 void AddressWindow::textSearch() {
-    const std::string text = AddressListSearchDialog::ask(this);
-    if (text.empty())
+    if (!AddressListSearchDialog::markMatches(this, addresses_))
         return;
-    {
-        ProgressDialog progress("Tabelle wird durchsucht!", this);
-        progress.SetTotal(addresses_.RecordCount());
-        MarkRecordsContaining(addresses_, text, [&progress](double done) { progress.SetDone(done); });
-    }
     postToFrame(Command::RereadRecords);
 }
 
