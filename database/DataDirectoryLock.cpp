@@ -7,7 +7,9 @@ namespace orvita {
 LockResult DataDirectoryLock::Acquire(const std::string& directory, LockKind kind) {
     directory_.clear();
     const std::string dir = WithClosingSlash(directory.empty() ? std::string("./") : directory);
-    const LockResult result = lock_.Acquire(dir + DataLockFileName, kind, 0644);
+    // A reader writes nothing, not even the lock file: where there is none,
+    // nobody holds the directory.
+    const LockResult result = lock_.Acquire(dir + DataLockFileName, kind, kind == LockKind::Shared ? 0 : 0644);
     if (result == LockResult::Acquired)
         directory_ = dir;
     return result;

@@ -3,7 +3,8 @@
 // One program per data directory. While the program has a data directory's
 // tables open it holds an exclusive advisory lock on the lock file in that
 // directory; orvita-cli takes the same lock for the commands that write and
-// a shared one for those that only read. The kernel drops the lock when its
+// a shared one for those that only read (a reader never creates the lock
+// file). The kernel drops the lock when its
 // holder ends, however it ends, so nothing is left to clean up after a crash.
 //
 // The lock file holds nothing. It is created readable for everyone who may

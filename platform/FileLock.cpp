@@ -13,7 +13,8 @@ namespace {
 // O_NONBLOCK: a FIFO planted under the lock's name must not hang the open.
 int openLockFile(const std::string& path, unsigned createMode) {
     const int flags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
-    int fd = ::open(path.c_str(), flags | O_CREAT, static_cast<mode_t>(createMode));
+    int fd = createMode == 0 ? ::open(path.c_str(), flags)
+                             : ::open(path.c_str(), flags | O_CREAT, static_cast<mode_t>(createMode));
     // A directory that cannot be written may still hold the file.
     if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
         fd = ::open(path.c_str(), flags);

@@ -31,7 +31,8 @@ public:
     FileLock& operator=(const FileLock&) = delete;
 
     // Releases a lock held before, then tries once without waiting. A
-    // missing file is created with createMode (less the umask). With
+    // missing file is created with createMode (less the umask); with
+    // createMode 0 it is not created (Unavailable: nobody can hold it). With
     // ownFilesOnly, a file another user owns is not trusted: it is removed
     // and a fresh one created in its place.
     LockResult Acquire(const std::string& path, LockKind kind, unsigned createMode, bool ownFilesOnly = false);

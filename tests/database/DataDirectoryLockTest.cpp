@@ -108,6 +108,11 @@ TEST_F(DataLock, ADirectoryWithoutTablesGetsNoLockFile) {
 
 TEST_F(DataLock, ReadersShareTheLockAndAPlantedLinkOrFifoIsNoLock) {
     DataDirectoryLock first, second, writer;
+    // Readers write nothing: without a lock file nobody holds the directory.
+    EXPECT_EQ(first.Acquire(dataDir(), LockKind::Shared), LockResult::Unavailable);
+    EXPECT_FALSE(exists(dataDir() + DataLockFileName));
+    EXPECT_EQ(writer.Acquire(dataDir(), LockKind::Exclusive), LockResult::Acquired);
+    writer.Release();
     EXPECT_EQ(first.Acquire(dataDir(), LockKind::Shared), LockResult::Acquired);
     EXPECT_EQ(second.Acquire(dataDir(), LockKind::Shared), LockResult::Acquired);
     EXPECT_EQ(writer.Acquire(dataDir(), LockKind::Exclusive), LockResult::HeldElsewhere);
