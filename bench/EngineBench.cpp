@@ -25,7 +25,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -34,22 +33,11 @@ using namespace orvita;
 
 namespace {
 
-std::string benchDirectory(int n) { return "/tmp/orvita-bench-" + std::to_string(n) + "/"; }
+std::string benchDirectory(int n) { return bench::BenchDirectory() + "run-" + std::to_string(n) + "/"; }
 
-// Builds the table of N addresses (numbers 1..N with every 50th left out,
-// so NextFreeNummer has gaps to find) once per process.
-std::string prepareTable(int n) {
-    static std::map<int, std::string> built;
-    if (auto it = built.find(n); it != built.end())
-        return it->second;
-    const std::string dir = benchDirectory(n);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    const std::string base = dir + AddressTableName;
-    bench::WriteSyntheticTable(base, n, 50);
-    built[n] = base;
-    return base;
-}
+// The table of N addresses (numbers 1..N with every 50th left out, so
+// NextFreeNummer has gaps to find), built once per process.
+std::string prepareTable(int n) { return bench::SyntheticTable(n, 50); }
 
 long maxRssKb() {
     rusage usage{};

@@ -18,7 +18,6 @@
 #include <QTest>
 
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <random>
@@ -30,27 +29,23 @@ namespace {
 
 constexpr int Large = 100000;
 
-std::string prepareTable(int n) {
-    const std::string dir = "/tmp/orvita-entrybench-" + std::to_string(n) + "/";
-    const std::string base = dir + AddressTableName;
-    if (std::filesystem::exists(base + ".DBF"))
-        return base;
-    std::filesystem::create_directories(dir);
-    bench::WriteSyntheticTable(base, n);
-    return base;
-}
-
 struct WindowUnderTest {
     std::unique_ptr<AddressTable> table;
     std::unique_ptr<AddressWindow> window;
 };
 
-WindowUnderTest& windowFor(int order) {
+// The windows stay for the whole run and go before the application does.
+std::map<int, WindowUnderTest>& shownWindows() {
     static std::map<int, WindowUnderTest> windows;
+    return windows;
+}
+
+WindowUnderTest& windowFor(int order) {
+    auto& windows = shownWindows();
     WindowUnderTest& w = windows[order];
     if (w.window)
         return w;
-    w.table = std::make_unique<AddressTable>(prepareTable(Large));
+    w.table = std::make_unique<AddressTable>(bench::SyntheticTable(Large));
     w.table->Open();
     w.table->SetOrder(order);
     w.window = std::make_unique<AddressWindow>(
@@ -95,11 +90,11 @@ BENCHMARK(BM_FindAndShow)->Arg(FieldNummer)->Arg(FieldName1)->Unit(benchmark::kM
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    const std::string config = "/tmp/orvita-entrybench-config/";
-    std::filesystem::create_directories(config);
+    const std::string config = bench::BenchDirectory() + "config/";
     ScopedConfigDirectory settings(config);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    shownWindows().clear();
     return 0;
 }

@@ -32,7 +32,6 @@
 #include <sys/resource.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -44,28 +43,25 @@ namespace {
 constexpr int Small = 10000;
 constexpr int Large = 100000;
 
-std::string prepareTable(int n) {
-    const std::string dir = "/tmp/orvita-listbench-" + std::to_string(n) + "/";
-    const std::string base = dir + AddressTableName;
-    // Built afresh by every run: the text search leaves its marks behind.
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    bench::WriteSyntheticTable(base, n);
-    return base;
-}
-
 // One shown list window per N, kept for the whole run.
 struct ListUnderTest {
     std::unique_ptr<AddressTable> table;
     std::unique_ptr<AddressListWindow> window;
 };
 
+// The windows stay for the whole run and go before the application does.
+std::map<int, ListUnderTest>& shownWindows() {
+    static std::map<int, ListUnderTest> windows;
+    return windows;
+}
+
 ListUnderTest& listOf(int n) {
-    static std::map<int, ListUnderTest> lists;
+    auto& lists = shownWindows();
     ListUnderTest& list = lists[n];
     if (list.window)
         return list;
-    const std::string base = prepareTable(n);
+    // Built afresh by every run: the text search leaves its marks behind.
+    const std::string base = bench::SyntheticTable(n);
     // Fresh index and marks for every run.
     list.table = std::make_unique<AddressTable>(base);
     list.table->Open();
@@ -171,11 +167,11 @@ BENCHMARK_CAPTURE(BM_TextSearch, Str, "str")->Arg(Small)->Arg(Large)->Unit(bench
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    const std::string config = "/tmp/orvita-listbench-config/";
-    std::filesystem::create_directories(config);
+    const std::string config = bench::BenchDirectory() + "config/";
     ScopedConfigDirectory settings(config);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    shownWindows().clear();
     return 0;
 }

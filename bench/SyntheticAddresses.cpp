@@ -2,8 +2,15 @@
 
 #include "database/AddressFields.h"
 #include "database/AddressTable.h"
+#include "database/DataFiles.h"
 #include "engine/CreateTable.h"
 #include "util/Dates.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <utility>
 
 namespace orvita::bench {
 
@@ -66,6 +73,48 @@ void WriteSyntheticTable(const std::string& base, int n, int gapEvery) {
         table.Append();
     }
     table.Close();
+}
+
+namespace {
+class RunDirectory {
+public:
+    RunDirectory() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "orvita-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            std::perror("mkdtemp");
+            std::exit(1);
+        }
+        path_ = pattern + "/";
+    }
+    ~RunDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    RunDirectory(const RunDirectory&) = delete;
+    RunDirectory& operator=(const RunDirectory&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+} // namespace
+
+const std::string& BenchDirectory() {
+    static RunDirectory directory;
+    return directory.path();
+}
+
+std::string SyntheticTable(int n, int gapEvery) {
+    static std::map<std::pair<int, int>, std::string> built;
+    const std::string& root = BenchDirectory();
+    if (auto it = built.find({n, gapEvery}); it != built.end())
+        return it->second;
+    const std::string dir = root + "addresses-" + std::to_string(n) + "-" + std::to_string(gapEvery) + "/";
+    std::filesystem::create_directories(dir);
+    const std::string base = dir + AddressTableName;
+    WriteSyntheticTable(base, n, gapEvery);
+    built[{n, gapEvery}] = base;
+    return base;
 }
 
 } // namespace orvita::bench

@@ -25,4 +25,15 @@ std::string SyntheticNote(std::mt19937& rng);
 // multiple of gapEvery is left out, so there are free numbers to find.
 void WriteSyntheticTable(const std::string& base, int n, int gapEvery = 0);
 
+// The benchmark program's own directory: made with mkdtemp under the
+// system's temporary place on first use, removed with all it holds when the
+// program ends. Never a fixed name, so no run reuses or overwrites another's
+// files. With a closing '/'.
+const std::string& BenchDirectory();
+
+// ADRESSEN of n synthetic addresses (WriteSyntheticTable) in a directory of
+// its own inside BenchDirectory, built once per program run and (n,
+// gapEvery); the base name for the engine.
+std::string SyntheticTable(int n, int gapEvery = 0);
+
 } // namespace orvita::bench

@@ -1,5 +1,6 @@
 #include "cli/CliOutput.h"
 #include "cli/Commands.h"
+#include "cli/OpenTable.h"
 #include "cli/TableArgument.h"
 #include "cli/TableIndexFiles.h"
 
@@ -7,6 +8,7 @@
 #include "engine/FileCommit.h"
 #include "engine/PackCommit.h"
 #include "engine/TableCheck.h"
+#include "platform/FileSystem.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -15,25 +17,40 @@ namespace orvita::cli {
 
 namespace {
 
+// What check found about one table, as UTF-8 texts.
+struct TableFindings {
+    std::vector<std::string> faults;
+    std::vector<std::string> notes;
+};
+
 // The faults of one table: its files, an unfinished pack, its field indexes.
-std::vector<std::string> checkTable(const TableLocation& location) {
-    if (!location.problem.empty())
-        return {location.problem};
-    if (HasUnfinishedPack(location.baseName))
-        return {location.dataFile + ": Komprimieren wurde abgebrochen; orvita-cli pack f\xFChrt es zu Ende"};
-    std::vector<std::string> faults = CheckTableFiles(location.baseName);
-    if (!faults.empty())
-        return faults;
+TableFindings checkTable(const TableLocation& location) {
+    TableFindings findings;
+    if (!location.problem.empty()) {
+        findings.faults.push_back(location.problem);
+        return findings;
+    }
+    if (HasUnfinishedPack(location.baseName)) {
+        findings.faults.push_back(UnfinishedPackText(location.dataFile));
+        return findings;
+    }
+    for (const std::string& fault : CheckTableFiles(location.baseName))
+        findings.faults.push_back(EngineTextToUtf8(fault));
+    if (!findings.faults.empty())
+        return findings;
     // Sound files: the table object reads them without a message.
     RecordingEngineErrorSink quiet;
     DbfTable table(location.baseName);
-    if (!table.IsUsable())
-        return {location.dataFile + ": wird nicht ge\366ffnet"};
-    for (const FieldIndexFile& index : ExistingFieldIndexes(table)) {
-        const auto indexFaults = CheckFieldIndex(index, table.RecordCount());
-        faults.insert(faults.end(), indexFaults.begin(), indexFaults.end());
+    if (!table.IsUsable()) {
+        findings.faults.push_back(location.dataFile + Utf8(": wird nicht ge\366ffnet"));
+        return findings;
     }
-    return faults;
+    for (const FieldIndexFile& index : ExistingFieldIndexes(table)) {
+        IndexFindings found = CheckFieldIndex(index, table.RecordCount());
+        findings.faults.insert(findings.faults.end(), found.faults.begin(), found.faults.end());
+        findings.notes.insert(findings.notes.end(), found.notes.begin(), found.notes.end());
+    }
+    return findings;
 }
 
 std::vector<std::string> tablesInDirectory(const std::string& dir) {
@@ -52,28 +69,34 @@ std::vector<std::string> tablesInDirectory(const std::string& dir) {
 
 int RunCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (args.size() != 1) {
-        err << ForTerminal("Aufruf: orvita-cli check VERZEICHNIS|TABELLE\n");
+        err << Say("Aufruf: orvita-cli check VERZEICHNIS|TABELLE\n");
         return ExitUsage;
     }
     std::error_code error;
     std::vector<std::string> tables{args[0]};
+    std::string directory = DirectoryOf(args[0]);
     if (std::filesystem::is_directory(args[0], error)) {
+        directory = args[0];
         tables = tablesInDirectory(args[0]);
         if (tables.empty()) {
             err << ForTerminal(args[0] + ": keine Tabelle (.DBF) im Verzeichnis") << '\n';
             return ExitFailed;
         }
     }
+    DataDirectoryLock lock;
+    LockDataDirectory(directory, Access::Read, lock, err);
     int faultCount = 0;
     for (const std::string& argument : tables) {
         const TableLocation location = LocateTable(argument);
-        const std::vector<std::string> faults = checkTable(location);
+        const TableFindings findings = checkTable(location);
         const std::string name = location.dataFile.empty() ? argument : location.dataFile;
-        if (faults.empty())
+        if (findings.faults.empty())
             out << ForTerminal(name + ": in Ordnung") << '\n';
-        for (const std::string& fault : faults)
+        for (const std::string& fault : findings.faults)
             out << ForTerminal("FEHLER: " + fault) << '\n';
-        faultCount += static_cast<int>(faults.size());
+        for (const std::string& note : findings.notes)
+            out << ForTerminal("HINWEIS: " + note) << '\n';
+        faultCount += static_cast<int>(findings.faults.size());
     }
     if (faultCount > 0) {
         err << ForTerminal(std::to_string(faultCount) + " Fehler gefunden") << '\n';

@@ -3,8 +3,10 @@
 // The commands of orvita-cli. Each takes its arguments (without the command
 // word), prints its result to out and problems to err, and returns the exit
 // status: 0 success (for check: the files are sound), 1 a failure or a fault
-// found, 2 wrong use. All texts are written as Windows-1252 and converted
-// for the terminal (ForTerminal).
+// found, 2 wrong use. What they print goes through CliOutput.h, so that no
+// byte from a file can drive the terminal. outputIsTerminal tells dump
+// whether its CSV goes to a screen (controls shown as escapes) or to a file
+// or pipe (the data exact).
 
 #include <ostream>
 #include <string>
@@ -20,12 +22,12 @@ inline constexpr int ExitUsage = 2;
 
 int RunInfo(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunDirectoryInfo(const std::string& directory, std::ostream& out, std::ostream& err);
-int RunDump(const Arguments& args, std::ostream& out, std::ostream& err);
+int RunDump(const Arguments& args, std::ostream& out, std::ostream& err, bool outputIsTerminal);
 int RunCheck(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunIndex(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunPack(const Arguments& args, std::ostream& out, std::ostream& err);
 
 // Dispatches argv[1..] to a command; --help and no arguments print the help.
-int RunCli(const Arguments& args, std::ostream& out, std::ostream& err);
+int RunCli(const Arguments& args, std::ostream& out, std::ostream& err, bool outputIsTerminal = false);
 
 } // namespace orvita::cli

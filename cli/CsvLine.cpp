@@ -2,11 +2,18 @@
 
 namespace orvita::cli {
 
-std::string CsvField(const std::string& utf8) {
-    if (utf8.find_first_of(",\"\r\n") == std::string::npos)
-        return utf8;
+namespace {
+bool startsAFormula(const std::string& value) {
+    return !value.empty() && std::string("=+-@\t\r").find(value.front()) != std::string::npos;
+}
+} // namespace
+
+std::string CsvField(const std::string& utf8, CsvValues values) {
+    const std::string value = values == CsvValues::FormulasDefused && startsAFormula(utf8) ? "'" + utf8 : utf8;
+    if (value.find_first_of(",\"\r\n") == std::string::npos)
+        return value;
     std::string quoted = "\"";
-    for (char c : utf8) {
+    for (char c : value) {
         if (c == '"')
             quoted += '"';
         quoted += c;
@@ -15,12 +22,12 @@ std::string CsvField(const std::string& utf8) {
     return quoted;
 }
 
-std::string CsvLine(const std::vector<std::string>& utf8Fields) {
+std::string CsvLine(const std::vector<std::string>& utf8Fields, CsvValues values) {
     std::string line;
     for (std::size_t i = 0; i < utf8Fields.size(); ++i) {
         if (i > 0)
             line += ',';
-        line += CsvField(utf8Fields[i]);
+        line += CsvField(utf8Fields[i], values);
     }
     line += "\r\n";
     return line;

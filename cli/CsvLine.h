@@ -3,13 +3,20 @@
 // One line of CSV (RFC 4180): fields separated by ',', a field quoted when it
 // holds a comma, a quote, CR or LF (memo texts hold line breaks), quotes
 // doubled inside; the line ends with CR LF.
+//
+// A spreadsheet takes a value beginning with '=', '+', '-' or '@' for a
+// formula, and some also after a leading TAB or CR. The data stays
+// exact by default; CsvValues::FormulasDefused puts a "'" before such a
+// value (one beginning with TAB or CR too) so that it is shown as text.
 
 #include <string>
 #include <vector>
 
 namespace orvita::cli {
 
-std::string CsvField(const std::string& utf8);
-std::string CsvLine(const std::vector<std::string>& utf8Fields);
+enum class CsvValues { Exact, FormulasDefused };
+
+std::string CsvField(const std::string& utf8, CsvValues values = CsvValues::Exact);
+std::string CsvLine(const std::vector<std::string>& utf8Fields, CsvValues values = CsvValues::Exact);
 
 } // namespace orvita::cli

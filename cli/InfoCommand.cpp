@@ -12,12 +12,15 @@ int RunInfo(const Arguments& args, std::ostream& out, std::ostream& err) {
         return RunDirectoryInfo(args[0], out, err);
     EngineMessagePrinter messages(err);
     int status = ExitOk;
-    auto table = OpenTableArgument(args, 1, "info TABELLE", err, status);
+    DataDirectoryLock lock;
+    auto table = OpenTableArgument(args, 1, "info TABELLE", Access::Read, lock, out, err, status);
     if (!table)
         return status;
     const auto& h = table->Header();
     char line[160];
-    std::string text = "Tabelle:          " + table->FileName() + "\n";
+    // The path is the file system's bytes; the rest is Windows-1252.
+    out << ForTerminal("Tabelle:          " + table->FileName()) << '\n';
+    std::string text;
     std::snprintf(line, sizeof line, "Version:          0x%02X (%s)\n", h[dbf::VersionOffset],
                   table->HasMemo() ? "mit Memodatei" : "ohne Memodatei");
     text += line;
@@ -39,7 +42,7 @@ int RunInfo(const Arguments& args, std::ostream& out, std::ostream& err) {
                       table->FieldType(n).c_str(), table->FieldLength(n), table->FieldDecimals(n));
         text += line;
     }
-    out << ForTerminal(text);
+    out << Say(text);
     table->Close();
     return messages.Count() == 0 ? ExitOk : ExitFailed;
 }

@@ -1,33 +1,17 @@
 #include "cli/CliOutput.h"
 #include "cli/Commands.h"
 #include "cli/OpenTable.h"
-#include "cli/TableArgument.h"
 #include "cli/TableIndexFiles.h"
 
 #include "engine/DbfIndex.h"
-#include "engine/PackCommit.h"
 
 namespace orvita::cli {
 
 int RunPack(const Arguments& args, std::ostream& out, std::ostream& err) {
     EngineMessagePrinter messages(err);
-    if (args.size() == 1) {
-        // Before the table is read: its files may be mid-way through a pack.
-        const TableLocation location = LocateTable(args[0]);
-        if (!location.baseName.empty()) {
-            const InterruptedPack earlier = FinishInterruptedPack(location.baseName);
-            if (earlier == InterruptedPack::Completed)
-                out << ForTerminal(location.dataFile + ": abgebrochenes Komprimieren zu Ende gef\xFChrt") << '\n';
-            if (earlier == InterruptedPack::Failed) {
-                err << ForTerminal(location.dataFile +
-                                   ": abgebrochenes Komprimieren l\xE4sst sich nicht abschlie\337en")
-                    << '\n';
-                return ExitFailed;
-            }
-        }
-    }
     int status = ExitOk;
-    auto table = OpenTableArgument(args, 1, "pack TABELLE", err, status);
+    DataDirectoryLock lock;
+    auto table = OpenTableArgument(args, 1, "pack TABELLE", Access::Write, lock, out, err, status);
     if (!table)
         return status;
     const std::int32_t before = table->RecordCount();
@@ -35,11 +19,12 @@ int RunPack(const Arguments& args, std::ostream& out, std::ostream& err) {
     table->Pack();
     if (messages.Count() > 0 || !table->IsOpen())
         return ExitFailed;
-    out << ForTerminal(table->FileName() + ": " + std::to_string(before - table->RecordCount()) +
-                       " gel\xF6schte Datens\xE4tze entfernt, " + std::to_string(table->RecordCount()) + " bleiben")
+    out << About(table->FileName(), std::to_string(before - table->RecordCount()) +
+                                        " gel\xF6schte Datens\xE4tze entfernt, " +
+                                        std::to_string(table->RecordCount()) + " bleiben")
         << '\n';
     if (before - table->RecordCount() != deleted) {
-        err << ForTerminal(table->FileName() + ": erwartet waren " + std::to_string(deleted) + " gel\xF6schte") << '\n';
+        err << About(table->FileName(), "erwartet waren " + std::to_string(deleted) + " gel\xF6schte") << '\n';
         return ExitFailed;
     }
     // Record numbers have changed: the field indexes beside the table would
@@ -48,7 +33,7 @@ int RunPack(const Arguments& args, std::ostream& out, std::ostream& err) {
         const std::string name = table->FieldName(index.field);
         table->BuildIndex(name, name);
         if (table->ControllingIndex() == nullptr) {
-            err << ForTerminal(index.path + " konnte nicht neu aufgebaut werden") << '\n';
+            err << ForTerminal(index.path + Utf8(" konnte nicht neu aufgebaut werden")) << '\n';
             return ExitFailed;
         }
         out << ForTerminal(table->ControllingIndex()->FileName() + " neu aufgebaut") << '\n';

@@ -11,27 +11,51 @@ const char* const Help = "orvita-cli - Tabellen eines ORVITA-Datenverzeichnisses
                          "  info TABELLE         Kopf, Felder, Zahl der Datens\xE4tze und der gel\xF6schten\n"
                          "  info VERZ            die drei Tabellen des Datenverzeichnisses mit ihren Zahlen\n"
                          "                       und die periodischen Termine mit ihrer Regel\n"
-                         "  dump TABELLE         alle nicht gel\xF6schten Datens\xE4tze als CSV (UTF-8) auf die\n"
+                         "  dump [--safe-csv] TABELLE\n"
+                         "                       alle nicht gel\xF6schten Datens\xE4tze als CSV (UTF-8) auf die\n"
                          "                       Standardausgabe, erste Zeile die Feldnamen, Memotexte\n"
                          "                       eingeschlossen, Datumsfelder als JJJJMMTT\n"
                          "  check VERZ|TABELLE   pr\374ft Tabelle, Memodatei und die Indexdateien ihrer Felder\n"
                          "                       (bei einem Verzeichnis alle Tabellen darin); Status 0 nur,\n"
-                         "                       wenn alles in Ordnung ist, sonst eine Meldung je Fehler\n"
+                         "                       wenn alles in Ordnung ist, sonst eine Meldung je Fehler.\n"
+                         "                       Ein Index, der hinter der Tabelle zur\374ckliegt, ist kein\n"
+                         "                       Fehler (HINWEIS): ORVITA baut ihn beim n\344chsten \326ffnen neu auf\n"
                          "  index TABELLE FELD   legt FELD.NDX neben der Tabelle an (Sortierung nach FELD)\n"
                          "  pack TABELLE         entfernt gel\xF6schte Datens\xE4tze und unbenutzte Memobl\366cke\n"
                          "                       und baut vorhandene Indexdateien der Felder neu auf\n"
                          "  --help               diese Hilfe\n"
                          "\n"
                          "TABELLE ist der Dateiname mit Verzeichnis, mit oder ohne .DBF, in beliebiger\n"
-                         "Gro\xDF-/Kleinschreibung. Ein abgebrochenes Komprimieren wird vor pack zu Ende\n"
-                         "gef\xFChrt; check meldet es.\n"
+                         "Gro\xDF-/Kleinschreibung.\n"
+                         "\n"
+                         "ORVITA und orvita-cli zugleich: Solange ORVITA ein Datenverzeichnis ge\366ffnet\n"
+                         "hat, verweigern index und pack ihre Arbeit (Status 1); info, dump und check\n"
+                         "arbeiten und sagen in einer Zeile, dass ORVITA die Daten ge\366ffnet hat.\n"
+                         "\n"
+                         "Abgebrochenes Komprimieren: pack f\xFChrt es vor seiner Arbeit zu Ende (ebenso\n"
+                         "der n\344chste Start von ORVITA); info, dump und check \344ndern nichts, lesen\n"
+                         "eine solche Tabelle nicht, sondern melden es (Status 1).\n"
+                         "\n"
+                         "Wie dump schreibt: Auf ein Terminal erscheinen Steuerzeichen aus den Daten\n"
+                         "(au\337er Zeilenumbruch und Tabulator) sowie DEL und die Bytes 0x81, 0x8D,\n"
+                         "0x8F, 0x90, 0x9D, die Windows-1252 nicht belegt, sichtbar als \\xNN (etwa\n"
+                         "\\x1B f\xFCr ESC). In eine Datei oder Pipe schreibt dump die Daten genau, nur\n"
+                         "jene f\xFCnf Bytes ebenfalls als \\xNN. Ein Memotext wird h\366chstens bis zum\n"
+                         "Ende der Memodatei und h\366chstens 16 MB weit gelesen; verweisen mehrere\n"
+                         "Datens\xE4tze auf denselben Memotext, steht er bei jedem.\n"
+                         "\n"
+                         "Tabellenkalkulationen f\xFChren Werte, die mit = + - @ beginnen, als Formel\n"
+                         "aus. dump l\xE4sst die Daten unver\xE4ndert; --safe-csv setzt vor solche Werte\n"
+                         "(und vor Werte, die mit Tabulator oder Wagenr\374cklauf beginnen) ein ', so\n"
+                         "dass sie als Text erscheinen.\n"
+                         "\n"
                          "Exit-Status: 0 erfolgreich, 1 Fehler gefunden oder Befehl gescheitert,\n"
                          "2 falscher Aufruf.\n";
 } // namespace
 
-int RunCli(const Arguments& args, std::ostream& out, std::ostream& err) {
+int RunCli(const Arguments& args, std::ostream& out, std::ostream& err, bool outputIsTerminal) {
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-        out << ForTerminal(Help);
+        out << Say(Help);
         return args.empty() ? ExitUsage : ExitOk;
     }
     const Arguments rest(args.begin() + 1, args.end());
@@ -39,14 +63,15 @@ int RunCli(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (command == "info")
         return RunInfo(rest, out, err);
     if (command == "dump")
-        return RunDump(rest, out, err);
+        return RunDump(rest, out, err, outputIsTerminal);
     if (command == "check")
         return RunCheck(rest, out, err);
     if (command == "index")
         return RunIndex(rest, out, err);
     if (command == "pack")
         return RunPack(rest, out, err);
-    err << ForTerminal("Unbekannter Befehl \"" + command + "\"; orvita-cli --help zeigt die Befehle.\n");
+    err << ForTerminal("Unbekannter Befehl \"" + EngineTextToUtf8(command) + "\"; orvita-cli --help zeigt die Befehle.")
+        << '\n';
     return ExitUsage;
 }
 

@@ -15,7 +15,7 @@ namespace orvita::cli {
 struct TableLocation {
     std::string baseName; // for DbfTable
     std::string dataFile; // the file as it is on disk
-    std::string problem;  // German text when the table cannot be used; then baseName is ""
+    std::string problem;  // German text (UTF-8) when the table cannot be used; then baseName is ""
 };
 
 TableLocation LocateTable(const std::string& argument);

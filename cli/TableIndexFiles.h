@@ -17,8 +17,19 @@ struct FieldIndexFile {
 
 std::vector<FieldIndexFile> ExistingFieldIndexes(const DbfTable& table);
 
+// What the walk over an index found, as UTF-8 texts naming the file.
+struct IndexFindings {
+    // The file itself is broken: not an index, keys out of order, a record
+    // entered twice (a page loop or a damaged page).
+    std::vector<std::string> faults;
+    // The index lags behind the table (records added or removed since it
+    // was built). ORVITA builds an order's index afresh whenever it opens
+    // the tables in that order or the order is chosen, so this is no damage.
+    std::vector<std::string> notes;
+};
+
 // Opens the index and walks it in key order: every entry must name a record
-// of the table, each record exactly once. Returns the faults as German texts.
-std::vector<std::string> CheckFieldIndex(const FieldIndexFile& index, std::int32_t recordCount);
+// of the table, each record exactly once, the keys in ascending order.
+IndexFindings CheckFieldIndex(const FieldIndexFile& index, std::int32_t recordCount);
 
 } // namespace orvita::cli

@@ -3,8 +3,11 @@
 
 #include <iostream>
 
+#include <unistd.h>
+
 #include "cli/Commands.h"
 
 int main(int argc, char** argv) {
-    return orvita::cli::RunCli(orvita::cli::Arguments(argv + 1, argv + argc), std::cout, std::cerr);
+    return orvita::cli::RunCli(orvita::cli::Arguments(argv + 1, argv + argc), std::cout, std::cerr,
+                               ::isatty(STDOUT_FILENO) == 1);
 }

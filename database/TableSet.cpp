@@ -3,11 +3,14 @@
 #include "database/AddressFields.h"
 #include "database/Categories.h"
 #include "database/DataDirectory.h"
+#include "database/DataDirectoryLock.h"
 #include "database/DataFiles.h"
 #include "database/PeriodicFile.h"
 #include "engine/CreateTable.h"
+#include "engine/EngineErrors.h"
 #include "engine/PackCommit.h"
 #include "platform/FileNames.h"
+#include "platform/UserInteraction.h"
 
 #include <memory>
 #include <sys/stat.h>
@@ -22,6 +25,8 @@ struct TableSetState {
     PeriodicCollection periodic;
     bool periodicLoaded = false;
     std::uint8_t addressSortOrder = 1;
+    DataDirectoryLock lock;
+    bool refusedInUse = false;
 };
 
 TableSetState& state() {
@@ -80,8 +85,20 @@ bool OpenDatabase() {
         SavePeriodicAppointments(s.periodic);
     s.periodic = PeriodicCollection();
     s.periodicLoaded = false;
+    s.lock.Release();
+    s.refusedInUse = false;
 
     const std::string directory = DataDirectory();
+    // Another program on these files would write past us (a pack replacing
+    // the files under our feet): open nothing, not even PERTERM.STM, which
+    // closing would write. A directory without tables gets no lock file.
+    if (TableExists(directory + AddressTableName) &&
+        s.lock.Acquire(directory, LockKind::Exclusive) == LockResult::HeldElsewhere) {
+        s.refusedInUse = true;
+        userInteraction().showMessage({DataDirectoryInUseText(directory) + "\r\nEs werden keine Daten ge\366ffnet.",
+                                       WarningCaption, MessageIcon::Stop, MessageButtons::Ok, nullptr});
+        return false;
+    }
     bool result = openTable(directory + AddressTableName, s.addresses);
     result = result && openTable(directory + CategoryTableName, s.categories);
     result = result && openTable(directory + AppointmentTableName, s.appointments);
@@ -108,7 +125,10 @@ void CloseDatabase() {
         SavePeriodicAppointments(s.periodic);
     s.periodic = PeriodicCollection();
     s.periodicLoaded = false;
+    s.lock.Release();
 }
+
+bool DatabaseRefusedInUse() { return state().refusedInUse; }
 
 void ReopenCategoryTable() {
     TableSetState& s = state();

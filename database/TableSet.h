@@ -27,7 +27,12 @@ PeriodicCollection& periodicAppointments();
 // stopping at the first that is missing or not a dBASE III table, and loads
 // PERTERM.STM in every case (a missing file gives an empty collection). True
 // when all three tables are open.
+//
+// The data directory's lock (DataDirectoryLock) is held from here until
+// CloseDatabase. When another process holds it, the user is told and nothing
+// is opened or loaded; DatabaseRefusedInUse then says so until the next open.
 bool OpenDatabase();
+bool DatabaseRefusedInUse();
 
 // Creates the three empty tables in the data directory (creating the
 // directory when needed); a table that exists is left untouched with the

@@ -118,7 +118,8 @@ void MainFrame::changeDataDirectory() {
         if (databaseOpen_)
             CloseDatabase();
         bool open = OpenDatabase();
-        if (!open &&
+        // A directory another program holds has data; it was said so already.
+        if (!open && !DatabaseRefusedInUse() &&
             messageBox(this, "In diesem Verzeichnis existieren keine passenden Daten!\r\nNeue Datenbank erzeugen?",
                        WarningCaption, MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes) {
             CreateDatabase();

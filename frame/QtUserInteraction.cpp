@@ -45,9 +45,12 @@ QMessageBox::StandardButtons qtButtons(MessageButtons buttons) {
 } // namespace
 
 std::unique_ptr<QMessageBox> QtUserInteraction::buildMessageBox(const MessageRequest& request, QWidget* owner) {
-    return std::make_unique<QMessageBox>(qtIcon(request.icon), uiText(request.caption),
-                                         uiText(request.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
-                                         qtButtons(request.buttons), owner);
+    auto box = std::make_unique<QMessageBox>(qtIcon(request.icon), uiText(request.caption),
+                                             uiText(request.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                                             qtButtons(request.buttons), owner);
+    // Texts carry field names, paths and table contents: never markup.
+    box->setTextFormat(Qt::PlainText);
+    return box;
 }
 
 MessageAnswer QtUserInteraction::answerFor(int button, MessageButtons buttons) {

@@ -5,16 +5,17 @@
 #include "frame/Messages.h"
 #include "frame/QtUserInteraction.h"
 #include "frame/Resources.h"
+#include "platform/Paths.h"
 #include "widgets/Look3D.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLibraryInfo>
-#include <QStandardPaths>
 #include <QTranslator>
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 namespace orvita {
 namespace {
@@ -28,18 +29,26 @@ std::array<int, 3> versionNumbers(const std::string& text) {
 } // namespace
 
 SingleInstance::SingleInstance(const QString& directory) {
-    QString place = directory;
-    if (place.isEmpty())
-        place = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (place.isEmpty())
-        place = QDir::tempPath();
-    QDir().mkpath(place);
-    path_ = QDir(place).filePath(QStringLiteral("orvita.lock"));
-    lock_ = std::make_unique<QLockFile>(path_);
-    // A lock left by a crashed instance is taken over: QLockFile sees that
-    // its process is gone.
-    lock_->setStaleLockTime(0);
-    acquired_ = lock_->tryLock(0);
+    std::vector<std::string> places;
+    if (!directory.isEmpty()) {
+        places.push_back(WithClosingSlash(directory.toStdString()));
+    } else {
+        // Only an absolute path counts, as the XDG rules ask; the session
+        // makes that directory, so it is never created here.
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        if (runtime && runtime[0] == '/' && IsPrivateDirectory(runtime))
+            places.push_back(WithClosingSlash(runtime));
+        places.push_back(configDirectory());
+    }
+    for (const std::string& place : places) {
+        if (!MakePrivateDirectory(place))
+            continue;
+        const std::string path = place + "orvita.lock";
+        path_ = QString::fromStdString(path);
+        acquired_ = lock_.Acquire(path, LockKind::Exclusive, 0600, true) == LockResult::Acquired;
+        return;
+    }
+    acquired_ = true;
 }
 
 bool QtRuntimeAccepted(const std::string& runtime, const std::string& build) {

@@ -3,7 +3,8 @@
 // What runs before the frame exists: the single-instance rule and the check
 // that the Qt libraries found at run time are the ones the program needs.
 
-#include <QLockFile>
+#include "platform/FileLock.h"
+
 #include <QString>
 
 #include <functional>
@@ -16,19 +17,27 @@ namespace orvita {
 
 class MainFrame;
 
-// Holds the program's lock file in the runtime directory for as long as it
-// lives; a second holder in another process (or another lock object on the
-// same file) fails while the first one runs.
+// Holds the program's lock (an advisory flock, dropped by the kernel when the
+// program ends however it ends) for as long as it lives; a second holder in
+// another process (or another lock object on the same file) fails while the
+// first one runs.
+//
+// The lock lives only in a directory no other user can write: the runtime
+// directory ($XDG_RUNTIME_DIR) when it is the user's own with mode 0700,
+// else the config directory (created 0700). A lock file another user owns is
+// not trusted and replaced. Without such a directory there is no lock
+// (lockFilePath() empty, acquired() true): a planted file must never keep
+// the program from starting, and the data directory has a lock of its own.
 class SingleInstance {
 public:
-    // directory empty: the user's runtime directory.
+    // directory empty: the places above; otherwise that one only.
     explicit SingleInstance(const QString& directory = QString());
     bool acquired() const { return acquired_; }
     QString lockFilePath() const { return path_; }
 
 private:
     QString path_;
-    std::unique_ptr<QLockFile> lock_;
+    FileLock lock_;
     bool acquired_ = false;
 };
 

@@ -136,6 +136,14 @@ void putByte(const std::string& file, std::size_t at, unsigned char value) {
     WriteBytes(file, b);
 }
 
+// Where entry n (from 1) of the NDX root page starts: root page number at
+// offset 0 of the header, entry size at offset 18, entries after 4 bytes.
+std::size_t rootEntry(const Bytes& ndx, int n) {
+    const std::size_t root = ndx[0] | ndx[1] << 8;
+    const std::size_t entrySize = ndx[18] | ndx[19] << 8;
+    return root * 512 + 4 + static_cast<std::size_t>(n - 1) * entrySize;
+}
+
 const Damage Damages[] = {
     {"VersionByteUnknown", [](const std::string& d) { putByte(d + "ADRESSEN.DBF", 0, 0x30); }, "keine dBase III Datei"},
     {"MemoFileMissing", [](const std::string& d) { std::filesystem::remove(d + "ADRESSEN.DBT"); }, "Memodatei"},
@@ -149,17 +157,22 @@ const Damage Damages[] = {
      "Memoblock 77"},
     {"RecordCountBeyondTheFile", [](const std::string& d) { putByte(d + "ADRESSEN.DBF", 4, 9); },
      "Kopf nennt 9 S\xC3\xA4tze, die Datei enth\xC3\xA4lt 3"},
-    {"IndexOlderThanTheTable",
+    {"IndexKeysOutOfOrder",
      [](const std::string& d) {
-         DbfTable t(d + "ADRESSEN");
-         t.Open();
-         t.SetOrder(6);
-         t.Close();
-         t.Open();
-         packtest::AppendRecords(t, {RecordSpec{{"4"}, "", false}});
-         t.Close();
+         // The root is the one leaf; its first key gets bytes above the second's.
+         Bytes b = ReadBytes<Bytes>(d + "NAME1.NDX");
+         const std::size_t firstKey = rootEntry(b, 1) + 8;
+         std::fill(b.begin() + firstKey, b.begin() + firstKey + 10, 'z');
+         WriteBytes(d + "NAME1.NDX", b);
      },
-     "NAME1.NDX: 3 Eintr\xC3\xA4ge f\xC3\xBCr 4 Datens\xC3\xA4tze"},
+     "NAME1.NDX: Schl\xC3\xBCssel nicht in Reihenfolge"},
+    {"IndexNamesARecordTwice",
+     [](const std::string& d) {
+         Bytes b = ReadBytes<Bytes>(d + "NAME1.NDX");
+         std::copy_n(b.begin() + rootEntry(b, 1) + 4, 4, b.begin() + rootEntry(b, 2) + 4);
+         WriteBytes(d + "NAME1.NDX", b);
+     },
+     "doppelt eingetragen"},
     {"IndexFileGarbage", [](const std::string& d) { WriteBytes(d + "NAME1.NDX", Bytes(100, 0xFF)); },
      "NAME1.NDX: ung\xC3\xBCltige Indexdatei"},
     {"PackInterruptedAfterItsCommit",
@@ -174,6 +187,7 @@ class CliCheckDamage : public CliTest, public ::testing::WithParamInterface<Dama
 
 TEST_P(CliCheckDamage, NamesTheFaultWithStatusOne) {
     MakeDatabase();
+    ASSERT_EQ(Run("index " + data + "ADRESSEN NAME1").status, 0);
     GetParam().apply(data);
     const Result r = Run("check " + data);
     EXPECT_EQ(r.status, 1) << r.out;
@@ -184,6 +198,43 @@ TEST_P(CliCheckDamage, NamesTheFaultWithStatusOne) {
 
 INSTANTIATE_TEST_SUITE_P(Damages, CliCheckDamage, ::testing::ValuesIn(Damages),
                          [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.label); });
+
+// ORVITA builds an order's index afresh whenever it is chosen, so an index
+// of the records as they were is no damage: a note, and status 0.
+TEST_F(CliTest, AnIndexLaggingBehindTheTableIsANoteNotAFault) {
+    MakeDatabase();
+    ASSERT_EQ(Run("index " + data + "ADRESSEN NAME1").status, 0);
+    ASSERT_EQ(Run("index " + data + "ADRESSEN NUMMER").status, 0);
+    {
+        DbfTable t(data + "ADRESSEN");
+        t.Open();
+        packtest::AppendRecords(t, {RecordSpec{{"4"}, "", false}});
+        t.Close();
+    }
+    const Result check = Run("check " + data);
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    EXPECT_EQ(check.out.find("FEHLER"), std::string::npos) << check.out;
+    for (const char* index : {"NAME1.NDX", "NUMMER.NDX"})
+        EXPECT_NE(check.out.find("HINWEIS: " + data + index +
+                                 ": 3 Eintr\xC3\xA4ge f\xC3\xBCr 4 Datens\xC3\xA4tze (veraltet, wird beim "
+                                 "n\xC3\xA4\x63hsten \xC3\x96\x66\x66nen neu aufgebaut)"),
+                  std::string::npos)
+            << check.out;
+    EXPECT_NE(check.out.find(data + "ADRESSEN.DBF: in Ordnung"), std::string::npos) << check.out;
+
+    // Fewer records than entries (a pack by another program) is the same lag.
+    ASSERT_EQ(Run("index " + data + "ADRESSEN NAME1").status, 0);
+    {
+        DbfTable t(data + "ADRESSEN");
+        t.Open();
+        t.Pack();
+        t.Close();
+    }
+    const Result afterPack = Run("check " + data);
+    EXPECT_EQ(afterPack.status, 0) << afterPack.out;
+    EXPECT_NE(afterPack.out.find("f\xC3\xBCr Datens\xC3\xA4tze, die es nicht mehr gibt"), std::string::npos)
+        << afterPack.out;
+}
 
 TEST_F(CliTest, PackFinishesAnInterruptedPackFirst) {
     MakeDatabase();

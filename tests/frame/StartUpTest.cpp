@@ -1,7 +1,14 @@
 // What runs before the frame: single instance and the Qt version check.
 
 #include "frame/StartUp.h"
+#include "platform/Paths.h"
 #include "tests/support/TemporaryDirectory.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QProcess>
 #include <QTest>
@@ -13,6 +20,9 @@ class StartUpTest : public QObject {
 private slots:
     void secondInstanceIsRefused();
     void lockOfAFinishedProgramIsTakenOver();
+    void lockLivesInARuntimeDirectoryOfTheUsersOwnElseTheConfigDirectory();
+    void aDirectoryOthersCanEnterHoldsNoLock();
+    void aPlantedLockFileOfAnotherOwnerIsNotTrusted();
     void qtRuntimeVersion_data();
     void qtRuntimeVersion();
     void versionMessageNamesTheVersionNeeded();
@@ -44,6 +54,84 @@ void StartUpTest::lockOfAFinishedProgramIsTakenOver() {
                         std::to_string(gonePid) + "\norvita\n" + QSysInfo::machineHostName().toStdString() + "\n");
     SingleInstance instance(place);
     QVERIFY(instance.acquired());
+}
+
+namespace {
+// Sets XDG_RUNTIME_DIR for a test and puts the old value back.
+class ScopedRuntimeDirectory {
+public:
+    explicit ScopedRuntimeDirectory(const std::string& value) : old_(qgetenv("XDG_RUNTIME_DIR")) {
+        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(value));
+    }
+    ~ScopedRuntimeDirectory() { qputenv("XDG_RUNTIME_DIR", old_); }
+
+private:
+    QByteArray old_;
+};
+} // namespace
+
+// A runtime directory others may enter (a misconfigured session, a shared
+// fallback) never holds the lock: a planted file there would block every
+// start.
+void StartUpTest::lockLivesInARuntimeDirectoryOfTheUsersOwnElseTheConfigDirectory() {
+    testing::TemporaryDirectory root;
+    const std::string runtime = root.path() + "runtime/";
+    const std::string config = root.path() + "config/";
+    QVERIFY(std::filesystem::create_directory(runtime));
+    ScopedConfigDirectory scopedConfig(config);
+    {
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+        ScopedRuntimeDirectory scopedRuntime(runtime);
+        SingleInstance instance;
+        QVERIFY(instance.acquired());
+        QCOMPARE(instance.lockFilePath(), QString::fromStdString(runtime + "orvita.lock"));
+    }
+    std::filesystem::remove(runtime + "orvita.lock");
+    for (const auto mode : {std::filesystem::perms::owner_all | std::filesystem::perms::others_all,
+                            std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                std::filesystem::perms::group_exec}) {
+        std::filesystem::permissions(runtime, mode);
+        ScopedRuntimeDirectory scopedRuntime(runtime);
+        SingleInstance instance;
+        QVERIFY(instance.acquired());
+        QCOMPARE(instance.lockFilePath(), QString::fromStdString(config + "orvita.lock"));
+        QVERIFY(!std::filesystem::exists(runtime + "orvita.lock"));
+        // The config directory was made for it, private.
+        QCOMPARE(std::filesystem::status(config).permissions() & std::filesystem::perms::all,
+                 std::filesystem::perms::owner_all);
+        SingleInstance second;
+        QVERIFY(!second.acquired());
+    }
+}
+
+void StartUpTest::aDirectoryOthersCanEnterHoldsNoLock() {
+    testing::TemporaryDirectory directory;
+    std::filesystem::permissions(directory.path(),
+                                 std::filesystem::perms::owner_all | std::filesystem::perms::others_all);
+    testing::WriteBytes(directory.path() + "orvita.lock", "");
+    SingleInstance instance(QString::fromStdString(directory.path()));
+    QVERIFY(instance.lockFilePath().isEmpty());
+    // Nothing planted there keeps the program from starting.
+    QVERIFY(instance.acquired());
+}
+
+void StartUpTest::aPlantedLockFileOfAnotherOwnerIsNotTrusted() {
+    if (::geteuid() != 0)
+        QSKIP("giving a file to another owner needs root; this test runs as another user");
+    testing::TemporaryDirectory directory;
+    const std::string planted = directory.path() + "orvita.lock";
+    testing::WriteBytes(planted, "");
+    QCOMPARE(::chown(planted.c_str(), 65534, 65534), 0);
+    // Held by its owner's process, as a planted lock would be.
+    const int held = ::open(planted.c_str(), O_RDONLY);
+    QVERIFY(held >= 0);
+    QCOMPARE(::flock(held, LOCK_EX), 0);
+    SingleInstance instance(QString::fromStdString(directory.path()));
+    QVERIFY(instance.acquired());
+    struct stat st {};
+    QCOMPARE(::stat(planted.c_str(), &st), 0);
+    QCOMPARE(st.st_uid, ::geteuid());
+    ::close(held);
 }
 
 void StartUpTest::qtRuntimeVersion_data() {

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTest>
 
@@ -21,6 +22,7 @@ private slots:
     void messageBoxes_data();
     void messageBoxes();
     void escapeGivesTheSafeAnswer();
+    void markupInATextIsShownAsTyped();
 };
 
 void UserInteractionTest::messageBoxes_data() {
@@ -62,6 +64,22 @@ void UserInteractionTest::escapeGivesTheSafeAnswer() {
     QCOMPARE(QtUserInteraction::answerFor(QMessageBox::Escape, MessageButtons::YesNo), MessageAnswer::No);
     QCOMPARE(QtUserInteraction::answerFor(QMessageBox::Cancel, MessageButtons::YesNoCancel), MessageAnswer::Cancel);
     QCOMPARE(QtUserInteraction::answerFor(QMessageBox::Escape, MessageButtons::Ok), MessageAnswer::Ok);
+}
+
+// Engine messages carry field names and paths from the files: markup in
+// them must reach the user as the characters it is made of.
+void UserInteractionTest::markupInATextIsShownAsTyped() {
+    MessageRequest request{"Feld <h1><u>XY</u></h1> & <b>fett</b>", "<i>Titel</i>", MessageIcon::Stop,
+                           MessageButtons::Ok, nullptr};
+    const auto box = QtUserInteraction::buildMessageBox(request, nullptr);
+    QCOMPARE(box->textFormat(), Qt::PlainText);
+    QLabel* shown = nullptr;
+    for (QLabel* label : box->findChildren<QLabel*>())
+        if (label->text() == box->text())
+            shown = label;
+    QVERIFY(shown);
+    QCOMPARE(shown->textFormat(), Qt::PlainText);
+    QCOMPARE(box->windowTitle(), QStringLiteral("<i>Titel</i>"));
 }
 
 QTEST_MAIN(UserInteractionTest)
