@@ -17,7 +17,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: orvita-dist-data DIRECTORY\n");
         return 2;
     }
-    const std::string directory = orvita::WithClosingSlash(argv[1]);
+    // The settings hold an absolute data directory, as the program's own do.
+    const std::string directory =
+        orvita::WithClosingSlash(std::filesystem::absolute(argv[1]).lexically_normal().string());
     // The table set finds its directory through the settings; a scratch
     // config directory keeps the user's own settings out of it.
     std::string scratch = (std::filesystem::temp_directory_path() / "orvita-dist-XXXXXX").string();
@@ -30,8 +32,9 @@ int main(int argc, char** argv) {
         const orvita::ScopedConfigDirectory config(scratch);
         orvita::SettingsFile::writeString("OPTIONEN", "DATENPFAD", directory);
         orvita::CreateDatabase();
-        ok = orvita::TableExists(orvita::AddressTableName) && orvita::TableExists(orvita::CategoryTableName) &&
-             orvita::TableExists(orvita::AppointmentTableName);
+        ok = orvita::TableExists(directory + orvita::AddressTableName) &&
+             orvita::TableExists(directory + orvita::CategoryTableName) &&
+             orvita::TableExists(directory + orvita::AppointmentTableName);
     }
     std::error_code ignored;
     std::filesystem::remove_all(scratch, ignored);
