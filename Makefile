@@ -6,8 +6,9 @@ GEN     := -G Ninja
 RELEASE := build/release
 TESTB   := build/test
 FUZZB   := build/fuzz
+DIST    := build/dist
 
-.PHONY: all deps build run test test-build fuzz bench format format-check clean
+.PHONY: all deps build run dist test test-build fuzz bench format format-check clean
 
 all: build
 
@@ -23,6 +24,11 @@ build: deps $(RELEASE)/build.ninja
 run: build
 	@if [ -x $(RELEASE)/orvita ]; then exec $(RELEASE)/orvita; \
 	else echo "orvita: build/release/orvita was not built."; exit 1; fi
+
+# The distribution directory the installer runs from: programs, SETUP.INI,
+# default settings, empty tables, manual and icon.
+dist: build
+	./scripts/make-dist.sh $(RELEASE) $(DIST)
 
 # The test build runs under AddressSanitizer and UndefinedBehaviorSanitizer.
 $(TESTB)/build.ninja: | deps

@@ -92,22 +92,42 @@ std::string settingsFilePath() { return configDirectory() + std::string(fileName
 
 std::string numberedKey(std::string_view prefix, int number) { return std::string(prefix) + std::to_string(number); }
 
-std::string readString(std::string_view section, std::string_view key, std::string_view defaultText,
-                       std::size_t bufferSize) {
-    std::string text = settings().read(section, key).value_or(std::string(defaultText));
+std::string readString(const ProfileFile& file, std::string_view section, std::string_view key,
+                       std::string_view defaultText, std::size_t bufferSize) {
+    std::string text = file.read(section, key).value_or(std::string(defaultText));
     const std::size_t limit = bufferSize == 0 ? 0 : bufferSize - 1;
     if (text.size() > limit)
         text.resize(limit);
     return text;
 }
 
+bool writeString(const ProfileFile& file, std::string_view section, std::string_view key, std::string_view text) {
+    return file.write(section, key, text);
+}
+
+std::int16_t readInt(const ProfileFile& file, std::string_view section, std::string_view key,
+                     std::int16_t defaultValue) {
+    const std::optional<std::string> text = file.read(section, key);
+    return text ? leadingNumber(*text) : defaultValue;
+}
+
+std::int32_t readLong(const ProfileFile& file, std::string_view section, std::string_view key,
+                      std::int32_t defaultValue) {
+    const std::string text = readString(file, section, key, std::to_string(defaultValue), longFetchLimit + 1);
+    return wholeNumber(text).value_or(0);
+}
+
+std::string readString(std::string_view section, std::string_view key, std::string_view defaultText,
+                       std::size_t bufferSize) {
+    return readString(settings(), section, key, defaultText, bufferSize);
+}
+
 bool writeString(std::string_view section, std::string_view key, std::string_view text) {
-    return settings().write(section, key, text);
+    return writeString(settings(), section, key, text);
 }
 
 std::int16_t readInt(std::string_view section, std::string_view key, std::int16_t defaultValue) {
-    const std::optional<std::string> text = settings().read(section, key);
-    return text ? leadingNumber(*text) : defaultValue;
+    return readInt(settings(), section, key, defaultValue);
 }
 
 bool writeInt(std::string_view section, std::string_view key, std::int16_t value) {
@@ -123,8 +143,7 @@ bool writeBool(std::string_view section, std::string_view key, bool value) {
 }
 
 std::int32_t readLong(std::string_view section, std::string_view key, std::int32_t defaultValue) {
-    const std::string text = readString(section, key, std::to_string(defaultValue), longFetchLimit + 1);
-    return wholeNumber(text).value_or(0);
+    return readLong(settings(), section, key, defaultValue);
 }
 
 bool writeLong(std::string_view section, std::string_view key, std::int32_t value) {

@@ -33,6 +33,8 @@
 // Writes return the platform's success flag. The program does not act on it:
 // when the file cannot be written it goes on with its values in memory.
 
+#include "platform/ProfileFile.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -111,6 +113,17 @@ void readFont(std::string_view section, LOGFONT& font);
 // Writes the thirteen numbers (8-bit fields unsigned, so 255 stays 255) in
 // record order, then the face name cut to lfFaceNameLimit characters.
 bool writeFont(std::string_view section, const LOGFONT& font);
+
+// The string, integer and long reads over another profile file with the same
+// encodings: the installer reads its own description file with them, and
+// writes the data directory into the settings file it names.
+std::string readString(const ProfileFile& file, std::string_view section, std::string_view key,
+                       std::string_view defaultText, std::size_t bufferSize);
+bool writeString(const ProfileFile& file, std::string_view section, std::string_view key, std::string_view text);
+std::int16_t readInt(const ProfileFile& file, std::string_view section, std::string_view key,
+                     std::int16_t defaultValue);
+std::int32_t readLong(const ProfileFile& file, std::string_view section, std::string_view key,
+                      std::int32_t defaultValue);
 
 // The heading font of appointment printing (never stored): 20 units,
 // weight 700, "Arial Fett", output precision 3, clip precision 2, pitch and

@@ -1,0 +1,90 @@
+#include "setup/GroupCommands.h"
+
+namespace orvita::setup {
+namespace {
+
+bool needsQuotes(std::string_view argument) {
+    return argument.find_first_of(",()[]") != std::string_view::npos || argument.empty() || argument.front() == ' ' ||
+           argument.back() == ' ';
+}
+
+std::optional<std::string> argumentText(std::string_view argument) {
+    for (const char c : argument)
+        if (c == '"' || static_cast<unsigned char>(c) < 0x20)
+            return std::nullopt;
+    if (needsQuotes(argument))
+        return "\"" + std::string(argument) + "\"";
+    return std::string(argument);
+}
+
+std::optional<std::string> command(std::string_view name, std::string_view argument) {
+    const std::optional<std::string> text = argumentText(argument);
+    if (!text)
+        return std::nullopt;
+    return "[" + std::string(name) + "(" + *text + ")]";
+}
+
+} // namespace
+
+std::optional<std::string> BuildGroupCommandText(std::string_view group, const std::vector<std::string>& itemPaths) {
+    std::optional<std::string> text = command("CreateGroup", group);
+    if (!text)
+        return std::nullopt;
+    for (const std::string& path : itemPaths) {
+        const std::optional<std::string> item = command("AddItem", path);
+        if (!item)
+            return std::nullopt;
+        *text += *item;
+    }
+    return text;
+}
+
+std::optional<std::vector<GroupCommand>> ParseGroupCommandText(std::string_view text) {
+    std::vector<GroupCommand> commands;
+    std::size_t i = 0;
+    const auto skipBlanks = [&] {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n'))
+            ++i;
+    };
+    for (skipBlanks(); i < text.size(); skipBlanks()) {
+        if (text[i++] != '[')
+            return std::nullopt;
+        GroupCommand c;
+        while (i < text.size() && text[i] != '(' && text[i] != ']')
+            c.name += text[i++];
+        if (c.name.empty() || i >= text.size())
+            return std::nullopt;
+        if (text[i] == '(') {
+            ++i;
+            for (;;) {
+                std::string argument;
+                if (i < text.size() && text[i] == '"') {
+                    const std::size_t close = text.find('"', i + 1);
+                    if (close == std::string_view::npos)
+                        return std::nullopt;
+                    argument = std::string(text.substr(i + 1, close - i - 1));
+                    i = close + 1;
+                } else {
+                    while (i < text.size() && text[i] != ',' && text[i] != ')')
+                        argument += text[i++];
+                }
+                c.arguments.push_back(std::move(argument));
+                if (i >= text.size())
+                    return std::nullopt;
+                if (text[i] == ')')
+                    break;
+                if (text[i] != ',')
+                    return std::nullopt;
+                ++i;
+            }
+            ++i;
+        }
+        if (i >= text.size() || text[i] != ']')
+            return std::nullopt;
+        ++i;
+        commands.push_back(std::move(c));
+    }
+    return commands;
+}
+
+} // namespace orvita::setup

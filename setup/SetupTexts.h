@@ -1,0 +1,39 @@
+#pragma once
+
+// The installer's own texts (Windows-1252), in one place so the window, the
+// installation steps and the tests use the same bytes.
+
+namespace orvita::setup {
+
+inline constexpr const char* WindowCaption = "ORVITA V2.0 SETUP";
+inline constexpr const char* DirectoryDialogCaption = "PROGRAMMVERZEICHNIS AUSW\xC4HLEN";
+
+inline constexpr const char* CaptionWarning = "Warnung!";
+inline constexpr const char* CaptionMessage = "Nachricht!";
+inline constexpr const char* CaptionError = "Fehler!";
+inline constexpr const char* CaptionMissingFile = "Fehlende Datei!";
+
+inline constexpr const char* RefusedIntoDistribution = "Programm kann nicht ins Installationsverzeichnis\r\n"
+                                                       "installiert werden!";
+inline constexpr const char* BadProgramDirectoryName = "Der Name des Programmverzeichnisses darf weder \"/\" "
+                                                       "enthalten\r\nnoch \".\" oder \"..\" sein!";
+inline constexpr const char* AskCreateGroups = "Programm-Manager Gruppen erstellen?";
+inline constexpr const char* NoMenuPartner = "Keine DDE-Verbindung zum Program-Manager m\xF6glich!";
+inline constexpr const char* InstallationComplete = "Installation komplett!";
+inline constexpr const char* InstallationIncomplete = "Installation nicht komplett abgeschlossen!";
+
+// "Datei" + path + "existiert bereits!" + "Überschreiben?", each part two line breaks apart.
+inline constexpr const char* OverwriteBefore = "Datei\r\n\r\n";
+inline constexpr const char* OverwriteAfter = "\r\n\r\nexistiert bereits!\r\n\r\n\334berschreiben?";
+
+// Failures the old installer kept quiet about; here the user hears of them.
+inline constexpr const char* DirectoryFailedBefore = "Das Verzeichnis\r\n\r\n";
+inline constexpr const char* DirectoryFailedAfter = "\r\n\r\nkann nicht angelegt werden!";
+inline constexpr const char* CopyFailedBefore = "Die Datei\r\n\r\n";
+inline constexpr const char* CopyFailedAfter = "\r\n\r\nkann nicht geschrieben werden!";
+inline constexpr const char* BadSettingsFileName = "Der Name der Einstellungsdatei ist kein einfacher Dateiname:";
+inline constexpr const char* SettingsWriteFailed = "Der Datenpfad kann nicht eingetragen werden in";
+inline constexpr const char* DataPathTooLong = "Der Datenpfad ist zu lang (h\xF6"
+                                               "chstens 139 Zeichen):";
+
+} // namespace orvita::setup
