@@ -232,7 +232,11 @@ bool AddressListWindow::handleCommand(int command) {
     case Command::Show:
     case Command::GoToCurrent: showInEntryWindow(listView_->highlightedNumber()); return true;
     case Command::New: showInEntryWindow(-1); return true;
-    case Command::Dial: sendToFrame(Command::OpenDialDialog); return true;
+    case Command::Dial:
+        sendToFrame(Command::OpenDialDialog);
+        if (const std::int32_t number = listView_->highlightedNumber(); number > 0)
+            sendToFrame(Command::HandOverAddress, number);
+        return true;
     case Command::NewCategory: EditCategories(this); return true;
     case Command::Copy: {
         WaitCursor wait;

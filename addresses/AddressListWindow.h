@@ -12,7 +12,8 @@
 // categories), RereadRecords (re-read). Query and MailMerge go on to the
 // frame, and so do OpenAddressWindow for OpenAddressWindow, New, Show and
 // GoToCurrent (the address then handed to the entry window), and
-// OpenDialDialog for Dial (the frame opens that dialog once it exists).
+// OpenDialDialog for Dial, followed by the highlighted number handed over
+// (Command::HandOverAddress) to the dial dialog.
 // Copy copies the highlighted address; Print and Envelope are taken but do
 // nothing until the envelope dialog exists.
 //

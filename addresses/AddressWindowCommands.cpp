@@ -65,8 +65,10 @@ bool AddressWindow::handleCommand(int command) {
             save();
         return true;
     case Command::Dial:
-        // The dial dialog takes the number once it is part of the program.
+        // A new address has no number the dial dialog could find.
         sendToFrame(Command::OpenDialDialog);
+        if (!isNew_)
+            sendToFrame(Command::HandOverAddress, record_.Nummer);
         return true;
     case Command::NewCategory: EditCategories(this); return true;
     case Command::Show:

@@ -1,11 +1,15 @@
 #include "app/Features.h"
 
 #include "addresses/AddressBook.h"
+#include "dialing/Dialing.h"
 
 namespace orvita {
 
-// The appointments, exchange, printing and dialing features join here as
-// they are built.
-void RegisterFeatures(MainFrame& frame) { RegisterAddressBook(frame); }
+// The appointments, exchange and printing features join here as they are
+// built.
+void RegisterFeatures(MainFrame& frame) {
+    RegisterAddressBook(frame);
+    RegisterDialing(frame);
+}
 
 } // namespace orvita

@@ -77,6 +77,9 @@ inline constexpr int BankDetails = 680;
 // Internal commands the address windows send through the frame.
 inline constexpr int RefreshCategories = 705;
 inline constexpr int RereadRecords = 711;
+// An address number handed to the dial dialog, which fills in that
+// address's names and first telephone number.
+inline constexpr int HandOverAddress = 567;
 
 // Message to the frame: the bar settings have changed.
 inline constexpr int BarSettingsChanged = 2025;

@@ -26,6 +26,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -49,6 +50,7 @@ class MainFrame : public QMainWindow {
 public:
     using ChildFactory = std::function<MdiChild*()>;
     using CommandHandler = std::function<void()>;
+    using NumberCommandHandler = std::function<void(std::int32_t)>;
 
     explicit MainFrame(QWidget* parent = nullptr);
     ~MainFrame() override;
@@ -78,6 +80,11 @@ public:
     // (menu, bar, sent): typically the feature's settings dialogs. The frame
     // names no feature; each registers its commands alongside its windows.
     void setCommandHandler(int command, CommandHandler handler);
+    // A command that carries a number (an address number handed to a
+    // feature's modeless dialog): sendCommand(command, number) calls the
+    // handler registered for it, and does nothing without one.
+    void setNumberCommandHandler(int command, NumberCommandHandler handler);
+    void sendCommand(int command, std::int32_t number);
     // The window of that kind, nullptr while it does not exist.
     MdiChild* childWindow(ChildKind kind) const;
     MdiChild* activeChild() const;
@@ -168,6 +175,7 @@ private:
     std::map<int, QAction*> actions_;
     std::map<ChildKind, ChildFactory> factories_;
     std::map<int, CommandHandler> commandHandlers_;
+    std::map<int, NumberCommandHandler> numberCommandHandlers_;
     QPointer<MdiChild> children_[ChildKindCount];
 
     bool databaseOpen_ = false;

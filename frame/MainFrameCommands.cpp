@@ -120,6 +120,16 @@ void MainFrame::setCommandHandler(int command, CommandHandler handler) {
     commandHandlers_[command] = std::move(handler);
 }
 
+void MainFrame::setNumberCommandHandler(int command, NumberCommandHandler handler) {
+    numberCommandHandlers_[command] = std::move(handler);
+}
+
+void MainFrame::sendCommand(int command, std::int32_t number) {
+    const auto handler = numberCommandHandlers_.find(command);
+    if (handler != numberCommandHandlers_.end() && handler->second)
+        handler->second(number);
+}
+
 bool MainFrame::requireOpenDatabase() {
     if (!databaseOpen_)
         warn(this, "Zuerst die Datenbank anlegen!");

@@ -19,6 +19,11 @@ void MdiChild::sendToFrame(int command) const {
         frame->sendCommand(command);
 }
 
+void MdiChild::sendToFrame(int command, std::int32_t number) const {
+    if (MainFrame* frame = MainFrame::instance())
+        frame->sendCommand(command, number);
+}
+
 void MdiChild::postToFrame(int command) const {
     if (MainFrame* frame = MainFrame::instance())
         frame->postCommand(command);

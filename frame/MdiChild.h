@@ -29,6 +29,8 @@
 
 #include <QWidget>
 
+#include <cstdint>
+
 namespace orvita {
 
 class MainFrame;
@@ -52,6 +54,9 @@ protected:
     // A command for the frame, carried out now or from the event loop;
     // nothing happens while there is no frame.
     void sendToFrame(int command) const;
+    // A command with a number, for the handler a feature registered
+    // (MainFrame::setNumberCommandHandler).
+    void sendToFrame(int command, std::int32_t number) const;
     void postToFrame(int command) const;
 
 private:

@@ -118,6 +118,10 @@ bool QtUserInteraction::openDocument(const std::string& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(pathText(path)));
 }
 
+bool QtUserInteraction::openUrl(const std::string& url) {
+    return QDesktopServices::openUrl(QUrl(QString::fromLatin1(url), QUrl::StrictMode));
+}
+
 void QtUserInteraction::beep() { QApplication::beep(); }
 
 } // namespace orvita

@@ -2,7 +2,7 @@
 
 // The real user-interaction seam: Qt message boxes (German button texts come
 // from the translator main loads), the "DIRDLG" directory chooser, Qt's file
-// and font dialogs, the desktop's document opening and the beep.
+// and font dialogs, the desktop's opening of documents and URLs and the beep.
 
 #include "platform/UserInteraction.h"
 
@@ -23,6 +23,7 @@ public:
                                void* owner) override;
     bool chooseFont(FontChoice& font, void* owner) override;
     bool openDocument(const std::string& path) override;
+    bool openUrl(const std::string& url) override;
     void beep() override;
 
     // The box showMessage runs: caption, text (CR LF as line breaks), icon

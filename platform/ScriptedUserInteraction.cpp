@@ -33,6 +33,7 @@ void ScriptedUserInteraction::clear() {
     files_.clear();
     messages_.clear();
     documents_.clear();
+    urls_.clear();
     beeps_ = 0;
     directoryRequests_ = 0;
 }
@@ -63,6 +64,11 @@ bool ScriptedUserInteraction::chooseFont(FontChoice&, void*) { return false; }
 
 bool ScriptedUserInteraction::openDocument(const std::string& path) {
     documents_.push_back(path);
+    return true;
+}
+
+bool ScriptedUserInteraction::openUrl(const std::string& url) {
+    urls_.push_back(url);
     return true;
 }
 

@@ -29,6 +29,7 @@ public:
 
     const std::vector<MessageRequest>& messages() const { return messages_; }
     const std::vector<std::string>& openedDocuments() const { return documents_; }
+    const std::vector<std::string>& openedUrls() const { return urls_; }
     int beeps() const { return beeps_; }
     int directoryRequests() const { return directoryRequests_; }
     void clear();
@@ -41,6 +42,7 @@ public:
                                void* owner) override;
     bool chooseFont(FontChoice& font, void* owner) override;
     bool openDocument(const std::string& path) override;
+    bool openUrl(const std::string& url) override;
     void beep() override { ++beeps_; }
 
 private:
@@ -50,6 +52,7 @@ private:
     std::deque<std::string> files_;
     std::vector<MessageRequest> messages_;
     std::vector<std::string> documents_;
+    std::vector<std::string> urls_;
     int beeps_ = 0;
     int directoryRequests_ = 0;
 };

@@ -27,6 +27,7 @@ public:
     }
     bool chooseFont(FontChoice&, void*) override { return false; }
     bool openDocument(const std::string&) override { return false; }
+    bool openUrl(const std::string&) override { return false; }
     void beep() override {}
 };
 

@@ -3,7 +3,8 @@
 // The user-interaction seam: everything the program asks of the user outside
 // its own windows goes through the installed UserInteraction — message boxes
 // with their answers, the directory, file and font choosers, opening a
-// document with its associated program, and the beep. The program's main
+// document with its associated program or a URL with the desktop's handler,
+// and the beep. The program's main
 // installs the real one (frame/QtUserInteraction.h); tests install a
 // ScriptedUserInteraction that records what was asked and gives scripted
 // answers, so no test ever waits on a modal dialog.
@@ -57,6 +58,9 @@ public:
 
     // Opens the document with the program the desktop associates with it.
     virtual bool openDocument(const std::string& path) = 0;
+    // Hands a URL (such as "tel:+492211234") to the desktop's handler for its
+    // scheme; the caller builds it from checked parts only.
+    virtual bool openUrl(const std::string& url) = 0;
     virtual void beep() = 0;
 };
 

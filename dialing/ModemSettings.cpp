@@ -1,0 +1,53 @@
+#include "dialing/ModemSettings.h"
+
+#include "dialing/DialString.h"
+#include "util/SettingsFile.h"
+
+#include <array>
+
+namespace orvita {
+namespace {
+
+constexpr std::string_view Section = "MODEM";
+
+constexpr std::array<std::string_view, ModemPortChoices> PortNames = {
+    "KEINE", "COM1", "COM2", "COM3", "COM4", "Telefonprogramm",
+};
+
+// A path of the file system's usual length limit.
+constexpr std::size_t DevicePathBuffer = 4096;
+
+} // namespace
+
+ModemSettings ReadModemSettings() {
+    ModemSettings settings;
+    settings.port = ReadModemPort();
+    settings.dialPrefix = ReadDialPrefix();
+    settings.initString = SettingsFile::readString(Section, "INITSTRING", settings.initString, InitStringLimit + 1);
+    return settings;
+}
+
+void WriteModemSettings(const ModemSettings& settings) {
+    SettingsFile::writeInt(Section, "COMPORT", static_cast<std::int16_t>(settings.port));
+    SettingsFile::writeString(Section, "Waehlverfahren", settings.dialPrefix);
+    SettingsFile::writeString(Section, "INITSTRING", settings.initString.substr(0, InitStringLimit));
+}
+
+std::string ReadDialPrefix() { return SettingsFile::readString(Section, "Waehlverfahren", PulseDialing, 20); }
+
+int ReadModemPort() { return SettingsFile::readInt(Section, "COMPORT", NoModemPort); }
+
+std::string_view ModemPortName(int port) {
+    if (port < 0 || port >= ModemPortChoices)
+        return {};
+    return PortNames[static_cast<std::size_t>(port)];
+}
+
+std::string ModemDevicePath(int port) {
+    if (port < FirstComPort || port > LastComPort)
+        return {};
+    const std::string fallback = "/dev/ttyS" + std::to_string(port - 1);
+    return SettingsFile::readString(Section, SettingsFile::numberedKey("COM", port), fallback, DevicePathBuffer);
+}
+
+} // namespace orvita

@@ -1,0 +1,482 @@
+// The dial dialog and the modem settings dialog on a real pseudo-terminal
+// as the modem: what arrives on the line for dial, redial and hang-up, the
+// line settings, the speed-dial list, the refusals, the telephone program's
+// URL, and every way of closing. Pictures of both dialogs are written to
+// the build directory.
+
+#include "dialing/DialDialog.h"
+#include "dialing/ModemDialog.h"
+#include "frame/DialogRunner.h"
+#include "tests/dialing/PseudoModem.h"
+#include "tests/support/TestEnvironment.h"
+#include "util/SettingsFile.h"
+#include "widgets/ControlId.h"
+#include "widgets/Look3D.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace orvita;
+using namespace orvita::testing;
+
+namespace {
+
+QLineEdit* edit(const QWidget& dialog, int id) { return findControl<QLineEdit>(dialog, id); }
+QPushButton* button(const QWidget& dialog, int id) { return findControl<QPushButton>(dialog, id); }
+QComboBox* speedDialList(const QWidget& dialog) { return findControl<QComboBox>(dialog, 110); }
+
+void type(DialDialog& dialog, const QString& name, const QString& number) {
+    edit(dialog, 101)->setText(name);
+    edit(dialog, 106)->setText(number);
+}
+
+// A choice in the drop-down list as the user makes it.
+void choose(DialDialog& dialog, int index) {
+    QComboBox* list = speedDialList(dialog);
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+}
+
+QStringList entries(const QComboBox& list) {
+    QStringList texts;
+    for (int i = 0; i < list.count(); ++i)
+        texts << list.itemText(i);
+    return texts;
+}
+
+void storeSpeedDial(const std::vector<std::string>& entries) {
+    SettingsFile::writeInt("KURZWAHL", "FELD", static_cast<std::int16_t>(entries.size()));
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        SettingsFile::writeIndexedString("KURZWAHL", "FELD", static_cast<int>(i), entries[i]);
+}
+
+const QString Dial = QStringLiteral("&W\u00e4hlen");
+const QString Redial = QStringLiteral("&Wahlwiederholung");
+
+} // namespace
+
+class DialDialogTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { ApplyLook(*qApp); }
+    void init() { env_ = std::make_unique<TestEnvironment>(); }
+    void cleanup() { env_.reset(); }
+
+    void dialSendsThePrefixAndTheDigits_data();
+    void dialSendsThePrefixAndTheDigits();
+    void lineRunsAt1200EightNoneOne();
+    void redialHangsUpClosesAndDialsAgain();
+    void speedDialChoiceWhileDialingHangsUpFirst();
+    void dialRemembersNewNamesOnly();
+    void portOutsideTheModemsIsRefused_data();
+    void portOutsideTheModemsIsRefused();
+    void missingDeviceSendsNothingAndSaysNothing();
+    void deviceTheUserMayNotOpenIsExplained();
+    void telephoneProgramGetsATelUrl();
+    void closingHangsUpAndSavesTheList_data();
+    void closingHangsUpAndSavesTheList();
+    void modemDialogShowsAndStoresTheSettings_data();
+    void modemDialogShowsAndStoresTheSettings();
+    void modemDialogCancelledWritesNothing();
+    void picturesOfBothDialogs();
+
+private:
+    std::unique_ptr<TestEnvironment> env_;
+};
+
+void DialDialogTest::dialSendsThePrefixAndTheDigits_data() {
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("sent");
+    QTest::newRow("tone, slashes, hyphens and blanks dropped") << "ATDT"
+                                                               << "0221 / 12-34 56" << QByteArray("ATDT0221123456\r\n");
+    QTest::newRow("pulse") << "ATDP"
+                           << "(0711) 55 66" << QByteArray("ATDP07115566\r\n");
+    QTest::newRow("no prefix stored dials by pulse") << ""
+                                                     << "0711" << QByteArray("ATDP0711\r\n");
+    QTest::newRow("no digits: the prefix alone") << "ATDT"
+                                                 << "unbekannt" << QByteArray("ATDT\r\n");
+}
+
+void DialDialogTest::dialSendsThePrefixAndTheDigits() {
+    QFETCH(QString, prefix);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, sent);
+    PseudoModem modem;
+    modem.connectAs(2);
+    if (!prefix.isEmpty())
+        SettingsFile::writeString("MODEM", "Waehlverfahren", prefix.toStdString());
+    DialDialog dialog(nullptr);
+    dialog.show();
+    type(dialog, QStringLiteral("Meier"), typed);
+    QTest::mouseClick(button(dialog, 566), Qt::LeftButton);
+    QCOMPARE(QByteArray::fromStdString(modem.received()), sent);
+    QVERIFY(dialog.dialActive());
+    QVERIFY(dialog.line().isOpen());
+    QCOMPARE(button(dialog, 566)->text(), Redial);
+    QVERIFY(env_->ui.messages().empty());
+}
+
+void DialDialogTest::lineRunsAt1200EightNoneOne() {
+    PseudoModem modem;
+    modem.connectAs(1);
+    DialDialog dialog(nullptr);
+    type(dialog, QStringLiteral("Meier"), QStringLiteral("0711"));
+    dialog.dial();
+    QCOMPARE(modem.received(), std::string("ATDP0711\r\n"));
+    const termios line = modem.lineSettings();
+    QCOMPARE(cfgetospeed(&line), speed_t(B1200));
+    QCOMPARE(cfgetispeed(&line), speed_t(B1200));
+    QCOMPARE(line.c_cflag & CSIZE, tcflag_t(CS8));
+    QCOMPARE(line.c_cflag & PARENB, tcflag_t(0));
+    QCOMPARE(line.c_cflag & CSTOPB, tcflag_t(0));
+    QCOMPARE(line.c_cflag & CRTSCTS, tcflag_t(0));
+}
+
+void DialDialogTest::redialHangsUpClosesAndDialsAgain() {
+    PseudoModem modem;
+    modem.connectAs(1);
+    SettingsFile::writeString("MODEM", "Waehlverfahren", "ATDT");
+    DialDialog dialog(nullptr);
+    dialog.show();
+    type(dialog, QStringLiteral("Meier"), QStringLiteral("0711-12"));
+    // Hanging up with no dial active sends nothing.
+    QTest::mouseClick(button(dialog, 589), Qt::LeftButton);
+    QCOMPARE(modem.received(), std::string());
+
+    QTest::mouseClick(button(dialog, 566), Qt::LeftButton);
+    QCOMPARE(modem.received(), std::string("ATDT071112\r\n"));
+    QTest::mouseClick(button(dialog, 566), Qt::LeftButton);
+    QCOMPARE(modem.received(), std::string("ATH\r\nATDT071112\r\n"));
+    const termios open = modem.lineSettings();
+    QCOMPARE(cfgetospeed(&open), speed_t(B1200));
+
+    QTest::mouseClick(button(dialog, 589), Qt::LeftButton);
+    QCOMPARE(modem.received(), std::string("ATH\r\n"));
+    QVERIFY(!dialog.dialActive());
+    QVERIFY(!dialog.line().isOpen());
+    QCOMPARE(button(dialog, 566)->text(), Dial);
+    // Closed: the line has the settings it had before the dial again.
+    const termios line = modem.lineSettings();
+    QCOMPARE(cfgetospeed(&line), speed_t(B9600));
+    QVERIFY(env_->ui.messages().empty());
+}
+
+void DialDialogTest::speedDialChoiceWhileDialingHangsUpFirst() {
+    PseudoModem modem;
+    modem.connectAs(1);
+    storeSpeedDial({"Meier GmbH     0711 12", "ohne Trenner 0221"});
+    DialDialog dialog(nullptr);
+    dialog.show();
+    QCOMPARE(entries(*speedDialList(dialog)),
+             QStringList({QStringLiteral("Meier GmbH     0711 12"), QStringLiteral("ohne Trenner 0221")}));
+    QCOMPARE(speedDialList(dialog)->currentIndex(), 0);
+    // Opening selects the first entry without taking it.
+    QCOMPARE(edit(dialog, 101)->text(), QString());
+
+    type(dialog, QStringLiteral("Schulz"), QStringLiteral("0221 99"));
+    edit(dialog, 102)->setText(QStringLiteral("Abteilung"));
+    dialog.dial();
+    QCOMPARE(modem.received(), std::string("ATDP022199\r\n"));
+
+    // An entry without five blanks changes nothing, the dial stays.
+    choose(dialog, 1);
+    QCOMPARE(modem.received(), std::string());
+    QVERIFY(dialog.dialActive());
+    QCOMPARE(edit(dialog, 101)->text(), QStringLiteral("Schulz"));
+
+    choose(dialog, 0);
+    QCOMPARE(modem.received(), std::string("ATH\r\n"));
+    QVERIFY(!dialog.dialActive());
+    QVERIFY(!dialog.line().isOpen());
+    QCOMPARE(button(dialog, 566)->text(), Dial);
+    QCOMPARE(edit(dialog, 101)->text(), QStringLiteral("Meier GmbH"));
+    QCOMPARE(edit(dialog, 102)->text(), QString());
+    QCOMPARE(edit(dialog, 106)->text(), QStringLiteral("0711 12"));
+
+    // Chosen again while nothing is dialled: the fields only.
+    type(dialog, QStringLiteral("x"), QStringLiteral("1"));
+    choose(dialog, 0);
+    QCOMPARE(modem.received(), std::string());
+    QCOMPARE(edit(dialog, 106)->text(), QStringLiteral("0711 12"));
+}
+
+void DialDialogTest::dialRemembersNewNamesOnly() {
+    PseudoModem modem;
+    modem.connectAs(1);
+    storeSpeedDial({"MEIER     0711"});
+    DialDialog dialog(nullptr);
+    type(dialog, QStringLiteral("Meier"), QStringLiteral("0221 1"));
+    dialog.dial();
+    QCOMPARE(entries(*speedDialList(dialog)), QStringList({QStringLiteral("MEIER     0711")}));
+    type(dialog, QStringLiteral("M\u00fcller"), QStringLiteral("0221 2"));
+    dialog.dial();
+    QCOMPARE(entries(*speedDialList(dialog)),
+             QStringList({QStringLiteral("MEIER     0711"), QStringLiteral("M\u00fcller     0221 2")}));
+    // The new entry is selected, and selecting it took nothing from it.
+    QCOMPARE(speedDialList(dialog)->currentIndex(), 1);
+    QCOMPARE(modem.received(), std::string("ATDP02211\r\nATH\r\nATDP02212\r\n"));
+    QCOMPARE(dialog.speedDial().entries().back(), std::string("M\xFCller     0221 2"));
+}
+
+void DialDialogTest::portOutsideTheModemsIsRefused_data() {
+    QTest::addColumn<int>("port");
+    QTest::newRow("modem settings never set") << -1;
+    QTest::newRow("KEINE") << 0;
+    QTest::newRow("beyond the list") << 7;
+}
+
+void DialDialogTest::portOutsideTheModemsIsRefused() {
+    QFETCH(int, port);
+    PseudoModem modem;
+    if (port >= 0) {
+        modem.connectAs(1);
+        SettingsFile::writeInt("MODEM", "COMPORT", static_cast<std::int16_t>(port));
+    }
+    DialDialog dialog(nullptr);
+    type(dialog, QStringLiteral("Meier"), QStringLiteral("0711"));
+    dialog.dial();
+    QCOMPARE(env_->ui.messages().size(), std::size_t{1});
+    const MessageRequest& shown = env_->ui.messages().front();
+    QCOMPARE(shown.text, std::string("Ung\xFCltige Modem-Schnittstelle!"));
+    QCOMPARE(shown.caption, std::string("Warnung!"));
+    QCOMPARE(shown.icon, MessageIcon::Stop);
+    QCOMPARE(modem.received(), std::string());
+    QVERIFY(!dialog.dialActive());
+    QCOMPARE(button(dialog, 566)->text(), Dial);
+    QVERIFY(env_->ui.openedUrls().empty());
+}
+
+void DialDialogTest::missingDeviceSendsNothingAndSaysNothing() {
+    SettingsFile::writeString("MODEM", "COM3", env_->root + "kein-modem");
+    SettingsFile::writeInt("MODEM", "COMPORT", 3);
+    DialDialog dialog(nullptr);
+    type(dialog, QStringLiteral("Meier"), QStringLiteral("0711"));
+    dialog.dial();
+    QVERIFY(env_->ui.messages().empty());
+    QVERIFY(!dialog.line().isOpen());
+    // As with a modem that takes the call: a second press tries again.
+    QVERIFY(dialog.dialActive());
+    QCOMPARE(button(dialog, 566)->text(), Redial);
+    dialog.hangUp();
+    QVERIFY(env_->ui.messages().empty());
+}
+
+// Root opens every device, so a helper program that gives up root first
+// (as any other user it runs as itself) dials a device it may not open and
+// prints what the dialog did.
+void DialDialogTest::deviceTheUserMayNotOpenIsExplained() {
+    PseudoModem modem;
+    // Root can hand the device to the group serial devices have on Debian.
+    if (const group* dialout = ::getgrnam("dialout"); dialout && ::geteuid() == 0)
+        QVERIFY(::chown(modem.slavePath().c_str(), static_cast<uid_t>(-1), dialout->gr_gid) == 0);
+    QVERIFY(::chmod(modem.slavePath().c_str(), 0) == 0);
+    QProcess probe;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    probe.setProcessEnvironment(environment);
+    probe.start(QStringLiteral(ORVITA_NO_ACCESS_PROBE), {QString::fromStdString(modem.slavePath())});
+    QVERIFY(probe.waitForFinished(60000));
+    QVERIFY2(probe.exitCode() == 0, probe.readAllStandardError().constData());
+
+    // The group to join is the device's, unless that is root's own.
+    struct stat status {};
+    QVERIFY(::stat(modem.slavePath().c_str(), &status) == 0);
+    const group* owner = ::getgrgid(status.st_gid);
+    const passwd* user = ::getpwuid(::geteuid() == 0 ? 65534 : ::getuid());
+    QVERIFY(owner && user);
+    std::string expected = "Keine Berechtigung f\xFCr die Modem-Schnittstelle " + modem.slavePath() + "!\r\n\r\n";
+    if (status.st_gid == 0)
+        expected += "Lassen Sie sich vom Verwalter des Rechners Lese- und Schreibrechte daf\xFCr geben.";
+    else
+        expected += std::string("Die Schnittstelle geh\xF6rt der Gruppe \"") + owner->gr_name +
+                    "\". Nehmen Sie Ihr Benutzerkonto in diese Gruppe auf (als Verwalter: adduser " + user->pw_name +
+                    " " + owner->gr_name + ") und melden Sie sich danach neu an.";
+    // Text and caption of the one message; no dial to repeat.
+    expected += "\nWarnung!\nactive 0\nbutton &W\xE4hlen\n";
+    QCOMPARE(probe.readAllStandardOutput(), QByteArray::fromStdString(expected));
+    QCOMPARE(modem.received(), std::string());
+}
+
+void DialDialogTest::telephoneProgramGetsATelUrl() {
+    PseudoModem modem;
+    modem.connectAs(1);
+    SettingsFile::writeInt("MODEM", "COMPORT", 5);
+    DialDialog dialog(nullptr);
+    dialog.show();
+    type(dialog, QStringLiteral("Meier"), QStringLiteral("+49 (221) 12 34"));
+    QTest::mouseClick(button(dialog, 566), Qt::LeftButton);
+    QCOMPARE(env_->ui.openedUrls(), std::vector<std::string>{"tel:+492211234"});
+    QCOMPARE(button(dialog, 566)->text(), Redial);
+    // Redial hands the number over once more; hanging up only ends it.
+    QTest::mouseClick(button(dialog, 566), Qt::LeftButton);
+    QCOMPARE(env_->ui.openedUrls().size(), std::size_t{2});
+    QTest::mouseClick(button(dialog, 589), Qt::LeftButton);
+    QCOMPARE(button(dialog, 566)->text(), Dial);
+    QVERIFY(env_->ui.messages().empty());
+    QCOMPARE(modem.received(), std::string());
+
+    // No digit: nothing to hand over, and the user is told.
+    edit(dialog, 106)->setText(QStringLiteral("unbekannt"));
+    dialog.dial();
+    QCOMPARE(env_->ui.openedUrls().size(), std::size_t{2});
+    QCOMPARE(env_->messageTexts(), std::vector<std::string>{"Die Telefonnummer enth\xE4lt keine Ziffern!"});
+    QVERIFY(!dialog.dialActive());
+}
+
+void DialDialogTest::closingHangsUpAndSavesTheList_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Schliessen") << "button";
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("close box") << "close";
+    QTest::newRow("owner destroyed") << "owner";
+}
+
+void DialDialogTest::closingHangsUpAndSavesTheList() {
+    QFETCH(QString, way);
+    PseudoModem modem;
+    modem.connectAs(1);
+    auto owner = std::make_unique<QWidget>();
+    owner->show();
+    QPointer<DialDialog> dialog = DialDialog::open(owner.get());
+    QCOMPARE(DialDialog::instance(), dialog.data());
+    QCOMPARE(DialDialog::open(owner.get()), dialog.data());
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    type(*dialog, QStringLiteral("Meier"), QStringLiteral("0711"));
+    dialog->dial();
+    QCOMPARE(modem.received(), std::string("ATDP0711\r\n"));
+
+    if (way == "button")
+        QTest::mouseClick(button(*dialog, 2), Qt::LeftButton);
+    else if (way == "escape")
+        QTest::keyClick(edit(*dialog, 101), Qt::Key_Escape);
+    else if (way == "close")
+        dialog->close();
+    else
+        owner.reset();
+
+    QCOMPARE(modem.received(), std::string("ATH\r\n"));
+    QCOMPARE(DialDialog::instance(), nullptr);
+    QCOMPARE(SettingsFile::readInt("KURZWAHL", "FELD", -1), 1);
+    QCOMPARE(SettingsFile::readString("KURZWAHL", "FELD0", "", 100), std::string("Meier     0711"));
+    QTRY_VERIFY(dialog.isNull());
+    // The next one starts afresh, with the saved list.
+    DialDialog* next = DialDialog::open(owner ? owner.get() : nullptr);
+    QVERIFY(next);
+    QCOMPARE(entries(*speedDialList(*next)), QStringList({QStringLiteral("Meier     0711")}));
+    next->close();
+    QTRY_COMPARE(DialDialog::instance(), nullptr);
+}
+
+void DialDialogTest::modemDialogShowsAndStoresTheSettings_data() {
+    QTest::addColumn<int>("storedPort");
+    QTest::addColumn<QString>("storedPrefix");
+    QTest::addColumn<int>("chosenPort");
+    QTest::addColumn<bool>("chooseTone");
+    QTest::addColumn<QString>("shownDevice");
+    QTest::newRow("COM2 pulse to telephone program tone")
+        << 2 << "ATDP" << 5 << true << QStringLiteral("Ger\u00e4t: /dev/ttyS1");
+    QTest::newRow("COM4 tone to COM1 pulse") << 4 << "ATDT" << 1 << false << QStringLiteral("Ger\u00e4t: /dev/ttyUSB3");
+    QTest::newRow("anything but ATDP shows tone") << 0 << "atdp" << 0 << true << QString();
+}
+
+void DialDialogTest::modemDialogShowsAndStoresTheSettings() {
+    QFETCH(int, storedPort);
+    QFETCH(QString, storedPrefix);
+    QFETCH(int, chosenPort);
+    QFETCH(bool, chooseTone);
+    QFETCH(QString, shownDevice);
+    SettingsFile::writeInt("MODEM", "COMPORT", static_cast<std::int16_t>(storedPort));
+    SettingsFile::writeString("MODEM", "Waehlverfahren", storedPrefix.toStdString());
+    SettingsFile::writeString("MODEM", "INITSTRING", "ATZ");
+    SettingsFile::writeString("MODEM", "COM4", "/dev/ttyUSB3");
+    // What the dialog showed on opening.
+    struct Shown {
+        QString title;
+        QStringList ports;
+        int port = -1;
+        bool pulse = false;
+        bool tone = false;
+        QString initString;
+        QString device;
+    };
+    std::vector<Shown> runs;
+    ScopedDialogScript script([&](QDialog& dialog) {
+        auto* ports = findControl<QComboBox>(dialog, 101);
+        auto* init = findControl<QLineEdit>(dialog, 102);
+        auto* tone = findControl<QRadioButton>(dialog, 103);
+        auto* pulse = findControl<QRadioButton>(dialog, 104);
+        auto* device = dialog.findChild<QLabel*>(QStringLiteral("deviceLabel"));
+        if (!ports || !init || !tone || !pulse || !device || !findControl<QPushButton>(dialog, 1) ||
+            !findControl<QPushButton>(dialog, 2) || !findControl<QPushButton>(dialog, 704))
+            return static_cast<int>(QDialog::Rejected);
+        runs.push_back({dialog.windowTitle(), entries(*ports), ports->currentIndex(), pulse->isChecked(),
+                        tone->isChecked(), init->text(), device->text()});
+        ports->setCurrentIndex(chosenPort);
+        (chooseTone ? tone : pulse)->setChecked(true);
+        init->setText(QStringLiteral("AT&F"));
+        return static_cast<int>(QDialog::Accepted);
+    });
+    ModemDialog::run(nullptr);
+    QCOMPARE(runs.size(), std::size_t{1});
+    const Shown& shown = runs.front();
+    QCOMPARE(shown.title, QStringLiteral("Modem Einstellungen"));
+    QCOMPARE(shown.ports, QStringList({"KEINE", "COM1", "COM2", "COM3", "COM4", "Telefonprogramm"}));
+    QCOMPARE(shown.port, storedPort);
+    QCOMPARE(shown.pulse, storedPrefix == QStringLiteral("ATDP"));
+    QCOMPARE(shown.tone, !shown.pulse);
+    QCOMPARE(shown.initString, QStringLiteral("ATZ"));
+    QCOMPARE(shown.device, shownDevice);
+    QCOMPARE(SettingsFile::readInt("MODEM", "COMPORT", -1), chosenPort);
+    QCOMPARE(SettingsFile::readString("MODEM", "Waehlverfahren", "", 20), std::string(chooseTone ? "ATDT" : "ATDP"));
+    QCOMPARE(SettingsFile::readString("MODEM", "INITSTRING", "", 40), std::string("AT&F"));
+    QCOMPARE(SettingsFile::readString("MODEM", "COM4", "", 40), std::string("/dev/ttyUSB3"));
+}
+
+void DialDialogTest::modemDialogCancelledWritesNothing() {
+    ScopedDialogScript script([](QDialog& dialog) {
+        findControl<QComboBox>(dialog, 101)->setCurrentIndex(3);
+        return static_cast<int>(QDialog::Rejected);
+    });
+    ModemDialog::run(nullptr);
+    QCOMPARE(SettingsFile::readString("MODEM", "COMPORT", "(none)", 20), std::string("(none)"));
+}
+
+void DialDialogTest::picturesOfBothDialogs() {
+    storeSpeedDial({"Meier GmbH     0711 / 12 34 56", "Schulz     +49 (221) 98 76"});
+    SettingsFile::writeInt("MODEM", "COMPORT", 1);
+    {
+        DialDialog dialog(nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Automatisch w\u00e4hlen"));
+        edit(dialog, 101)->setText(QStringLiteral("Berta Beispiel"));
+        edit(dialog, 102)->setText(QStringLiteral("Gesch\u00e4ftsf\u00fchrung"));
+        edit(dialog, 106)->setText(QStringLiteral("0221 / 12 34-5"));
+        QVERIFY(dialog.grab().save(QStringLiteral(ORVITA_PICTURE_DIR "/DIALDLG.png")));
+        dialog.close();
+    }
+    ModemDialog modemDialog(nullptr);
+    modemDialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&modemDialog));
+    QVERIFY(modemDialog.grab().save(QStringLiteral(ORVITA_PICTURE_DIR "/MODEMDLG.png")));
+}
+
+QTEST_MAIN(DialDialogTest)
+#include "DialDialogTest.moc"

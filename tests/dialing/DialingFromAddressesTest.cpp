@@ -1,0 +1,166 @@
+// Dialing as the user reaches it in the whole program: the dial command of
+// the address list and of the entry window opens the dial dialog on the
+// current address, its number goes out on the configured device (a
+// pseudo-terminal here), "Modem" in the settings menu runs "MODEMDLG", and
+// without a database the dial dialog stays shut.
+
+#include "addresses/AddressListView.h"
+#include "addresses/AddressListWindow.h"
+#include "addresses/AddressWindow.h"
+#include "app/Features.h"
+#include "database/AddressTable.h"
+#include "database/TableSet.h"
+#include "dialing/DialDialog.h"
+#include "frame/BarButton.h"
+#include "frame/Commands.h"
+#include "frame/DialogRunner.h"
+#include "frame/MainFrame.h"
+#include "frame/SpeedBar.h"
+#include "tests/dialing/PseudoModem.h"
+#include "tests/frame/FrameTestSupport.h"
+#include "tests/support/AddressTables.h"
+#include "util/SettingsFile.h"
+#include "widgets/ControlId.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace orvita;
+using namespace orvita::testing;
+
+namespace {
+
+QString field(const QWidget& dialog, int id) { return findControl<QLineEdit>(dialog, id)->text(); }
+
+void activate(MainFrame& frame, MdiChild* child) {
+    frame.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(child->parentWidget()));
+}
+
+// Adam has no telephone; Berta's number is typed the way people do.
+void storeAddresses(TestEnvironment& env) {
+    env.createDatabase();
+    QVERIFY(OpenDatabase());
+    for (const AddressRecord& address :
+         {listAddress(1, "Adam", "", "50667", "K\xF6ln", ""),
+          listAddress(2, "Berta", "Beispiel GmbH", "70173", "Stuttgart", "0711 / 12 34-56")}) {
+        addressTable()->ClearBuffer();
+        StoreAddress(address, *addressTable());
+        QVERIFY(addressTable()->Append());
+    }
+    CloseDatabase();
+}
+
+} // namespace
+
+class DialingFromAddressesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void listAndEntryWindowDialTheCurrentAddress();
+    void dialDialogNeedsTheDatabase();
+    void modemMenuItemRunsTheModemDialog();
+};
+
+void DialingFromAddressesTest::listAndEntryWindowDialTheCurrentAddress() {
+    TestEnvironment env;
+    storeAddresses(env);
+    PseudoModem modem;
+    modem.connectAs(3);
+    SettingsFile::writeString("MODEM", "Waehlverfahren", "ATDT");
+    StartedFrame started(env, {.testChildren = false, .registerWindows = RegisterFeatures});
+    MainFrame& frame = started.frame;
+    auto* list = qobject_cast<AddressListWindow*>(frame.childWindow(ChildKind::AddressList));
+    QVERIFY(list);
+    QVERIFY(frame.commandAction(Command::Dial)->isEnabled());
+    QVERIFY(frame.topBar()->button(Command::Dial)->isEnabled());
+
+    // From the list: the highlighted address.
+    list->listView().moveBy(TableView::First);
+    list->listView().highlightRow(2);
+    QCOMPARE(list->listView().highlightedNumber(), 2);
+    frame.commandAction(Command::Dial)->trigger();
+    DialDialog* dialog = DialDialog::instance();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(field(*dialog, 101), QStringLiteral("Berta"));
+    QCOMPARE(field(*dialog, 102), QStringLiteral("Beispiel GmbH"));
+    QCOMPARE(field(*dialog, 106), QStringLiteral("0711 / 12 34-56"));
+    // Filling never dials.
+    QCOMPARE(modem.received(), std::string());
+    QTest::mouseClick(findControl<QPushButton>(*dialog, 566), Qt::LeftButton);
+    QCOMPARE(modem.received(), std::string("ATDT0711123456\r\n"));
+
+    // From the entry window, by its bar button: the address it shows; the
+    // same dialog takes it, and the dial still active is hung up first.
+    QVERIFY(list->handleCommand(Command::Show));
+    auto* window = qobject_cast<AddressWindow*>(frame.childWindow(ChildKind::Address));
+    QVERIFY(window);
+    QTRY_COMPARE(window->record().Nummer, 2);
+    list->listView().highlightRow(1);
+    QVERIFY(list->handleCommand(Command::Show));
+    QTRY_COMPARE(window->record().Nummer, 1);
+    activate(frame, window);
+    QCOMPARE(frame.activeChild(), window);
+    QTest::mouseClick(frame.topBar()->button(Command::Dial), Qt::LeftButton);
+    QCOMPARE(DialDialog::instance(), dialog);
+    QCOMPARE(field(*dialog, 101), QStringLiteral("Adam"));
+    QCOMPARE(field(*dialog, 102), QString());
+    QCOMPARE(field(*dialog, 106), QString());
+    QTest::mouseClick(findControl<QPushButton>(*dialog, 566), Qt::LeftButton);
+    QCOMPARE(modem.received(), std::string("ATH\r\nATDT\r\n"));
+
+    // A new address has no number to hand over: the fields stay.
+    QVERIFY(window->handleCommand(Command::New));
+    QTRY_VERIFY(window->isNew());
+    QVERIFY(window->handleCommand(Command::Dial));
+    QCOMPARE(field(*dialog, 101), QStringLiteral("Adam"));
+
+    // The program ends: the line is hung up and the speed-dial list kept.
+    frame.closeAllChildWindows();
+    frame.close();
+    delete dialog;
+    QCOMPARE(modem.received(), std::string("ATH\r\n"));
+    QCOMPARE(SettingsFile::readInt("KURZWAHL", "FELD", -1), 2);
+    QCOMPARE(SettingsFile::readString("KURZWAHL", "FELD0", "", 100), std::string("Berta     0711 / 12 34-56"));
+    QCOMPARE(SettingsFile::readString("KURZWAHL", "FELD1", "", 100), std::string("Adam     "));
+}
+
+void DialingFromAddressesTest::dialDialogNeedsTheDatabase() {
+    TestEnvironment env;
+    StartedFrame started(env, {.testChildren = false, .registerWindows = RegisterFeatures});
+    QVERIFY(!started.frame.databaseOpen());
+    started.frame.sendCommand(Command::OpenDialDialog);
+    QCOMPARE(env.messageTexts(), std::vector<std::string>{"Zuerst die Datenbank anlegen!"});
+    QCOMPARE(DialDialog::instance(), nullptr);
+    // An address number with no dialog open goes nowhere.
+    started.frame.sendCommand(Command::HandOverAddress, 1);
+    QCOMPARE(DialDialog::instance(), nullptr);
+}
+
+void DialingFromAddressesTest::modemMenuItemRunsTheModemDialog() {
+    TestEnvironment env;
+    StartedFrame started(env, {.testChildren = false, .registerWindows = RegisterFeatures});
+    QAction* item = started.frame.commandAction(Command::ModemOptions);
+    QVERIFY(item);
+    QVERIFY(item->isEnabled());
+    QString title;
+    ScopedDialogScript script([&](QDialog& dialog) {
+        title = dialog.windowTitle();
+        findControl<QComboBox>(dialog, 101)->setCurrentIndex(5);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    item->trigger();
+    QCOMPARE(title, QStringLiteral("Modem Einstellungen"));
+    QCOMPARE(SettingsFile::readInt("MODEM", "COMPORT", -1), 5);
+    QCOMPARE(SettingsFile::readString("MODEM", "Waehlverfahren", "", 20), std::string("ATDP"));
+}
+
+QTEST_MAIN(DialingFromAddressesTest)
+#include "DialingFromAddressesTest.moc"
