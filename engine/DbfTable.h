@@ -177,10 +177,15 @@ public:
     virtual std::string KeyValue(const std::string& expression);
 
     // --- Indexes (DbfTableIndexing.cpp) ---------------------------------------
+    // Index files are named by bare file bases (field names as a rule): one
+    // that IndexFilePath refuses is reported and names no index, and SetOrder
+    // then leaves the table in record order.
     void SetOrder(int n);
     void BuildIndex(const std::string& fileBase, const std::string& expression);
     void OpenIndexes(const std::string& list);
-    // Where the index file fileBase + ".NDX" lies: a bare name in the table's directory.
+    // Where the index file fileBase + ".NDX" lies: the table's directory plus
+    // fileBase, which must be a plain file name (IsPlainFileName); "" when it
+    // is not, so a name read from a table never reaches another directory.
     std::string IndexFilePath(const std::string& fileBase) const;
 
     // --- Packing (DbfTablePacking.cpp) ----------------------------------------

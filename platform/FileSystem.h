@@ -18,6 +18,12 @@ std::string TemporaryNameFor(const std::string& finalPath);
 // Whether anything (file, directory, even a dangling link) has that name.
 bool PathExists(const std::string& path);
 
+// Whether name, a name read from a file, can stand as the last component of
+// a path without leaving its directory or bringing control characters into
+// it: not empty, no '/', no '\\', no "..", no byte below 0x20 nor 0x7F.
+// Lower case and Windows-1252 letters are fine.
+bool IsPlainFileName(const std::string& name);
+
 // The directory part of a path with its closing '/', "" for a bare name.
 std::string DirectoryOf(const std::string& path);
 
