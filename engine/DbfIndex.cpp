@@ -1,8 +1,10 @@
 #include "engine/DbfIndex.h"
 #include "util/Texts.h"
 
+#include "engine/FileCommit.h"
 #include "engine/LittleEndian.h"
 #include "engine/NdxKey.h"
+#include "platform/FileSystem.h"
 
 #include <algorithm>
 #include <cstring>
@@ -23,6 +25,12 @@ bool DbfIndex::IsNumeric() const { return numeric_; }
 int DbfIndex::KeyLength() const { return keyLength_; }
 
 void DbfIndex::CloseIndex() {
+    if (awaitingCommit_) {
+        const std::string scratch = file_.Name();
+        file_.Close();
+        RemoveFile(scratch);
+        awaitingCommit_ = false;
+    }
     file_.Close();
     cache_.Release();
     leafHints_.Release();
@@ -45,7 +53,8 @@ void DbfIndex::resetCursor() {
     steps_ = 0;
 }
 
-bool DbfIndex::Create(const std::string& fileBase, const std::string& expression, char keyType, int keyLength) {
+bool DbfIndex::Create(const std::string& fileBase, const std::string& expression, char keyType, int keyLength,
+                      IndexPlacement placement) {
     CloseIndex();
     writeFailed_ = false;
     const bool numeric = keyType == 'N' || keyType == 'D';
@@ -53,11 +62,13 @@ bool DbfIndex::Create(const std::string& fileBase, const std::string& expression
     if (length < 1)
         return false;
     fileName_ = fileBase + ".NDX";
-    file_.Assign(fileName_, IndexReadBuffer);
+    file_.Assign(TemporaryNameFor(fileName_), IndexReadBuffer);
     if (file_.Rewrite(1) != 0) {
         file_.Close();
         return false;
     }
+    awaitingCommit_ = true;
+    file_.KeepModeOf(fileName_);
     header_.fill(0);
     le::WriteU32(&header_[HeaderRoot], 1);
     le::WriteU32(&header_[HeaderNextFree], 2);
@@ -70,10 +81,12 @@ bool DbfIndex::Create(const std::string& fileBase, const std::string& expression
                 std::min<std::size_t>(expression.size(), HeaderExpressionSize - 1));
     const std::array<unsigned char, PageSize> emptyPage{};
     if (file_.WriteAt(0, header_.data(), PageSize).status != 0 ||
-        file_.WriteAt(PageSize, emptyPage.data(), PageSize).status != 0) {
-        file_.Close();
+        file_.WriteAt(PageSize, emptyPage.data(), PageSize).status != 0 ||
+        (placement == IndexPlacement::AtOnce && file_.RenameOver(fileName_) != 0)) {
+        CloseIndex();
         return false;
     }
+    awaitingCommit_ = placement == IndexPlacement::OnCommit;
     root_ = 1;
     nextFree_ = 2;
     filePages_ = 2;
@@ -88,6 +101,18 @@ bool DbfIndex::Create(const std::string& fileBase, const std::string& expression
     cache_.Reset();
     leafHints_.Reset();
     resetCursor();
+    return true;
+}
+
+bool DbfIndex::Commit() {
+    if (!awaitingCommit_)
+        return file_.IsOpen();
+    if (writeFailed_ || file_.Sync() != 0 || file_.RenameOver(fileName_) != 0) {
+        CloseIndex();
+        return false;
+    }
+    awaitingCommit_ = false;
+    SyncDirectoryOf(fileName_);
     return true;
 }
 

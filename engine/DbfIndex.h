@@ -34,6 +34,12 @@
 
 namespace orvita {
 
+// Where a new index file goes: AtOnce puts the fresh file in place of the
+// old one as soon as it holds an empty index; OnCommit keeps it under a
+// scratch name beside the old one until Commit, so that a build interrupted
+// by a kill or a failed write leaves the old index as it was.
+enum class IndexPlacement { AtOnce, OnCommit };
+
 class DbfIndex {
 public:
     DbfIndex() = default;
@@ -45,7 +51,19 @@ public:
     // empty root leaf page 1) and leaves it open. keyType: 'N'/'D' numeric
     // (key length 8), anything else character (cut to 127 bytes). False when
     // the file cannot be written or the key length is below 1.
-    bool Create(const std::string& fileBase, const std::string& expression, char keyType, int keyLength);
+    // The file is written fresh under a scratch name beside the target
+    // (BufferedFile::Rewrite) and renamed over it, so a link in its place is
+    // replaced, never written through; a rebuilt index keeps the old file's
+    // mode. With OnCommit the rename waits for Commit; closing the index
+    // before that removes the scratch file and leaves the old index.
+    bool Create(const std::string& fileBase, const std::string& expression, char keyType, int keyLength,
+                IndexPlacement placement = IndexPlacement::AtOnce);
+
+    // Puts an index created with OnCommit in place: handed to the disk, then
+    // renamed over fileBase + ".NDX". False when a write failed since Create
+    // or a step fails: the scratch file is then removed and the index closed.
+    // True without effect for an index already in place.
+    bool Commit();
 
     // Opens fileBase + ".NDX"; false when it is missing or its header is not
     // a usable index header.
@@ -174,6 +192,7 @@ private:
     void replaceBoundingKey(int level, const unsigned char* key);
 
     std::string fileName_;
+    bool awaitingCommit_ = false; // file_ is the scratch file of an OnCommit build
     std::array<unsigned char, ndx::PageSize> header_{};
     BufferedFile file_;
     std::array<Level, ndx::MaxLevels> path_{};

@@ -80,8 +80,11 @@ void DbfTable::BuildIndex(const std::string& fileBase, const std::string& expres
     if (terms > 1)
         keyType = 'C';
 
+    // Built under a scratch name and renamed over the old index only when
+    // complete: a kill or a failed write leaves the old index, never half a
+    // new one.
     auto index = std::make_unique<DbfIndex>();
-    if (!index->Create(path, expression, keyType, keyLength))
+    if (!index->Create(path, expression, keyType, keyLength, IndexPlacement::OnCommit))
         return;
     if (state_ == TableState::Closed && !Open())
         return;
@@ -89,8 +92,13 @@ void DbfTable::BuildIndex(const std::string& fileBase, const std::string& expres
     indexes_[0] = std::move(index);
     // Raw moves in record order (the index is not active yet), so deleted
     // records get entries too.
-    for (int status = MoveTo(MoveFirst); status == MoveOk && !atEnd_; status = MoveTo(MoveNext))
+    for (int status = MoveTo(MoveFirst); status == MoveOk && !atEnd_ && !built.WriteFailed(); status = MoveTo(MoveNext))
         built.IndexUpdate(KeyValue(expression), recordNo_, -1);
+    if (!built.Commit()) {
+        ReleaseIndexes();
+        MoveTo(MoveFirst);
+        return;
+    }
     indexActive_ = true;
     MoveTo(MoveFirst);
 }

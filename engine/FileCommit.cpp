@@ -31,10 +31,4 @@ int RemoveFile(const std::string& path) {
     return errno;
 }
 
-void CopyPermissions(const std::string& from, const std::string& to) {
-    struct stat st {};
-    if (::stat(from.c_str(), &st) == 0)
-        ::chmod(to.c_str(), st.st_mode & 07777);
-}
-
 } // namespace orvita

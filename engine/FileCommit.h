@@ -23,8 +23,4 @@ int RenameReplacing(const std::string& from, const std::string& to);
 // Removes a file; a missing file counts as removed. Returns 0 or an errno value.
 int RemoveFile(const std::string& path);
 
-// Gives to the permission bits of from (a rewritten file keeps the mode the
-// user gave the old one). Failures are ignored: the mode is a courtesy.
-void CopyPermissions(const std::string& from, const std::string& to);
-
 } // namespace orvita
