@@ -6,11 +6,12 @@
 #include "database/DataFiles.h"
 #include "database/PeriodicFile.h"
 #include "engine/CreateTable.h"
+#include "engine/EngineErrors.h"
 #include "engine/PackCommit.h"
 #include "platform/FileNames.h"
+#include "platform/FileSystem.h"
 
 #include <memory>
-#include <sys/stat.h>
 
 namespace orvita {
 
@@ -51,15 +52,17 @@ template <typename Table> bool openTable(const std::string& base, std::unique_pt
     return true;
 }
 
-bool makeDirectories(const std::string& directory) {
-    std::string path;
-    for (std::size_t i = 0; i < directory.size(); ++i) {
-        path += directory[i];
-        if (directory[i] == '/' && path.size() > 1)
-            ::mkdir(path.c_str(), 0755);
-    }
-    struct stat st {};
-    return ::stat(directory.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+// The data directory's contents are personal: a directory other users can
+// reach is pointed out once, when the database in it is first opened.
+void hintAtExposedDirectory(const std::string& directory) {
+    static std::string hinted;
+    if (directory == hinted || !OthersCanReach(directory))
+        return;
+    hinted = directory;
+    ReportEngineMessage("Das Datenverzeichnis\r\n" + directory +
+                            "\r\nist f\xFCr andere Benutzer lesbar. Adressen und Termine sind pers\xF6nliche "
+                            "Daten; mit \"chmod 700\" auf das Verzeichnis bleiben sie Ihnen vorbehalten.",
+                        "Hinweis");
 }
 } // namespace
 
@@ -88,12 +91,14 @@ bool OpenDatabase() {
 
     LoadPeriodicAppointments(ExistingOrGivenName(directory + PeriodicFileName), s.periodic);
     s.periodicLoaded = true;
+    if (result)
+        hintAtExposedDirectory(directory);
     return result;
 }
 
 void CreateDatabase() {
     const std::string directory = DataDirectory();
-    makeDirectories(directory);
+    MakeDirectories(directory);
     CreateTable(directory + AddressTableName, AddressFieldNames(), AddressFieldCodes());
     CreateTable(directory + CategoryTableName, CategoryFieldNames(), CategoryFieldCodes());
     CreateTable(directory + AppointmentTableName, AppointmentFieldNames(), AppointmentFieldCodes());

@@ -30,6 +30,40 @@ std::string DirectoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+bool MakeDirectories(const std::string& directory) {
+    std::string path;
+    for (std::size_t i = 0; i < directory.size(); ++i) {
+        path += directory[i];
+        if ((directory[i] == '/' || i + 1 == directory.size()) && path != "/")
+            ::mkdir(path.c_str(), 0700);
+    }
+    struct stat st {};
+    return !directory.empty() && ::stat(directory.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool OthersCanReach(const std::string& directory) {
+    struct stat st {};
+    if (directory.empty() || ::stat(directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    bool group = (st.st_mode & (S_IRGRP | S_IXGRP)) != 0;
+    bool others = (st.st_mode & (S_IROTH | S_IXOTH)) != 0;
+    // Up the path: every directory above must let the same class pass.
+    std::string path = directory;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    while ((group || others) && path.size() > 1) {
+        const auto slash = path.rfind('/');
+        if (slash == std::string::npos)
+            break; // a relative path: the rest lies above the current directory
+        path.resize(slash == 0 ? 1 : slash);
+        if (::stat(path.c_str(), &st) != 0)
+            return false;
+        group = group && (st.st_mode & S_IXGRP) != 0;
+        others = others && (st.st_mode & S_IXOTH) != 0;
+    }
+    return group || others;
+}
+
 int SyncDirectoryOf(const std::string& path) {
     const std::string dir = DirectoryOf(path);
     const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

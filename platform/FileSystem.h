@@ -27,6 +27,16 @@ bool IsPlainFileName(const std::string& name);
 // The directory part of a path with its closing '/', "" for a bare name.
 std::string DirectoryOf(const std::string& path);
 
+// Creates directory and the missing directories above it (like mkdir -p),
+// each new one readable by the user only (0700): they hold personal data.
+// True when directory is a directory afterwards.
+bool MakeDirectories(const std::string& directory);
+
+// Whether users other than the owner can read or enter directory: it grants
+// group or others read or search, and each directory above it lets that
+// same class pass. A directory inside a private one is not reachable.
+bool OthersCanReach(const std::string& directory);
+
 // Hands the directory entries of path's directory to the disk, so renames
 // done in it survive a power failure. Returns 0 or an errno value.
 int SyncDirectoryOf(const std::string& path);
