@@ -1,6 +1,7 @@
 #include "engine/BufferedFile.h"
 
 #include "engine/FileCommit.h"
+#include "platform/FileSystem.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -74,9 +75,10 @@ void BufferedFile::Assign(const std::string& name, std::uint16_t capacity) {
 
 int BufferedFile::Reset(std::uint32_t recordSize) {
     Close();
-    fd_ = ::open(name_.c_str(), O_RDWR | O_CLOEXEC);
+    int error = 0;
+    fd_ = OpenRegularFile(name_, O_RDWR, error);
     if (fd_ < 0)
-        return errno;
+        return error;
     recordSize_ = recordSize == 0 ? 1 : recordSize;
     buffer_.assign(capacity_, 0);
     dropBuffer();

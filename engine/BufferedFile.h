@@ -30,7 +30,9 @@ public:
     // Names the file and sets the read-buffer capacity; closes an open file first.
     void Assign(const std::string& name, std::uint16_t capacity);
 
-    // Opens the existing file for reading and writing. Returns 0 or an errno value.
+    // Opens the existing file for reading and writing. Returns 0 or an errno
+    // value; NotARegularFile (platform/FileSystem.h) for a FIFO, a device or
+    // a directory, which are refused at once instead of waited on.
     int Reset(std::uint32_t recordSize);
     // Creates the file fresh, for a file that is written and then renamed
     // into place (RenameOver): whatever had the name before (a stale scratch

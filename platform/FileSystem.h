@@ -3,6 +3,7 @@
 // Small questions and steps on directory entries that the profile files and
 // the table engine share.
 
+#include <cerrno>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,16 @@ inline constexpr std::string_view TemporarySuffix = ".TMP";
 // The name a file is written under before it is put into place:
 // finalPath + ".TMP", in the same directory (a rename never crosses devices).
 std::string TemporaryNameFor(const std::string& finalPath);
+
+// What OpenRegularFile refuses anything but a regular file with.
+inline constexpr int NotARegularFile = ESPIPE;
+
+// Opens an existing file (flags: O_RDONLY or O_RDWR, O_CLOEXEC is added)
+// without ever waiting: a FIFO or a device would block a plain open, so the
+// open is non-blocking and the flag cleared afterwards, and anything but a
+// regular file is closed again and refused with NotARegularFile. Returns the
+// descriptor, or -1 with the errno value in error.
+int OpenRegularFile(const std::string& path, int flags, int& error);
 
 // Whether anything (file, directory, even a dangling link) has that name.
 bool PathExists(const std::string& path);

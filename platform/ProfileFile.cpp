@@ -50,9 +50,10 @@ struct Lines {
 
 Lines readLines(const std::string& path) {
     Lines lines;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int error = 0;
+    const int fd = OpenRegularFile(path, O_RDONLY, error);
     if (fd < 0)
-        return lines;
+        return lines; // missing, or a FIFO or device that would never end
     std::string content;
     char chunk[4096];
     for (;;) {

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "engine/DbfTable.h"
 #include "engine/EngineErrors.h"
 #include "engine/TableCheck.h"
 #include "tests/engine/TableTestSupport.h"
+#include "tests/support/Fifo.h"
 
 namespace orvita {
 namespace {
@@ -183,6 +185,53 @@ INSTANTIATE_TEST_SUITE_P(
                       MemoDamageCase{"InvalidDeletionFlag", [](Bytes& dbf, Bytes&) { dbf[dbf.size() - 16] = 'X'; },
                                      "L\xF6schkennzeichen"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A FIFO (or another non-regular file) in place of one of a table's files
+// would make a plain open wait for a writer for ever: the table returns at
+// once, refusing a data file that is no file and reading a memo file or an
+// index that is none as missing.
+struct FifoCase {
+    const char* name;
+    const char* fifo;
+};
+class TableFifoTest : public ::testing::TestWithParam<FifoCase> {};
+
+TEST_P(TableFifoTest, ReturnsAtOnce) {
+    TemporaryDirectory dir;
+    DbfImage image = threeRecords();
+    image.withMemo = true;
+    testing::WriteBytes(dir.path() + "T.DBF", image.Build());
+    testing::WriteBytes(dir.path() + "T.DBT", DbtImage{}.Build());
+    const std::string fifo = dir.path() + GetParam().fifo;
+    std::filesystem::remove(fifo);
+    ASSERT_TRUE(testing::MakeFifo(fifo));
+    RecordingEngineErrorSink errors;
+    bool usable = false;
+    bool indexOpened = true;
+    std::int32_t count = 0;
+    EXPECT_TRUE(testing::ReturnsAtOnce(fifo, [&] {
+        DbfTable table(dir.path() + "T");
+        usable = table.IsUsable() && table.Open();
+        count = table.RecordCount();
+        table.OpenIndexes("NAME");
+        indexOpened = table.IndexActive();
+    }));
+    EXPECT_FALSE(indexOpened);
+    if (std::string(GetParam().fifo) == "T.DBF") {
+        EXPECT_FALSE(usable);
+        ASSERT_FALSE(errors.Messages().empty());
+        EXPECT_NE(errors.Messages()[0].text.find("keine gew\xF6hnliche Datei"), std::string::npos)
+            << errors.Messages()[0].text;
+    } else {
+        EXPECT_TRUE(usable);
+        EXPECT_EQ(count, 3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TableFifoTest,
+                         ::testing::Values(FifoCase{"DataFile", "T.DBF"}, FifoCase{"MemoFile", "T.DBT"},
+                                           FifoCase{"Index", "NAME.NDX"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace orvita
