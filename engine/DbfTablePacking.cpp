@@ -104,7 +104,7 @@ private:
 } // namespace
 
 void DbfTable::Pack() {
-    if (!usable_ || state_ == TableState::Closed)
+    if (!usable_ || state_ == TableState::Closed || !KeepDamagedFiles())
         return;
     ReleaseIndexes();
     ReleaseLookup(); // record numbers change
