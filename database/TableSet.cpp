@@ -7,6 +7,7 @@
 #include "database/PeriodicFile.h"
 #include "engine/CreateTable.h"
 #include "engine/EngineErrors.h"
+#include "engine/FileCommit.h"
 #include "engine/PackCommit.h"
 #include "platform/FileNames.h"
 #include "platform/FileSystem.h"
@@ -22,6 +23,10 @@ struct TableSetState {
     std::unique_ptr<AppointmentTable> appointments;
     PeriodicCollection periodic;
     bool periodicLoaded = false;
+    // A PERTERM.STM that did not read cleanly, and the copy it is kept as
+    // before the first save rewrites it.
+    std::string periodicKeptFrom;
+    std::string periodicKeptAs;
     std::uint8_t addressSortOrder = 1;
 };
 
@@ -64,6 +69,42 @@ void hintAtExposedDirectory(const std::string& directory) {
                             "Daten; mit \"chmod 700\" auf das Verzeichnis bleiben sie Ihnen vorbehalten.",
                         "Hinweis");
 }
+// Saves the periodic appointments; a damaged file they were read from is
+// copied aside first, and stays as it is when that fails.
+void savePeriodic(TableSetState& s) {
+    if (!s.periodicKeptFrom.empty()) {
+        if (CopyToNewFile(s.periodicKeptFrom, s.periodicKeptAs) != 0) {
+            ReportEngineMessage(s.periodicKeptAs + "\r\nkonnte nicht angelegt werden; " + s.periodicKeptFrom +
+                                    " bleibt unver\xE4ndert.",
+                                "Fehler!");
+            return;
+        }
+        s.periodicKeptFrom.clear();
+        s.periodicKeptAs.clear();
+    }
+    SavePeriodicAppointments(s.periodic);
+}
+
+void loadPeriodic(TableSetState& s, const std::string& path) {
+    s.periodicKeptFrom.clear();
+    s.periodicKeptAs.clear();
+    const PeriodicLoadStatus status = LoadPeriodicAppointments(path, s.periodic);
+    s.periodicLoaded = true;
+    if (status == PeriodicLoadStatus::Damaged) {
+        s.periodicKeptFrom = path;
+        s.periodicKeptAs = DamagedCopyName(path);
+        ReportEngineMessage(path +
+                                "\r\nist besch\xE4"
+                                "digt; die periodischen Termine wurden gelesen, soweit es "
+                                "ging. Vor dem n\xE4"
+                                "chsten Speichern wird der jetzige Stand gesichert unter:\r\n" +
+                                s.periodicKeptAs,
+                            WarningCaption);
+    } else if (status == PeriodicLoadStatus::NotARegularFile) {
+        ReportEngineMessage(path + "\r\nist keine gew\xF6hnliche Datei; periodische Termine werden nicht gelesen.",
+                            WarningCaption);
+    }
+}
 } // namespace
 
 AddressTable* addressTable() { return state().addresses.get(); }
@@ -80,7 +121,7 @@ bool OpenDatabase() {
     destroy(s.categories);
     destroy(s.appointments);
     if (wasOpen && s.periodicLoaded)
-        SavePeriodicAppointments(s.periodic);
+        savePeriodic(s);
     s.periodic = PeriodicCollection();
     s.periodicLoaded = false;
 
@@ -89,8 +130,7 @@ bool OpenDatabase() {
     result = result && openTable(directory + CategoryTableName, s.categories);
     result = result && openTable(directory + AppointmentTableName, s.appointments);
 
-    LoadPeriodicAppointments(ExistingOrGivenName(directory + PeriodicFileName), s.periodic);
-    s.periodicLoaded = true;
+    loadPeriodic(s, ExistingOrGivenName(directory + PeriodicFileName));
     if (result)
         hintAtExposedDirectory(directory);
     return result;
@@ -110,7 +150,7 @@ void CloseDatabase() {
     destroy(s.categories);
     destroy(s.appointments);
     if (s.periodicLoaded)
-        SavePeriodicAppointments(s.periodic);
+        savePeriodic(s);
     s.periodic = PeriodicCollection();
     s.periodicLoaded = false;
 }

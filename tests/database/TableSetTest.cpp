@@ -95,6 +95,29 @@ TEST_F(TableSet, ADataDirectoryOthersCanReadGetsOneHint) {
     EXPECT_TRUE(messages.Messages().empty());
 }
 
+// A PERTERM.STM that did not read cleanly is told once when the database
+// opens, naming the file and where it will be kept, and copied aside as it
+// was before the save that rewrites it.
+TEST_F(TableSet, ADamagedPeriodicFileIsKeptBeforeItIsRewritten) {
+    CreateDatabase();
+    const std::string damaged("\x05\x00\x0A\x00\x0A\x00Rest eines Satzes", 23);
+    WriteBytes(dataDir() + "PERTERM.STM", damaged);
+    ASSERT_TRUE(OpenDatabase());
+    const std::string copy = dataDir() + "PERTERM.STM.2026-12-22.beschaedigt";
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_NE(messages.Messages()[0].text.find(dataDir() + "PERTERM.STM"), std::string::npos);
+    EXPECT_NE(messages.Messages()[0].text.find(copy), std::string::npos) << messages.Messages()[0].text;
+    EXPECT_FALSE(exists(copy));
+    CloseDatabase();
+    EXPECT_EQ(ReadBytes(copy), damaged);
+    EXPECT_EQ(ReadBytes(dataDir() + "PERTERM.STM"), std::string("\x00\x00\x0A\x00\x0A\x00\x01", 7));
+    // Sound again: nothing more to tell or to keep.
+    ASSERT_TRUE(OpenDatabase());
+    CloseDatabase();
+    EXPECT_EQ(messages.Messages().size(), 1u);
+    EXPECT_FALSE(exists(copy + ".2"));
+}
+
 TEST_F(TableSet, AddressesPresentCategoriesMissing) {
     ASSERT_TRUE(CreateTable(dataDir() + "ADRESSEN", AddressFieldNames(), AddressFieldCodes()));
     EXPECT_FALSE(OpenDatabase());
