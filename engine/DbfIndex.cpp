@@ -37,6 +37,8 @@ void DbfIndex::CloseIndex() {
     pageBuffer_.reset();
     scratch_.reset();
     header_.fill(0);
+    runEnds_.clear();
+    runEndsUsable_ = false;
     root_ = nextFree_ = filePages_ = 0;
     keyLength_ = maxKeys_ = entrySize_ = 0;
     numeric_ = false;
@@ -101,6 +103,7 @@ bool DbfIndex::Create(const std::string& fileBase, const std::string& expression
     cache_.Reset();
     leafHints_.Reset();
     resetCursor();
+    runEndsUsable_ = true; // every entry is one this object inserts
     return true;
 }
 
@@ -211,6 +214,8 @@ bool DbfIndex::writePage(std::uint32_t page, const unsigned char* src) {
     const BufferedFile::Transfer t = file_.WriteAt(static_cast<std::int64_t>(page) * PageSize, src, PageSize);
     if (t.status != 0) {
         writeFailed_ = true;
+        runEnds_.clear();
+        runEndsUsable_ = false;
         cache_.Drop(page); // the file may hold part of it: read it back next time
         return false;
     }
@@ -235,6 +240,8 @@ bool DbfIndex::writeHeader() {
     if (file_.WriteAt(0, header_.data(), PageSize).status == 0)
         return true;
     writeFailed_ = true;
+    runEnds_.clear();
+    runEndsUsable_ = false;
     return false;
 }
 

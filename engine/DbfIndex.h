@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace orvita {
@@ -176,6 +177,13 @@ private:
     // prepared: where a new equal key goes.
     void passIdenticalKeys(const std::string& prepared);
     void noteLeafEntries(std::uint32_t page, const unsigned char* bytes);
+    // Where a new key identical to prepared goes, found from the entry last
+    // inserted under it instead of walking the run of identical keys from
+    // its start: true with the cursor where the walk would leave it.
+    bool enterAfterLastIdentical(const std::string& prepared);
+    // The key under which runEnds_ files prepared: the same for all keys the
+    // order holds equal; "" when there is none (a NaN).
+    std::string runKey(const std::string& prepared) const;
     bool walkFind(std::int32_t recordNo);
 
     // Keys.
@@ -222,6 +230,19 @@ private:
     std::int64_t steps_ = 0;
     IndexPageCache cache_;
     RecordLeafHints leafHints_;
+    // For an index created by this object: per class of equal keys, the key
+    // and record of the entry inserted last. That entry ends the run of
+    // identical keys at the front of its equal keys (where the insert rule
+    // put it), as long as no key of the class but another spelling was
+    // inserted since (the entry is then replaced) and nothing was removed
+    // (all are dropped) or failed to be written (no more are kept). So
+    // building over many equal names never walks their runs again.
+    struct RunEnd {
+        std::string prepared;
+        std::int32_t record = 0;
+    };
+    std::unordered_map<std::string, RunEnd> runEnds_;
+    bool runEndsUsable_ = false;
 };
 
 } // namespace orvita
