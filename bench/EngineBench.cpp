@@ -39,6 +39,32 @@ std::string benchDirectory(int n) { return bench::BenchDirectory() + "run-" + st
 // NextFreeNummer has gaps to find), built once per process.
 std::string prepareTable(int n) { return bench::SyntheticTable(n, 50); }
 
+// The table of prepareTable with NAME1 drawn from 120 names only, as in a
+// table of firms and their branch offices: long runs of equal keys.
+std::string prepareFirmTable(int n) {
+    static std::map<int, std::string> built;
+    if (auto it = built.find(n); it != built.end())
+        return it->second;
+    const std::string source = prepareTable(n);
+    const std::string dir = benchDirectory(n) + "firms/";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string base = dir + AddressTableName;
+    std::filesystem::copy_file(source + ".DBF", base + ".DBF");
+    std::filesystem::copy_file(source + ".DBT", base + ".DBT");
+    AddressTable table(base);
+    table.Open();
+    std::mt19937 rng(4712u);
+    for (int r = 1; r <= table.RecordCount(); ++r) {
+        table.GoToRecord(r);
+        table.SetFieldText(FieldName1, "Firma " + std::to_string(rng() % 120) + " GmbH");
+        table.Update();
+    }
+    table.Close();
+    built[n] = base;
+    return base;
+}
+
 long maxRssKb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -120,6 +146,22 @@ void BM_SetOrder(benchmark::State& state, int field) {
     table.Open();
     for (auto _ : state)
         table.SetOrder(field);
+    table.Close();
+    report(state, n);
+}
+
+// Building the NAME1 index when names repeat a lot (120 distinct). Each new
+// key goes after the identical keys already there; walking that run per
+// insert made the build quadratic. Release build, fastest of 3 runs, N =
+// 10 000 / 100 000 (NUMMER for scale: 28.6 / 299 ms):
+//   walking each run:                 65 ms / 2145 ms (x33)
+//   from the run's last entry:        36 ms /  421 ms (x11.6)
+void BM_SetOrderFewNames(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    AddressTable table(prepareFirmTable(n));
+    table.Open();
+    for (auto _ : state)
+        table.SetOrder(FieldName1);
     table.Close();
     report(state, n);
 }
@@ -223,6 +265,7 @@ BENCHMARK(BM_FullScanEveryField)->Apply(bothSizes);
 BENCHMARK(BM_AppendAll)->Apply(bothSizes)->Iterations(2);
 BENCHMARK_CAPTURE(BM_SetOrder, Name1, static_cast<int>(FieldName1))->Apply(bothSizes)->Iterations(2);
 BENCHMARK_CAPTURE(BM_SetOrder, Nummer, static_cast<int>(FieldNummer))->Apply(bothSizes)->Iterations(2);
+BENCHMARK(BM_SetOrderFewNames)->Apply(bothSizes)->Iterations(2);
 BENCHMARK_CAPTURE(BM_GoToEveryRecord, WithoutIndex, false)->Apply(bothSizes);
 BENCHMARK_CAPTURE(BM_GoToEveryRecord, WithIndex, true)->Apply(bothSizes);
 BENCHMARK(BM_ContainsOverAll)->Apply(bothSizes);

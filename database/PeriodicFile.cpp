@@ -9,6 +9,7 @@
 #include "database/PeriodicFormat.h"
 #include "engine/LittleEndian.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileSystem.h"
 
 namespace orvita {
 
@@ -90,18 +91,19 @@ std::vector<std::uint8_t> WritePeriodicImage(const PeriodicCollection& collectio
 PeriodicLoadStatus LoadPeriodicAppointments(const std::string& path, PeriodicCollection& collection) {
     PeriodicLoadStatus status = PeriodicLoadStatus::NotReadable;
     collection.AssignAsStored({}, f::InitialLimit, f::DefaultDelta);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int error = 0;
+    const int fd = OpenRegularFile(path, O_RDONLY, error);
+    if (error == NotARegularFile)
+        status = PeriodicLoadStatus::NotARegularFile;
     if (fd >= 0) {
         // The header says how much to read, at most what 32767 records
         // take; nothing after the duplicates flag is read.
         std::vector<std::uint8_t> image;
         ReadUpTo(fd, f::HeaderSize, image);
-        struct stat info {};
-        const bool regularFile = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
         if (image.size() == f::HeaderSize) {
             ReadUpTo(fd, ImageSizeFor(ClaimedCount(image)) - f::HeaderSize, image);
             status = ReadPeriodicImage(image, collection);
-        } else if (!image.empty() || regularFile) {
+        } else {
             // A header cut short, or an empty file.
             status = PeriodicLoadStatus::Damaged;
         }

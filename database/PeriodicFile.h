@@ -25,9 +25,10 @@
 namespace orvita {
 
 enum class PeriodicLoadStatus {
-    Read,        // the file was read as it stands
-    Damaged,     // the file was damaged; what could be read safely was taken
-    NotReadable, // no file or not readable: an empty collection
+    Read,            // the file was read as it stands
+    Damaged,         // the file was damaged; what could be read safely was taken
+    NotReadable,     // no file or not readable: an empty collection
+    NotARegularFile, // a FIFO, device or directory in its place: refused, an empty collection
 };
 
 // Fills the collection from the file at path (an empty collection with

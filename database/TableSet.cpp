@@ -8,12 +8,13 @@
 #include "database/PeriodicFile.h"
 #include "engine/CreateTable.h"
 #include "engine/EngineErrors.h"
+#include "engine/FileCommit.h"
 #include "engine/PackCommit.h"
 #include "platform/FileNames.h"
+#include "platform/FileSystem.h"
 #include "platform/UserInteraction.h"
 
 #include <memory>
-#include <sys/stat.h>
 
 namespace orvita {
 
@@ -24,6 +25,10 @@ struct TableSetState {
     std::unique_ptr<AppointmentTable> appointments;
     PeriodicCollection periodic;
     bool periodicLoaded = false;
+    // A PERTERM.STM that did not read cleanly, and the copy it is kept as
+    // before the first save rewrites it.
+    std::string periodicKeptFrom;
+    std::string periodicKeptAs;
     std::uint8_t addressSortOrder = 1;
     DataDirectoryLock lock;
     bool refusedInUse = false;
@@ -56,15 +61,53 @@ template <typename Table> bool openTable(const std::string& base, std::unique_pt
     return true;
 }
 
-bool makeDirectories(const std::string& directory) {
-    std::string path;
-    for (std::size_t i = 0; i < directory.size(); ++i) {
-        path += directory[i];
-        if (directory[i] == '/' && path.size() > 1)
-            ::mkdir(path.c_str(), 0755);
+// The data directory's contents are personal: a directory other users can
+// reach is pointed out once, when the database in it is first opened.
+void hintAtExposedDirectory(const std::string& directory) {
+    static std::string hinted;
+    if (directory == hinted || !OthersCanReach(directory))
+        return;
+    hinted = directory;
+    ReportEngineMessage("Das Datenverzeichnis\r\n" + directory +
+                            "\r\nist f\xFCr andere Benutzer lesbar. Adressen und Termine sind pers\xF6nliche "
+                            "Daten; mit \"chmod 700\" auf das Verzeichnis bleiben sie Ihnen vorbehalten.",
+                        "Hinweis");
+}
+// Saves the periodic appointments; a damaged file they were read from is
+// copied aside first, and stays as it is when that fails.
+void savePeriodic(TableSetState& s) {
+    if (!s.periodicKeptFrom.empty()) {
+        if (CopyToNewFile(s.periodicKeptFrom, s.periodicKeptAs) != 0) {
+            ReportEngineMessage(s.periodicKeptAs + "\r\nkonnte nicht angelegt werden; " + s.periodicKeptFrom +
+                                    " bleibt unver\xE4ndert.",
+                                "Fehler!");
+            return;
+        }
+        s.periodicKeptFrom.clear();
+        s.periodicKeptAs.clear();
     }
-    struct stat st {};
-    return ::stat(directory.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    SavePeriodicAppointments(s.periodic);
+}
+
+void loadPeriodic(TableSetState& s, const std::string& path) {
+    s.periodicKeptFrom.clear();
+    s.periodicKeptAs.clear();
+    const PeriodicLoadStatus status = LoadPeriodicAppointments(path, s.periodic);
+    s.periodicLoaded = true;
+    if (status == PeriodicLoadStatus::Damaged) {
+        s.periodicKeptFrom = path;
+        s.periodicKeptAs = DamagedCopyName(path);
+        ReportEngineMessage(path +
+                                "\r\nist besch\xE4"
+                                "digt; die periodischen Termine wurden gelesen, soweit es "
+                                "ging. Vor dem n\xE4"
+                                "chsten Speichern wird der jetzige Stand gesichert unter:\r\n" +
+                                s.periodicKeptAs,
+                            WarningCaption);
+    } else if (status == PeriodicLoadStatus::NotARegularFile) {
+        ReportEngineMessage(path + "\r\nist keine gew\xF6hnliche Datei; periodische Termine werden nicht gelesen.",
+                            WarningCaption);
+    }
 }
 } // namespace
 
@@ -82,7 +125,7 @@ bool OpenDatabase() {
     destroy(s.categories);
     destroy(s.appointments);
     if (wasOpen && s.periodicLoaded)
-        SavePeriodicAppointments(s.periodic);
+        savePeriodic(s);
     s.periodic = PeriodicCollection();
     s.periodicLoaded = false;
     s.lock.Release();
@@ -103,14 +146,15 @@ bool OpenDatabase() {
     result = result && openTable(directory + CategoryTableName, s.categories);
     result = result && openTable(directory + AppointmentTableName, s.appointments);
 
-    LoadPeriodicAppointments(ExistingOrGivenName(directory + PeriodicFileName), s.periodic);
-    s.periodicLoaded = true;
+    loadPeriodic(s, ExistingOrGivenName(directory + PeriodicFileName));
+    if (result)
+        hintAtExposedDirectory(directory);
     return result;
 }
 
 void CreateDatabase() {
     const std::string directory = DataDirectory();
-    makeDirectories(directory);
+    MakeDirectories(directory);
     CreateTable(directory + AddressTableName, AddressFieldNames(), AddressFieldCodes());
     CreateTable(directory + CategoryTableName, CategoryFieldNames(), CategoryFieldCodes());
     CreateTable(directory + AppointmentTableName, AppointmentFieldNames(), AppointmentFieldCodes());
@@ -122,7 +166,7 @@ void CloseDatabase() {
     destroy(s.categories);
     destroy(s.appointments);
     if (s.periodicLoaded)
-        SavePeriodicAppointments(s.periodic);
+        savePeriodic(s);
     s.periodic = PeriodicCollection();
     s.periodicLoaded = false;
     s.lock.Release();

@@ -1,5 +1,8 @@
 #include "engine/BufferedFile.h"
 
+#include "engine/FileCommit.h"
+#include "platform/FileSystem.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -72,9 +75,10 @@ void BufferedFile::Assign(const std::string& name, std::uint16_t capacity) {
 
 int BufferedFile::Reset(std::uint32_t recordSize) {
     Close();
-    fd_ = ::open(name_.c_str(), O_RDWR | O_CLOEXEC);
+    int error = 0;
+    fd_ = OpenRegularFile(name_, O_RDWR, error);
     if (fd_ < 0)
-        return errno;
+        return error;
     recordSize_ = recordSize == 0 ? 1 : recordSize;
     buffer_.assign(capacity_, 0);
     dropBuffer();
@@ -84,13 +88,30 @@ int BufferedFile::Reset(std::uint32_t recordSize) {
 
 int BufferedFile::Rewrite(std::uint32_t recordSize) {
     Close();
-    fd_ = ::open(name_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (const int status = RemoveFile(name_); status != 0)
+        return status;
+    fd_ = ::open(name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd_ < 0)
         return errno;
     recordSize_ = recordSize == 0 ? 1 : recordSize;
     buffer_.assign(capacity_, 0);
     dropBuffer();
     position_ = 0;
+    return 0;
+}
+
+void BufferedFile::KeepModeOf(const std::string& path) {
+    struct stat st {};
+    if (fd_ >= 0 && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        ::fchmod(fd_, st.st_mode & 07777);
+}
+
+int BufferedFile::RenameOver(const std::string& finalName) {
+    if (fd_ < 0)
+        return EBADF;
+    if (const int status = RenameReplacing(name_, finalName); status != 0)
+        return status;
+    name_ = finalName;
     return 0;
 }
 

@@ -30,10 +30,24 @@ public:
     // Names the file and sets the read-buffer capacity; closes an open file first.
     void Assign(const std::string& name, std::uint16_t capacity);
 
-    // Opens the existing file for reading and writing. Returns 0 or an errno value.
+    // Opens the existing file for reading and writing. Returns 0 or an errno
+    // value; NotARegularFile (platform/FileSystem.h) for a FIFO, a device or
+    // a directory, which are refused at once instead of waited on.
     int Reset(std::uint32_t recordSize);
-    // Creates the file empty (truncating an existing one). Returns 0 or an errno value.
+    // Creates the file fresh, for a file that is written and then renamed
+    // into place (RenameOver): whatever had the name before (a stale scratch
+    // file, a symbolic link) is removed, never written through, and the file
+    // is created with O_EXCL|O_NOFOLLOW, readable and writable by the user
+    // only. Returns 0 or an errno value.
     int Rewrite(std::uint32_t recordSize);
+    // Gives the open file the permission bits of path when path is a regular
+    // file (a link is not followed): a rebuilt file keeps the mode the user
+    // gave the old one. Failures are ignored: the mode is a courtesy.
+    void KeepModeOf(const std::string& path);
+    // Renames the open file's entry over finalName (atomically replacing
+    // what was there, a link included) and goes on under that name. Returns
+    // 0 or an errno value; the file then keeps its old name.
+    int RenameOver(const std::string& finalName);
 
     struct Transfer {
         int status = 0;           // 0 or an errno value

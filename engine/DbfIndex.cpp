@@ -1,8 +1,10 @@
 #include "engine/DbfIndex.h"
 #include "util/Texts.h"
 
+#include "engine/FileCommit.h"
 #include "engine/LittleEndian.h"
 #include "engine/NdxKey.h"
+#include "platform/FileSystem.h"
 
 #include <algorithm>
 #include <cstring>
@@ -23,12 +25,20 @@ bool DbfIndex::IsNumeric() const { return numeric_; }
 int DbfIndex::KeyLength() const { return keyLength_; }
 
 void DbfIndex::CloseIndex() {
+    if (awaitingCommit_) {
+        const std::string scratch = file_.Name();
+        file_.Close();
+        RemoveFile(scratch);
+        awaitingCommit_ = false;
+    }
     file_.Close();
     cache_.Release();
     leafHints_.Release();
     pageBuffer_.reset();
     scratch_.reset();
     header_.fill(0);
+    runEnds_.clear();
+    runEndsUsable_ = false;
     root_ = nextFree_ = filePages_ = 0;
     keyLength_ = maxKeys_ = entrySize_ = 0;
     numeric_ = false;
@@ -45,7 +55,8 @@ void DbfIndex::resetCursor() {
     steps_ = 0;
 }
 
-bool DbfIndex::Create(const std::string& fileBase, const std::string& expression, char keyType, int keyLength) {
+bool DbfIndex::Create(const std::string& fileBase, const std::string& expression, char keyType, int keyLength,
+                      IndexPlacement placement) {
     CloseIndex();
     writeFailed_ = false;
     const bool numeric = keyType == 'N' || keyType == 'D';
@@ -53,11 +64,13 @@ bool DbfIndex::Create(const std::string& fileBase, const std::string& expression
     if (length < 1)
         return false;
     fileName_ = fileBase + ".NDX";
-    file_.Assign(fileName_, IndexReadBuffer);
+    file_.Assign(TemporaryNameFor(fileName_), IndexReadBuffer);
     if (file_.Rewrite(1) != 0) {
         file_.Close();
         return false;
     }
+    awaitingCommit_ = true;
+    file_.KeepModeOf(fileName_);
     header_.fill(0);
     le::WriteU32(&header_[HeaderRoot], 1);
     le::WriteU32(&header_[HeaderNextFree], 2);
@@ -70,10 +83,12 @@ bool DbfIndex::Create(const std::string& fileBase, const std::string& expression
                 std::min<std::size_t>(expression.size(), HeaderExpressionSize - 1));
     const std::array<unsigned char, PageSize> emptyPage{};
     if (file_.WriteAt(0, header_.data(), PageSize).status != 0 ||
-        file_.WriteAt(PageSize, emptyPage.data(), PageSize).status != 0) {
-        file_.Close();
+        file_.WriteAt(PageSize, emptyPage.data(), PageSize).status != 0 ||
+        (placement == IndexPlacement::AtOnce && file_.RenameOver(fileName_) != 0)) {
+        CloseIndex();
         return false;
     }
+    awaitingCommit_ = placement == IndexPlacement::OnCommit;
     root_ = 1;
     nextFree_ = 2;
     filePages_ = 2;
@@ -88,6 +103,19 @@ bool DbfIndex::Create(const std::string& fileBase, const std::string& expression
     cache_.Reset();
     leafHints_.Reset();
     resetCursor();
+    runEndsUsable_ = true; // every entry is one this object inserts
+    return true;
+}
+
+bool DbfIndex::Commit() {
+    if (!awaitingCommit_)
+        return file_.IsOpen();
+    if (writeFailed_ || file_.Sync() != 0 || file_.RenameOver(fileName_) != 0) {
+        CloseIndex();
+        return false;
+    }
+    awaitingCommit_ = false;
+    SyncDirectoryOf(fileName_);
     return true;
 }
 
@@ -186,6 +214,8 @@ bool DbfIndex::writePage(std::uint32_t page, const unsigned char* src) {
     const BufferedFile::Transfer t = file_.WriteAt(static_cast<std::int64_t>(page) * PageSize, src, PageSize);
     if (t.status != 0) {
         writeFailed_ = true;
+        runEnds_.clear();
+        runEndsUsable_ = false;
         cache_.Drop(page); // the file may hold part of it: read it back next time
         return false;
     }
@@ -210,6 +240,8 @@ bool DbfIndex::writeHeader() {
     if (file_.WriteAt(0, header_.data(), PageSize).status == 0)
         return true;
     writeFailed_ = true;
+    runEnds_.clear();
+    runEndsUsable_ = false;
     return false;
 }
 

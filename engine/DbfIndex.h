@@ -30,9 +30,16 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace orvita {
+
+// Where a new index file goes: AtOnce puts the fresh file in place of the
+// old one as soon as it holds an empty index; OnCommit keeps it under a
+// scratch name beside the old one until Commit, so that a build interrupted
+// by a kill or a failed write leaves the old index as it was.
+enum class IndexPlacement { AtOnce, OnCommit };
 
 class DbfIndex {
 public:
@@ -45,7 +52,19 @@ public:
     // empty root leaf page 1) and leaves it open. keyType: 'N'/'D' numeric
     // (key length 8), anything else character (cut to 127 bytes). False when
     // the file cannot be written or the key length is below 1.
-    bool Create(const std::string& fileBase, const std::string& expression, char keyType, int keyLength);
+    // The file is written fresh under a scratch name beside the target
+    // (BufferedFile::Rewrite) and renamed over it, so a link in its place is
+    // replaced, never written through; a rebuilt index keeps the old file's
+    // mode. With OnCommit the rename waits for Commit; closing the index
+    // before that removes the scratch file and leaves the old index.
+    bool Create(const std::string& fileBase, const std::string& expression, char keyType, int keyLength,
+                IndexPlacement placement = IndexPlacement::AtOnce);
+
+    // Puts an index created with OnCommit in place: handed to the disk, then
+    // renamed over fileBase + ".NDX". False when a write failed since Create
+    // or a step fails: the scratch file is then removed and the index closed.
+    // True without effect for an index already in place.
+    bool Commit();
 
     // Opens fileBase + ".NDX"; false when it is missing or its header is not
     // a usable index header.
@@ -158,6 +177,13 @@ private:
     // prepared: where a new equal key goes.
     void passIdenticalKeys(const std::string& prepared);
     void noteLeafEntries(std::uint32_t page, const unsigned char* bytes);
+    // Where a new key identical to prepared goes, found from the entry last
+    // inserted under it instead of walking the run of identical keys from
+    // its start: true with the cursor where the walk would leave it.
+    bool enterAfterLastIdentical(const std::string& prepared);
+    // The key under which runEnds_ files prepared: the same for all keys the
+    // order holds equal; "" when there is none (a NaN).
+    std::string runKey(const std::string& prepared) const;
     bool walkFind(std::int32_t recordNo);
 
     // Keys.
@@ -174,6 +200,7 @@ private:
     void replaceBoundingKey(int level, const unsigned char* key);
 
     std::string fileName_;
+    bool awaitingCommit_ = false; // file_ is the scratch file of an OnCommit build
     std::array<unsigned char, ndx::PageSize> header_{};
     BufferedFile file_;
     std::array<Level, ndx::MaxLevels> path_{};
@@ -203,6 +230,19 @@ private:
     std::int64_t steps_ = 0;
     IndexPageCache cache_;
     RecordLeafHints leafHints_;
+    // For an index created by this object: per class of equal keys, the key
+    // and record of the entry inserted last. That entry ends the run of
+    // identical keys at the front of its equal keys (where the insert rule
+    // put it), as long as no key of the class but another spelling was
+    // inserted since (the entry is then replaced) and nothing was removed
+    // (all are dropped) or failed to be written (no more are kept). So
+    // building over many equal names never walks their runs again.
+    struct RunEnd {
+        std::string prepared;
+        std::int32_t record = 0;
+    };
+    std::unordered_map<std::string, RunEnd> runEnds_;
+    bool runEndsUsable_ = false;
 };
 
 } // namespace orvita

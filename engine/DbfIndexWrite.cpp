@@ -22,6 +22,9 @@ namespace {
 // get two entries (their rightmost entry's key bytes are not meaningful and
 // may lie past the page's 512 bytes).
 int interiorCapacity(int maxKeys) { return std::max(maxKeys, 2); }
+
+// Classes of equal keys remembered at most; past it the list starts afresh.
+constexpr std::size_t MaxRunEnds = 16384;
 } // namespace
 
 void DbfIndex::IndexUpdate(const std::string& key, std::int32_t recordNo, std::int32_t passedRecordNo) {
@@ -53,7 +56,7 @@ void DbfIndex::IndexUpdate(const std::string& key, std::int32_t recordNo, std::i
 }
 
 void DbfIndex::insertPrepared(const std::string& prepared, std::int32_t recordNo) {
-    if (seekPrepared(prepared) != 0)
+    if (!enterAfterLastIdentical(prepared) && seekPrepared(prepared) != 0)
         passIdenticalKeys(prepared);
     if (level_ == 0) {
         resetCursor(); // damaged: there is no leaf to take the key
@@ -86,6 +89,42 @@ void DbfIndex::insertPrepared(const std::string& prepared, std::int32_t recordNo
     else
         splitLevel(level_, page, keys + 1);
     resetCursor();
+    if (runEndsUsable_) {
+        if (runEnds_.size() >= MaxRunEnds)
+            runEnds_.clear(); // mostly distinct keys: the runs are short anyway
+        if (std::string run = runKey(prepared); !run.empty())
+            runEnds_[std::move(run)] = RunEnd{prepared, recordNo};
+    }
+}
+
+std::string DbfIndex::runKey(const std::string& prepared) const {
+    if (numeric_) {
+        double value = DecodeNumber(reinterpret_cast<const unsigned char*>(prepared.data()));
+        if (value != value)
+            return std::string();
+        if (value == 0)
+            value = 0; // -0 and 0 are one key
+        return std::string(reinterpret_cast<const char*>(&value), sizeof value);
+    }
+    std::string run = prepared;
+    for (char& c : run)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return run;
+}
+
+bool DbfIndex::enterAfterLastIdentical(const std::string& prepared) {
+    if (!runEndsUsable_ || runEnds_.empty())
+        return false;
+    const auto it = runEnds_.find(runKey(prepared));
+    if (it == runEnds_.end() || it->second.prepared != prepared)
+        return false;
+    if (!enterThroughHint(it->second.record, prepared))
+        return false;
+    // On from the entry after it, as the walk from the run's start would go.
+    ++path_[static_cast<std::size_t>(level_ - 1)].position;
+    passIdenticalKeys(prepared);
+    return true;
 }
 
 // Splits the overflowing page of path level `level` (usable entries n): the
@@ -149,6 +188,7 @@ bool DbfIndex::splitLevel(int level, PageImage& page, int usable) {
 void DbfIndex::deleteAtCursor() {
     if (level_ == 0)
         return;
+    runEnds_.clear(); // a run may lose its end or its start
     const Level& leaf = path_[static_cast<std::size_t>(level_ - 1)];
     if (leaf.position < 1 || leaf.position > leaf.count)
         return;

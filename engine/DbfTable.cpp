@@ -23,6 +23,7 @@ DbfTable::DbfTable(const std::string& baseName)
     header_ = layout.header;
     hasMemo_ = layout.hasMemo;
     recordCount_ = layout.recordCount;
+    headerRecordCount_ = layout.headerRecordCount;
     headerLength_ = layout.headerLength;
     recordLength_ = layout.recordLength;
     fields_ = std::move(layout.fields);
@@ -47,6 +48,7 @@ bool DbfTable::Open() {
     state_ = TableState::Open;
     // A missing memo file leaves the data usable; its memos then read as none.
     memoFileOpen_ = hasMemo_ && memoFile_.Reset(dbf::MemoBlockSize) == 0;
+    NoteDamage();
     recordNo_ = 0;
     atEnd_ = false;
     ClearBuffer();

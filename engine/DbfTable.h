@@ -15,6 +15,8 @@
 //    record, so a process that dies between writes leaves a valid table.
 //  - The header is never trusted: the record count used is at most what the
 //    file holds, memo references outside the memo file mean "no memo".
+//    A table found so (or without its memo file) is reported once by Open,
+//    and its files are copied aside before the first write.
 //  - Records are read through the data file's read buffer, which every write
 //    keeps equal to the file; so one table object always reads what it wrote.
 //    Two objects on the same files do not see each other's later writes
@@ -29,12 +31,14 @@
 //   DbfTableSearch.cpp    searches without an index, KeyValue
 //   DbfTableIndexing.cpp  SetOrder, BuildIndex, OpenIndexes (index engine)
 //   DbfTablePacking.cpp   Pack, DeleteAll (creation and packing)
+//   DbfTableDamage.cpp    telling about a damaged table, keeping its files
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/BufferedFile.h"
@@ -177,10 +181,15 @@ public:
     virtual std::string KeyValue(const std::string& expression);
 
     // --- Indexes (DbfTableIndexing.cpp) ---------------------------------------
+    // Index files are named by bare file bases (field names as a rule): one
+    // that IndexFilePath refuses is reported and names no index, and SetOrder
+    // then leaves the table in record order.
     void SetOrder(int n);
     void BuildIndex(const std::string& fileBase, const std::string& expression);
     void OpenIndexes(const std::string& list);
-    // Where the index file fileBase + ".NDX" lies: a bare name in the table's directory.
+    // Where the index file fileBase + ".NDX" lies: the table's directory plus
+    // fileBase, which must be a plain file name (IsPlainFileName); "" when it
+    // is not, so a name read from a table never reaches another directory.
     std::string IndexFilePath(const std::string& fileBase) const;
 
     // --- Packing (DbfTablePacking.cpp) ----------------------------------------
@@ -257,6 +266,15 @@ protected:
     std::int64_t MemoFileBlocks();
     // How many blocks the memo at block occupies (end mark included).
     std::int64_t MemoBlocksUsed(std::int32_t block);
+    // What does not match between the header, the data file and the memo
+    // file (DbfTableDamage.cpp); "" for a sound table.
+    std::string FindDamage();
+    // Called by Open: tells the user once about a damaged table and where its
+    // files will be kept.
+    void NoteDamage();
+    // Called before every write: copies a damaged table's files aside the
+    // first time. False (and nothing may be written) when the copy failed.
+    bool KeepDamagedFiles();
     // Pack's first step: the packed data and memo files written under their
     // temporary names, synced and closed; the table's own files are only read.
     // head gets the packed header area, kept the number of records kept.
@@ -276,6 +294,10 @@ protected:
     std::array<unsigned char, dbf::HeaderSize> header_{};
     TableState state_ = TableState::Closed;
     std::int32_t recordCount_ = 0;
+    std::uint32_t headerRecordCount_ = 0; // as the header said when the table was read
+    bool damageNoted_ = false;
+    // Files of a damaged table still to be copied aside: (file, copy).
+    std::vector<std::pair<std::string, std::string>> damageCopies_;
     std::uint16_t headerLength_ = 0;
     std::uint16_t recordLength_ = 0;
     std::vector<DbfField> fields_;

@@ -1,13 +1,15 @@
 // Orders of a table: building an index from the records, opening index files,
 // and finding a record's entry by its key.
 //
-// Index files lie in the table's own directory: a bare file base (no "/") is
-// taken relative to the directory of the table's data file, so the index
-// never depends on the current directory.
+// Index files lie in the table's own directory, named by a bare file base
+// (as a rule a field name, which comes from the file): never a path of its
+// own, so a table cannot make the engine write outside its directory, and the
+// index never depends on the current directory.
 
 #include "engine/DbfIndex.h"
 #include "engine/DbfTable.h"
 #include "engine/EngineErrors.h"
+#include "platform/FileSystem.h"
 #include "util/Texts.h"
 
 #include <algorithm>
@@ -19,17 +21,19 @@ namespace {
 constexpr int FormulaError = 601;
 constexpr int InvalidIndexFile = 901;
 
-std::string directoryOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+void reportUnusableName(const std::string& fileName, const std::string& fileBase) {
+    ReportEngineMessage(fileName + "\r\nDer Name \"" + fileBase +
+                            "\" kann keine Indexdatei benennen (er enth\xE4lt \"/\", \"\\\", \"..\" oder "
+                            "Steuerzeichen); die Tabelle bleibt in Satzreihenfolge.",
+                        WarningCaption);
 }
 
 } // namespace
 
 std::string DbfTable::IndexFilePath(const std::string& fileBase) const {
-    if (fileBase.find('/') != std::string::npos)
-        return fileBase;
-    return directoryOf(baseName_) + fileBase;
+    if (!IsPlainFileName(fileBase))
+        return std::string();
+    return DirectoryOf(baseName_) + fileBase;
 }
 
 void DbfTable::SetOrder(int n) {
@@ -48,6 +52,11 @@ void DbfTable::BuildIndex(const std::string& fileBase, const std::string& expres
     if (!usable_ || TrimBlanks(expression).empty())
         return;
 
+    const std::string path = IndexFilePath(fileBase);
+    if (path.empty()) {
+        reportUnusableName(fileName_, fileBase);
+        return;
+    }
     // Every term must be a field: the key is the fields' bytes side by side.
     char keyType = 'C';
     int keyLength = 0;
@@ -71,8 +80,11 @@ void DbfTable::BuildIndex(const std::string& fileBase, const std::string& expres
     if (terms > 1)
         keyType = 'C';
 
+    // Built under a scratch name and renamed over the old index only when
+    // complete: a kill or a failed write leaves the old index, never half a
+    // new one.
     auto index = std::make_unique<DbfIndex>();
-    if (!index->Create(IndexFilePath(fileBase), expression, keyType, keyLength))
+    if (!index->Create(path, expression, keyType, keyLength, IndexPlacement::OnCommit))
         return;
     if (state_ == TableState::Closed && !Open())
         return;
@@ -80,8 +92,13 @@ void DbfTable::BuildIndex(const std::string& fileBase, const std::string& expres
     indexes_[0] = std::move(index);
     // Raw moves in record order (the index is not active yet), so deleted
     // records get entries too.
-    for (int status = MoveTo(MoveFirst); status == MoveOk && !atEnd_; status = MoveTo(MoveNext))
+    for (int status = MoveTo(MoveFirst); status == MoveOk && !atEnd_ && !built.WriteFailed(); status = MoveTo(MoveNext))
         built.IndexUpdate(KeyValue(expression), recordNo_, -1);
+    if (!built.Commit()) {
+        ReleaseIndexes();
+        MoveTo(MoveFirst);
+        return;
+    }
     indexActive_ = true;
     MoveTo(MoveFirst);
 }
@@ -97,11 +114,16 @@ void DbfTable::OpenIndexes(const std::string& list) {
         const std::size_t end = list.find_first_of(" ,", begin);
         const std::string name = list.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
         pos = end == std::string::npos ? list.size() : end;
+        const std::string path = IndexFilePath(name);
+        if (path.empty()) {
+            reportUnusableName(fileName_, name);
+            continue;
+        }
         auto index = std::make_unique<DbfIndex>();
-        if (!index->Open(IndexFilePath(name))) {
+        if (!index->Open(path)) {
             // A missing or damaged index file must not leave an empty slot in
             // front of the others: say so and go on without it.
-            ReportEngineError(InvalidIndexFile, IndexFilePath(name) + ".NDX");
+            ReportEngineError(InvalidIndexFile, path + ".NDX");
             continue;
         }
         indexes_[static_cast<std::size_t>(slot++)] = std::move(index);

@@ -75,6 +75,8 @@ std::int32_t DbfTable::WriteMemo(std::int32_t block, const std::string& text) {
         lastWriteStatus_ = EBADF;
         return block;
     }
+    if (!KeepDamagedFiles())
+        return block;
     const std::int64_t need =
         (static_cast<std::int64_t>(text.size()) + static_cast<std::int64_t>(dbf::MemoEndMarkSize) + BlockSize - 1) /
         BlockSize;

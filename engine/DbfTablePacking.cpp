@@ -104,7 +104,7 @@ private:
 } // namespace
 
 void DbfTable::Pack() {
-    if (!usable_ || state_ == TableState::Closed)
+    if (!usable_ || state_ == TableState::Closed || !KeepDamagedFiles())
         return;
     ReleaseIndexes();
     ReleaseLookup(); // record numbers change
@@ -202,13 +202,13 @@ bool DbfTable::WritePackedCopy(const PackFileNames& names, std::vector<unsigned 
     le::WriteU32(head.data() + dbf::RecordCountOffset, static_cast<std::uint32_t>(kept));
     if ((status = packedData.WriteAt(0, head.data(), headerLength_).status) != 0)
         return false;
+    packedData.KeepModeOf(fileName_);
+    if (hasMemo_)
+        packedMemo.KeepModeOf(PathExists(memoFileName_) ? memoFileName_ : fileName_);
     if ((status = packedData.Sync()) != 0 || (hasMemo_ && (status = packedMemo.Sync()) != 0))
         return false;
     packedData.Close();
     packedMemo.Close();
-    CopyPermissions(fileName_, names.dataTemp);
-    if (hasMemo_)
-        CopyPermissions(PathExists(memoFileName_) ? memoFileName_ : fileName_, names.memoTemp);
     return true;
 }
 

@@ -8,7 +8,7 @@ namespace orvita {
 void DbfTable::ClearBuffer() { std::fill(recordBuffer_.begin(), recordBuffer_.end(), ' '); }
 
 bool DbfTable::WriteRecord(std::int32_t n) {
-    if (!usable_ || state_ == TableState::Closed)
+    if (!usable_ || state_ == TableState::Closed || !KeepDamagedFiles())
         return false;
     const bool append = n < 1 || n > recordCount_;
     // The index tells a rewrite from an addition by comparing the number the

@@ -1,5 +1,11 @@
 #include "engine/FileCommit.h"
 
+#include "engine/BufferedFile.h"
+#include "platform/Clock.h"
+#include "platform/FileSystem.h"
+
+#include <vector>
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -31,10 +37,42 @@ int RemoveFile(const std::string& path) {
     return errno;
 }
 
-void CopyPermissions(const std::string& from, const std::string& to) {
-    struct stat st {};
-    if (::stat(from.c_str(), &st) == 0)
-        ::chmod(to.c_str(), st.st_mode & 07777);
+std::string DamagedCopyName(const std::string& path) {
+    const ClockReading today = currentClock().read();
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", today.year % 10000, today.month % 100, today.day % 100);
+    const std::string name = path + "." + date + ".beschaedigt";
+    std::string candidate = name;
+    for (int n = 2; PathExists(candidate) && n < 1000; ++n)
+        candidate = name + "." + std::to_string(n);
+    return candidate;
+}
+
+int CopyToNewFile(const std::string& from, const std::string& to) {
+    BufferedFile source;
+    source.Assign(from, 0);
+    if (const int status = source.Reset(1); status != 0)
+        return status;
+    const std::string scratch = TemporaryNameFor(to);
+    BufferedFile copy;
+    copy.Assign(scratch, 0);
+    int status = copy.Rewrite(1);
+    std::vector<unsigned char> chunk(64 * 1024);
+    for (std::int64_t at = 0; status == 0;) {
+        const BufferedFile::Transfer got = source.ReadDirect(at, chunk.data(), static_cast<std::int64_t>(chunk.size()));
+        if ((status = got.status) != 0 || got.records == 0)
+            break;
+        status = copy.WriteAt(at, chunk.data(), got.records).status;
+        at += got.records;
+    }
+    if (status == 0)
+        status = copy.Sync();
+    copy.Close();
+    if (status == 0)
+        status = RenameNoReplace(scratch, to);
+    if (status != 0)
+        RemoveFile(scratch);
+    return status;
 }
 
 } // namespace orvita

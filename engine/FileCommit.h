@@ -23,8 +23,14 @@ int RenameReplacing(const std::string& from, const std::string& to);
 // Removes a file; a missing file counts as removed. Returns 0 or an errno value.
 int RemoveFile(const std::string& path);
 
-// Gives to the permission bits of from (a rewritten file keeps the mode the
-// user gave the old one). Failures are ignored: the mode is a courtesy.
-void CopyPermissions(const std::string& from, const std::string& to);
+// The name a damaged file is kept under: path + ".YYYY-MM-DD.beschaedigt"
+// with today's date (the clock seam), and ".2", ".3", ... after it when that
+// name is taken already.
+std::string DamagedCopyName(const std::string& path);
+
+// Copies from to a new file to (never written through a link, never
+// replacing an existing to), synced before it gets its name. Returns 0 or an
+// errno value; a failed copy leaves nothing behind.
+int CopyToNewFile(const std::string& from, const std::string& to);
 
 } // namespace orvita

@@ -32,10 +32,10 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     const std::string temporary = TemporaryNameFor(path);
 
     struct stat old {};
-    const bool haveOld = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool haveOld = ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
 
     ::unlink(temporary.c_str());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     if (haveOld)

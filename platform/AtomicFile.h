@@ -5,7 +5,8 @@
 // loss): the bytes go to "<path>.TMP" in the same directory, are synced to
 // the disk, and the temporary file is then renamed over the path. A stale
 // temporary file from an earlier crash is replaced. The new file keeps the
-// old one's permission bits; a first file gets 0666 less the umask.
+// old one's permission bits; a first file is the user's alone (0600), as the
+// settings and appointments are personal.
 //
 // Returns false when any step failed; the old file is then untouched and the
 // temporary file removed.

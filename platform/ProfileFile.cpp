@@ -1,6 +1,7 @@
 #include "platform/ProfileFile.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/FileSystem.h"
 
 #include <cerrno>
 #include <climits>
@@ -49,9 +50,10 @@ struct Lines {
 
 Lines readLines(const std::string& path) {
     Lines lines;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int error = 0;
+    const int fd = OpenRegularFile(path, O_RDONLY, error);
     if (fd < 0)
-        return lines;
+        return lines; // missing, or a FIFO or device that would never end
     std::string content;
     char chunk[4096];
     for (;;) {
@@ -174,18 +176,6 @@ std::string encodedValue(std::string_view value) {
     return v;
 }
 
-bool makeDirectories(const std::string& dir) {
-    if (dir.empty())
-        return true;
-    struct stat st {};
-    if (::stat(dir.c_str(), &st) == 0)
-        return S_ISDIR(st.st_mode);
-    const std::size_t slash = dir.find_last_of('/', dir.size() > 1 ? dir.size() - 2 : 0);
-    if (slash != std::string::npos && slash > 0 && !makeDirectories(dir.substr(0, slash)))
-        return false;
-    return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
 // Writes the content to a fresh file beside the target and renames it over.
 bool replaceFile(const std::string& path, const std::string& content) {
     std::string target = path;
@@ -194,7 +184,7 @@ bool replaceFile(const std::string& path, const std::string& content) {
         target = resolved; // a linked settings file stays linked
     const std::size_t slash = target.rfind('/');
     const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    if (!makeDirectories(dir))
+    if (!dir.empty() && !MakeDirectories(dir))
         return false;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(content.data());
     return WriteFileAtomically(target, std::span<const std::uint8_t>(bytes, content.size()));

@@ -3,6 +3,7 @@
 #include "platform/Paths.h"
 #include "platform/ProfileFile.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 
@@ -70,7 +71,9 @@ void readList(std::string_view section, std::string_view key, std::size_t fetchL
     for (std::int16_t* value : values) {
         const std::size_t comma = rest.find(',');
         const std::string_view piece = rest.substr(0, comma);
-        *value = static_cast<std::int16_t>(wholeNumber(withoutBlanks(piece)).value_or(0));
+        // A number beyond 16 bits is no coordinate: 0, as for any bad piece.
+        const std::int32_t number = wholeNumber(withoutBlanks(piece)).value_or(0);
+        *value = number < INT16_MIN || number > INT16_MAX ? 0 : static_cast<std::int16_t>(number);
         rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
     }
 }

@@ -21,6 +21,7 @@
 //             from at most 15 (point) or 40 (rectangle) characters, split at
 //             commas; a piece that is empty or not wholly a number (blanks
 //             around it allowed) gives 0, and so do pieces missing at the end
+//             and numbers outside 16 bits (99999 is 0, never wrapped)
 //
 // Numbered keys are a prefix followed directly by a decimal number: "FELD" and
 // 10 give "FELD10".

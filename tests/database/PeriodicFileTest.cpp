@@ -9,6 +9,7 @@
 
 #include "database/PeriodicRules.h"
 #include "platform/FileSystem.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/TemporaryDirectory.h"
 
 using namespace orvita;
@@ -17,7 +18,9 @@ namespace fs = std::filesystem;
 namespace {
 
 using orvita::testing::Bytes;
+using orvita::testing::MakeFifo;
 using orvita::testing::ReadBytes;
+using orvita::testing::ReturnsAtOnce;
 using orvita::testing::WriteBytes;
 
 Bytes Seed(const std::string& name) { return ReadBytes<Bytes>(fs::path(ORVITA_TEST_DATA) / "perterm" / name); }
@@ -208,9 +211,18 @@ TEST_F(PeriodicFile, ADirectoryInPlaceOfTheFileGivesAnEmptyCollection) {
     fs::create_directory(file_);
     PeriodicCollection c;
     c.Insert(PeriodicAppointment{});
-    EXPECT_EQ(LoadPeriodicAppointments(file_, c), PeriodicLoadStatus::NotReadable);
+    EXPECT_EQ(LoadPeriodicAppointments(file_, c), PeriodicLoadStatus::NotARegularFile);
     EXPECT_EQ(c.Count(), 0);
     EXPECT_EQ(c.Limit(), 10);
+}
+
+TEST_F(PeriodicFile, AFifoInPlaceOfTheFileIsRefusedAtOnce) {
+    ASSERT_TRUE(MakeFifo(file_));
+    PeriodicCollection c;
+    PeriodicLoadStatus status = PeriodicLoadStatus::Read;
+    EXPECT_TRUE(ReturnsAtOnce(file_, [&] { status = LoadPeriodicAppointments(file_, c); }));
+    EXPECT_EQ(status, PeriodicLoadStatus::NotARegularFile);
+    EXPECT_EQ(c.Count(), 0);
 }
 
 // ---- Saving replaces the file atomically: a failed save keeps the old one.

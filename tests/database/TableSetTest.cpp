@@ -6,9 +6,11 @@
 #include "database/TableSet.h"
 #include "engine/CreateTable.h"
 #include "engine/PackCommit.h"
+#include "platform/Paths.h"
 #include "util/SettingsFile.h"
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace orvita::testing {
 namespace {
@@ -42,6 +44,78 @@ TEST_F(TableSet, CreateMakesAMissingDataDirectory) {
     CreateDatabase();
     EXPECT_TRUE(OpenDatabase());
     EXPECT_TRUE(exists(nested + "ADRESSEN.DBT"));
+}
+
+mode_t modeOf(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+// Addresses and appointments are personal: whatever the umask, what the
+// program creates is the user's alone. The usual umask 022 would leave
+// directories 0755 and files 0644.
+TEST_F(TableSet, EverythingCreatedIsPrivateUnderTheUsualUmask) {
+    const mode_t oldMask = ::umask(022);
+    const std::string nested = dataDir() + "neu/unter/";
+    SettingsFile::writeString("OPTIONEN", "DATENPFAD", nested);
+    CreateDatabase();
+    ASSERT_TRUE(OpenDatabase());
+    CloseDatabase();
+    ::umask(oldMask);
+    EXPECT_EQ(modeOf(dataDir() + "neu"), 0700u);
+    EXPECT_EQ(modeOf(nested), 0700u);
+    for (const char* file : {"ADRESSEN.DBF", "ADRESSEN.DBT", "KATGORI.DBF", "TERMINE.DBF", "TERMINE.DBT", "NUMMER.NDX",
+                             "KATEGORIE.NDX", "TERMIN.NDX", "PERTERM.STM"})
+        if (exists(nested + file)) {
+            EXPECT_EQ(modeOf(nested + file), 0600u) << file;
+        }
+    EXPECT_TRUE(exists(nested + "PERTERM.STM"));
+    EXPECT_EQ(modeOf(configDirectory() + "ORVITA.INI"), 0600u);
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+// A data directory other users can reach gets one hint when the database
+// opens, naming the directory; a private one (or one below a private
+// directory) gets none.
+TEST_F(TableSet, ADataDirectoryOthersCanReadGetsOneHint) {
+    CreateDatabase();
+    ASSERT_TRUE(OpenDatabase());
+    EXPECT_TRUE(messages.Messages().empty()) << "below the test's private directory";
+    const std::string root = dataDir().substr(0, dataDir().size() - 5);
+    ASSERT_EQ(::chmod(root.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(dataDir().c_str(), 0755), 0);
+    ASSERT_TRUE(OpenDatabase());
+    ASSERT_TRUE(OpenDatabase());
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_NE(messages.Messages()[0].text.find(dataDir()), std::string::npos) << messages.Messages()[0].text;
+    EXPECT_NE(messages.Messages()[0].text.find("chmod 700"), std::string::npos);
+    messages.Clear();
+    ASSERT_EQ(::chmod(dataDir().c_str(), 0700), 0);
+    ASSERT_TRUE(OpenDatabase());
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+// A PERTERM.STM that did not read cleanly is told once when the database
+// opens, naming the file and where it will be kept, and copied aside as it
+// was before the save that rewrites it.
+TEST_F(TableSet, ADamagedPeriodicFileIsKeptBeforeItIsRewritten) {
+    CreateDatabase();
+    const std::string damaged("\x05\x00\x0A\x00\x0A\x00Rest eines Satzes", 23);
+    WriteBytes(dataDir() + "PERTERM.STM", damaged);
+    ASSERT_TRUE(OpenDatabase());
+    const std::string copy = dataDir() + "PERTERM.STM.2026-12-22.beschaedigt";
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_NE(messages.Messages()[0].text.find(dataDir() + "PERTERM.STM"), std::string::npos);
+    EXPECT_NE(messages.Messages()[0].text.find(copy), std::string::npos) << messages.Messages()[0].text;
+    EXPECT_FALSE(exists(copy));
+    CloseDatabase();
+    EXPECT_EQ(ReadBytes(copy), damaged);
+    EXPECT_EQ(ReadBytes(dataDir() + "PERTERM.STM"), std::string("\x00\x00\x0A\x00\x0A\x00\x01", 7));
+    // Sound again: nothing more to tell or to keep.
+    ASSERT_TRUE(OpenDatabase());
+    CloseDatabase();
+    EXPECT_EQ(messages.Messages().size(), 1u);
+    EXPECT_FALSE(exists(copy + ".2"));
 }
 
 TEST_F(TableSet, AddressesPresentCategoriesMissing) {

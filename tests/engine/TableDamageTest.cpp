@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "engine/DbfTable.h"
 #include "engine/EngineErrors.h"
 #include "engine/TableCheck.h"
+#include "platform/Clock.h"
 #include "tests/engine/TableTestSupport.h"
+#include "tests/support/Fifo.h"
 
 namespace orvita {
 namespace {
@@ -131,6 +134,7 @@ struct MemoDamageCase {
     const char* name;
     std::function<void(Bytes& dbf, Bytes& dbt)> damage;
     const char* fault;
+    bool told; // references past the memo file's end are told when opening
 };
 
 class TableMemoDamageTest : public ::testing::TestWithParam<MemoDamageCase> {};
@@ -163,26 +167,175 @@ TEST_P(TableMemoDamageTest, CheckNamesTheFaultAndTheTableReadsWhatIsValid) {
         EXPECT_LE(text.size(), dbt.size());
         EXPECT_EQ(text.find('\x1A'), std::string::npos);
     }
-    EXPECT_TRUE(sink.Messages().empty());
+    EXPECT_EQ(sink.Messages().size(), GetParam().told ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Damage, TableMemoDamageTest,
     ::testing::Values(MemoDamageCase{"ReferencePastTheEnd", [](Bytes& dbf, Bytes&) { dbf[dbf.size() - 11] = '9'; },
-                                     "au\337erhalb der Memodatei"},
+                                     "au\337erhalb der Memodatei", true},
                       MemoDamageCase{"MemoWithoutEndMark",
                                      [](Bytes&, Bytes& dbt) {
                                          dbt[1024 + 4] = 'x';
                                          dbt[1024 + 5] = 'y';
                                      },
-                                     "kein Endezeichen"},
+                                     "kein Endezeichen", false},
                       MemoDamageCase{"NextFreeBlockInsideUsedMemos", [](Bytes&, Bytes& dbt) { dbt[0] = 2; },
-                                     "n\344chsten freien Block 2"},
+                                     "n\344chsten freien Block 2", false},
                       MemoDamageCase{"MemoFileEmpty", [](Bytes&, Bytes& dbt) { dbt.clear(); },
-                                     "k\xFCrzer als ihr Kopfblock"},
+                                     "k\xFCrzer als ihr Kopfblock", true},
                       MemoDamageCase{"InvalidDeletionFlag", [](Bytes& dbf, Bytes&) { dbf[dbf.size() - 16] = 'X'; },
-                                     "L\xF6schkennzeichen"}),
+                                     "L\xF6schkennzeichen", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A table whose header does not match its file, or whose memo file is
+// missing or shorter than its references, opens with the readable records;
+// the user is told once, naming the file, what is wrong and where the files
+// will be kept, and before the first write the files are copied aside
+// exactly as they were. Nothing is copied before a write, nor twice.
+struct KeptCase {
+    const char* name;
+    std::function<void(Bytes& dbf, Bytes& dbt, bool& withMemoFile)> damage;
+    const char* fault; // "" for a sound table: no message, no copy
+    std::int32_t readable;
+};
+class DamagedTableKeptTest : public ::testing::TestWithParam<KeptCase> {};
+
+TEST_P(DamagedTableKeptTest, ToldOnceAndCopiedBeforeTheFirstWrite) {
+    TemporaryDirectory dir;
+    RecordingEngineErrorSink sink;
+    FixedClock clock({.year = 2026, .month = 12, .day = 24, .weekDay = 4, .hour = 9, .minute = 0});
+    ScopedClock scopedClock(clock);
+    DbfImage image;
+    image.withMemo = true;
+    image.fields = {{"NAME", 'C', 8}, {"NOTIZ", 'M', 10}};
+    DbtImage memo;
+    for (int i = 0; i < 60; ++i)
+        memo.memos.push_back("Notiz " + std::to_string(i) + "\x1A\x1A");
+    const std::vector<std::int32_t> blocks = memo.Blocks();
+    for (int i = 0; i < 60; ++i)
+        image.records.push_back(image.Record({"Name" + std::to_string(i), std::to_string(blocks[i])}));
+    Bytes dbf = image.Build();
+    Bytes dbt = memo.Build();
+    bool withMemoFile = true;
+    GetParam().damage(dbf, dbt, withMemoFile);
+    const std::string base = dir.path() + "ADRESSEN";
+    testing::WriteBytes(base + ".DBF", dbf);
+    if (withMemoFile)
+        testing::WriteBytes(base + ".DBT", dbt);
+    const std::string dataCopy = base + ".DBF.2026-12-24.beschaedigt";
+    const std::string memoCopy = base + ".DBT.2026-12-24.beschaedigt";
+    const std::string fault = GetParam().fault;
+
+    DbfTable table(base);
+    ASSERT_TRUE(table.Open());
+    EXPECT_EQ(table.RecordCount(), GetParam().readable);
+    if (fault.empty()) {
+        EXPECT_TRUE(sink.Messages().empty());
+    } else {
+        ASSERT_EQ(sink.Messages().size(), 1u);
+        const std::string& text = sink.Messages()[0].text;
+        EXPECT_NE(text.find(base + ".DBF"), std::string::npos) << text;
+        EXPECT_NE(text.find(fault), std::string::npos) << text;
+        EXPECT_NE(text.find(dataCopy), std::string::npos) << text;
+        EXPECT_EQ(text.find(memoCopy) != std::string::npos, withMemoFile) << text;
+    }
+    // Reading and closing write nothing and copy nothing.
+    for (bool ok = table.First(); ok; ok = table.Next())
+        table.ReadMemo(table.FieldMemoBlock(2));
+    table.Close();
+    ASSERT_TRUE(table.Open());
+    EXPECT_EQ(sink.Messages().size(), fault.empty() ? 0u : 1u) << "told once";
+    EXPECT_FALSE(std::filesystem::exists(dataCopy));
+    EXPECT_EQ(testing::ReadBytes<Bytes>(base + ".DBF"), dbf);
+
+    table.ClearBuffer();
+    table.SetFieldText(1, "Neu");
+    ASSERT_TRUE(table.Append());
+    ASSERT_TRUE(table.GoToRecord(1));
+    ASSERT_TRUE(table.Delete());
+    table.Close();
+    EXPECT_EQ(sink.Messages().size(), fault.empty() ? 0u : 1u);
+    if (fault.empty()) {
+        EXPECT_FALSE(std::filesystem::exists(dataCopy));
+        return;
+    }
+    EXPECT_EQ(testing::ReadBytes<Bytes>(dataCopy), dbf);
+    if (withMemoFile) {
+        EXPECT_EQ(testing::ReadBytes<Bytes>(memoCopy), dbt);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dataCopy + ".2")) << "copied once";
+    EXPECT_EQ(DbfTable(base).RecordCount(), GetParam().readable + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedTableKeptTest,
+                         ::testing::Values(KeptCase{"Sound", [](Bytes&, Bytes&, bool&) {}, "", 60},
+                                           KeptCase{"CutAfter26Of60",
+                                                    [](Bytes& dbf, Bytes&, bool&) {
+                                                        dbf.resize(static_cast<std::size_t>(97 + 26 * 19 + 7));
+                                                    },
+                                                    "Kopf nennt 60 S\xE4tze, die Datei enth\xE4lt 26", 26},
+                                           KeptCase{"HeaderClaimsAMillion",
+                                                    [](Bytes& dbf, Bytes&, bool&) {
+                                                        dbf[4] = 0x40;
+                                                        dbf[5] = 0x42;
+                                                        dbf[6] = 0x0F;
+                                                    },
+                                                    "Kopf nennt 1000000", 60},
+                                           KeptCase{"MemoFileMissing",
+                                                    [](Bytes&, Bytes&, bool& withMemoFile) { withMemoFile = false; },
+                                                    "Memodatei fehlt", 60},
+                                           KeptCase{"MemoFileShorterThanItsReferences",
+                                                    [](Bytes&, Bytes& dbt, bool&) { dbt.resize(20 * 512); },
+                                                    "Satz 20, Feld NOTIZ: Memoblock 20 liegt au\337erhalb", 60}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A FIFO (or another non-regular file) in place of one of a table's files
+// would make a plain open wait for a writer for ever: the table returns at
+// once, refusing a data file that is no file and reading a memo file or an
+// index that is none as missing.
+struct FifoCase {
+    const char* name;
+    const char* fifo;
+};
+class TableFifoTest : public ::testing::TestWithParam<FifoCase> {};
+
+TEST_P(TableFifoTest, ReturnsAtOnce) {
+    TemporaryDirectory dir;
+    DbfImage image = threeRecords();
+    image.withMemo = true;
+    testing::WriteBytes(dir.path() + "T.DBF", image.Build());
+    testing::WriteBytes(dir.path() + "T.DBT", DbtImage{}.Build());
+    const std::string fifo = dir.path() + GetParam().fifo;
+    std::filesystem::remove(fifo);
+    ASSERT_TRUE(testing::MakeFifo(fifo));
+    RecordingEngineErrorSink errors;
+    bool usable = false;
+    bool indexOpened = true;
+    std::int32_t count = 0;
+    EXPECT_TRUE(testing::ReturnsAtOnce(fifo, [&] {
+        DbfTable table(dir.path() + "T");
+        usable = table.IsUsable() && table.Open();
+        count = table.RecordCount();
+        table.OpenIndexes("NAME");
+        indexOpened = table.IndexActive();
+    }));
+    EXPECT_FALSE(indexOpened);
+    if (std::string(GetParam().fifo) == "T.DBF") {
+        EXPECT_FALSE(usable);
+        ASSERT_FALSE(errors.Messages().empty());
+        EXPECT_NE(errors.Messages()[0].text.find("keine gew\xF6hnliche Datei"), std::string::npos)
+            << errors.Messages()[0].text;
+    } else {
+        EXPECT_TRUE(usable);
+        EXPECT_EQ(count, 3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TableFifoTest,
+                         ::testing::Values(FifoCase{"DataFile", "T.DBF"}, FifoCase{"MemoFile", "T.DBT"},
+                                           FifoCase{"Index", "NAME.NDX"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace orvita

@@ -68,7 +68,7 @@ TEST(TableFindThroughIndex, AgreesWithTheWalkInIndexOrder) {
     ASSERT_TRUE(fast.Open());
     ASSERT_TRUE(walk.Open());
     fast.SetOrder(1);
-    walk.BuildIndex(dir.path() + "W", "NUMMER");
+    walk.BuildIndex("W", "NUMMER");
     ASSERT_TRUE(fast.IndexActive());
     ASSERT_TRUE(walk.IndexActive());
 

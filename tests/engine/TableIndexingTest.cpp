@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <random>
 
 namespace orvita {
@@ -173,6 +174,66 @@ TEST_F(TableIndexingTest, OpenIndexesTakesUpToSixteenAndReportsAMissingFile) {
     table->OpenIndexes("");
     EXPECT_FALSE(table->IndexActive());
 }
+
+// A field name is outside input: it may only ever name a file beside the
+// table. Names that would reach another directory, or carry control
+// characters into a path, name no index; other odd names of foreign tables
+// (lower case, umlauts) do.
+struct OddFieldCase {
+    const char* name;
+    const char* field;
+    bool indexable;
+};
+class OddFieldNameTest : public ::testing::TestWithParam<OddFieldCase> {};
+
+TEST_P(OddFieldNameTest, IndexOnlyBesideTheTable) {
+    testing::TemporaryDirectory root;
+    std::filesystem::create_directories(root.path() + "a/data");
+    const std::string base = root.path() + "a/data/KATGORI";
+    const std::string field = GetParam().field;
+    test::WriteTable(base, {{"NUMMER", 'N', 4}, {field, 'C', 8}}, {{"   2", "Zahn"}, {"   1", "Albers"}});
+    RecordingEngineErrorSink errors;
+    DbfTable table(base);
+    ASSERT_TRUE(table.IsUsable());
+    ASSERT_TRUE(table.Open());
+    ASSERT_EQ(table.FieldName(2), field);
+    table.SetOrder(2);
+    if (GetParam().indexable) {
+        EXPECT_TRUE(errors.Messages().empty());
+        ASSERT_TRUE(table.IndexActive());
+        EXPECT_EQ(table.ControllingIndex()->FileName(), root.path() + "a/data/" + field + ".NDX");
+        return;
+    }
+    ASSERT_EQ(errors.Messages().size(), 1u);
+    EXPECT_NE(errors.Messages()[0].text.find(field), std::string::npos) << errors.Messages()[0].text;
+    EXPECT_FALSE(table.IndexActive());
+    // Nothing written anywhere: the directories hold what they held.
+    EXPECT_EQ(root.entries(), std::vector<std::string>{"a"});
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root.path() + "a"))
+        files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"KATGORI.DBF", "data"}));
+    // Still in record order, still readable.
+    ASSERT_TRUE(table.First());
+    EXPECT_EQ(table.FieldText(2), "Zahn");
+    // The same name is refused when asked for directly, and when opening.
+    errors.Clear();
+    table.BuildIndex(field, "NUMMER");
+    table.OpenIndexes(field);
+    EXPECT_EQ(errors.Messages().size(), 2u);
+    EXPECT_FALSE(table.IndexActive());
+    EXPECT_TRUE(table.IndexFilePath(field).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, OddFieldNameTest,
+    ::testing::Values(OddFieldCase{"ParentDirectory", "../PWN", false}, OddFieldCase{"TwoUp", "../../PWN", false},
+                      OddFieldCase{"Subdirectory", "a/b", false}, OddFieldCase{"Absolute", "/PWN", false},
+                      OddFieldCase{"Backslash", "..\\PWN", false}, OddFieldCase{"DotDotAlone", "..", false},
+                      OddFieldCase{"ControlCharacter", "A\x1B[2J", false}, OddFieldCase{"Delete", "A\x7F", false},
+                      OddFieldCase{"Umlaut", "\xC4RGER", true}, OddFieldCase{"OneDot", "A.B", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Thousands of appends, rewrites and deletions through the table, checked
 // against a model of the entry order in both directions, and GoToRecord on

@@ -1,4 +1,5 @@
 #include "platform/ProfileFile.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,13 @@ TEST_F(ProfileFileTest, MissingOrUnreadableFileHasNoKeys) {
     EXPECT_EQ(file().read("A", "K"), std::nullopt);
     ASSERT_EQ(::mkdir(path().c_str(), 0700), 0); // a directory where the file should be
     EXPECT_EQ(file().read("A", "K"), std::nullopt);
+}
+
+TEST_F(ProfileFileTest, AFifoInPlaceOfTheFileReadsAsMissingAtOnce) {
+    ASSERT_TRUE(orvita::testing::MakeFifo(path()));
+    std::optional<std::string> value = "x";
+    EXPECT_TRUE(orvita::testing::ReturnsAtOnce(path(), [&] { value = file().read("OPTIONEN", "DATENPFAD"); }));
+    EXPECT_FALSE(value.has_value());
 }
 
 TEST_F(ProfileFileTest, EveryReadSeesTheFileAsItIsNow) {

@@ -124,6 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PointCase{"OneValue", "15", 15, 0}, PointCase{"EmptyFirstPiece", ",15,", 0, 15},
                       PointCase{"Negative", "-30000,-7,", -30000, -7}, PointCase{"InvalidPiece", "1x,7,", 0, 7},
                       PointCase{"BlanksAroundPieces", "15, 15 ,", 15, 15},
+                      PointCase{"BeyondSixteenBitsIsZero", "99999,7,", 0, 7},
+                      PointCase{"BelowSixteenBitsIsZero", "12,-32769,", 12, 0},
+                      PointCase{"SixteenBitLimitsKept", "32767,-32768,", 32767, -32768},
                       PointCase{"OnlyFifteenCharactersRead", "00000000000001,5", 1, 0},
                       PointCase{"Missing", std::nullopt, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -138,6 +141,11 @@ TEST_F(SettingsFileTest, RectangleKeepsItsOrderAndFetchLimit) {
     store(std::string(30, '0') + "1,2,3,45678,");
     SF::readRect("S", "K", a, b, c, d);
     EXPECT_EQ((std::array{a, b, c, d}), (std::array<std::int16_t, 4>{1, 2, 3, 4567}));
+
+    // A value beyond 16 bits is no coordinate: it reads as 0, not wrapped.
+    store("10,65536,99999,40,");
+    SF::readRect("S", "K", a, b, c, d);
+    EXPECT_EQ((std::array{a, b, c, d}), (std::array<std::int16_t, 4>{10, 0, 0, 40}));
 }
 
 TEST_F(SettingsFileTest, ListsWrittenWithTrailingCommas) {
