@@ -25,9 +25,13 @@ bool keysInOrder(const DbfIndex& ndx, const std::string& previous, const std::st
 
 std::vector<FieldIndexFile> ExistingFieldIndexes(const DbfTable& table) {
     std::vector<FieldIndexFile> found;
-    const std::string dir = DirectoryOf(table.FileName());
     for (int n = 1; n <= table.FieldCount(); ++n) {
-        const std::string path = FindNameIgnoringCase(dir + table.FieldName(n) + ".NDX");
+        // A field name that is no plain file name names no index beside the
+        // table, and nothing elsewhere is read for it.
+        const std::string base = table.IndexFilePath(table.FieldName(n));
+        if (base.empty())
+            continue;
+        const std::string path = FindNameIgnoringCase(base + ".NDX");
         if (!path.empty())
             found.push_back({n, path});
     }

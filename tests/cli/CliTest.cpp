@@ -236,6 +236,21 @@ TEST_F(CliTest, AnIndexLaggingBehindTheTableIsANoteNotAFault) {
         << afterPack.out;
 }
 
+// A field name that is no plain file name names no index: check neither
+// reads a file outside the table's directory for it nor reports one.
+TEST_F(CliTest, CheckLooksForIndexesOnlyBesideTheTable) {
+    tabletest::DbfImage image;
+    image.fields = {{"../PWN", 'C', 10, 0}, {"NAME1", 'C', 10, 0}};
+    image.records = {image.Record({"a", "b"})};
+    WriteBytes(data + "ODD.DBF", image.Build());
+    WriteBytes(dir.path() + "PWN.NDX", std::string("not an index"));
+
+    const Result check = Run("check " + data + "ODD");
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    EXPECT_EQ(check.out.find("PWN"), std::string::npos) << check.out;
+    EXPECT_EQ(check.err.find("PWN"), std::string::npos) << check.err;
+}
+
 TEST_F(CliTest, PackFinishesAnInterruptedPackFirst) {
     MakeDatabase();
     const PackFileNames names = PackFileNames::For(data + "KATGORI");
