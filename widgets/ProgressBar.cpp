@@ -58,11 +58,21 @@ void ProgressBar::paintEvent(QPaintEvent*) {
     const int barWidth = std::min(shown_.barWidth, width());
     if (barWidth > 0)
         painter.fillRect(QRect(0, 1, barWidth, height() - 1), colour_);
-    painter.setPen(Qt::black);
     painter.setBackgroundMode(Qt::TransparentMode);
     const QString text = QString::number(shown_.wholePercent) + QStringLiteral(" %");
     const int x = width() / 2 - 20;
-    painter.drawText(QRect(x, 5, width() - x, height() - 5), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    const QRect textRect(x, 5, width() - x, height() - 5);
+    // Black on the empty part, white where the dark fill has reached the
+    // text, so the figure stays readable all the way to 100 %.
+    const QRect filled(0, 0, barWidth, height());
+    painter.setClipRect(rect().adjusted(barWidth, 0, 0, 0));
+    painter.setPen(Qt::black);
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    if (barWidth > 0) {
+        painter.setClipRect(filled);
+        painter.setPen(Qt::white);
+        painter.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    }
 }
 
 } // namespace orvita
