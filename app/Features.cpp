@@ -2,14 +2,15 @@
 
 #include "addresses/AddressBook.h"
 #include "dialing/Dialing.h"
+#include "printing/Printing.h"
 
 namespace orvita {
 
-// The appointments, exchange and printing features join here as they are
-// built.
+// The appointments and exchange features join here as they are built.
 void RegisterFeatures(MainFrame& frame) {
     RegisterAddressBook(frame);
     RegisterDialing(frame);
+    RegisterPrinting(frame);
 }
 
 } // namespace orvita

@@ -9,7 +9,8 @@
 // settings and appointments are personal.
 //
 // Returns false when any step failed; the old file is then untouched and the
-// temporary file removed.
+// temporary file removed, and *error (when given) holds the errno of the step
+// that failed (ENOSPC for a full disk).
 
 #include <cstdint>
 #include <span>
@@ -17,6 +18,6 @@
 
 namespace orvita {
 
-bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, int* error = nullptr);
 
 } // namespace orvita

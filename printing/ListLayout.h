@@ -1,0 +1,52 @@
+#pragma once
+
+// The design of the printed address list, as section "LISTENDRUCK" and the
+// font sections "LISTENSCHRIFT" and "TITELSCHRIFT" hold it. Columns are
+// numbered from 0: "FELD" is the count, "FELD"i the heading, "BREITE"i the
+// width in mm and "FELDNUMMER"i the address field of column i. Keys of a
+// longer earlier design stay in the file and are not read.
+
+#include "util/SettingsFile.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orvita {
+
+inline constexpr const char* ListSection = "LISTENDRUCK";
+inline constexpr const char* ListFontSection = "LISTENSCHRIFT";
+inline constexpr const char* TitleFontSection = "TITELSCHRIFT";
+
+struct ListColumn {
+    std::string heading;
+    std::int16_t fieldNumber = 0; // in ADRESSEN, 1-based
+    std::int16_t width = 0;       // mm
+};
+
+struct ListLayout {
+    bool title = false;
+    bool frame = false;
+    bool lines = false;
+    bool boldHeadings = false;
+    bool pageNumbers = false;
+    std::string titleText = "ORVITA V2.0";
+    std::vector<ListColumn> columns;
+    // Margins in mm, in the order the file keeps them.
+    std::int16_t left = 0, top = 0, right = 0, bottom = 0;
+    LOGFONT listFont;
+    LOGFONT titleFont;
+
+    // The sum of the column widths in mm.
+    int totalWidth() const;
+};
+
+// Headings are read with at most headingLimit characters (80 in the setup
+// dialog, 256 for printing).
+ListLayout ReadListLayout(std::size_t headingLimit = 256);
+void WriteListLayout(const ListLayout& layout);
+
+// The address fields a column may show: 1..24 but PRIVAT and INFO.
+std::vector<int> ListableFieldNumbers();
+
+} // namespace orvita

@@ -1,0 +1,110 @@
+#include "printing/PdfDevice.h"
+
+#include "platform/AtomicFile.h"
+#include "printing/PrintJob.h"
+#include "widgets/UiText.h"
+
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QString>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <span>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvita {
+namespace {
+
+std::int16_t statusOfErrno(int error) {
+    return error == ENOSPC || error == EDQUOT ? SpoolStatus::OutOfDisk : SpoolStatus::GeneralError;
+}
+
+std::int16_t writeStraight(const std::string& path, const QByteArray& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0)
+        return statusOfErrno(errno);
+    qsizetype done = 0;
+    int failure = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            failure = n < 0 ? errno : EIO;
+            break;
+        }
+        done += n;
+    }
+    if (::close(fd) != 0 && failure == 0)
+        failure = errno;
+    return failure == 0 ? 0 : statusOfErrno(failure);
+}
+
+} // namespace
+
+QPageLayout DefaultPdfPageLayout() {
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
+std::string PdfRunFileName(const std::string& path, int number) {
+    if (number <= 1)
+        return path;
+    const std::size_t slash = path.rfind('/');
+    const std::size_t dot = path.rfind('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+    const std::string suffix = "-" + std::to_string(number);
+    return hasExtension ? path.substr(0, dot) + suffix + path.substr(dot) : path + suffix;
+}
+
+std::int16_t WritePdfFile(const std::string& path, const QByteArray& bytes) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return writeStraight(path, bytes);
+    int error = 0;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+    if (WriteFileAtomically(path, std::span<const std::uint8_t>(data, static_cast<std::size_t>(bytes.size())), &error))
+        return 0;
+    return statusOfErrno(error);
+}
+
+PdfDevice::PdfDevice(std::string path, QPageLayout layout) : path_(std::move(path)), layout_(std::move(layout)) {}
+
+PdfDevice::~PdfDevice() {
+    if (painter_.isActive())
+        painter_.end();
+}
+
+bool PdfDevice::begin(const std::string& title) {
+    bytes_.clear();
+    buffer_.setBuffer(&bytes_);
+    if (!buffer_.open(QIODevice::WriteOnly))
+        return false;
+    writer_ = std::make_unique<QPdfWriter>(&buffer_);
+    writer_->setResolution(Resolution);
+    writer_->setPageLayout(layout_);
+    writer_->setTitle(uiText(title));
+    writer_->setCreator(QStringLiteral("ORVITA V2.0"));
+    return painter_.begin(writer_.get());
+}
+
+bool PdfDevice::newPage() { return writer_ && writer_->newPage(); }
+
+std::int16_t PdfDevice::finish() {
+    if (!painter_.end())
+        return SpoolStatus::GeneralError;
+    buffer_.close();
+    writer_.reset();
+    return WritePdfFile(path_, bytes_);
+}
+
+void PdfDevice::abandon() {
+    if (painter_.isActive())
+        painter_.end();
+    buffer_.close();
+    writer_.reset();
+    bytes_.clear();
+}
+
+} // namespace orvita

@@ -1,0 +1,54 @@
+#pragma once
+
+// A document written as a PDF file at 1200 dots per inch, the page's
+// top-left corner the device origin. The PDF is made in memory and written
+// when the document is delivered, so a full disk is seen and reported
+// (SpoolStatus::OutOfDisk) and a half-written file never replaces an older
+// one: a regular file is replaced atomically; a device such as /dev/stdout
+// is written straight.
+
+#include "printing/PageDevice.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QPageLayout>
+
+#include <memory>
+#include <string>
+
+class QPdfWriter;
+
+namespace orvita {
+
+// A4 portrait without margins.
+QPageLayout DefaultPdfPageLayout();
+
+// The file of document `number` (1, 2, ...) of a run printed to `path`: the
+// first gets path itself, the next "name-2.pdf", "name-3.pdf", ...
+std::string PdfRunFileName(const std::string& path, int number);
+
+// Writes bytes to path as described above: 0, SpoolStatus::OutOfDisk or
+// SpoolStatus::GeneralError.
+std::int16_t WritePdfFile(const std::string& path, const QByteArray& bytes);
+
+class PdfDevice : public PageDevice {
+public:
+    PdfDevice(std::string path, QPageLayout layout);
+    ~PdfDevice() override;
+
+    bool begin(const std::string& title) override;
+    bool newPage() override;
+    std::int16_t finish() override;
+    void abandon() override;
+
+    static constexpr int Resolution = 1200;
+
+private:
+    std::string path_;
+    QPageLayout layout_;
+    QByteArray bytes_;
+    QBuffer buffer_;
+    std::unique_ptr<QPdfWriter> writer_;
+};
+
+} // namespace orvita

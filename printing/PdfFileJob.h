@@ -1,0 +1,50 @@
+#pragma once
+
+// A print job that writes each document to a PDF file, with no windows: the
+// printer of orvita-cli and of the printouts' tests. Inside a run the first
+// document goes to the path given and the next ones to "name-2.pdf", ...
+// (PdfRunFileName); outside a run every document goes to the path. Messages
+// go to the function given.
+
+#include "printing/DocumentJob.h"
+
+#include <QPageLayout>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orvita {
+
+class PdfFileJob : public DocumentJob {
+public:
+    using Reporter = std::function<void(const SpoolMessage&)>;
+
+    PdfFileJob(std::string path, Reporter reporter);
+    PdfFileJob(std::string path, Reporter reporter, QPageLayout layout);
+
+    void beginRun() override;
+    void endRun() override;
+
+    // Every document started, in order, and the file it went to.
+    const std::vector<std::string>& titles() const { return titles_; }
+    const std::vector<std::string>& files() const { return files_; }
+
+    // Stops the job at the next page end, as the cancel window does.
+    void requestAbort() { abortFlag_ = true; }
+
+protected:
+    std::unique_ptr<PageDevice> makeDevice(const std::string& title) override;
+    void report(std::int16_t status) override;
+
+private:
+    std::string path_;
+    Reporter reporter_;
+    QPageLayout layout_;
+    bool inRun_ = false;
+    int number_ = 0;
+    std::vector<std::string> titles_;
+    std::vector<std::string> files_;
+};
+
+} // namespace orvita

@@ -1,0 +1,74 @@
+#pragma once
+
+// What the printouts draw on: one printer, one document at a time. A
+// printout calls startDocument, draws through painter() in device units,
+// ends each page with endPage and the document with endDocument; a printout
+// of several documents in a row (the address list sends each page as its own
+// document) goes through the cycle once per document, inside one run
+// (beginRun/endRun), so a file printer asks for its file only once.
+//
+// The job status follows the spooler's codes: 0 or more is fine, a negative
+// value is the last error. Errors are reported when a page ends; after one,
+// drawing still goes to the painter but nothing more comes out of that
+// document. No widgets here: the printouts and orvita-cli use this too.
+
+#include <cstdint>
+#include <string>
+
+class QPainter;
+
+namespace orvita {
+
+namespace SpoolStatus {
+inline constexpr std::int16_t GeneralError = -1;
+inline constexpr std::int16_t AppAbort = -2;  // stopped from the program's cancel window
+inline constexpr std::int16_t UserAbort = -3; // cancelled in the printing system
+inline constexpr std::int16_t OutOfDisk = -4;
+inline constexpr std::int16_t OutOfMemory = -5;
+} // namespace SpoolStatus
+
+struct SpoolMessage {
+    std::string text;    // Windows-1252
+    std::string caption; // "" for the platform's default caption
+};
+
+// The message of a negative status.
+SpoolMessage SpoolMessageOf(std::int16_t status);
+
+class PrintJob {
+public:
+    virtual ~PrintJob() = default;
+
+    virtual void startDocument(const std::string& title) = 0;
+    virtual void endPage() = 0;
+    virtual void endDocument() = 0;
+
+    // The device context of the running document; nullptr when none could
+    // be made (then nothing is drawn and nothing comes out).
+    virtual QPainter* painter() = 0;
+    // Set once the user stopped the job; a printout then stops at the next
+    // page boundary.
+    virtual bool abortRequested() const = 0;
+
+    virtual void beginRun() {}
+    virtual void endRun() {}
+
+    std::int16_t status() const { return status_; }
+
+protected:
+    std::int16_t status_ = 0;
+};
+
+// beginRun ... endRun for a scope.
+class PrintRun {
+public:
+    explicit PrintRun(PrintJob& job) : job_(job) { job_.beginRun(); }
+    ~PrintRun() { job_.endRun(); }
+    PrintRun(const PrintRun&) = delete;
+    PrintRun& operator=(const PrintRun&) = delete;
+
+private:
+    PrintJob& job_;
+};
+
+} // namespace orvita

@@ -1,0 +1,236 @@
+#include "printing/Printer.h"
+
+#include "frame/AboutDialog.h"
+#include "frame/DialogRunner.h"
+#include "frame/Messages.h"
+#include "printing/PdfDevice.h"
+#include "ui_PIABORT.h"
+#include "ui_PISELECT.h"
+#include "widgets/UiText.h"
+
+#include <QApplication>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <algorithm>
+
+namespace orvita {
+namespace {
+
+Printer* thePrinter = nullptr;
+
+// A document on a printer of the printing system.
+class SystemPrinterDevice : public PageDevice {
+public:
+    explicit SystemPrinterDevice(QPrinter& printer) : printer_(printer) {}
+    ~SystemPrinterDevice() override {
+        if (painter_.isActive())
+            painter_.end();
+    }
+
+    bool begin(const std::string& title) override {
+        printer_.setDocName(uiText(title));
+        return painter_.begin(&printer_);
+    }
+    bool newPage() override { return printer_.newPage(); }
+    std::int16_t finish() override {
+        if (!painter_.end())
+            return SpoolStatus::GeneralError;
+        switch (printer_.printerState()) {
+        case QPrinter::Error: return SpoolStatus::GeneralError;
+        case QPrinter::Aborted: return SpoolStatus::UserAbort;
+        default: return 0;
+        }
+    }
+    void abandon() override {
+        printer_.abort();
+        if (painter_.isActive())
+            painter_.end();
+    }
+
+private:
+    QPrinter& printer_;
+};
+
+class CancelWindow : public QDialog {
+public:
+    explicit CancelWindow(QWidget* parent) : QDialog(parent) {
+        ui_.setupUi(this);
+        ui_.icon->setPixmap(programPicture(32, 32));
+        connect(ui_.cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    }
+
+private:
+    Ui::PIABORT ui_;
+};
+
+std::string fileNameOfTitle(const std::string& title) {
+    std::string name = title;
+    std::replace(name.begin(), name.end(), '/', '-');
+    return name + ".pdf";
+}
+
+} // namespace
+
+Printer::Printer(QWidget* mainWindow)
+    : QObject(mainWindow), mainWindow_(mainWindow), pdfLayout_(DefaultPdfPageLayout()) {
+    thePrinter = this;
+    setObjectName(QStringLiteral("Printer"));
+    for (const QString& name : QPrinterInfo::availablePrinterNames()) {
+        std::string bytes;
+        if (fromUiText(name, bytes) && bytes != PdfPrinterName)
+            systemPrinters_.push_back(bytes);
+    }
+    std::string defaultName;
+    if (!fromUiText(QPrinterInfo::defaultPrinterName(), defaultName) ||
+        std::find(systemPrinters_.begin(), systemPrinters_.end(), defaultName) == systemPrinters_.end())
+        defaultName = systemPrinters_.empty() ? PdfPrinterName : systemPrinters_.front();
+    makeCurrent(defaultName);
+}
+
+Printer::~Printer() {
+    if (cancelWindow_)
+        delete cancelWindow_.data();
+    if (thePrinter == this)
+        thePrinter = nullptr;
+}
+
+Printer* Printer::instance() { return thePrinter; }
+
+std::vector<std::string> Printer::printerNames() const {
+    std::vector<std::string> names = systemPrinters_;
+    names.push_back(PdfPrinterName);
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return uiText(a).compare(uiText(b), Qt::CaseInsensitive) < 0;
+    });
+    return names;
+}
+
+void Printer::makeCurrent(const std::string& name) {
+    current_ = name;
+    systemPrinter_.reset();
+    if (name == PdfPrinterName)
+        return;
+    systemPrinter_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    systemPrinter_->setPrinterName(uiText(name));
+    // Positions count from the paper's corner, as the printouts place them.
+    systemPrinter_->setFullPage(true);
+}
+
+void Printer::selectPrinter() {
+    QDialog dialog(mainWindow_);
+    Ui::PISELECT ui;
+    ui.setupUi(&dialog);
+    ui.icon->setPixmap(programPicture(32, 32));
+    for (const std::string& name : printerNames())
+        ui.printerList->addItem(uiText(name));
+    ui.printerList->setCurrentIndex(ui.printerList->findText(uiText(current_)));
+    QObject::connect(ui.okButton, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(ui.cancelButton, &QPushButton::clicked, &dialog, &QDialog::reject);
+    if (runDialog(dialog) != QDialog::Accepted)
+        return;
+    std::string chosen;
+    if (ui.printerList->currentIndex() < 0 || !fromUiText(ui.printerList->currentText(), chosen))
+        return;
+    makeCurrent(chosen);
+}
+
+void Printer::setupPrinter() {
+    if (systemPrinter_) {
+        QPageSetupDialog dialog(systemPrinter_.get(), mainWindow_);
+        runDialog(dialog);
+        return;
+    }
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setPageLayout(pdfLayout_);
+    QPageSetupDialog dialog(&pdf, mainWindow_);
+    if (runDialog(dialog) != QDialog::Accepted)
+        return;
+    // The PDF's page is the paper itself: no margins, whatever the dialog
+    // offered, so the printouts' positions count from its corner.
+    pdfLayout_ = QPageLayout(pdf.pageLayout().pageSize(), pdf.pageLayout().orientation(), QMarginsF(0, 0, 0, 0));
+}
+
+void Printer::beginRun() {
+    inRun_ = true;
+    runRefused_ = false;
+    runFile_.clear();
+    runDocuments_ = 0;
+    abortFlag_ = false;
+}
+
+void Printer::endRun() {
+    inRun_ = false;
+    runRefused_ = false;
+    runFile_.clear();
+}
+
+QDialog* Printer::cancelWindow() const { return cancelWindow_.data(); }
+
+std::string Printer::pdfFileFor(const std::string& title) {
+    if (inRun_ && runRefused_)
+        return {};
+    std::string base = inRun_ ? runFile_ : std::string();
+    if (base.empty())
+        base = pdfFile_;
+    if (base.empty())
+        base = userInteraction().chooseSaveFile("PDF-Datei speichern", fileNameOfTitle(title), "PDF-Dateien (*.pdf)",
+                                                mainWindow_);
+    if (base.empty()) {
+        messageBox(mainWindow_, "Keine PDF-Datei gew\xE4hlt: Es wird nichts gedruckt.", ProgramCaption,
+                   MessageIcon::Information, MessageButtons::Ok);
+        runRefused_ = inRun_;
+        abortFlag_ = true;
+        return {};
+    }
+    if (!inRun_)
+        return base;
+    runFile_ = base;
+    return PdfRunFileName(base, ++runDocuments_);
+}
+
+std::unique_ptr<PageDevice> Printer::makeDevice(const std::string& title) {
+    if (systemPrinter_)
+        return std::make_unique<SystemPrinterDevice>(*systemPrinter_);
+    const std::string file = pdfFileFor(title);
+    if (file.empty())
+        return nullptr;
+    return std::make_unique<PdfDevice>(file, pdfLayout_);
+}
+
+void Printer::report(std::int16_t status) {
+    const SpoolMessage message = SpoolMessageOf(status);
+    messageBox(mainWindow_, message.text, message.caption, MessageIcon::Stop, MessageButtons::Ok);
+}
+
+bool Printer::pollAbort() {
+    // The abort procedure: the cancel window (and the other windows) react
+    // while the page goes out.
+    QCoreApplication::processEvents();
+    return abortFlag_;
+}
+
+void Printer::documentStarted() {
+    if (!painter())
+        return;
+    auto* window = new CancelWindow(mainWindow_);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &QDialog::rejected, this, [this] { abortFlag_ = true; });
+    cancelWindow_ = window;
+    abortFlag_ = false;
+    window->show();
+    window->activateWindow();
+    window->setFocus();
+}
+
+void Printer::documentEnded() {
+    if (cancelWindow_) {
+        cancelWindow_->disconnect(this);
+        cancelWindow_->close();
+    }
+    cancelWindow_.clear();
+}
+
+} // namespace orvita
