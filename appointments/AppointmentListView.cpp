@@ -64,6 +64,7 @@ AppointmentListView::AppointmentListView(QWidget* owner, AppointmentTable& table
     : TableView(owner, ControlId, QRect(5, 65, 400, 300), 2, DayColumns, ColumnFields, table), appointments_(table),
       periodic_(periodic), day_(Today()), nowKey_(NowKey()) {
     setMarkerColumnWidth(MarkerColumnWidth);
+    setTitleMnemonics(true);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
 }

@@ -299,10 +299,11 @@ void TableView::drawHeader(QPainter& painter) {
     for (int i = 1; i < columnCount_; ++i) {
         const int left = originX_ + columnX_[static_cast<std::size_t>(i - 1)];
         const int right = originX_ + columnX_[static_cast<std::size_t>(i)];
-        drawTextCell(painter, left, 0, right - left, rowHeight, columnTitles_.value(i - 1));
+        drawTextCell(painter, left, 0, right - left, rowHeight, columnTitles_.value(i - 1), titleMnemonics_);
     }
     const int left = originX_ + columnX_[static_cast<std::size_t>(columnCount_ - 1)];
-    drawTextCell(painter, left, 0, std::max(0, clientWidth_ - left), rowHeight, columnTitles_.value(columnCount_ - 1));
+    drawTextCell(painter, left, 0, std::max(0, clientWidth_ - left), rowHeight, columnTitles_.value(columnCount_ - 1),
+                 titleMnemonics_);
     if (showMarkerColumn_)
         drawHeaderCell(painter, QRect(0, 0, originX_, rowHeight), true);
 }

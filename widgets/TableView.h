@@ -60,6 +60,9 @@ public:
     // A new set of columns (a grid whose mode changes its columns); titles
     // beyond the old ones start empty. The next paint draws the header.
     void setColumns(int columnCount, const ColumnValues& columnX);
+    // Titles whose "&" underlines the next letter (the mnemonic of a label
+    // that gives the grid the focus); by default "&" is shown as it is.
+    void setTitleMnemonics(bool on) { titleMnemonics_ = on; }
     const QStringList& columnTitles() const { return columnTitles_; }
 
     // Back to the first accepted record with the first row highlighted.
@@ -151,6 +154,7 @@ private:
     bool showMarkerColumn_ = true;
     bool showHeader_ = true;
     int markerWidth_ = markerWidth;
+    bool titleMnemonics_ = false;
     int originX_ = 0;
     int clientWidth_ = 0;
     int clientHeight_ = 0;
