@@ -7,11 +7,13 @@
 #include "app/Features.h"
 #include "appointments/AppointmentListView.h"
 #include "appointments/MonthCalendar.h"
+#include "database/PeriodicFile.h"
 #include "frame/Commands.h"
 #include "frame/DialogRunner.h"
 #include "frame/MainFrame.h"
 #include "tests/appointments/AppointmentTestSupport.h"
 #include "tests/frame/FrameTestSupport.h"
+#include "tests/support/RunCommand.h"
 #include "util/SettingsFile.h"
 #include "widgets/ControlId.h"
 #include "widgets/DateField.h"
@@ -47,6 +49,7 @@ private slots:
     void notesAreSavedOnRowChangeDayChangeAndClose();
     void openingTheLinkedDocument();
     void frameOpensTheWindowAndTicks();
+    void agendaListsWhatTheDayViewShows();
     void picturesOfTheWindow();
 
 private:
@@ -235,6 +238,42 @@ void AppointmentWindowTest::frameOpensTheWindowAndTicks() {
     QCOMPARE(window->SelectedDay(), TestToday + 1);
     frame.closeAllChildWindows();
     QCOMPARE(SettingsFile::readInt("TERMINE", "WARNUNG", 9), std::int16_t{0});
+}
+
+void AppointmentWindowTest::agendaListsWhatTheDayViewShows() {
+    appendAppointment(db_->table(), "5912221400", "Vierzehn");
+    appendAppointment(db_->table(), "5912220900", "Neun", StatusDone);
+    appendAppointment(db_->table(), "5912221100", "Elf");
+    appendAppointment(db_->table(), "5912230900", "Morgen");
+    db_->periodic().Insert(dailyAppointment(1800, "Achtzehn"));
+    db_->periodic().Insert(dailyAppointment(1100, "Elf periodisch"));
+    db_->periodic().Insert(dailyAppointment(0, "Mitternacht"));
+    QVERIFY(SavePeriodicAppointments(db_->periodic()));
+    auto window = dayView();
+    window->ShowDay(DateToDayNumber(22, 12, 2059));
+    std::string shown;
+    for (std::int32_t code : window->listView().shownCodes()) {
+        if (code > 0 && db_->table().GoToRecord(code))
+            shown += "  " + AppointmentTimeText(db_->table()) + "  " + AppointmentRowText(db_->table()) + "\n";
+        else if (code < 0)
+            shown += "  " + FormatTime(db_->periodic().At(PeriodicIndexOfCode(code))->Time) + "  " +
+                     db_->periodic().At(PeriodicIndexOfCode(code))->Title.Text() + "\n";
+    }
+    const CommandResult run = RunCommand(std::string(ORVITA_CLI) + " agenda '" + db_->env->dataDir + "' 22.12.2059");
+    QCOMPARE(run.status, 0);
+    // The agenda's lines without the marks, after the day's heading.
+    std::string listed;
+    std::size_t line = run.output.find('\n') + 1;
+    while (line < run.output.size()) {
+        const std::size_t end = run.output.find('\n', line);
+        std::string text = run.output.substr(line, end - line);
+        if (const std::size_t marks = text.find("  ("); marks != std::string::npos)
+            text.erase(marks);
+        listed += text + "\n";
+        line = end + 1;
+    }
+    QCOMPARE(QString::fromStdString(listed), QString::fromStdString(shown));
+    QCOMPARE(std::count(shown.begin(), shown.end(), '\n'), 6);
 }
 
 void AppointmentWindowTest::picturesOfTheWindow() {
