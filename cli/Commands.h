@@ -26,6 +26,7 @@ int RunDump(const Arguments& args, std::ostream& out, std::ostream& err, bool ou
 int RunCheck(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunIndex(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunPack(const Arguments& args, std::ostream& out, std::ostream& err);
+int RunAgenda(const Arguments& args, std::ostream& out, std::ostream& err);
 
 // Dispatches argv[1..] to a command; --help and no arguments print the help.
 int RunCli(const Arguments& args, std::ostream& out, std::ostream& err, bool outputIsTerminal = false);

@@ -23,6 +23,10 @@ const char* const Help = "orvita-cli - Tabellen eines ORVITA-Datenverzeichnisses
                          "  index TABELLE FELD   legt FELD.NDX neben der Tabelle an (Sortierung nach FELD)\n"
                          "  pack TABELLE         entfernt gel\xF6schte Datens\xE4tze und unbenutzte Memobl\366cke\n"
                          "                       und baut vorhandene Indexdateien der Felder neu auf\n"
+                         "  agenda VERZ [DATUM [TAGE]]\n"
+                         "                       die Termine von TAGE Tagen (1) ab DATUM (TT.MM.JJJJ,\n"
+                         "                       heute), wie die Tagesansicht sie zeigt, mit erledigten\n"
+                         "                       und periodischen Terminen\n"
                          "  --help               diese Hilfe\n"
                          "\n"
                          "TABELLE ist der Dateiname mit Verzeichnis, mit oder ohne .DBF, in beliebiger\n"
@@ -70,6 +74,8 @@ int RunCli(const Arguments& args, std::ostream& out, std::ostream& err, bool out
         return RunIndex(rest, out, err);
     if (command == "pack")
         return RunPack(rest, out, err);
+    if (command == "agenda")
+        return RunAgenda(rest, out, err);
     err << ForTerminal("Unbekannter Befehl \"" + EngineTextToUtf8(command) + "\"; orvita-cli --help zeigt die Befehle.")
         << '\n';
     return ExitUsage;

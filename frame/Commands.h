@@ -84,6 +84,14 @@ inline constexpr int HandOverAddress = 567;
 // Message to the frame: the bar settings have changed.
 inline constexpr int BarSettingsChanged = 2025;
 
+// Internal commands of the appointment window: its calendar reports a
+// change of day, its list a change of selection (code 1) or a right click
+// on the highlighted row (code 517, open the linked document).
+inline constexpr int CalendarChanged = 68;
+inline constexpr int ListNotice = 69;
+inline constexpr int SelectionChangedCode = 1;
+inline constexpr int OpenDocumentCode = 517;
+
 // The read-only date display of the top bar.
 inline constexpr int DateDisplay = 723;
 

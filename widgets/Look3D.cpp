@@ -98,11 +98,13 @@ void drawHeaderCell(QPainter& painter, const QRect& rect, bool fill) {
     drawEdges(painter, rect.adjusted(1, 1, -1, -1), whitePen(), greyPen());
 }
 
-void drawTextCell(QPainter& painter, int x, int y, int width, int height, const QString& text) {
+void drawTextCell(QPainter& painter, int x, int y, int width, int height, const QString& text, bool mnemonic) {
     const QRect cell(x, y, width, height);
     drawHeaderCell(painter, cell, true);
     painter.setPen(blackPen());
-    painter.drawText(cell.adjusted(5, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    painter.drawText(cell.adjusted(5, 0, 0, 0),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | (mnemonic ? Qt::TextShowMnemonic : 0),
+                     text);
 }
 
 void drawStretchedBitmap(QPainter& painter, const QPixmap& bitmap, int x, int y, int width, int height) {

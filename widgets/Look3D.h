@@ -36,8 +36,8 @@ void drawSunkenFrame(QPainter& painter, const QRect& rect, bool fill, int depth)
 // A raised one-pixel cell, filled light grey when fill is set.
 void drawHeaderCell(QPainter& painter, const QRect& rect, bool fill);
 // A filled header cell with the text 5 pixels from the left, vertically
-// centred, on one line.
-void drawTextCell(QPainter& painter, int x, int y, int width, int height, const QString& text);
+// centred, on one line; with mnemonic set an "&" underlines the next letter.
+void drawTextCell(QPainter& painter, int x, int y, int width, int height, const QString& text, bool mnemonic = false);
 void drawStretchedBitmap(QPainter& painter, const QPixmap& bitmap, int x, int y, int width, int height);
 
 } // namespace orvita

@@ -48,7 +48,7 @@ TableView::TableView(QWidget* owner, int controlId, const QRect& geometry, int c
     bar->setPageStep(1);
     connect(bar, &QScrollBar::actionTriggered, this, &TableView::scrollBarAction);
 
-    originX_ = showMarkerColumn_ ? markerWidth + 5 : 0;
+    originX_ = showMarkerColumn_ ? markerWidth_ + 5 : 0;
     for (int i = 1; i <= columnCount_; ++i)
         columnTitles_.append(uiText(table_.FieldName(columnField_[static_cast<std::size_t>(i - 1)])));
     setGeometry(geometry);
@@ -64,6 +64,22 @@ void TableView::setColumnTitle(int n, const QString& text) {
     if (n < 1 || n > columnTitles_.size())
         return;
     columnTitles_[n - 1] = text;
+}
+
+void TableView::setColumns(int columnCount, const ColumnValues& columnX) {
+    columnCount_ = std::clamp(columnCount, 1, MaxColumns);
+    columnX_ = columnX;
+    while (columnTitles_.size() < columnCount_)
+        columnTitles_.append(QString());
+    while (columnTitles_.size() > columnCount_)
+        columnTitles_.removeLast();
+    invalidateAll();
+}
+
+void TableView::setMarkerColumnWidth(int width) {
+    markerWidth_ = width;
+    updateClientSize();
+    invalidateAll();
 }
 
 void TableView::reset() {
@@ -216,7 +232,7 @@ void TableView::highlightRow(int r) {
 // --- painting --------------------------------------------------------------
 
 void TableView::updateClientSize() {
-    originX_ = showMarkerColumn_ ? markerWidth + 5 : 0;
+    originX_ = showMarkerColumn_ ? markerWidth_ + 5 : 0;
     clientWidth_ = viewport()->width();
     clientHeight_ = viewport()->height();
     lastRowIndex_ = (clientHeight_ - headerHeight) / rowHeight - 1;
@@ -283,10 +299,11 @@ void TableView::drawHeader(QPainter& painter) {
     for (int i = 1; i < columnCount_; ++i) {
         const int left = originX_ + columnX_[static_cast<std::size_t>(i - 1)];
         const int right = originX_ + columnX_[static_cast<std::size_t>(i)];
-        drawTextCell(painter, left, 0, right - left, rowHeight, columnTitles_.value(i - 1));
+        drawTextCell(painter, left, 0, right - left, rowHeight, columnTitles_.value(i - 1), titleMnemonics_);
     }
     const int left = originX_ + columnX_[static_cast<std::size_t>(columnCount_ - 1)];
-    drawTextCell(painter, left, 0, std::max(0, clientWidth_ - left), rowHeight, columnTitles_.value(columnCount_ - 1));
+    drawTextCell(painter, left, 0, std::max(0, clientWidth_ - left), rowHeight, columnTitles_.value(columnCount_ - 1),
+                 titleMnemonics_);
     if (showMarkerColumn_)
         drawHeaderCell(painter, QRect(0, 0, originX_, rowHeight), true);
 }

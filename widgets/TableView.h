@@ -57,6 +57,12 @@ public:
 
     // Title of column n (1-based); ignored beyond the titles.
     void setColumnTitle(int n, const QString& text);
+    // A new set of columns (a grid whose mode changes its columns); titles
+    // beyond the old ones start empty. The next paint draws the header.
+    void setColumns(int columnCount, const ColumnValues& columnX);
+    // Titles whose "&" underlines the next letter (the mnemonic of a label
+    // that gives the grid the focus); by default "&" is shown as it is.
+    void setTitleMnemonics(bool on) { titleMnemonics_ = on; }
     const QStringList& columnTitles() const { return columnTitles_; }
 
     // Back to the first accepted record with the first row highlighted.
@@ -91,6 +97,7 @@ public:
     static constexpr int rowHeight = 20;
     static constexpr int headerHeight = rowHeight + 2;
     static constexpr int markerWidth = 20;
+    int markerColumnWidth() const { return markerWidth_; }
 
     // Invalidates rows and header: the next paint draws everything.
     void invalidateAll();
@@ -101,6 +108,11 @@ signals:
     void noticePosted(orvita::TableView::Notice notice);
 
 protected:
+    // A grid that draws its own pictures in the marker column may widen it.
+    void setMarkerColumnWidth(int width);
+    // For a fillRows of a derived grid: how many rows it found.
+    void setRowsFilled(int rows) { rowsFilled_ = rows; }
+
     // Draws the rows from topRecord; with painter nullptr it only finds them.
     virtual void fillRows(QPainter* painter);
     // Draws the table's current record as the row whose top is y.
@@ -141,6 +153,8 @@ private:
     QStringList columnTitles_;
     bool showMarkerColumn_ = true;
     bool showHeader_ = true;
+    int markerWidth_ = markerWidth;
+    bool titleMnemonics_ = false;
     int originX_ = 0;
     int clientWidth_ = 0;
     int clientHeight_ = 0;

@@ -1,0 +1,13 @@
+#pragma once
+
+// Everything the appointments bring to the frame: the appointment window
+// (Command::OpenAppointmentWindow). The frame itself keeps the
+// WarnBeforeDelete check mark that the window reads and writes.
+
+namespace orvita {
+
+class MainFrame;
+
+void RegisterAppointments(MainFrame& frame);
+
+} // namespace orvita

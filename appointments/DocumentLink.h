@@ -1,0 +1,18 @@
+#pragma once
+
+// Opening the document linked to an appointment, for the window's right
+// click and the dialogs' "Dokument &bearbeiten". Only an existing regular
+// file is handed on, as a file to open with the program the desktop
+// associates with it (through the user-interaction seam, never a command
+// line); for anything else the user is told which file is missing.
+
+#include <string>
+
+class QWidget;
+
+namespace orvita {
+
+// True when the document was handed on.
+bool openLinkedDocument(QWidget* owner, const std::string& path);
+
+} // namespace orvita

@@ -1,0 +1,194 @@
+#include "appointments/MonthCalendar.h"
+
+#include "util/CalendarNames.h"
+#include "util/NumberText.h"
+#include "widgets/ControlId.h"
+#include "widgets/Look3D.h"
+#include "widgets/UiText.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QResizeEvent>
+
+#include <algorithm>
+
+namespace orvita {
+
+MonthCalendar::MonthCalendar(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Ctl3DWindow"));
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, LightGrey);
+    setPalette(colours);
+
+    monthList_ = new QComboBox(this);
+    monthList_->setProperty(ControlIdProperty, MonthListId);
+    for (int m = 1; m <= 12; ++m)
+        monthList_->addItem(uiText(MonthNames[m]));
+    monthList_->setGeometry(0, 0, 105, 25);
+    yearList_ = new QComboBox(this);
+    yearList_->setProperty(ControlIdProperty, YearListId);
+    for (int y = FirstYear; y <= LastYear; ++y)
+        yearList_->addItem(QString::number(y));
+    yearList_->setGeometry(120, 0, 60, 25);
+    yearList_->setMaxVisibleItems(8);
+    grid_ = new DayGrid(*this);
+
+    connect(monthList_, &QComboBox::currentIndexChanged, this, &MonthCalendar::monthPicked);
+    connect(yearList_, &QComboBox::currentIndexChanged, this, &MonthCalendar::yearPicked);
+    resize(180, 170);
+    setDate(Today());
+}
+
+void MonthCalendar::setDate(DayNumber day) {
+    const CalendarDate date = DayNumberToDate(day);
+    year_ = date.Year;
+    month_ = date.Month;
+    settingLists_ = true;
+    monthList_->setCurrentIndex(month_ - 1);
+    // A year outside the list is shown without a list entry.
+    yearList_->setCurrentIndex(year_ >= FirstYear && year_ <= LastYear ? year_ - FirstYear : -1);
+    settingLists_ = false;
+    grid_->showMonth(year_, month_, date.Day);
+}
+
+DayNumber MonthCalendar::date() const {
+    const int picked = grid_->picked();
+    const int day = picked >= 1 && picked <= grid_->monthDays() ? picked : grid_->monthDays();
+    return DateToDayNumber(day, month_, year_);
+}
+
+void MonthCalendar::updateGrid() { grid_->showMonth(year_, month_, grid_->picked()); }
+
+void MonthCalendar::monthPicked(int index) {
+    if (settingLists_ || index < 0)
+        return;
+    month_ = index + 1;
+    updateGrid();
+    emit changed();
+}
+
+void MonthCalendar::yearPicked(int index) {
+    if (settingLists_ || index < 0)
+        return;
+    year_ = FirstYear + index;
+    updateGrid();
+    emit changed();
+}
+
+void MonthCalendar::gridClicked() { emit changed(); }
+
+void MonthCalendar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    grid_->setGeometry(0, GridTop, width(), std::max(0, height() - GridTop));
+}
+
+// --- the grid ------------------------------------------------------------------
+
+DayGrid::DayGrid(MonthCalendar& owner) : QWidget(&owner), owner_(owner) {
+    setObjectName(QStringLiteral("DayGrid"));
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, LightGrey);
+    setPalette(colours);
+}
+
+void DayGrid::showMonth(int year, int month, int picked) {
+    firstColumn_ = WeekDayOf(1, static_cast<std::int16_t>(month), static_cast<std::int16_t>(year)) + 1;
+    monthDays_ = DaysInMonth(MakeDate(1, month, year));
+    picked_ = picked;
+    today_ = DayNumberToDate(Today());
+    isCurrentMonth_ = today_.Year == year && today_.Month == month;
+    update();
+}
+
+void DayGrid::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    cellWidth_ = width() / static_cast<double>(Columns);
+    cellHeight_ = height() / static_cast<double>(Rows);
+}
+
+QPoint DayGrid::cellAnchor(int cell) const {
+    const QFontMetrics metrics(font());
+    const int textWidth = metrics.horizontalAdvance(QStringLiteral("XX"));
+    const int textHeight = metrics.height();
+    return QPoint(static_cast<int>(((cell - 1) % Columns) * cellWidth_ + cellWidth_ / 2 + textWidth / 2.0),
+                  static_cast<int>(((cell - 1) / Columns) * cellHeight_ + cellHeight_ / 2 - textHeight / 2.0));
+}
+
+QColor DayGrid::dayColour(int day) const {
+    if (isCurrentMonth_ && day == today_.Day)
+        return TodayColour;
+    if ((cellOfDay(day) - 1) % Columns == 0)
+        return SundayColour;
+    return Qt::black;
+}
+
+void DayGrid::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QFontMetrics metrics(font());
+    const int textWidth = metrics.horizontalAdvance(QStringLiteral("XX"));
+    const int textHeight = metrics.height();
+    auto drawAt = [&](int cell, const QString& text, const QColor& colour) {
+        const QPoint anchor = cellAnchor(cell);
+        painter.setPen(colour);
+        painter.drawText(QRect(anchor.x() - 3 * textWidth, anchor.y(), 3 * textWidth, textHeight),
+                         Qt::AlignRight | Qt::AlignTop, text);
+    };
+    for (int i = 0; i < 7; ++i)
+        drawAt(i + 1, uiText(ShortWeekDayNames[i]), Qt::black);
+    for (int d = 1; d <= monthDays_; ++d)
+        drawAt(cellOfDay(d), uiText(NumberText(d)), dayColour(d));
+    if (picked_ >= 1 && picked_ <= monthDays_) {
+        const QPoint anchor = cellAnchor(cellOfDay(picked_));
+        const int left = anchor.x() - textWidth;
+        const int top = anchor.y();
+        const int right = anchor.x() + 2;
+        const int bottom = anchor.y() + textHeight;
+        painter.setPen(QColor(127, 127, 127));
+        painter.drawLine(left, top, right, top);
+        painter.drawLine(left, top, left, bottom);
+        painter.setPen(Qt::white);
+        painter.drawLine(left, bottom, right, bottom);
+        painter.drawLine(right, top, right, bottom);
+    }
+    const int line = height() / Rows - 3;
+    painter.setPen(QColor(127, 127, 127));
+    painter.drawLine(0, line, width(), line);
+    painter.setPen(Qt::white);
+    painter.drawLine(0, line + 1, width(), line + 1);
+}
+
+void DayGrid::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        owner_.setDate(Today());
+        owner_.gridClicked();
+        return;
+    }
+    if (event->button() != Qt::LeftButton || cellWidth_ <= 0 || cellHeight_ <= 0)
+        return;
+    const int column = static_cast<int>(event->position().x() / cellWidth_ + 1);
+    const int row = static_cast<int>(event->position().y() / cellHeight_ + 1);
+    const int day = (row - 2) * Columns + column - firstColumn_ + 1;
+    if (day >= 1 && day <= monthDays_) {
+        picked_ = day;
+        update();
+    }
+    owner_.gridClicked();
+}
+
+// --- the lists of the rule dialog ------------------------------------------------
+
+WeekDayList::WeekDayList(QWidget* parent) : QComboBox(parent) {
+    for (const char* name : WeekDayNames)
+        addItem(uiText(name));
+    setCurrentIndex(0);
+}
+
+MonthDayList::MonthDayList(QWidget* parent) : QComboBox(parent) {
+    for (int d = 1; d <= 31; ++d)
+        addItem(QString::number(d));
+    setCurrentIndex(0);
+}
+
+} // namespace orvita

@@ -1,0 +1,121 @@
+#pragma once
+
+// The small month calendar of the appointment window: a month list (71) and
+// a year list (72, 1980 to 2059) over a grid of day numbers under the
+// weekday abbreviations, the week beginning on Sunday. Sundays are dark
+// red, today dark green (only in its own month), the picked day sits in a
+// sunken frame. A left click picks a day, the right button goes to today,
+// the lists change month and year; every change the user makes is reported
+// through changed(), which the window turns into its day command.
+//
+// The picked day keeps its number across months, so 31 January, then
+// February (no frame: February has no 31st), then March picks 31 March.
+// date() always names a day of the shown month: the picked day, or the
+// month's last day while the picked day lies outside the month.
+//
+// WeekDayList and MonthDayList are the small lists of the periodic
+// appointments' rule dialog.
+
+#include "util/Dates.h"
+
+#include <QComboBox>
+#include <QWidget>
+
+namespace orvita {
+
+class DayGrid;
+
+class MonthCalendar : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int MonthListId = 71;
+    static constexpr int YearListId = 72;
+    static constexpr int FirstYear = 1980;
+    static constexpr int LastYear = 2059;
+    static constexpr int GridTop = 30;
+
+    explicit MonthCalendar(QWidget* parent = nullptr);
+
+    // Shows the day's month with the day picked; does not report a change.
+    void setDate(DayNumber day);
+    DayNumber date() const;
+
+    QComboBox& monthList() const { return *monthList_; }
+    QComboBox& yearList() const { return *yearList_; }
+    DayGrid& grid() const { return *grid_; }
+
+signals:
+    void changed();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void gridClicked();
+    void monthPicked(int index);
+    void yearPicked(int index);
+    void updateGrid();
+
+    QComboBox* monthList_ = nullptr;
+    QComboBox* yearList_ = nullptr;
+    DayGrid* grid_ = nullptr;
+    int year_ = 0;
+    int month_ = 0;
+    bool settingLists_ = false;
+    friend class DayGrid;
+};
+
+// The day numbers of one month, painted with plain text and lines.
+class DayGrid : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int Columns = 7;
+    static constexpr int Rows = 7;
+    static inline const QColor SundayColour{128, 0, 0};
+    static inline const QColor TodayColour{0, 128, 0};
+
+    explicit DayGrid(MonthCalendar& owner);
+
+    // The month on show and the picked day (may lie outside the month).
+    void showMonth(int year, int month, int picked);
+    int picked() const { return picked_; }
+    int firstColumn() const { return firstColumn_; }
+    int monthDays() const { return monthDays_; }
+    bool isCurrentMonth() const { return isCurrentMonth_; }
+    // The cell (1-based, row by row) of day d, and the cell's text anchor.
+    int cellOfDay(int day) const { return day + firstColumn_ + 6; }
+    QPoint cellAnchor(int cell) const;
+    // The colour day d is written in.
+    QColor dayColour(int day) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    MonthCalendar& owner_;
+    double cellWidth_ = 0;
+    double cellHeight_ = 0;
+    int firstColumn_ = 1;
+    int monthDays_ = 31;
+    int picked_ = 1;
+    CalendarDate today_;
+    bool isCurrentMonth_ = false;
+};
+
+// "Sonntag" ... "Samstag"; entry i is WeekDay i.
+class WeekDayList : public QComboBox {
+    Q_OBJECT
+public:
+    explicit WeekDayList(QWidget* parent = nullptr);
+};
+
+// "1" ... "31"; entry i is day i + 1.
+class MonthDayList : public QComboBox {
+    Q_OBJECT
+public:
+    explicit MonthDayList(QWidget* parent = nullptr);
+};
+
+} // namespace orvita

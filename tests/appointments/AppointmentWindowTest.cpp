@@ -1,0 +1,301 @@
+// The appointment window on real tables: the check boxes and their
+// settings, a new appointment without selection, deleting with and without
+// the warning, notes kept on row change, day change and close, the linked
+// document, the frame's command and tick, and pictures of the window.
+
+#include "appointments/AppointmentWindow.h"
+#include "app/Features.h"
+#include "appointments/AppointmentListView.h"
+#include "appointments/MonthCalendar.h"
+#include "database/PeriodicFile.h"
+#include "frame/Commands.h"
+#include "frame/DialogRunner.h"
+#include "frame/MainFrame.h"
+#include "tests/appointments/AppointmentTestSupport.h"
+#include "tests/frame/FrameTestSupport.h"
+#include "tests/support/RunCommand.h"
+#include "util/SettingsFile.h"
+#include "widgets/ControlId.h"
+#include "widgets/DateField.h"
+#include "widgets/Look3D.h"
+#include "widgets/TextInput.h"
+#include "widgets/TimeField.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+#include <fstream>
+
+using namespace orvita;
+using namespace orvita::testing;
+
+class AppointmentWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        db_ = std::make_unique<OpenAppointments>();
+        QVERIFY(db_->opened);
+    }
+    void cleanup() { db_.reset(); }
+
+    void overviewGreysPeriodicAndSettingsLast();
+    void newAppointmentWithNothingSelected();
+    void newAppointmentMovesTheListToItsDay();
+    void deletingAsksOnlyWithTheWarning();
+    void notesAreSavedOnRowChangeDayChangeAndClose();
+    void openingTheLinkedDocument();
+    void frameOpensTheWindowAndTicks();
+    void agendaListsWhatTheDayViewShows();
+    void picturesOfTheWindow();
+
+private:
+    std::unique_ptr<AppointmentWindow> dayView();
+    std::unique_ptr<OpenAppointments> db_;
+};
+
+std::unique_ptr<AppointmentWindow> AppointmentWindowTest::dayView() {
+    SettingsFile::writeInt("TERMINE", "UEBERSICHT", 0);
+    SettingsFile::writeInt("TERMINE", "PERTERMINE", 1);
+    auto window = std::make_unique<AppointmentWindow>(db_->table(), db_->periodic());
+    window->resize(760, 480);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        qWarning("window not exposed");
+    window->loadDay();
+    return window;
+}
+
+void AppointmentWindowTest::overviewGreysPeriodicAndSettingsLast() {
+    appendAppointment(db_->table(), "2612220900", "Heute");
+    appendAppointment(db_->table(), "2701051000", "Januar");
+    db_->periodic().Insert(dailyAppointment(800, "T\xE4glich"));
+    {
+        AppointmentWindow window(db_->table(), db_->periodic());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Defaults: overview and done ones on, periodic off and greyed.
+        QVERIFY(window.overviewBox().isChecked());
+        QVERIFY(window.doneBox().isChecked());
+        QVERIFY(!window.periodicBox().isEnabled());
+        QCOMPARE(window.listView().shownCodes(), (std::vector<std::int32_t>{1, 2}));
+        QCOMPARE(window.listView().columnTitles().size(), 3);
+        QCOMPARE(findControl<QCheckBox>(window, AppointmentWindow::CheckBoxId), &window.overviewBox());
+        window.overviewBox().click();
+        window.periodicBox().click();
+        QVERIFY(window.periodicBox().isEnabled());
+        QCOMPARE(window.listView().shownCodes(), (std::vector<std::int32_t>{-1, 1}));
+        QVERIFY(window.close());
+    }
+    QCOMPARE(SettingsFile::readInt("TERMINE", "UEBERSICHT", 9), std::int16_t{0});
+    QCOMPARE(SettingsFile::readInt("TERMINE", "ERLEDIGTE", 9), std::int16_t{1});
+    QCOMPARE(SettingsFile::readInt("TERMINE", "PERTERMINE", 9), std::int16_t{1});
+    QCOMPARE(SettingsFile::readInt("TERMINE", "WARNUNG", 9), std::int16_t{1});
+}
+
+void AppointmentWindowTest::newAppointmentWithNothingSelected() {
+    auto window = dayView();
+    window->ShowDay(DateToDayNumber(24, 12, 2026));
+    QCOMPARE(window->selection(), 0);
+    QString date, time;
+    ScopedDialogScript script([&](QDialog& dialog) {
+        date = findControl<DateField>(dialog, 113)->fieldText();
+        time = findControl<TimeField>(dialog, 111)->editor()->text();
+        return int(QDialog::Rejected);
+    });
+    window->handleCommand(Command::New);
+    QCOMPARE(date, QStringLiteral("24.12.2026"));
+    QCOMPARE(time, QStringLiteral("14:45"));
+    QCOMPARE(db_->table().RecordCount(), 0);
+}
+
+void AppointmentWindowTest::newAppointmentMovesTheListToItsDay() {
+    auto window = dayView();
+    ScopedDialogScript script([&](QDialog& dialog) {
+        findControl<DateField>(dialog, 113)->editor()->setText(QStringLiteral("30.12.2026"));
+        findControl<QLineEdit>(dialog, 110)->setText(QStringLiteral("Jahresabschluss"));
+        findControl<QPushButton>(dialog, 1)->click();
+        return dialog.result();
+    });
+    window->handleCommand(Command::New);
+    QCOMPARE(window->SelectedDay(), DateToDayNumber(30, 12, 2026));
+    QCOMPARE(window->calendar().date(), DateToDayNumber(30, 12, 2026));
+    QCOMPARE(window->listView().shownCodes(), (std::vector<std::int32_t>{1}));
+}
+
+void AppointmentWindowTest::deletingAsksOnlyWithTheWarning() {
+    const std::int32_t first = appendAppointment(db_->table(), "2612220900", "Neun");
+    const std::int32_t second = appendAppointment(db_->table(), "2612221000", "Zehn");
+    db_->periodic().Insert(dailyAppointment(800, "T\xE4glich"));
+    auto window = dayView();
+    AppointmentListView& list = window->listView();
+    // A periodic row: nothing deleted, nothing asked.
+    list.highlightRow(1);
+    window->selectionChanged();
+    QCOMPARE(window->selection(), -1);
+    window->handleCommand(Command::Delete);
+    QVERIFY(db_->env->ui.messages().empty());
+    list.highlightRow(2);
+    window->selectionChanged();
+    db_->env->ui.answerNext(MessageAnswer::No);
+    window->handleCommand(Command::Delete);
+    QCOMPARE(db_->env->messageTexts(), std::vector<std::string>{"Termin wirklich l\xF6schen?"});
+    QVERIFY(db_->table().GoToRecord(first) && !db_->table().IsDeleted());
+    db_->env->ui.answerNext(MessageAnswer::Yes);
+    window->handleCommand(Command::Delete);
+    QVERIFY(db_->table().GoToRecord(first) && db_->table().IsDeleted());
+    QCOMPARE(list.shownCodes(), (std::vector<std::int32_t>{-1, second}));
+    window.reset();
+
+    // "WARNUNG" off: deleted without a question.
+    SettingsFile::writeInt("TERMINE", "WARNUNG", 0);
+    db_->env->ui.clear();
+    window = dayView();
+    window->listView().highlightRow(2);
+    window->selectionChanged();
+    QCOMPARE(window->selection(), second);
+    window->handleCommand(Command::Delete);
+    QVERIFY(db_->env->ui.messages().empty());
+    QVERIFY(db_->table().GoToRecord(second) && db_->table().IsDeleted());
+}
+
+void AppointmentWindowTest::notesAreSavedOnRowChangeDayChangeAndClose() {
+    const std::int32_t first = appendAppointment(db_->table(), "2612220900", "Neun");
+    const std::int32_t second = appendAppointment(db_->table(), "2612221000", "Zehn");
+    const std::int32_t third = appendAppointment(db_->table(), "2612230900", "Morgen");
+    auto type = [](AppointmentWindow& window, const QString& text) {
+        window.notesField().setPlainText(text);
+        window.notesField().setModified(true);
+    };
+    auto info = [&](std::int32_t record) {
+        return db_->table().GoToRecord(record) ? db_->table().FieldText(5) : std::string("?");
+    };
+    auto window = dayView();
+    window->listView().highlightRow(1);
+    window->selectionChanged();
+    QVERIFY(window->notesField().isEnabled());
+    type(*window, QStringLiteral("Zeile 1\nZeile 2"));
+    window->listView().highlightRow(2);
+    window->selectionChanged();
+    QCOMPARE(info(first), std::string("Zeile 1\r\nZeile 2"));
+    type(*window, QStringLiteral("Zehn Uhr"));
+    window->ShowDay(TestToday + 1);
+    QCOMPARE(info(second), std::string("Zehn Uhr"));
+    QCOMPARE(window->selection(), third);
+    type(*window, QStringLiteral("Morgen fr\u00FCh"));
+    QVERIFY(window->close());
+    QCOMPARE(info(third), std::string("Morgen fr\xFCh"));
+}
+
+void AppointmentWindowTest::openingTheLinkedDocument() {
+    const std::string document = db_->env->root + "brief.txt";
+    std::ofstream(document) << "Brief";
+    appendAppointment(db_->table(), "2612220900", "Mit Brief", StatusOpen, "", document);
+    appendAppointment(db_->table(), "2612221000", "Ohne");
+    auto window = dayView();
+    window->listView().highlightRow(2);
+    window->selectionChanged();
+    window->openDocument();
+    QVERIFY(db_->env->ui.openedDocuments().empty());
+    window->listView().highlightRow(1);
+    window->selectionChanged();
+    window->openDocument();
+    QCOMPARE(db_->env->ui.openedDocuments(), std::vector<std::string>{document});
+    std::remove(document.c_str());
+    window->openDocument();
+    QCOMPARE(db_->env->ui.openedDocuments().size(), std::size_t{1});
+    QCOMPARE(db_->env->messageTexts().back(), "Das Dokument \"" + document + "\" ist nicht vorhanden!");
+}
+
+void AppointmentWindowTest::frameOpensTheWindowAndTicks() {
+    CloseDatabase();
+    TestEnvironment& env = *db_->env;
+    StartedFrame started(env, {.testChildren = false, .registerWindows = RegisterFeatures});
+    MainFrame& frame = started.frame;
+    QVERIFY(frame.isCommandAvailable(Command::OpenAppointmentWindow));
+    QVERIFY(frame.isCommandAvailable(Command::WarnBeforeDelete));
+    // Dialing is part of the program (566 goes on as 588); appointment
+    // printing is not yet.
+    QVERIFY(frame.isCommandAvailable(Command::Dial));
+    QVERIFY(!frame.isCommandAvailable(Command::PrintAppointments));
+    appendAppointment(*appointmentTable(), "2612221431", "Gleich");
+    frame.sendCommand(Command::OpenAppointmentWindow);
+    auto* window = dynamic_cast<AppointmentWindow*>(frame.childWindow(ChildKind::Appointment));
+    QVERIFY(window);
+    QCOMPARE(frame.activeChild(), window);
+    QVERIFY(frame.warnBeforeDelete());
+    QCOMPARE(frame.printHint(), std::string("Druckt eine Liste der Termine aus"));
+    frame.sendCommand(Command::WarnBeforeDelete);
+    QVERIFY(!frame.warnBeforeDelete());
+    // A minute later the tick renews the list's present moment.
+    env.setNow(2026, 12, 22, 14, 32);
+    frame.timerTick();
+    QCOMPARE(window->listView().nowKey(), std::string("2612221432"));
+    // The next day arrives with the tick.
+    env.setNow(2026, 12, 23, 0, 1);
+    frame.timerTick();
+    QCOMPARE(window->SelectedDay(), TestToday + 1);
+    frame.closeAllChildWindows();
+    QCOMPARE(SettingsFile::readInt("TERMINE", "WARNUNG", 9), std::int16_t{0});
+}
+
+void AppointmentWindowTest::agendaListsWhatTheDayViewShows() {
+    appendAppointment(db_->table(), "5912221400", "Vierzehn");
+    appendAppointment(db_->table(), "5912220900", "Neun", StatusDone);
+    appendAppointment(db_->table(), "5912221100", "Elf");
+    appendAppointment(db_->table(), "5912230900", "Morgen");
+    db_->periodic().Insert(dailyAppointment(1800, "Achtzehn"));
+    db_->periodic().Insert(dailyAppointment(1100, "Elf periodisch"));
+    db_->periodic().Insert(dailyAppointment(0, "Mitternacht"));
+    QVERIFY(SavePeriodicAppointments(db_->periodic()));
+    auto window = dayView();
+    window->ShowDay(DateToDayNumber(22, 12, 2059));
+    std::string shown;
+    for (std::int32_t code : window->listView().shownCodes()) {
+        if (code > 0 && db_->table().GoToRecord(code))
+            shown += "  " + AppointmentTimeText(db_->table()) + "  " + AppointmentRowText(db_->table()) + "\n";
+        else if (code < 0)
+            shown += "  " + FormatTime(db_->periodic().At(PeriodicIndexOfCode(code))->Time) + "  " +
+                     db_->periodic().At(PeriodicIndexOfCode(code))->Title.Text() + "\n";
+    }
+    const CommandResult run = RunCommand(std::string(ORVITA_CLI) + " agenda '" + db_->env->dataDir + "' 22.12.2059");
+    QCOMPARE(run.status, 0);
+    // The agenda's lines without the marks, after the day's heading.
+    std::string listed;
+    std::size_t line = run.output.find('\n') + 1;
+    while (line < run.output.size()) {
+        const std::size_t end = run.output.find('\n', line);
+        std::string text = run.output.substr(line, end - line);
+        if (const std::size_t marks = text.find("  ("); marks != std::string::npos)
+            text.erase(marks);
+        listed += text + "\n";
+        line = end + 1;
+    }
+    QCOMPARE(QString::fromStdString(listed), QString::fromStdString(shown));
+    QCOMPARE(std::count(shown.begin(), shown.end(), '\n'), 6);
+}
+
+void AppointmentWindowTest::picturesOfTheWindow() {
+    ApplyLook(*qApp);
+    appendAppointment(db_->table(), "2612220900", "Zahnarzt Dr. Becker", StatusDone);
+    appendAppointment(db_->table(), "2612221100", "Besprechung Angebot Schneider GmbH", StatusOpen,
+                      "Unterlagen mitbringen", "/tmp/angebot.odt");
+    appendAppointment(db_->table(), "2612221600", "Anruf M\xFCller", StatusReminderArmed);
+    appendAppointment(db_->table(), "2612231000", "Friseur");
+    appendAppointment(db_->table(), "2701081400", "Steuerberater");
+    db_->periodic().Insert(dailyAppointment(1230, "Mittagspause"));
+    db_->periodic().Insert(weeklyAppointment(1800, "Chorprobe", 2));
+    auto window = dayView();
+    window->resize(800, 460);
+    window->listView().highlightRow(3);
+    window->selectionChanged();
+    QVERIFY(window->grab().save(QStringLiteral(ORVITA_PICTURE_DIR "/appointment-day.png")));
+    window->overviewBox().click();
+    QVERIFY(window->grab().save(QStringLiteral(ORVITA_PICTURE_DIR "/appointment-overview.png")));
+}
+
+QTEST_MAIN(AppointmentWindowTest)
+#include "AppointmentWindowTest.moc"

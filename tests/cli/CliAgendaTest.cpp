@@ -1,0 +1,73 @@
+// orvita-cli agenda on a data directory the program's own code wrote: the
+// days with their rows in the day view's order and marks in words, wrong
+// use, and a table without its TERMIN order.
+
+#include "tests/database/DatabaseFixture.h"
+#include "tests/support/AppointmentTables.h"
+#include "tests/support/RunCommand.h"
+
+#include "database/DataFiles.h"
+#include "database/PeriodicFile.h"
+#include "database/TableSet.h"
+#include "engine/CreateTable.h"
+
+#include <filesystem>
+
+namespace orvita::testing {
+namespace {
+
+class CliAgenda : public DatabaseFixture {
+protected:
+    CommandResult agenda(const std::string& arguments) {
+        return RunCommand(std::string(ORVITA_CLI) + " agenda " + arguments + " 2>&1");
+    }
+};
+
+TEST_F(CliAgenda, ListsTheDaysAsTheDayViewDoes) {
+    CreateDatabase();
+    ASSERT_TRUE(OpenDatabase());
+    AppointmentTable& table = *appointmentTable();
+    table.SetOrder(1);
+    appendAppointment(table, "5912231400", "Vierzehn", StatusReminderArmed);
+    appendAppointment(table, "5912220900", "Neun", StatusDone);
+    appendAppointment(table, "5912221100", "Elf", StatusOpen, "", "/tmp/brief.txt");
+    appendAppointment(table, "9001011000", "Lange vorbei");
+    periodicAppointments().Insert(dailyAppointment(1100, "Elf periodisch"));
+    periodicAppointments().Insert(weeklyAppointment(800, "Montags", 1));
+    CloseDatabase();
+
+    const CommandResult run = agenda("'" + dataDir() + "' 22.12.2059 2");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "Montag, 22.12.2059\n"
+                          "  08:00  Montags  (periodisch)\n"
+                          "  09:00  Neun  (erledigt)\n"
+                          "  11:00  Elf periodisch  (periodisch)\n"
+                          "  11:00  Elf  (Dokument)\n"
+                          "\n"
+                          "Dienstag, 23.12.2059\n"
+                          "  11:00  Elf periodisch  (periodisch)\n"
+                          "  14:00  Vierzehn  (Erinnerung)\n");
+    const CommandResult past = agenda("'" + dataDir() + "' 1.1.1990");
+    EXPECT_EQ(past.output, "Montag, 01.01.1990\n"
+                           "  08:00  Montags  (periodisch)\n"
+                           "  10:00  Lange vorbei  (vorbei)\n"
+                           "  11:00  Elf periodisch  (periodisch)\n");
+}
+
+TEST_F(CliAgenda, WrongUseAndAMissingOrder) {
+    EXPECT_EQ(agenda("").status, 2);
+    EXPECT_EQ(agenda("'" + dataDir() + "' 31.13.2026").status, 2);
+    EXPECT_EQ(agenda("'" + dataDir() + "' 1.1.2027 null").status, 2);
+    EXPECT_EQ(agenda("'" + dataDir() + "' 1.1.2100").status, 2);
+    EXPECT_EQ(agenda("'" + dataDir() + "' 1.1.2027").status, 1); // no TERMINE
+    CreateDatabase();
+    ASSERT_TRUE(OpenDatabase());
+    appendAppointment(*appointmentTable(), "5912220900", "Ohne Index");
+    CloseDatabase();
+    const CommandResult run = agenda("'" + dataDir() + "' 22.12.2059");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("TERMIN.NDX"), std::string::npos) << run.output;
+}
+
+} // namespace
+} // namespace orvita::testing

@@ -1,0 +1,41 @@
+#include "tests/support/AppointmentTables.h"
+
+#include "util/Dates.h"
+
+namespace orvita::testing {
+
+std::int32_t appendAppointment(AppointmentTable& table, const std::string& key, const std::string& text,
+                               std::int16_t status, const std::string& info, const std::string& file) {
+    AppointmentRecord a;
+    a.Termin = key;
+    a.Mahner = key;
+    a.Status = status;
+    a.Text = text;
+    a.Info = info;
+    a.WithFile = file.empty() ? 0 : 1;
+    a.File = file;
+    table.ClearBuffer();
+    StoreAppointment(a, table);
+    if (!table.Append())
+        return 0;
+    return table.RecordCount();
+}
+
+PeriodicAppointment dailyAppointment(ClockTime time, const std::string& title) {
+    PeriodicAppointment p{};
+    p.StartDate = DateToDayNumber(1, 1, 1990);
+    p.EndDate = DateToDayNumber(31, 12, 2059);
+    p.Time = time;
+    p.ReminderTime = time;
+    p.Title.Set(title);
+    return p;
+}
+
+PeriodicAppointment weeklyAppointment(ClockTime time, const std::string& title, int weekDay) {
+    PeriodicAppointment p = dailyAppointment(time, title);
+    p.RuleKind = 1;
+    p.WeekDays[static_cast<std::size_t>(weekDay)] = 1;
+    return p;
+}
+
+} // namespace orvita::testing

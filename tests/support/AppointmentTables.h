@@ -1,0 +1,26 @@
+#pragma once
+
+// Appointments for the list, window and agenda tests: one-off appointments
+// appended to a real TERMINE table, periodic appointments built from a time
+// and a title.
+
+#include "database/AppointmentRecord.h"
+#include "database/AppointmentTable.h"
+#include "database/PeriodicAppointment.h"
+
+#include <string>
+
+namespace orvita::testing {
+
+// Appends an appointment with TERMIN key (YYMMDDHHMM); returns its record number.
+std::int32_t appendAppointment(AppointmentTable& table, const std::string& key, const std::string& text,
+                               std::int16_t status = StatusOpen, const std::string& info = "",
+                               const std::string& file = "");
+
+// Every day from 1 January 1990 to 31 December 2059 at time (HHMM).
+PeriodicAppointment dailyAppointment(ClockTime time, const std::string& title);
+
+// The same, on the given weekday only (0 Sunday .. 6 Saturday).
+PeriodicAppointment weeklyAppointment(ClockTime time, const std::string& title, int weekDay);
+
+} // namespace orvita::testing
