@@ -83,6 +83,8 @@ private slots:
     void listCommandsReachTheEntryWindowAndTheClipboard();
     void savingANewAddressStoresItAndCountsOn();
     void savingRefusesWhatTheChecksRefuse();
+    void savingShowsTheDateAsStored_data();
+    void savingShowsTheDateAsStored();
     void deletingMovesToTheNextAndRefreshesTheList();
     void textOpensTheNotesWindowAndMovingClosesIt();
     void fieldsRefuseTooMuchAndForeignCharacters();
@@ -444,6 +446,49 @@ void AddressWindowTest::savingRefusesWhatTheChecksRefuse() {
     QVERIFY(!window->isNew());
     QCOMPARE(addressTable()->RecordCount(), 4); // a second probe, then the address
     QCOMPARE(env_->ui.messages().size(), std::size_t(3));
+}
+
+void AddressWindowTest::savingShowsTheDateAsStored_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("stored"); // ERFDATUM as the file holds it, empty: refused
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("two-digit year through the window") << "1.1.99" << QByteArray("19990101") << "01.01.1999";
+    QTest::newRow("two-digit year of this century") << "5.3.05" << QByteArray("20050305") << "05.03.2005";
+    QTest::newRow("the carried day as stored") << "31.02.2026" << QByteArray("20260303") << "03.03.2026";
+    QTest::newRow("one-digit year refused") << "1.1.5" << QByteArray() << "1.1.5";
+    QTest::newRow("three-digit year refused") << "1.1.199" << QByteArray() << "1.1.199";
+}
+
+void AddressWindowTest::savingShowsTheDateAsStored() {
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, shown);
+    openDatabase({person(1, "Adam")});
+    SettingsFile::writeLong("NUMMERNKREISE", "ADRESSNUMMER", 2);
+    auto window = showWindow();
+    window->textField("NAME1")->setText(QStringLiteral("Berta"));
+    QLineEdit* date = window->dateField().editor();
+    date->selectAll();
+    QTest::keyClicks(date, typed); // the save comes from the bar: the field keeps the focus
+    QVERIFY(window->handleCommand(Command::Save));
+    QCOMPARE(window->dateField().fieldText(), shown);
+    if (stored.isEmpty()) {
+        QCOMPARE(env_->messageTexts(), std::vector<std::string>{"Ung\xFCltiges Datum!"});
+        QVERIFY(window->isNew());
+        QVERIFY(!addressTable()->FindNummer(2, false));
+        return;
+    }
+    QVERIFY(env_->messageTexts().empty());
+    QVERIFY(!window->isModified());
+    QVERIFY(addressTable()->FindNummer(2, false));
+    QCOMPARE(QByteArray::fromStdString(addressTable()->FieldText(4)), stored);
+    // A stored address shows its date the same way after a change.
+    date->selectAll();
+    QTest::keyClicks(date, typed);
+    QVERIFY(window->isModified());
+    QVERIFY(window->handleCommand(Command::Save));
+    QCOMPARE(window->dateField().fieldText(), shown);
+    QVERIFY(!window->isModified());
 }
 
 void AddressWindowTest::deletingMovesToTheNextAndRefreshesTheList() {
