@@ -4,6 +4,7 @@
 
 #include "addresses/AddressListFilter.h"
 #include "addresses/AddressWindowRules.h"
+#include "database/AddressSaving.h"
 #include "database/AddressTable.h"
 #include "database/TableSet.h"
 #include "engine/DbfTable.h"
@@ -397,7 +398,7 @@ void AddressWindow::newAddress() {
     closeNotes();
     shownNumber_ = -1;
     record_ = EmptyAddress();
-    record_.Nummer = SettingsFile::readLong("NUMMERNKREISE", "ADRESSNUMMER", 1);
+    record_.Nummer = ProposedAddressNumber(addresses_);
     showRecord();
     numberField_->setEnabled(true);
     setCaptionText("NEU");

@@ -72,6 +72,8 @@ private slots:
     void cleanup();
 
     void freshWindowShowsANewAddressWithTheStoredNumber();
+    void newAddressIsOfferedAFreeNumber_data();
+    void newAddressIsOfferedAFreeNumber();
     void partnerChoiceRelabelsAtOnce();
     void phonePrefixIsCarriedOver_data();
     void phonePrefixIsCarriedOver();
@@ -179,6 +181,31 @@ void AddressWindowTest::freshWindowShowsANewAddressWithTheStoredNumber() {
     QVERIFY(window->handleCommand(Command::Salutations));
     QCOMPARE(window->salutationList().itemText(1), QStringLiteral("Frau Dr."));
     QCOMPARE(window->salutationList().count(), 8);
+}
+
+void AddressWindowTest::newAddressIsOfferedAFreeNumber_data() {
+    QTest::addColumn<int>("counter"); // 0: none in the settings file
+    QTest::addColumn<int>("offered");
+    QTest::newRow("tables copied without the counter") << 0 << 4;
+    QTest::newRow("counter taken") << 2 << 4;
+    QTest::newRow("counter free") << 7 << 7;
+}
+
+void AddressWindowTest::newAddressIsOfferedAFreeNumber() {
+    QFETCH(int, counter);
+    QFETCH(int, offered);
+    openDatabase({person(1, "Adam"), person(2, "Berta"), person(3, "Clara")});
+    if (counter)
+        SettingsFile::writeLong("NUMMERNKREISE", "ADRESSNUMMER", counter);
+    auto window = showWindow();
+    QCOMPARE(window->numberField().value(), offered);
+    window->textField("NAME1")->setText(QStringLiteral("Dora"));
+    QVERIFY(window->handleCommand(Command::Save));
+    QVERIFY(env_->messageTexts().empty());
+    QCOMPARE(window->shownNumber(), offered);
+    // The next one follows the counter the save moved on.
+    QVERIFY(window->handleCommand(Command::New));
+    QCOMPARE(window->numberField().value(), offered + 1);
 }
 
 void AddressWindowTest::partnerChoiceRelabelsAtOnce() {
@@ -427,6 +454,7 @@ void AddressWindowTest::savingRefusesWhatTheChecksRefuse() {
     SettingsFile::writeIndexedString(DuplicateCheckSection, "FELD", 2, "ORT");
     SettingsFile::writeLong("NUMMERNKREISE", "ADRESSNUMMER", 1);
     auto window = showWindow();
+    window->numberField().setValue(1); // typed by the user
     window->textField("NAME1")->setText(QStringLiteral("meier"));
     window->textField("ORT")->setText(QStringLiteral("K\u00F6ln"));
     QVERIFY(window->handleCommand(Command::Save));
