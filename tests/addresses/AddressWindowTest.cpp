@@ -599,6 +599,21 @@ void AddressWindowTest::fieldsRefuseTooMuchAndForeignCharacters() {
     QCOMPARE(window->salutationList().lineEdit()->maxLength(), 39);
     QCOMPARE(window->textField("LAND")->maxLength(), 29);
     QCOMPARE(window->textField("POSTFACH")->maxLength(), 34);
+    // A paste with characters the tables cannot hold is refused visibly.
+    name->clear();
+    name->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("\u0141\u00F3d\u017A \U0001F600 Test"));
+    QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(name->text(), QString());
+    QCOMPARE(env_->ui.messages().size(), std::size_t(1));
+    QVERIFY(env_->ui.messages()[0].text.find("U+0141, U+017A, U+1F600") != std::string::npos);
+    // Pasted valid text is cut at the field's length, with a beep.
+    QGuiApplication::clipboard()->setText(QStringLiteral("53111 Bonn"));
+    plz->setFocus();
+    plz->clear();
+    QTest::keyClick(plz, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(plz->text(), QStringLiteral("53111 Bon"));
+    QCOMPARE(env_->ui.beeps(), 1);
 }
 
 void AddressWindowTest::dateFieldStepsByCaretAndReadsBadTextAsToday() {
