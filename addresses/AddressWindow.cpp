@@ -47,6 +47,9 @@ constexpr int NoteFieldId = 100;
 constexpr int NoteMaxLength = 249;
 constexpr int ListTextLimit = 39;
 constexpr int ScrollStep = 10;
+// How far a caption column may grow to the left for a long relabelled caption:
+// up to 5 pixels inside its frame.
+constexpr int CaptionRoom = 10;
 
 struct Rect {
     int x, y, w, h;
@@ -164,6 +167,7 @@ void AddressWindow::createControls() {
     createButtonsAndNote();
     for (QWidget* child : form_->findChildren<QWidget*>())
         watchKeys(child);
+    form_->installEventFilter(this); // a font change places the captions again
     setFocusProxy(texts_[0]);
 }
 
@@ -214,6 +218,7 @@ void AddressWindow::createNumberDateAndSalutation() {
     QWidget* f = form_;
     auto* numberLabel = new QLabel(uiText("N&ummer:"), f);
     place(numberLabel, {25, 72, 93, 25});
+    captionColumns_[0].push_back({numberLabel, numberLabel->geometry(), true});
     numberField_ = new NumberField(f);
     numberField_->setObjectName(QStringLiteral("NUMMER"));
     numberField_->setProperty(ControlIdProperty, NumberFieldId);
@@ -231,6 +236,7 @@ void AddressWindow::createNumberDateAndSalutation() {
 
     auto* salutationLabel = new QLabel(uiText("A&nrede:"), f);
     place(salutationLabel, {25, 105, 85, 25});
+    captionColumns_[0].push_back({salutationLabel, salutationLabel->geometry(), true});
     salutationList_ = new QComboBox(f);
     salutationList_->setObjectName(QStringLiteral("ANREDE"));
     salutationList_->setEditable(true);
@@ -249,6 +255,10 @@ void AddressWindow::createTextFields() {
         const TextControl& c = controls[i];
         auto* label = new QLabel(c.label ? uiText(c.label) : QString(), f);
         place(label, c.labelRect);
+        // LAND's caption stands between two fields, in no column.
+        if (std::string_view(c.name) != "LAND")
+            captionColumns_[i < 8 ? 0 : 1].push_back(
+                {label, label->geometry(), std::string_view(c.name) != "PLZ" && std::string_view(c.name) != "ORT"});
         auto* edit = new QLineEdit(f);
         edit->setObjectName(QString::fromLatin1(c.name));
         limitInput(*edit, c.maxLength);
@@ -292,8 +302,37 @@ QLineEdit* AddressWindow::textField(const char* fieldName) const {
 
 void AddressWindow::applyFieldLabels() {
     const auto labels = FormLabels(businessButton_->isChecked());
-    for (int i = 0; i < FormLabelCount; ++i)
-        labels_[static_cast<std::size_t>(i)]->setText(uiText(labels[static_cast<std::size_t>(i)]));
+    for (std::size_t i = 0; i < FormLabelCount; ++i)
+        labelTexts_[i] = uiText(labels[i]);
+    placeCaptions();
+}
+
+// A relabelled caption takes 14 characters, more than the old form's
+// columns hold in today's fonts. A column whose captions need more room
+// grows to the left, all its captions together so they stay aligned; the
+// fields keep their places. What a larger font still makes too long is
+// elided, with the whole caption as its tooltip.
+void AddressWindow::placeCaptions() {
+    for (std::vector<Caption>& column : captionColumns_) {
+        int shift = 0;
+        for (std::size_t i = 0; i < FormLabelCount; ++i)
+            for (const Caption& caption : column)
+                if (caption.label == labels_[i])
+                    shift = std::max(shift, caption.label->fontMetrics().horizontalAdvance(labelTexts_[i]) -
+                                                caption.home.width());
+        shift = std::clamp(shift, 0, CaptionRoom);
+        for (const Caption& caption : column)
+            caption.label->setGeometry(caption.home.x() - shift, caption.home.y(),
+                                       caption.home.width() + (caption.widens ? shift : 0), caption.home.height());
+    }
+    for (std::size_t i = 0; i < FormLabelCount; ++i) {
+        QLabel* label = labels_[i];
+        const QString& whole = labelTexts_[i];
+        const QFontMetrics metrics = label->fontMetrics();
+        const bool fits = metrics.horizontalAdvance(whole) <= label->width();
+        label->setText(fits ? whole : metrics.elidedText(whole, Qt::ElideRight, label->width()));
+        label->setToolTip(fits ? QString() : whole);
+    }
 }
 
 void AddressWindow::refresh() { applyFieldLabels(); }
@@ -445,6 +484,8 @@ bool AddressWindow::eventFilter(QObject* watched, QEvent* event) {
             }
         }
     }
+    if (watched == form_ && event->type() == QEvent::FontChange)
+        placeCaptions();
     if (event->type() == QEvent::FocusIn) {
         for (int i = FirstPhone + 1; i < FirstPhone + 4; ++i)
             if (watched == texts_[static_cast<std::size_t>(i)])

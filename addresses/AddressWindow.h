@@ -29,8 +29,12 @@
 #include "platform/UserInteraction.h"
 #include "util/Dates.h"
 
+#include <QRect>
+#include <QString>
+
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class QButtonGroup;
 class QCheckBox;
@@ -133,6 +137,7 @@ private:
     void createTextFields();
     void createButtonsAndNote();
     void watchKeys(QWidget* widget);
+    void placeCaptions();
     void showCategory();
     void navigate(int command);
     void offerNextFreeNumber();
@@ -168,6 +173,16 @@ private:
     QComboBox* salutationList_ = nullptr;
     std::array<QLineEdit*, 15> texts_{}; // NAME1 ... TEL4, FREI1 ... FREI3 in form order
     std::array<QLabel*, 10> labels_{};
+    std::array<QString, 10> labelTexts_; // as set, before any eliding
+    // The captions left of the fields by column (0 the address, 1 the free
+    // and phone fields) with their places in the old form; widens is false
+    // for the two that only move along with the column (PLZ / Ort).
+    struct Caption {
+        QLabel* label;
+        QRect home;
+        bool widens;
+    };
+    std::array<std::vector<Caption>, 2> captionColumns_;
     LimitedTextEdit* noteField_ = nullptr;
     QPushButton* bankButton_ = nullptr;
     QPushButton* textButton_ = nullptr;

@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -96,6 +97,7 @@ private slots:
     void copyPutsTheStoredAddressOnTheClipboard();
     void newCategoryKeepsTheAddressCategory();
     void picturesOfTheForm();
+    void labelsOfTheAllowedLengthShowWhole();
 
 private:
     // The tables created holding the addresses, then closed again: what the
@@ -765,6 +767,75 @@ void AddressWindowTest::picturesOfTheForm() {
     auto narrow = showWindow(640);
     narrow->resize(600, 400);
     QVERIFY(narrow->findChild<QScrollArea*>()->horizontalScrollBar()->isVisible());
+}
+
+// The relabelled captions take 14 characters; in the default font such a
+// label shows whole, the pixel layout stays, and only a larger font elides
+// it (with the whole text as its tooltip).
+void AddressWindowTest::labelsOfTheAllowedLengthShowWhole() {
+    AddressRecord a = person(1, "Beispiel GmbH");
+    a.Privat = 1;
+    openDatabase({a});
+    ApplyLook(*qApp);
+    auto window = showWindow();
+    QVERIFY(window->loadAddress(1));
+    // Default captions: the old form's positions exactly.
+    QCOMPARE(window->fieldLabel(0).geometry(), QRect(25, 135, 90, 25));
+    QCOMPARE(window->fieldLabel(3).geometry(), QRect(460, 192, 85, 25));
+    QCOMPARE(window->fieldLabel(9).geometry(), QRect(460, 132, 85, 25));
+
+    const char* longest[] = {"Ansprechpartne", "Durchwahl B\374ro", "Gesch\344ftsf\374hre", "Telefax Firma:",
+                             "Abteilungsleit", "Mobiltelefon 2",    "Privatadresse:"};
+    for (int key = 4; key <= 6; ++key)
+        SettingsFile::writeIndexedString("ADRESSVERWALTUNG", "FELD", key, longest[key - 4]);
+    for (int key = 11; key <= 17; ++key)
+        SettingsFile::writeIndexedString("ADRESSVERWALTUNG", "FELD", key, longest[key - 11]);
+    QVERIFY(window->handleCommand(Command::FieldLabels));
+    QVERIFY(QDir().mkpath(QStringLiteral(ORVITA_ENTRY_PICTURE_DIR)));
+    QVERIFY(window->grab().save(QStringLiteral(ORVITA_ENTRY_PICTURE_DIR "/address-window-long-labels.png")));
+    const char* fields[10] = {"NAME1", "NAME2", "NAME3", "TEL1", "TEL2", "TEL3", "TEL4", "FREI1", "FREI2", "FREI3"};
+    for (int i = 0; i < 10; ++i) {
+        const QLabel& label = window->fieldLabel(i);
+        const QString whole = label.text();
+        QVERIFY2(whole.size() == 14, qPrintable(whole));
+        QVERIFY2(label.fontMetrics().horizontalAdvance(whole) <= label.contentsRect().width(), qPrintable(whole));
+        QVERIFY2(label.geometry().right() < window->textField(fields[i])->x(), qPrintable(whole));
+        QVERIFY2(label.x() >= (i < 3 ? 15 : 450), qPrintable(whole)); // inside its frame
+        QVERIFY(label.toolTip().isEmpty());
+    }
+    // The fields and the fixed captions keep their places; the caption
+    // column stays aligned.
+    QCOMPARE(window->textField("NAME1")->geometry(), QRect(120, 130, 300, 25));
+    QCOMPARE(window->textField("TEL1")->geometry(), QRect(550, 190, 160, 25));
+    QLabel* street = nullptr;
+    for (QLabel* label : window->form().findChildren<QLabel*>())
+        if (label->buddy() == window->textField("STRASSE"))
+            street = label;
+    QVERIFY(street);
+    QCOMPARE(street->x(), window->fieldLabel(0).x());
+    QCOMPARE(street->geometry().right(), window->fieldLabel(0).geometry().right());
+
+    // Fourteen of the widest letters need more than the columns have even in
+    // the default font: elided, the whole text in the tooltip.
+    SettingsFile::writeIndexedString("ADRESSVERWALTUNG", "FELD", 17, std::string(14, 'W'));
+    QVERIFY(window->handleCommand(Command::FieldLabels));
+    QCOMPARE(window->fieldLabel(9).toolTip(), QString(14, QLatin1Char('W')));
+    QVERIFY(window->fieldLabel(9).text().endsWith(QChar(0x2026)));
+    QCOMPARE(window->fieldLabel(8).text(), QStringLiteral("Mobiltelefon 2"));
+
+    // A user's larger font: elided, the whole text in the tooltip.
+    QFont large = window->form().font();
+    large.setPointSize(large.pointSize() * 2);
+    window->form().setFont(large);
+    const QLabel& contact = window->fieldLabel(2);
+    QCOMPARE(contact.toolTip(), QStringLiteral("Gesch\u00E4ftsf\u00FChre"));
+    QVERIFY(contact.text() != contact.toolTip());
+    QVERIFY(contact.text().endsWith(QChar(0x2026)));
+    QVERIFY(contact.fontMetrics().horizontalAdvance(contact.text()) <= contact.contentsRect().width());
+    // Back to the default font: whole again.
+    window->form().setFont(QFont());
+    QCOMPARE(contact.text(), QStringLiteral("Gesch\u00E4ftsf\u00FChre"));
+    QVERIFY(contact.toolTip().isEmpty());
 }
 
 QTEST_MAIN(AddressWindowTest)
