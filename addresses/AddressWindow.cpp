@@ -17,6 +17,7 @@
 #include "widgets/TextInput.h"
 #include "widgets/UiText.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -33,6 +34,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace orvita {
 namespace {
@@ -157,8 +160,8 @@ AddressWindow::AddressWindow(DbfTable& addresses, CategorySource categories, QWi
 
 AddressWindow::~AddressWindow() { closeNotes(); }
 
-// Created in the old form's order: it is the tab order and, where controls
-// overlap their frames, the stacking order.
+// Created in the old form's order: where controls overlap their frames it is
+// the stacking order. The tab order is set apart (setTabOrder).
 void AddressWindow::createControls() {
     createTopRow();
     createFrames();
@@ -168,7 +171,49 @@ void AddressWindow::createControls() {
     for (QWidget* child : form_->findChildren<QWidget*>())
         watchKeys(child);
     form_->installEventFilter(this); // a font change places the captions again
+    setTabOrder();
     setFocusProxy(texts_[0]);
+}
+
+void AddressWindow::setTabOrder() {
+    tabOrder_ = {categoryCombo_, privateButton_, businessButton_, markedBox_,
+                 numberField_,   dateField_,     salutationList_};
+    for (QLineEdit* edit : texts_) // NAME1 ... ORT, then FREI1 ... FREI3 and TEL1 ... TEL4
+        tabOrder_.push_back(edit);
+    for (QWidget* control : std::initializer_list<QWidget*>{bankButton_, textButton_, noteField_})
+        tabOrder_.push_back(control);
+    for (std::size_t i = 0; i + 1 < tabOrder_.size(); ++i)
+        QWidget::setTabOrder(tabOrder_[i], tabOrder_[i + 1]);
+}
+
+// As Qt's own chain: enabled, shown, taking Tab, and of a group of radio
+// buttons only the chosen one.
+bool AddressWindow::takesTab(QWidget* control) const {
+    if (!control->isEnabled() || !control->isVisibleTo(form_) || !(control->focusPolicy() & Qt::TabFocus))
+        return false;
+    const auto* button = qobject_cast<const QAbstractButton*>(control);
+    const QButtonGroup* group = button ? button->group() : nullptr;
+    return !group || !group->exclusive() || !group->checkedButton() || button->isChecked();
+}
+
+bool AddressWindow::focusNextPrevChild(bool next) {
+    const auto n = static_cast<std::ptrdiff_t>(tabOrder_.size());
+    std::ptrdiff_t at = -1;
+    for (QWidget* w = QApplication::focusWidget(); w && at < 0; w = w->parentWidget()) {
+        const auto found = std::find(tabOrder_.begin(), tabOrder_.end(), w);
+        if (found != tabOrder_.end())
+            at = found - tabOrder_.begin();
+    }
+    if (at < 0)
+        return FormWindow::focusNextPrevChild(next);
+    for (std::ptrdiff_t step = 1; step < n; ++step) {
+        QWidget* candidate = tabOrder_[static_cast<std::size_t>((at + (next ? step : n - step)) % n)];
+        if (takesTab(candidate)) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;
 }
 
 // Category, private or business, marked.

@@ -97,6 +97,8 @@ private slots:
     void copyPutsTheStoredAddressOnTheClipboard();
     void newCategoryKeepsTheAddressCategory();
     void picturesOfTheForm();
+    void tabRunsThroughTheWholeForm_data();
+    void tabRunsThroughTheWholeForm();
     void labelsOfTheAllowedLengthShowWhole();
 
 private:
@@ -767,6 +769,71 @@ void AddressWindowTest::picturesOfTheForm() {
     auto narrow = showWindow(640);
     narrow->resize(600, 400);
     QVERIFY(narrow->findChild<QScrollArea*>()->horizontalScrollBar()->isVisible());
+}
+
+void AddressWindowTest::tabRunsThroughTheWholeForm_data() {
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QStringList>("order");
+    const QStringList top = {"Kategorie", "Privat", "Markiert"};
+    const QStringList fields = {"Anrede", "NAME1", "NAME2", "NAME3", "STRASSE", "POSTFACH", "LAND", "PLZ",
+                                "ORT",    "FREI1", "FREI2", "FREI3", "TEL1",    "TEL2",     "TEL3", "TEL4"};
+    // A new address: its number may be typed, it has no text yet.
+    QTest::newRow("new address") << false
+                                 << top + QStringList{"Nummer", "Datum"} + fields +
+                                        QStringList{"Bankverbindung", "Notiz", "Kategorie"};
+    QTest::newRow("stored address") << true
+                                    << top + QStringList{"Datum"} + fields +
+                                           QStringList{"Bankverbindung", "Text", "Notiz", "Kategorie"};
+}
+
+// Tab and Shift+Tab walk the form top to bottom, the left column before the
+// right, in the window as the frame shows it.
+void AddressWindowTest::tabRunsThroughTheWholeForm() {
+    QFETCH(bool, stored);
+    QFETCH(QStringList, order);
+    storeAddresses({person(1, "Adam")});
+    StartedFrame started(*env_, {.testChildren = false, .registerWindows = RegisterFeatures});
+    MainFrame& frame = started.frame;
+    frame.sendCommand(Command::OpenAddressWindow);
+    auto* window = qobject_cast<AddressWindow*>(frame.childWindow(ChildKind::Address));
+    QVERIFY(window);
+    if (stored)
+        QVERIFY(window->loadAddress(1));
+    QApplication::setActiveWindow(&frame);
+    QTRY_VERIFY(QApplication::activeWindow() == &frame);
+    const std::vector<std::pair<QWidget*, QString>> names = {
+        {&window->categoryCombo(), "Kategorie"},  {&window->privateButton(), "Privat"},
+        {&window->businessButton(), "Geschaeft"}, {&window->markedBox(), "Markiert"},
+        {&window->numberField(), "Nummer"},       {&window->dateField(), "Datum"},
+        {&window->salutationList(), "Anrede"},    {&window->bankButton(), "Bankverbindung"},
+        {&window->textButton(), "Text"},          {&window->noteField(), "Notiz"}};
+    const auto nameOf = [&](QWidget* focused) -> QString {
+        for (QWidget* w = focused; w; w = w->parentWidget()) {
+            for (const auto& [widget, name] : names)
+                if (widget == w)
+                    return name;
+            if (w->parentWidget() == &window->form() && !w->objectName().isEmpty())
+                return w->objectName();
+        }
+        return focused ? QStringLiteral("outside: ") + QString::fromLatin1(focused->metaObject()->className())
+                       : QStringLiteral("none");
+    };
+    window->categoryCombo().setFocus();
+    QCOMPARE(nameOf(QApplication::focusWidget()), QStringLiteral("Kategorie"));
+    QStringList walked{QStringLiteral("Kategorie")};
+    for (int i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked << nameOf(QApplication::focusWidget());
+    }
+    QCOMPARE(walked, order);
+    // Backwards the same way.
+    QStringList back{nameOf(QApplication::focusWidget())};
+    for (int i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        back.prepend(nameOf(QApplication::focusWidget()));
+    }
+    QCOMPARE(back, order);
+    frame.closeAllChildWindows();
 }
 
 // The relabelled captions take 14 characters; in the default font such a
