@@ -4,6 +4,7 @@
 
 #include "addresses/AddressListFilter.h"
 #include "addresses/AddressWindowRules.h"
+#include "database/AddressSaving.h"
 #include "database/AddressTable.h"
 #include "database/TableSet.h"
 #include "engine/DbfTable.h"
@@ -16,6 +17,7 @@
 #include "widgets/TextInput.h"
 #include "widgets/UiText.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -33,6 +35,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace orvita {
 namespace {
 
@@ -46,6 +50,9 @@ constexpr int NoteFieldId = 100;
 constexpr int NoteMaxLength = 249;
 constexpr int ListTextLimit = 39;
 constexpr int ScrollStep = 10;
+// How far a caption column may grow to the left for a long relabelled caption:
+// up to 5 pixels inside its frame.
+constexpr int CaptionRoom = 10;
 
 struct Rect {
     int x, y, w, h;
@@ -153,8 +160,8 @@ AddressWindow::AddressWindow(DbfTable& addresses, CategorySource categories, QWi
 
 AddressWindow::~AddressWindow() { closeNotes(); }
 
-// Created in the old form's order: it is the tab order and, where controls
-// overlap their frames, the stacking order.
+// Created in the old form's order: where controls overlap their frames it is
+// the stacking order. The tab order is set apart (setTabOrder).
 void AddressWindow::createControls() {
     createTopRow();
     createFrames();
@@ -163,7 +170,50 @@ void AddressWindow::createControls() {
     createButtonsAndNote();
     for (QWidget* child : form_->findChildren<QWidget*>())
         watchKeys(child);
+    form_->installEventFilter(this); // a font change places the captions again
+    setTabOrder();
     setFocusProxy(texts_[0]);
+}
+
+void AddressWindow::setTabOrder() {
+    tabOrder_ = {categoryCombo_, privateButton_, businessButton_, markedBox_,
+                 numberField_,   dateField_,     salutationList_};
+    for (QLineEdit* edit : texts_) // NAME1 ... ORT, then FREI1 ... FREI3 and TEL1 ... TEL4
+        tabOrder_.push_back(edit);
+    for (QWidget* control : std::initializer_list<QWidget*>{bankButton_, textButton_, noteField_})
+        tabOrder_.push_back(control);
+    for (std::size_t i = 0; i + 1 < tabOrder_.size(); ++i)
+        QWidget::setTabOrder(tabOrder_[i], tabOrder_[i + 1]);
+}
+
+// As Qt's own chain: enabled, shown, taking Tab, and of a group of radio
+// buttons only the chosen one.
+bool AddressWindow::takesTab(QWidget* control) const {
+    if (!control->isEnabled() || !control->isVisibleTo(form_) || !(control->focusPolicy() & Qt::TabFocus))
+        return false;
+    const auto* button = qobject_cast<const QAbstractButton*>(control);
+    const QButtonGroup* group = button ? button->group() : nullptr;
+    return !group || !group->exclusive() || !group->checkedButton() || button->isChecked();
+}
+
+bool AddressWindow::focusNextPrevChild(bool next) {
+    const auto n = static_cast<std::ptrdiff_t>(tabOrder_.size());
+    std::ptrdiff_t at = -1;
+    for (QWidget* w = QApplication::focusWidget(); w && at < 0; w = w->parentWidget()) {
+        const auto found = std::find(tabOrder_.begin(), tabOrder_.end(), w);
+        if (found != tabOrder_.end())
+            at = found - tabOrder_.begin();
+    }
+    if (at < 0)
+        return FormWindow::focusNextPrevChild(next);
+    for (std::ptrdiff_t step = 1; step < n; ++step) {
+        QWidget* candidate = tabOrder_[static_cast<std::size_t>((at + (next ? step : n - step)) % n)];
+        if (takesTab(candidate)) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;
 }
 
 // Category, private or business, marked.
@@ -213,6 +263,7 @@ void AddressWindow::createNumberDateAndSalutation() {
     QWidget* f = form_;
     auto* numberLabel = new QLabel(uiText("N&ummer:"), f);
     place(numberLabel, {25, 72, 93, 25});
+    captionColumns_[0].push_back({numberLabel, numberLabel->geometry(), true});
     numberField_ = new NumberField(f);
     numberField_->setObjectName(QStringLiteral("NUMMER"));
     numberField_->setProperty(ControlIdProperty, NumberFieldId);
@@ -230,6 +281,7 @@ void AddressWindow::createNumberDateAndSalutation() {
 
     auto* salutationLabel = new QLabel(uiText("A&nrede:"), f);
     place(salutationLabel, {25, 105, 85, 25});
+    captionColumns_[0].push_back({salutationLabel, salutationLabel->geometry(), true});
     salutationList_ = new QComboBox(f);
     salutationList_->setObjectName(QStringLiteral("ANREDE"));
     salutationList_->setEditable(true);
@@ -248,6 +300,10 @@ void AddressWindow::createTextFields() {
         const TextControl& c = controls[i];
         auto* label = new QLabel(c.label ? uiText(c.label) : QString(), f);
         place(label, c.labelRect);
+        // LAND's caption stands between two fields, in no column.
+        if (std::string_view(c.name) != "LAND")
+            captionColumns_[i < 8 ? 0 : 1].push_back(
+                {label, label->geometry(), std::string_view(c.name) != "PLZ" && std::string_view(c.name) != "ORT"});
         auto* edit = new QLineEdit(f);
         edit->setObjectName(QString::fromLatin1(c.name));
         limitInput(*edit, c.maxLength);
@@ -291,8 +347,37 @@ QLineEdit* AddressWindow::textField(const char* fieldName) const {
 
 void AddressWindow::applyFieldLabels() {
     const auto labels = FormLabels(businessButton_->isChecked());
-    for (int i = 0; i < FormLabelCount; ++i)
-        labels_[static_cast<std::size_t>(i)]->setText(uiText(labels[static_cast<std::size_t>(i)]));
+    for (std::size_t i = 0; i < FormLabelCount; ++i)
+        labelTexts_[i] = uiText(labels[i]);
+    placeCaptions();
+}
+
+// A relabelled caption takes 14 characters, more than the old form's
+// columns hold in today's fonts. A column whose captions need more room
+// grows to the left, all its captions together so they stay aligned; the
+// fields keep their places. What a larger font still makes too long is
+// elided, with the whole caption as its tooltip.
+void AddressWindow::placeCaptions() {
+    for (std::vector<Caption>& column : captionColumns_) {
+        int shift = 0;
+        for (std::size_t i = 0; i < FormLabelCount; ++i)
+            for (const Caption& caption : column)
+                if (caption.label == labels_[i])
+                    shift = std::max(shift, caption.label->fontMetrics().horizontalAdvance(labelTexts_[i]) -
+                                                caption.home.width());
+        shift = std::clamp(shift, 0, CaptionRoom);
+        for (const Caption& caption : column)
+            caption.label->setGeometry(caption.home.x() - shift, caption.home.y(),
+                                       caption.home.width() + (caption.widens ? shift : 0), caption.home.height());
+    }
+    for (std::size_t i = 0; i < FormLabelCount; ++i) {
+        QLabel* label = labels_[i];
+        const QString& whole = labelTexts_[i];
+        const QFontMetrics metrics = label->fontMetrics();
+        const bool fits = metrics.horizontalAdvance(whole) <= label->width();
+        label->setText(fits ? whole : metrics.elidedText(whole, Qt::ElideRight, label->width()));
+        label->setToolTip(fits ? QString() : whole);
+    }
 }
 
 void AddressWindow::refresh() { applyFieldLabels(); }
@@ -397,7 +482,7 @@ void AddressWindow::newAddress() {
     closeNotes();
     shownNumber_ = -1;
     record_ = EmptyAddress();
-    record_.Nummer = SettingsFile::readLong("NUMMERNKREISE", "ADRESSNUMMER", 1);
+    record_.Nummer = ProposedAddressNumber(addresses_);
     showRecord();
     numberField_->setEnabled(true);
     setCaptionText("NEU");
@@ -444,6 +529,8 @@ bool AddressWindow::eventFilter(QObject* watched, QEvent* event) {
             }
         }
     }
+    if (watched == form_ && event->type() == QEvent::FontChange)
+        placeCaptions();
     if (event->type() == QEvent::FocusIn) {
         for (int i = FirstPhone + 1; i < FirstPhone + 4; ++i)
             if (watched == texts_[static_cast<std::size_t>(i)])

@@ -29,8 +29,12 @@
 #include "platform/UserInteraction.h"
 #include "util/Dates.h"
 
+#include <QRect>
+#include <QString>
+
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class QButtonGroup;
 class QCheckBox;
@@ -124,6 +128,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab and Shift+Tab cycle through tabOrder_ within the form; the focus
+    // chain of the frame around it would otherwise lead out of the form and
+    // back in at the window's focus proxy (NAME1).
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void createControls();
@@ -133,6 +141,9 @@ private:
     void createTextFields();
     void createButtonsAndNote();
     void watchKeys(QWidget* widget);
+    void placeCaptions();
+    void setTabOrder();
+    bool takesTab(QWidget* control) const;
     void showCategory();
     void navigate(int command);
     void offerNextFreeNumber();
@@ -166,8 +177,20 @@ private:
     NumberField* numberField_ = nullptr;
     DateField* dateField_ = nullptr;
     QComboBox* salutationList_ = nullptr;
-    std::array<QLineEdit*, 15> texts_{}; // NAME1 ... TEL4, FREI1 ... FREI3 in form order
+    std::array<QLineEdit*, 15> texts_{}; // NAME1 ... ORT, FREI1 ... FREI3, TEL1 ... TEL4
     std::array<QLabel*, 10> labels_{};
+    std::array<QString, 10> labelTexts_; // as set, before any eliding
+    // The captions left of the fields by column (0 the address, 1 the free
+    // and phone fields) with their places in the old form; widens is false
+    // for the two that only move along with the column (PLZ / Ort).
+    struct Caption {
+        QLabel* label;
+        QRect home;
+        bool widens;
+    };
+    std::array<std::vector<Caption>, 2> captionColumns_;
+    // Top to bottom, the left column before the right.
+    std::vector<QWidget*> tabOrder_;
     LimitedTextEdit* noteField_ = nullptr;
     QPushButton* bankButton_ = nullptr;
     QPushButton* textButton_ = nullptr;

@@ -17,6 +17,7 @@
 #include "frame/Commands.h"
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
+#include "widgets/DateField.h"
 #include "widgets/NumberField.h"
 #include "widgets/TextInput.h"
 #include "widgets/UiText.h"
@@ -132,6 +133,14 @@ bool AddressWindow::canClose() {
 }
 
 bool AddressWindow::validate() {
+    // An empty date field means today; a text that is no date is shown to
+    // the user rather than replaced by today behind their back.
+    if (!dateField().fieldText().trimmed().isEmpty() && !dateField().holdsDate()) {
+        warn(this, "Ung\xFCltiges Datum!");
+        dateField().setFocus();
+        claimKeyboard();
+        return false;
+    }
     readControls();
     const bool probe = duplicateCheckOn() && isNew_;
     AddressCheck check;
@@ -166,6 +175,8 @@ bool AddressWindow::save() {
                 numberField().setEnabled(false);
             }
             setCaptionText(record_.Name1);
+            // The date as stored: the full year, a carried day moved on.
+            dateField().setDate(record_.ErfDatum);
             markUnmodified();
         } else {
             warn(this, "Die Adresse konnte nicht gespeichert werden!");

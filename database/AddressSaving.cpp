@@ -4,6 +4,8 @@
 #include "engine/DbfTable.h"
 #include "util/SettingsFile.h"
 
+#include <algorithm>
+
 namespace orvita {
 namespace {
 
@@ -127,6 +129,14 @@ bool SaveAddress(DbfTable& table, AddressRecord& address, bool isNew, const std:
         table.GoToRecord(record);
     }
     return true;
+}
+
+std::int32_t ProposedAddressNumber(DbfTable& table) {
+    const std::int32_t counter = std::max<std::int32_t>(SettingsFile::readLong("NUMMERNKREISE", "ADRESSNUMMER", 1), 1);
+    // Usually free: the table is walked only when it is not.
+    if (!table.FindNummer(counter, false))
+        return counter;
+    return table.NextFreeNummer(counter);
 }
 
 bool DeleteAddressNumber(DbfTable& table, std::int32_t number) {

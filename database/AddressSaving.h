@@ -60,6 +60,12 @@ AddressCheck CheckAddress(DbfTable& table, const AddressRecord& address, bool is
 // gone or the write failed).
 bool SaveAddress(DbfTable& table, AddressRecord& address, bool isNew, const std::string& shownCategory, int sortOrder);
 
+// The number a new address is offered: "ADRESSNUMMER" of "NUMMERNKREISE"
+// (default 1, at least 1), or, when a live address holds it (tables copied
+// from elsewhere come without the counter), the next free number above it.
+// Moves the cursor.
+std::int32_t ProposedAddressNumber(DbfTable& table);
+
 // Deletes the live address with that number; false when there is none.
 bool DeleteAddressNumber(DbfTable& table, std::int32_t number);
 

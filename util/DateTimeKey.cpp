@@ -15,8 +15,6 @@ std::string_view piece(std::string_view text, std::size_t start, std::size_t len
 }
 } // namespace
 
-int WindowedYear(int twoDigitYear) { return twoDigitYear >= 60 ? 1900 + twoDigitYear : 2000 + twoDigitYear; }
-
 std::string FormatKeyDate(DayNumber n) {
     const CalendarDate d = DayNumberToDate(n);
     return TwoDigits(d.Year % 100) + TwoDigits(d.Month) + TwoDigits(d.Day);

@@ -18,8 +18,7 @@ namespace orvita {
 
 using DateTimeKey = std::string;
 
-// The full year of a two-digit year through the window.
-int WindowedYear(int twoDigitYear);
+// WindowedYear (util/Dates.h) reads their years.
 
 // YYMMDD of a day number (year modulo 100).
 std::string FormatKeyDate(DayNumber n);

@@ -146,6 +146,22 @@ ParsedDate ParseDate(std::string_view text) {
     return result;
 }
 
+int WindowedYear(int twoDigitYear) { return twoDigitYear >= 60 ? 1900 + twoDigitYear : 2000 + twoDigitYear; }
+
+ParsedDate ParseEntryDate(std::string_view text) {
+    ParsedDate result = ParseDate(text);
+    const std::size_t lastPoint = text.rfind('.');
+    const std::string_view year = lastPoint == std::string_view::npos ? std::string_view() : text.substr(lastPoint + 1);
+    const bool digitsOnly = !year.empty() && year.find_first_not_of("0123456789") == std::string_view::npos;
+    if (!digitsOnly || (year.size() != 2 && year.size() != 4)) {
+        result.valid = false;
+        return result;
+    }
+    if (year.size() == 2)
+        result.date.Year = static_cast<std::uint16_t>(WindowedYear(result.date.Year));
+    return result;
+}
+
 DayNumber StepDate(DayNumber n, DatePart part, StepDirection direction) {
     const CalendarDate d = DayNumberToDate(n);
     const int step = direction == StepDirection::Up ? 1 : -1;

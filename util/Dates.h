@@ -71,12 +71,23 @@ std::string TodayText();
 
 // Reads D.M.Y with 1 <= day <= 31, 1 <= month <= 12, 0 <= year <= 9999. The day
 // is not checked against the month's length and a two-digit year stays as it
-// is. Day, Month and Year are filled even when the text is not valid.
+// is (entry fields read through ParseEntryDate). Day, Month and Year are
+// filled even when the text is not valid.
 struct ParsedDate {
     CalendarDate date;
     bool valid = false;
 };
 ParsedDate ParseDate(std::string_view text);
+
+// The full year of a two-digit year through the window: 60..99 are
+// 1960..1999, 00..59 are 2000..2059.
+int WindowedYear(int twoDigitYear);
+
+// What a date entry field takes: ParseDate, but the year is exactly two or
+// four digits. A two-digit year goes through the window (1.1.99 is 1999), a
+// four-digit one stands for itself in any century; one, three or more digits
+// and signs are not a date. The day is still not checked against the month.
+ParsedDate ParseEntryDate(std::string_view text);
 
 // Stepping a date by one day, month or year; the carrying of DateToDayNumber
 // does the rest (31.01. plus a month is 03.03. in a common year).

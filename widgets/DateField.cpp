@@ -9,6 +9,7 @@ DateField::DateField(QWidget* parent) : QAbstractSpinBox(parent) {
     lineEdit()->setMaxLength(MaxLength);
     setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     setAccelerated(false);
+    connect(this, &QAbstractSpinBox::editingFinished, this, &DateField::showFullYear);
 }
 
 void DateField::setDate(DayNumber day) {
@@ -17,10 +18,29 @@ void DateField::setDate(DayNumber day) {
 }
 
 DayNumber DateField::date() const {
-    const ParsedDate parsed = ParseDate(lineEdit()->text().toStdString());
+    const ParsedDate parsed = ParseEntryDate(lineEdit()->text().toStdString());
     if (!parsed.valid)
         return Today();
     return DateToDayNumber(parsed.date);
+}
+
+bool DateField::holdsDate() const { return ParseEntryDate(lineEdit()->text().toStdString()).valid; }
+
+// Day and month as typed (31.02. stays until it is stored and read back),
+// the year in full.
+void DateField::showFullYear() {
+    const ParsedDate parsed = ParseEntryDate(lineEdit()->text().toStdString());
+    if (!parsed.valid)
+        return;
+    const QString full = QStringLiteral("%1.%2.%3")
+                             .arg(parsed.date.Day, 2, 10, QLatin1Char('0'))
+                             .arg(parsed.date.Month, 2, 10, QLatin1Char('0'))
+                             .arg(parsed.date.Year, 4, 10, QLatin1Char('0'));
+    if (full == lineEdit()->text())
+        return;
+    const bool modified = isModified();
+    lineEdit()->setText(full);
+    setModified(modified);
 }
 
 QString DateField::fieldText() const { return lineEdit()->text(); }
@@ -30,9 +50,10 @@ bool DateField::isModified() const { return lineEdit()->isModified(); }
 void DateField::setModified(bool modified) { lineEdit()->setModified(modified); }
 
 // The mask: one or two digits, a point, one or two digits, a point, up to
-// four digits; anything on the way there may be typed.
+// four digits; anything on the way there may be typed, and a year of two or
+// four digits completes it.
 QValidator::State DateField::validate(QString& input, int&) const {
-    static const QRegularExpression complete(QStringLiteral("^\\d{1,2}\\.\\d{1,2}\\.\\d{4}$"));
+    static const QRegularExpression complete(QStringLiteral("^\\d{1,2}\\.\\d{1,2}\\.(\\d{2}|\\d{4})$"));
     static const QRegularExpression partial(QStringLiteral("^(\\d{0,2}(\\.(\\d{0,2}(\\.\\d{0,4})?)?)?)?$"));
     if (complete.match(input).hasMatch())
         return QValidator::Acceptable;

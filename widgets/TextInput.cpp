@@ -2,11 +2,22 @@
 
 #include "widgets/UiText.h"
 
+#include "engine/EngineErrors.h"
+#include "platform/UserInteraction.h"
+
+#include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QTextDocument>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
 
 namespace orvita {
 namespace {
@@ -14,7 +25,132 @@ namespace {
 // Characters as stored: each line break counts twice (CR LF).
 int storedLength(const QString& text) { return static_cast<int>(text.size() + text.count(QLatin1Char('\n'))); }
 
+bool storable(char32_t c) {
+    if (c < 0x20)
+        return c == U'\t' || c == U'\n' || c == U'\r';
+    std::string ignored;
+    return fromUiText(QString::fromUcs4(&c, 1), ignored);
+}
+
+// A one-line field holds one line: the clipboard's line ends and tabs
+// become blanks, a final line end goes.
+QString oneLine(QString text) {
+    while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
+        text.chop(1);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (const QChar c : {QChar(u'\r'), QChar(u'\n'), QChar(u'\t')})
+        text.replace(c, QLatin1Char(' '));
+    return text;
+}
+
+// The pasted text, cut to the room the field has left (with a beep).
+QString fitted(QString text, int room) {
+    if (text.size() <= room)
+        return text;
+    userInteraction().beep();
+    text.truncate(std::max(room, 0));
+    return text;
+}
+
+void pasteInto(QLineEdit& edit, const QString& clipboard) {
+    const QString text = oneLine(clipboard);
+    if (refuseUnstorablePaste(edit, text))
+        return;
+    const auto room = edit.maxLength() - (edit.text().size() - edit.selectedText().size());
+    const QString fitting = fitted(text, static_cast<int>(room));
+    if (!fitting.isEmpty() || edit.hasSelectedText())
+        edit.insert(fitting);
+}
+
+// Takes every way a line edit pastes: the paste keys, the context menu's
+// entry, the middle click of the X selection and a drop.
+class PasteGuard : public QObject {
+public:
+    static constexpr const char* Name = "PasteGuard";
+
+    explicit PasteGuard(QLineEdit& edit) : QObject(&edit), edit_(edit) {
+        setObjectName(QLatin1String(Name));
+        edit.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &edit_ || edit_.isReadOnly())
+            return false;
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste))
+                return false;
+            pasteInto(edit_, QGuiApplication::clipboard()->text());
+            return true;
+        case QEvent::ContextMenu: showMenu(static_cast<QContextMenuEvent*>(event)->globalPos()); return true;
+        case QEvent::MouseButtonRelease: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection())
+                return false;
+            edit_.deselect();
+            edit_.setCursorPosition(edit_.cursorPositionAt(mouse->position().toPoint()));
+            pasteInto(edit_, QGuiApplication::clipboard()->text(QClipboard::Selection));
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            if (!drop->mimeData()->hasText())
+                return false;
+            const QString text = oneLine(drop->mimeData()->text());
+            if (refuseUnstorablePaste(edit_, text)) {
+                drop->setDropAction(Qt::IgnoreAction);
+                drop->accept();
+                return true;
+            }
+            if (edit_.text().size() + text.size() > edit_.maxLength())
+                userInteraction().beep();
+            return false; // the line edit inserts and cuts it
+        }
+        default: return false;
+        }
+    }
+
+private:
+    // The line edit's own menu, its paste entry led through the guard.
+    void showMenu(const QPoint& where) {
+        QMenu* menu = edit_.createStandardContextMenu();
+        const QString pasteKeys = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+        for (QAction* action : menu->actions()) {
+            if (!action->text().endsWith(QLatin1Char('\t') + pasteKeys))
+                continue;
+            disconnect(action, &QAction::triggered, &edit_, nullptr);
+            connect(action, &QAction::triggered, &edit_,
+                    [this] { pasteInto(edit_, QGuiApplication::clipboard()->text()); });
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(where);
+    }
+
+    QLineEdit& edit_;
+};
+
 } // namespace
+
+bool refuseUnstorablePaste(QWidget& owner, const QString& text) {
+    std::vector<char32_t> refused;
+    for (const char32_t c : text.toUcs4())
+        if (!storable(c) && std::find(refused.begin(), refused.end(), c) == refused.end())
+            refused.push_back(c);
+    if (refused.empty())
+        return false;
+    std::string names;
+    for (const char32_t c : refused) {
+        char name[16];
+        std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+        names += (names.empty() ? "" : ", ") + std::string(name);
+    }
+    const std::string message = "Der Text enth\xE4lt Zeichen, die nicht gespeichert werden k\xF6nnen:\r\n" + names +
+                                "\r\n\r\nEs wurde nichts eingef\xFCgt.";
+    userInteraction().showMessage(
+        MessageRequest{message, WarningCaption, MessageIcon::Exclamation, MessageButtons::Ok, &owner});
+    return true;
+}
 
 QValidator::State Win1252Validator::validate(QString& input, int&) const {
     std::string ignored;
@@ -24,6 +160,8 @@ QValidator::State Win1252Validator::validate(QString& input, int&) const {
 void limitInput(QLineEdit& edit, int maxLength) {
     edit.setMaxLength(maxLength);
     edit.setValidator(new Win1252Validator(&edit));
+    if (!edit.findChild<QObject*>(PasteGuard::Name, Qt::FindDirectChildrenOnly))
+        new PasteGuard(edit);
 }
 
 void limitInput(QComboBox& combo, int maxLength) {
@@ -91,8 +229,23 @@ void LimitedTextEdit::insertFromMimeData(const QMimeData* source) {
     if (!source->hasText())
         return;
     QString text = source->text();
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (accepts(text))
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (refuseUnstorablePaste(*this, text))
+        return;
+    const QString selected = textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    const int room = maxLength_ - storedLength(toPlainText()) + storedLength(selected);
+    // Cut where the stored length reaches the room; a line break takes two.
+    int fits = 0;
+    for (int used = 0; fits < text.size(); ++fits) {
+        used += text.at(fits) == QLatin1Char('\n') ? 2 : 1;
+        if (used > room)
+            break;
+    }
+    if (fits < text.size()) {
+        userInteraction().beep();
+        text.truncate(fits);
+    }
+    if (!text.isEmpty())
         insertPlainText(text);
 }
 

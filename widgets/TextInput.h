@@ -5,6 +5,11 @@
 // field takes at most its number of characters and refuses, key by key,
 // any character Windows-1252 cannot hold (the key simply does nothing;
 // nothing is replaced behind the user's back).
+//
+// A paste (keys, context menu, middle click, drop) goes through the same
+// limits, but visibly: text with characters the tables cannot hold is
+// refused whole with a message naming them, and text longer than the room
+// left is cut at the field's length with a beep.
 
 #include <QPlainTextEdit>
 #include <QValidator>
@@ -24,7 +29,9 @@ public:
     State validate(QString& input, int& position) const override;
 };
 
-// Sets the line edit's maximum length and the Windows-1252 validator.
+// Sets the line edit's maximum length and the Windows-1252 validator, and
+// guards its pastes. In a one-line field a pasted line break or tab becomes
+// a blank (a line break at the end is dropped).
 void limitInput(QLineEdit& edit, int maxLength);
 // The same for the edit part of an editable combo box.
 void limitInput(QComboBox& combo, int maxLength);
@@ -35,10 +42,16 @@ std::string win1252Text(const QLineEdit& edit);
 // (the width of every list text the forms store).
 std::string win1252Text(const QComboBox& combo);
 
+// When text holds characters the tables cannot hold (outside Windows-1252,
+// or control characters other than tab and line breaks), tells the user
+// which (as U+XXXX, the message itself being Windows-1252) and that nothing
+// was pasted, and returns true.
+bool refuseUnstorablePaste(QWidget& owner, const QString& text);
+
 // A multi-line field: Enter starts a new line; at most maxLength characters
-// as stored, where a line break is stored as CR LF (two characters). Typing
-// or pasting beyond the limit or a character Windows-1252 cannot hold is
-// refused whole.
+// as stored, where a line break is stored as CR LF (two characters). A key
+// beyond the limit or with a character Windows-1252 cannot hold does
+// nothing; a paste is guarded as above.
 class LimitedTextEdit : public QPlainTextEdit {
     Q_OBJECT
 public:

@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -72,6 +73,8 @@ private slots:
     void cleanup();
 
     void freshWindowShowsANewAddressWithTheStoredNumber();
+    void newAddressIsOfferedAFreeNumber_data();
+    void newAddressIsOfferedAFreeNumber();
     void partnerChoiceRelabelsAtOnce();
     void phonePrefixIsCarriedOver_data();
     void phonePrefixIsCarriedOver();
@@ -83,6 +86,8 @@ private slots:
     void listCommandsReachTheEntryWindowAndTheClipboard();
     void savingANewAddressStoresItAndCountsOn();
     void savingRefusesWhatTheChecksRefuse();
+    void savingShowsTheDateAsStored_data();
+    void savingShowsTheDateAsStored();
     void deletingMovesToTheNextAndRefreshesTheList();
     void textOpensTheNotesWindowAndMovingClosesIt();
     void fieldsRefuseTooMuchAndForeignCharacters();
@@ -92,6 +97,9 @@ private slots:
     void copyPutsTheStoredAddressOnTheClipboard();
     void newCategoryKeepsTheAddressCategory();
     void picturesOfTheForm();
+    void tabRunsThroughTheWholeForm_data();
+    void tabRunsThroughTheWholeForm();
+    void labelsOfTheAllowedLengthShowWhole();
 
 private:
     // The tables created holding the addresses, then closed again: what the
@@ -177,6 +185,31 @@ void AddressWindowTest::freshWindowShowsANewAddressWithTheStoredNumber() {
     QVERIFY(window->handleCommand(Command::Salutations));
     QCOMPARE(window->salutationList().itemText(1), QStringLiteral("Frau Dr."));
     QCOMPARE(window->salutationList().count(), 8);
+}
+
+void AddressWindowTest::newAddressIsOfferedAFreeNumber_data() {
+    QTest::addColumn<int>("counter"); // 0: none in the settings file
+    QTest::addColumn<int>("offered");
+    QTest::newRow("tables copied without the counter") << 0 << 4;
+    QTest::newRow("counter taken") << 2 << 4;
+    QTest::newRow("counter free") << 7 << 7;
+}
+
+void AddressWindowTest::newAddressIsOfferedAFreeNumber() {
+    QFETCH(int, counter);
+    QFETCH(int, offered);
+    openDatabase({person(1, "Adam"), person(2, "Berta"), person(3, "Clara")});
+    if (counter)
+        SettingsFile::writeLong("NUMMERNKREISE", "ADRESSNUMMER", counter);
+    auto window = showWindow();
+    QCOMPARE(window->numberField().value(), offered);
+    window->textField("NAME1")->setText(QStringLiteral("Dora"));
+    QVERIFY(window->handleCommand(Command::Save));
+    QVERIFY(env_->messageTexts().empty());
+    QCOMPARE(window->shownNumber(), offered);
+    // The next one follows the counter the save moved on.
+    QVERIFY(window->handleCommand(Command::New));
+    QCOMPARE(window->numberField().value(), offered + 1);
 }
 
 void AddressWindowTest::partnerChoiceRelabelsAtOnce() {
@@ -425,6 +458,7 @@ void AddressWindowTest::savingRefusesWhatTheChecksRefuse() {
     SettingsFile::writeIndexedString(DuplicateCheckSection, "FELD", 2, "ORT");
     SettingsFile::writeLong("NUMMERNKREISE", "ADRESSNUMMER", 1);
     auto window = showWindow();
+    window->numberField().setValue(1); // typed by the user
     window->textField("NAME1")->setText(QStringLiteral("meier"));
     window->textField("ORT")->setText(QStringLiteral("K\u00F6ln"));
     QVERIFY(window->handleCommand(Command::Save));
@@ -444,6 +478,49 @@ void AddressWindowTest::savingRefusesWhatTheChecksRefuse() {
     QVERIFY(!window->isNew());
     QCOMPARE(addressTable()->RecordCount(), 4); // a second probe, then the address
     QCOMPARE(env_->ui.messages().size(), std::size_t(3));
+}
+
+void AddressWindowTest::savingShowsTheDateAsStored_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("stored"); // ERFDATUM as the file holds it, empty: refused
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("two-digit year through the window") << "1.1.99" << QByteArray("19990101") << "01.01.1999";
+    QTest::newRow("two-digit year of this century") << "5.3.05" << QByteArray("20050305") << "05.03.2005";
+    QTest::newRow("the carried day as stored") << "31.02.2026" << QByteArray("20260303") << "03.03.2026";
+    QTest::newRow("one-digit year refused") << "1.1.5" << QByteArray() << "1.1.5";
+    QTest::newRow("three-digit year refused") << "1.1.199" << QByteArray() << "1.1.199";
+}
+
+void AddressWindowTest::savingShowsTheDateAsStored() {
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, shown);
+    openDatabase({person(1, "Adam")});
+    SettingsFile::writeLong("NUMMERNKREISE", "ADRESSNUMMER", 2);
+    auto window = showWindow();
+    window->textField("NAME1")->setText(QStringLiteral("Berta"));
+    QLineEdit* date = window->dateField().editor();
+    date->selectAll();
+    QTest::keyClicks(date, typed); // the save comes from the bar: the field keeps the focus
+    QVERIFY(window->handleCommand(Command::Save));
+    QCOMPARE(window->dateField().fieldText(), shown);
+    if (stored.isEmpty()) {
+        QCOMPARE(env_->messageTexts(), std::vector<std::string>{"Ung\xFCltiges Datum!"});
+        QVERIFY(window->isNew());
+        QVERIFY(!addressTable()->FindNummer(2, false));
+        return;
+    }
+    QVERIFY(env_->messageTexts().empty());
+    QVERIFY(!window->isModified());
+    QVERIFY(addressTable()->FindNummer(2, false));
+    QCOMPARE(QByteArray::fromStdString(addressTable()->FieldText(4)), stored);
+    // A stored address shows its date the same way after a change.
+    date->selectAll();
+    QTest::keyClicks(date, typed);
+    QVERIFY(window->isModified());
+    QVERIFY(window->handleCommand(Command::Save));
+    QCOMPARE(window->dateField().fieldText(), shown);
+    QVERIFY(!window->isModified());
 }
 
 void AddressWindowTest::deletingMovesToTheNextAndRefreshesTheList() {
@@ -526,6 +603,21 @@ void AddressWindowTest::fieldsRefuseTooMuchAndForeignCharacters() {
     QCOMPARE(window->salutationList().lineEdit()->maxLength(), 39);
     QCOMPARE(window->textField("LAND")->maxLength(), 29);
     QCOMPARE(window->textField("POSTFACH")->maxLength(), 34);
+    // A paste with characters the tables cannot hold is refused visibly.
+    name->clear();
+    name->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("\u0141\u00F3d\u017A \U0001F600 Test"));
+    QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(name->text(), QString());
+    QCOMPARE(env_->ui.messages().size(), std::size_t(1));
+    QVERIFY(env_->ui.messages()[0].text.find("U+0141, U+017A, U+1F600") != std::string::npos);
+    // Pasted valid text is cut at the field's length, with a beep.
+    QGuiApplication::clipboard()->setText(QStringLiteral("53111 Bonn"));
+    plz->setFocus();
+    plz->clear();
+    QTest::keyClick(plz, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(plz->text(), QStringLiteral("53111 Bon"));
+    QCOMPARE(env_->ui.beeps(), 1);
 }
 
 void AddressWindowTest::dateFieldStepsByCaretAndReadsBadTextAsToday() {
@@ -677,6 +769,140 @@ void AddressWindowTest::picturesOfTheForm() {
     auto narrow = showWindow(640);
     narrow->resize(600, 400);
     QVERIFY(narrow->findChild<QScrollArea*>()->horizontalScrollBar()->isVisible());
+}
+
+void AddressWindowTest::tabRunsThroughTheWholeForm_data() {
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QStringList>("order");
+    const QStringList top = {"Kategorie", "Privat", "Markiert"};
+    const QStringList fields = {"Anrede", "NAME1", "NAME2", "NAME3", "STRASSE", "POSTFACH", "LAND", "PLZ",
+                                "ORT",    "FREI1", "FREI2", "FREI3", "TEL1",    "TEL2",     "TEL3", "TEL4"};
+    // A new address: its number may be typed, it has no text yet.
+    QTest::newRow("new address") << false
+                                 << top + QStringList{"Nummer", "Datum"} + fields +
+                                        QStringList{"Bankverbindung", "Notiz", "Kategorie"};
+    QTest::newRow("stored address") << true
+                                    << top + QStringList{"Datum"} + fields +
+                                           QStringList{"Bankverbindung", "Text", "Notiz", "Kategorie"};
+}
+
+// Tab and Shift+Tab walk the form top to bottom, the left column before the
+// right, in the window as the frame shows it.
+void AddressWindowTest::tabRunsThroughTheWholeForm() {
+    QFETCH(bool, stored);
+    QFETCH(QStringList, order);
+    storeAddresses({person(1, "Adam")});
+    StartedFrame started(*env_, {.testChildren = false, .registerWindows = RegisterFeatures});
+    MainFrame& frame = started.frame;
+    frame.sendCommand(Command::OpenAddressWindow);
+    auto* window = qobject_cast<AddressWindow*>(frame.childWindow(ChildKind::Address));
+    QVERIFY(window);
+    if (stored)
+        QVERIFY(window->loadAddress(1));
+    QApplication::setActiveWindow(&frame);
+    QTRY_VERIFY(QApplication::activeWindow() == &frame);
+    const std::vector<std::pair<QWidget*, QString>> names = {
+        {&window->categoryCombo(), "Kategorie"},  {&window->privateButton(), "Privat"},
+        {&window->businessButton(), "Geschaeft"}, {&window->markedBox(), "Markiert"},
+        {&window->numberField(), "Nummer"},       {&window->dateField(), "Datum"},
+        {&window->salutationList(), "Anrede"},    {&window->bankButton(), "Bankverbindung"},
+        {&window->textButton(), "Text"},          {&window->noteField(), "Notiz"}};
+    const auto nameOf = [&](QWidget* focused) -> QString {
+        for (QWidget* w = focused; w; w = w->parentWidget()) {
+            for (const auto& [widget, name] : names)
+                if (widget == w)
+                    return name;
+            if (w->parentWidget() == &window->form() && !w->objectName().isEmpty())
+                return w->objectName();
+        }
+        return focused ? QStringLiteral("outside: ") + QString::fromLatin1(focused->metaObject()->className())
+                       : QStringLiteral("none");
+    };
+    window->categoryCombo().setFocus();
+    QCOMPARE(nameOf(QApplication::focusWidget()), QStringLiteral("Kategorie"));
+    QStringList walked{QStringLiteral("Kategorie")};
+    for (int i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked << nameOf(QApplication::focusWidget());
+    }
+    QCOMPARE(walked, order);
+    // Backwards the same way.
+    QStringList back{nameOf(QApplication::focusWidget())};
+    for (int i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        back.prepend(nameOf(QApplication::focusWidget()));
+    }
+    QCOMPARE(back, order);
+    frame.closeAllChildWindows();
+}
+
+// The relabelled captions take 14 characters; in the default font such a
+// label shows whole, the pixel layout stays, and only a larger font elides
+// it (with the whole text as its tooltip).
+void AddressWindowTest::labelsOfTheAllowedLengthShowWhole() {
+    AddressRecord a = person(1, "Beispiel GmbH");
+    a.Privat = 1;
+    openDatabase({a});
+    ApplyLook(*qApp);
+    auto window = showWindow();
+    QVERIFY(window->loadAddress(1));
+    // Default captions: the old form's positions exactly.
+    QCOMPARE(window->fieldLabel(0).geometry(), QRect(25, 135, 90, 25));
+    QCOMPARE(window->fieldLabel(3).geometry(), QRect(460, 192, 85, 25));
+    QCOMPARE(window->fieldLabel(9).geometry(), QRect(460, 132, 85, 25));
+
+    const char* longest[] = {"Ansprechpartne", "Durchwahl B\374ro", "Gesch\344ftsf\374hre", "Telefax Firma:",
+                             "Abteilungsleit", "Mobiltelefon 2",    "Privatadresse:"};
+    for (int key = 4; key <= 6; ++key)
+        SettingsFile::writeIndexedString("ADRESSVERWALTUNG", "FELD", key, longest[key - 4]);
+    for (int key = 11; key <= 17; ++key)
+        SettingsFile::writeIndexedString("ADRESSVERWALTUNG", "FELD", key, longest[key - 11]);
+    QVERIFY(window->handleCommand(Command::FieldLabels));
+    QVERIFY(QDir().mkpath(QStringLiteral(ORVITA_ENTRY_PICTURE_DIR)));
+    QVERIFY(window->grab().save(QStringLiteral(ORVITA_ENTRY_PICTURE_DIR "/address-window-long-labels.png")));
+    const char* fields[10] = {"NAME1", "NAME2", "NAME3", "TEL1", "TEL2", "TEL3", "TEL4", "FREI1", "FREI2", "FREI3"};
+    for (int i = 0; i < 10; ++i) {
+        const QLabel& label = window->fieldLabel(i);
+        const QString whole = label.text();
+        QVERIFY2(whole.size() == 14, qPrintable(whole));
+        QVERIFY2(label.fontMetrics().horizontalAdvance(whole) <= label.contentsRect().width(), qPrintable(whole));
+        QVERIFY2(label.geometry().right() < window->textField(fields[i])->x(), qPrintable(whole));
+        QVERIFY2(label.x() >= (i < 3 ? 15 : 450), qPrintable(whole)); // inside its frame
+        QVERIFY(label.toolTip().isEmpty());
+    }
+    // The fields and the fixed captions keep their places; the caption
+    // column stays aligned.
+    QCOMPARE(window->textField("NAME1")->geometry(), QRect(120, 130, 300, 25));
+    QCOMPARE(window->textField("TEL1")->geometry(), QRect(550, 190, 160, 25));
+    QLabel* street = nullptr;
+    for (QLabel* label : window->form().findChildren<QLabel*>())
+        if (label->buddy() == window->textField("STRASSE"))
+            street = label;
+    QVERIFY(street);
+    QCOMPARE(street->x(), window->fieldLabel(0).x());
+    QCOMPARE(street->geometry().right(), window->fieldLabel(0).geometry().right());
+
+    // Fourteen of the widest letters need more than the columns have even in
+    // the default font: elided, the whole text in the tooltip.
+    SettingsFile::writeIndexedString("ADRESSVERWALTUNG", "FELD", 17, std::string(14, 'W'));
+    QVERIFY(window->handleCommand(Command::FieldLabels));
+    QCOMPARE(window->fieldLabel(9).toolTip(), QString(14, QLatin1Char('W')));
+    QVERIFY(window->fieldLabel(9).text().endsWith(QChar(0x2026)));
+    QCOMPARE(window->fieldLabel(8).text(), QStringLiteral("Mobiltelefon 2"));
+
+    // A user's larger font: elided, the whole text in the tooltip.
+    QFont large = window->form().font();
+    large.setPointSize(large.pointSize() * 2);
+    window->form().setFont(large);
+    const QLabel& contact = window->fieldLabel(2);
+    QCOMPARE(contact.toolTip(), QStringLiteral("Gesch\u00E4ftsf\u00FChre"));
+    QVERIFY(contact.text() != contact.toolTip());
+    QVERIFY(contact.text().endsWith(QChar(0x2026)));
+    QVERIFY(contact.fontMetrics().horizontalAdvance(contact.text()) <= contact.contentsRect().width());
+    // Back to the default font: whole again.
+    window->form().setFont(QFont());
+    QCOMPARE(contact.text(), QStringLiteral("Gesch\u00E4ftsf\u00FChre"));
+    QVERIFY(contact.toolTip().isEmpty());
 }
 
 QTEST_MAIN(AddressWindowTest)

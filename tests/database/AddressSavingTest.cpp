@@ -147,6 +147,36 @@ TEST_F(AddressSavingTest, NewAddressWithATakenNumberWritesNothing) {
     EXPECT_EQ(SettingsFile::readLong("NUMMERNKREISE", "ADRESSNUMMER", 0), 120);
 }
 
+// The number a new address is offered, on tables holding 1, 2 and 3: the
+// counter's when free, else the next free one above it.
+struct ProposalCase {
+    const char* name;
+    std::int32_t counter; // 0: no counter in the settings file
+    std::int32_t proposed;
+};
+
+class ProposedNumberTest : public AddressSavingTest, public ::testing::WithParamInterface<ProposalCase> {};
+
+TEST_P(ProposedNumberTest, SkipsTakenNumbers) {
+    if (GetParam().counter != 0)
+        SettingsFile::writeLong("NUMMERNKREISE", "ADRESSNUMMER", GetParam().counter);
+    EXPECT_EQ(ProposedAddressNumber(*table), GetParam().proposed);
+}
+
+INSTANTIATE_TEST_SUITE_P(AddressSaving, ProposedNumberTest,
+                         ::testing::Values(ProposalCase{"NoCounterOnCopiedTables", 0, 4},
+                                           ProposalCase{"CounterTaken", 2, 4}, ProposalCase{"CounterFree", 10, 10},
+                                           ProposalCase{"CounterBelowOne", -5, 4}),
+                         [](const ::testing::TestParamInfo<ProposalCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(AddressSavingTest, ProposalFollowsADeletedAddress) {
+    SettingsFile::writeLong("NUMMERNKREISE", "ADRESSNUMMER", 2);
+    ASSERT_TRUE(DeleteAddressNumber(*table, 2));
+    EXPECT_EQ(ProposedAddressNumber(*table), 2) << "a deleted address leaves its number free";
+}
+
 TEST_F(AddressSavingTest, StoredAddressIsRewrittenInPlace) {
     ASSERT_TRUE(table->FindNummer(2, false));
     AddressRecord a = LoadAddress(*table);

@@ -152,6 +152,38 @@ INSTANTIATE_TEST_SUITE_P(Dates, ParseDateCases,
                                          DateText{"Empty", "", false, -1, 0, 0}),
                          [](const testing::TestParamInfo<DateText>& info) { return std::string(info.param.name); });
 
+// What a date entry field takes: a two-digit year through the window, a
+// four-digit year of any century, nothing else.
+class EntryDateCases : public testing::TestWithParam<DateText> {};
+
+TEST_P(EntryDateCases, ParsesAndFlags) {
+    const DateText& c = GetParam();
+    const ParsedDate p = ParseEntryDate(c.text);
+    EXPECT_EQ(p.valid, c.valid);
+    if (c.valid) {
+        EXPECT_EQ(p.date.Day, c.day);
+        EXPECT_EQ(p.date.Month, c.month);
+        EXPECT_EQ(p.date.Year, c.year);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dates, EntryDateCases,
+                         testing::Values(DateText{"NinetyNineIs1999", "1.1.99", true, 1, 1, 1999},
+                                         DateText{"SixtyIs1960", "5.3.60", true, 5, 3, 1960},
+                                         DateText{"FiftyNineIs2059", "5.3.59", true, 5, 3, 2059},
+                                         DateText{"ZeroZeroIs2000", "29.02.00", true, 29, 2, 2000},
+                                         DateText{"TwoDigitsKeepTheDayAsTyped", "31.2.26", true, 31, 2, 2026},
+                                         DateText{"FourDigitYear", "22.12.2026", true, 22, 12, 2026},
+                                         DateText{"FourDigitsOfAnyCentury", "5.3.0099", true, 5, 3, 99},
+                                         DateText{"OneDigitYear", "1.1.5", false, 0, 0, 0},
+                                         DateText{"ThreeDigitYear", "1.1.199", false, 0, 0, 0},
+                                         DateText{"FiveDigitYear", "1.1.19999", false, 0, 0, 0},
+                                         DateText{"SignedYear", "1.1.+99", false, 0, 0, 0},
+                                         DateText{"BadMonth", "1.13.99", false, 0, 0, 0},
+                                         DateText{"NoYear", "1.1.", false, 0, 0, 0},
+                                         DateText{"Empty", "", false, 0, 0, 0}),
+                         [](const testing::TestParamInfo<DateText>& info) { return std::string(info.param.name); });
+
 TEST(Dates, StepDateCarries) {
     const DayNumber jan31 = DateToDayNumber(31, 1, 1995);
     EXPECT_EQ(FormatDate(StepDate(jan31, DatePart::Day, StepDirection::Up)), "01.02.1995");
