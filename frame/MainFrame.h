@@ -85,6 +85,9 @@ public:
     // Destroys notes, address list, address entry and appointment window, in
     // that order, without asking.
     void closeAllChildWindows();
+    // Asks each child whether it may close (MdiChild.h), closing none; false
+    // at the first refusal.
+    bool childrenAgreeToClose();
     QMdiArea* mdiArea() const { return mdiArea_; }
 
     // --- bars and status line -------------------------------------------------

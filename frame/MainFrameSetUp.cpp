@@ -15,6 +15,7 @@
 #include "widgets/WaitCursor.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QTimer>
@@ -152,13 +153,29 @@ void MainFrame::packTables() {
 }
 
 // Each child may refuse (unsaved changes it was told to keep); the program
-// then goes on running.
+// then goes on running with every window as it was. So all are asked before
+// any closes: a close event sent to the child asks it without closing it.
+// The forms that may refuse come before the notes, whose answer cannot be
+// taken back, and the first refusal ends the asking.
+bool MainFrame::childrenAgreeToClose() {
+    for (ChildKind kind : {ChildKind::Address, ChildKind::Appointment, ChildKind::AddressList, ChildKind::Notes}) {
+        MdiChild* child = childWindow(kind);
+        if (!child)
+            continue;
+        QCloseEvent question;
+        QCoreApplication::sendEvent(child, &question);
+        if (!question.isAccepted())
+            return false;
+    }
+    return true;
+}
+
 void MainFrame::closeEvent(QCloseEvent* event) {
-    mdiArea_->closeAllSubWindows();
-    if (!mdiArea_->subWindowList().isEmpty()) {
+    if (!childrenAgreeToClose()) {
         event->ignore();
         return;
     }
+    closeAllChildWindows();
     event->accept();
 }
 

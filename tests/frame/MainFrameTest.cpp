@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace orvita;
@@ -67,6 +68,7 @@ private slots:
     void tilingFollowsTheArrangement_data();
     void tilingFollowsTheArrangement();
     void closingAsksTheChildrenAndDestroyingClosesTheDatabase();
+    void aRefusedCloseLeavesEveryWindowAsItWas();
     void messageHelpers();
     void engineMessagesBecomeMessageBoxes();
 };
@@ -515,6 +517,40 @@ void MainFrameTest::closingAsksTheChildrenAndDestroyingClosesTheDatabase() {
     QVERIFY(!addressTable());
     QVERIFY(!categoryTable());
     QVERIFY(!appointmentTable());
+}
+
+void MainFrameTest::aRefusedCloseLeavesEveryWindowAsItWas() {
+    StartedFrame started({.size = {800, 600}});
+    MainFrame& frame = started.frame;
+    frame.sendCommand(Command::OpenAppointmentWindow);
+    frame.openChildWindow(ChildKind::Address);
+    frame.openChildWindow(ChildKind::Notes);
+    const std::vector<ChildKind> all{ChildKind::AddressList, ChildKind::Address, ChildKind::Appointment,
+                                     ChildKind::Notes};
+    std::vector<ChildKind> asked;
+    for (ChildKind kind : all)
+        started.child(kind)->closeLog = &asked;
+    started.child(ChildKind::Address)->refuseClose = true;
+
+    frame.sendCommand(Command::Exit);
+    QVERIFY(frame.isVisible());
+    QCOMPARE(frame.mdiArea()->subWindowList().size(), 4);
+    for (ChildKind kind : all) {
+        QVERIFY(frame.childWindow(kind));
+        QVERIFY(frame.childWindow(kind)->isVisible());
+    }
+    // The one that may refuse is asked first; its refusal ends the asking.
+    QCOMPARE(asked, std::vector<ChildKind>{ChildKind::Address});
+
+    // Once every child agrees, each is asked once and all go.
+    asked.clear();
+    started.child(ChildKind::Address)->refuseClose = false;
+    frame.sendCommand(Command::Exit);
+    QVERIFY(!frame.isVisible());
+    QCOMPARE(asked.size(), all.size());
+    for (ChildKind kind : all)
+        QCOMPARE(std::count(asked.begin(), asked.end(), kind), 1);
+    QVERIFY(frame.mdiArea()->subWindowList().isEmpty());
 }
 
 void MainFrameTest::messageHelpers() {
