@@ -6,6 +6,7 @@
 #include "engine/EngineErrors.h"
 #include "frame/AboutDialog.h"
 #include "frame/Commands.h"
+#include "frame/HelpWindow.h"
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
 #include "frame/SpeedBar.h"
@@ -176,6 +177,7 @@ void MainFrame::closeEvent(QCloseEvent* event) {
         return;
     }
     closeAllChildWindows();
+    HelpWindow::closeWindow();
     event->accept();
 }
 

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -51,6 +52,7 @@ private slots:
     void footerTextDialog();
     void directoryDialogChoosesLikeTheFileDialog();
     void aboutAndHelp();
+    void helpWindowClosesWithEscapeAndWithTheFrame();
 };
 
 void DialogsTest::optionDialogWritesTheDisplaySettings_data() {
@@ -221,6 +223,27 @@ void DialogsTest::aboutAndHelp() {
     QCOMPARE(help->source(), QUrl(QStringLiteral("qrc:/help/index.html")));
     QVERIFY(help->toPlainText().contains(QStringLiteral("Inhalt")));
     help->close();
+}
+
+void DialogsTest::helpWindowClosesWithEscapeAndWithTheFrame() {
+    TestEnvironment env;
+    MainFrame frame;
+    frame.show();
+    frame.sendCommand(Command::Help);
+    QPointer<HelpWindow> help = HelpWindow::instance();
+    QVERIFY(help && help->isVisible());
+    QTest::keyClick(help, Qt::Key_Escape);
+    QTRY_VERIFY(!help);
+
+    // Left open, it must not keep the program running once the frame closes.
+    frame.sendCommand(Command::Help);
+    help = HelpWindow::instance();
+    QVERIFY(help && help->isVisible());
+    frame.sendCommand(Command::Exit);
+    QVERIFY(!frame.isVisible());
+    QTRY_VERIFY(!help);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        QVERIFY2(!window->isVisible(), qPrintable(window->objectName() + window->windowTitle()));
 }
 
 QTEST_MAIN(DialogsTest)
