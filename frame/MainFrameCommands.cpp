@@ -159,9 +159,13 @@ void MainFrame::openChildWindow(ChildKind kind) {
     if (!child)
         return;
     reference = child;
+    child->keepRestoredSize();
     QMdiSubWindow* window = mdiArea_->addSubWindow(child);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(uiText(childCaption(kind)));
+    // Its restored size before it is maximized, or restoring, cascading or
+    // closing another maximized window would leave it a bare title bar.
+    window->resize(window->sizeHint());
     if (fullScreenMode_)
         window->showMaximized();
     else

@@ -69,6 +69,8 @@ private slots:
     void tilingFollowsTheArrangement();
     void closingAsksTheChildrenAndDestroyingClosesTheDatabase();
     void aRefusedCloseLeavesEveryWindowAsItWas();
+    void everyChildKeepsAUsableRestoredSize_data();
+    void everyChildKeepsAUsableRestoredSize();
     void messageHelpers();
     void engineMessagesBecomeMessageBoxes();
 };
@@ -551,6 +553,47 @@ void MainFrameTest::aRefusedCloseLeavesEveryWindowAsItWas() {
     for (ChildKind kind : all)
         QCOMPARE(std::count(asked.begin(), asked.end(), kind), 1);
     QVERIFY(frame.mdiArea()->subWindowList().isEmpty());
+}
+
+void MainFrameTest::everyChildKeepsAUsableRestoredSize_data() {
+    QTest::addColumn<int>("arrangement");
+    QTest::newRow("cascaded") << static_cast<int>(Command::Cascade);
+    QTest::newRow("tiled") << static_cast<int>(Command::Tile);
+    QTest::newRow("notes closed while maximized") << 0;
+}
+
+void MainFrameTest::everyChildKeepsAUsableRestoredSize() {
+    QFETCH(int, arrangement);
+    // Full-screen mode (the default) opens every window maximized, so a
+    // window may never have had a size of its own before it is restored.
+    StartedFrame started({.testChildren = false, .registerWindows = RegisterFeatures, .size = {1000, 740}});
+    MainFrame& frame = started.frame;
+    QVERIFY(frame.fullScreenMode());
+    frame.openChildWindow(ChildKind::Address);
+    frame.openChildWindow(ChildKind::Notes);
+    const QList<QMdiSubWindow*> windows = frame.mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    QCOMPARE(windows.size(), 3);
+    QVERIFY(windows.back()->isMaximized());
+    if (arrangement != 0) {
+        frame.sendCommand(arrangement);
+    } else {
+        delete windows.back();
+        frame.mdiArea()->activeSubWindow()->showNormal();
+    }
+    const QSize area = frame.mdiArea()->viewport()->size();
+    for (QMdiSubWindow* window : frame.mdiArea()->subWindowList()) {
+        const QString title = window->windowTitle();
+        QVERIFY2(!window->isMaximized() && !window->isMinimized(), qPrintable(title));
+        const QSize shown = window->widget()->size();
+        if (arrangement == Command::Tile) {
+            // Three columns share the area; each shows its content.
+            QVERIFY2(shown.height() > area.height() / 2 && shown.width() > area.width() / 4, qPrintable(title));
+        } else {
+            // The size the window gave itself.
+            QCOMPARE(shown, window->widget()->sizeHint());
+            QVERIFY2(shown.width() >= 500 && shown.height() >= 330, qPrintable(title));
+        }
+    }
 }
 
 void MainFrameTest::messageHelpers() {
