@@ -87,15 +87,28 @@ const std::set<int>& MainFrame::unavailableCommands() {
         Command::ModemOptions,     Command::Import,
         Command::OpenDialDialog,   Command::Dial,
         Command::Envelope,         Command::Print,
+        Command::WarnBeforeDelete,
     };
     return later;
 }
 
+namespace {
+// The command that opens a window of the kind.
+int openCommandOf(ChildKind kind) {
+    switch (kind) {
+    case ChildKind::AddressList: return Command::OpenAddressList;
+    case ChildKind::Address: return Command::OpenAddressWindow;
+    case ChildKind::Appointment: return Command::OpenAppointmentWindow;
+    case ChildKind::Notes: return Command::OpenNotesWindow;
+    }
+    return 0;
+}
+} // namespace
+
 bool MainFrame::isCommandAvailable(int command) const {
-    if (command == Command::OpenAddressWindow)
-        return factories_.count(ChildKind::Address) > 0;
-    if (command == Command::OpenNotesWindow)
-        return factories_.count(ChildKind::Notes) > 0;
+    for (ChildKind kind : {ChildKind::Address, ChildKind::Appointment, ChildKind::Notes})
+        if (command == openCommandOf(kind))
+            return factories_.count(kind) > 0;
     return unavailableCommands().count(command) == 0;
 }
 

@@ -115,9 +115,9 @@ public:
     // Commands whose windows and dialogs are not part of the program yet;
     // their menu items and buttons stay disabled.
     static const std::set<int>& unavailableCommands();
-    // Not in that list, and for Command::OpenAddressWindow and
-    // Command::OpenNotesWindow (opened only from bars and windows) a window
-    // of that kind is registered.
+    // Not in that list; for Command::OpenAddressWindow,
+    // OpenAppointmentWindow and OpenNotesWindow: a window of that kind is
+    // registered (until then its menu item and button stay disabled).
     bool isCommandAvailable(int command) const;
 
     // The clock tick (every 50 seconds and once at set-up).

@@ -128,9 +128,14 @@ bool MainFrame::requireOpenDatabase() {
 
 void MainFrame::setChildFactory(ChildKind kind, ChildFactory factory) {
     factories_[kind] = std::move(factory);
-    // The address entry window's button waits for its window.
-    if (kind == ChildKind::Address)
-        enableButton(Command::OpenAddressWindow);
+    // A window's menu item and button wait for its window.
+    for (int command : {Command::OpenAddressWindow, Command::OpenAppointmentWindow, Command::OpenNotesWindow}) {
+        if (!isCommandAvailable(command))
+            continue;
+        enableButton(command);
+        if (QAction* action = commandAction(command))
+            action->setEnabled(true);
+    }
 }
 
 MdiChild* MainFrame::childWindow(ChildKind kind) const { return children_[static_cast<int>(kind)].data(); }

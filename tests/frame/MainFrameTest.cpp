@@ -184,18 +184,22 @@ void MainFrameTest::dataDirectoryTooLongForTheSettingsIsRefused() {
 void MainFrameTest::warnBeforeDeleteToggles() {
     TestEnvironment env;
     MainFrame frame;
+    // The item waits for the appointments it is about; the frame keeps the
+    // state and its check mark meanwhile.
     QAction* item = frame.commandAction(Command::WarnBeforeDelete);
+    QVERIFY(!item->isEnabled());
+    frame.sendCommand(Command::WarnBeforeDelete);
     QVERIFY(!frame.warnBeforeDelete());
-    item->trigger();
+    frame.setWarnBeforeDelete(true);
     QVERIFY(frame.warnBeforeDelete());
     QVERIFY(item->isChecked());
-    item->trigger();
-    QVERIFY(!frame.warnBeforeDelete());
+    frame.setWarnBeforeDelete(false);
     QVERIFY(!item->isChecked());
     // A posted command runs from the event loop, after the present one.
-    frame.postCommand(Command::WarnBeforeDelete);
-    QVERIFY(!frame.warnBeforeDelete());
-    QTRY_VERIFY(frame.warnBeforeDelete());
+    QVERIFY(frame.fullScreenMode());
+    frame.postCommand(Command::FullScreenMode);
+    QVERIFY(frame.fullScreenMode());
+    QTRY_VERIFY(!frame.fullScreenMode());
 }
 
 void MainFrameTest::startWithDatabaseSetsOrdersAndOpensTheList() {
