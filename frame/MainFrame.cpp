@@ -226,8 +226,11 @@ void MainFrame::updateWindowList() {
         entry->setProperty("windowListEntry", true);
         entry->setData(Command::FirstWindowListEntry + number);
         entry->setStatusTip(uiText(WindowListHint));
-        entry->setCheckable(true);
-        entry->setChecked(window == mdiArea_->activeSubWindow());
+        // Only the active window's entry is checkable: an unchecked
+        // checkable item draws an empty box in front of every other one.
+        const bool active = window == mdiArea_->activeSubWindow();
+        entry->setCheckable(active);
+        entry->setChecked(active);
         connect(entry, &QAction::triggered, this, [this, window] { mdiArea_->setActiveSubWindow(window); });
         ++number;
     }

@@ -203,8 +203,14 @@ void BarsTest::windowListEntriesUnderFenster() {
             action->data().toInt() <= Command::LastWindowListEntry) {
             entries << action->text();
             QCOMPARE(action->statusTip(), QStringLiteral("Wechselt das aktive Fenster!"));
+            // Only the active window carries a check mark; the others show
+            // no empty box either.
+            const bool active = action->text().endsWith(QStringLiteral("Termine"));
+            QCOMPARE(action->isChecked(), active);
+            QCOMPARE(action->isCheckable(), active);
         }
     QCOMPARE(entries, (QStringList{"&1 Adressenliste", "&2 Termine"}));
+    windows->grab().save(QStringLiteral(ORVITA_FRAME_PICTURE).replace(".png", "-window-menu.png"));
     // Choosing an entry activates its window.
     for (QAction* action : windows->actions())
         if (action->text() == QStringLiteral("&1 Adressenliste"))
