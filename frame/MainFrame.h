@@ -19,6 +19,7 @@
 //
 // MdiChild.h says how a child window plugs in.
 
+#include "frame/DataDirectoryCheck.h"
 #include "frame/MdiChild.h"
 #include "frame/OptionDialog.h"
 #include "util/Dates.h"
@@ -147,6 +148,7 @@ private:
     void openDatabaseHere();
     void backupReminder();
     void changeDataDirectory();
+    void offerAnotherDataDirectory(DataDirectoryState state);
     void packTables();
     void maximizeActive();
     void toggleFullScreenMode();

@@ -6,6 +6,7 @@
 #include "engine/EngineErrors.h"
 #include "frame/AboutDialog.h"
 #include "frame/Commands.h"
+#include "frame/DataDirectoryCheck.h"
 #include "frame/HelpWindow.h"
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
@@ -51,15 +52,20 @@ void MainFrame::openDatabaseHere() {
 
 void MainFrame::setUp() {
     // The printer object joins here with printing.
+    DataDirectoryState state;
     {
         WaitCursor wait;
         showStartPicture();
         commandAction(Command::FullScreenMode)->setChecked(fullScreenMode_);
-        openDatabaseHere();
+        state = CheckDataDirectory(DataDirectory());
+        if (state == DataDirectoryState::Usable)
+            openDatabaseHere();
         if (databaseOpen_)
             sendCommand(Command::OpenAddressList);
         hideStartPicture();
     }
+    if (state != DataDirectoryState::Usable)
+        offerAnotherDataDirectory(state);
     backupReminder();
     clockTimer_->start();
     timerTick();
@@ -101,6 +107,26 @@ void MainFrame::timerTick() {
     // The reminder check joins here with the appointments.
 }
 
+namespace {
+std::string readOnlyText(const std::string& directory) {
+    return "Im Datenverzeichnis\r\n" + shownPath(directory) +
+           "\r\nkann nicht gespeichert werden (keine Schreibrechte)!\r\nDie Daten werden nicht ge\xF6"
+           "ffnet.";
+}
+} // namespace
+
+// The data directory is missing or cannot be written: the user hears which
+// and may choose (or create) another; nothing is created without asking.
+void MainFrame::offerAnotherDataDirectory(DataDirectoryState state) {
+    const std::string directory = DataDirectory();
+    const std::string text = state == DataDirectoryState::Missing
+                                 ? "Das Datenverzeichnis\r\n" + shownPath(directory) +
+                                       "\r\nexistiert nicht!\r\n\r\nVerzeichnis ausw\xE4hlen oder anlegen?"
+                                 : readOnlyText(directory) + "\r\n\r\nEin anderes Verzeichnis ausw\xE4hlen?";
+    if (messageBox(this, text, WarningCaption, MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes)
+        changeDataDirectory();
+}
+
 void MainFrame::changeDataDirectory() {
     const std::string chosen =
         userInteraction().chooseDirectory("Datenverzeichnis ausw\xE4hlen", DataDirectory(), this);
@@ -109,6 +135,10 @@ void MainFrame::changeDataDirectory() {
     if (chosen.size() > DataPathLimit) {
         // A longer path would be stored cut and name another directory.
         warn(this, "Der Pfad des Datenverzeichnisses ist zu lang (h\366chstens 139 Zeichen)!");
+        return;
+    }
+    if (CheckDataDirectory(chosen) == DataDirectoryState::ReadOnly) {
+        warn(this, readOnlyText(chosen));
         return;
     }
     closeAllChildWindows();

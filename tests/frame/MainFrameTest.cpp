@@ -8,6 +8,7 @@
 #include "engine/DbfIndex.h"
 #include "frame/BarButton.h"
 #include "frame/Commands.h"
+#include "frame/DataDirectoryCheck.h"
 #include "frame/EngineErrorBox.h"
 #include "frame/Messages.h"
 #include "frame/SpeedBar.h"
@@ -22,6 +23,8 @@
 
 #include <algorithm>
 #include <filesystem>
+
+#include <unistd.h>
 
 using namespace orvita;
 using namespace orvita::testing;
@@ -50,6 +53,10 @@ private slots:
     void dataDirectoryWithoutData_data();
     void dataDirectoryWithoutData();
     void dataDirectoryCancelledChangesNothing();
+    void missingDataDirectoryIsNamedAndTheDialogOffered_data();
+    void missingDataDirectoryIsNamedAndTheDialogOffered();
+    void readOnlyDataDirectoryIsNotOpened();
+    void readOnlyDataDirectoryIsSaidAtStart();
     void dataDirectoryTooLongForTheSettingsIsRefused();
     void warnBeforeDeleteToggles();
     void startWithDatabaseSetsOrdersAndOpensTheList();
@@ -165,6 +172,110 @@ void MainFrameTest::dataDirectoryCancelledChangesNothing() {
     QVERIFY(addressTable());
     QCOMPARE(SettingsFile::readString("OPTIONEN", "DATENPFAD", "", DataPathLimit + 1), env.dataDir);
     QVERIFY(env.ui.messages().empty());
+}
+
+void MainFrameTest::missingDataDirectoryIsNamedAndTheDialogOffered_data() {
+    QTest::addColumn<bool>("offerTaken");
+    QTest::addColumn<bool>("chosen");
+    QTest::newRow("Nein: nothing created") << false << false;
+    QTest::newRow("Ja, the dialog cancelled: nothing created") << true << false;
+    QTest::newRow("Ja, chosen and created: a new database") << true << true;
+}
+
+void MainFrameTest::missingDataDirectoryIsNamedAndTheDialogOffered() {
+    QFETCH(bool, offerTaken);
+    QFETCH(bool, chosen);
+    TestEnvironment env;
+    const std::string missing = env.root + "gibt-es-nicht/";
+    SettingsFile::writeString("OPTIONEN", "DATENPFAD", missing);
+    env.ui.answerNext(offerTaken ? MessageAnswer::Yes : MessageAnswer::No);
+    if (chosen) {
+        // What the directory dialog returns once it created the directory.
+        env.ui.chooseNextDirectory(missing);
+        env.ui.answerNext(MessageAnswer::Yes); // "Neue Datenbank erzeugen?"
+    }
+    StartedFrame started(env);
+    MainFrame& frame = started.frame;
+
+    QVERIFY(!env.ui.messages().empty());
+    const MessageRequest& offer = env.ui.messages().front();
+    QVERIFY2(offer.text.find(missing) != std::string::npos, offer.text.c_str());
+    QVERIFY(offer.text.find("existiert nicht") != std::string::npos);
+    QCOMPARE(offer.buttons, MessageButtons::YesNo);
+    QCOMPARE(env.ui.directoryRequests(), offerTaken ? 1 : 0);
+    QCOMPARE(frame.databaseOpen(), chosen);
+    QCOMPARE(exists(missing + "ADRESSEN.DBF"), chosen);
+    if (!chosen) {
+        QVERIFY(!exists(missing));
+        QCOMPARE(env.ui.messages().size(), std::size_t{1});
+        QVERIFY(frame.mdiArea()->subWindowList().isEmpty());
+    } else {
+        QVERIFY(frame.childWindow(ChildKind::AddressList));
+    }
+}
+
+namespace {
+std::string writableRoot;
+bool writableOnlyBelowTheRoot(const std::string& path) { return path.rfind(writableRoot, 0) == 0; }
+} // namespace
+
+// Root passes every permission; this checks the real refusal where the
+// tests run as another user.
+void MainFrameTest::readOnlyDataDirectoryIsNotOpened() {
+    if (::geteuid() == 0)
+        QSKIP("running as root, whom no permission refuses: the refusal is seen in readOnlyDataDirectoryIsSaidAtStart");
+    TestEnvironment env;
+    env.createDatabase();
+    const std::string before = ReadBytes(env.dataDir + "ADRESSEN.DBF");
+    std::filesystem::permissions(env.dataDir, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    QCOMPARE(CheckDataDirectory(env.dataDir), DataDirectoryState::ReadOnly);
+    std::filesystem::permissions(env.dataDir, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    std::filesystem::permissions(env.dataDir + "ADRESSEN.DBF", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    {
+        StartedFrame started(env);
+        QVERIFY(!started.frame.databaseOpen());
+        QCOMPARE(env.ui.messages().size(), std::size_t{1});
+    }
+    QCOMPARE(ReadBytes(env.dataDir + "ADRESSEN.DBF"), before);
+}
+
+void MainFrameTest::readOnlyDataDirectoryIsSaidAtStart() {
+    TestEnvironment env;
+    env.createDatabase();
+    const std::string before = ReadBytes(env.dataDir + "ADRESSEN.DBF");
+    const std::string other = env.root + "anderes/";
+    std::filesystem::create_directories(other);
+    // Every path in the data directory is refused, as for a user without
+    // write permission there.
+    writableRoot = other;
+    setWriteAccessTest(writableOnlyBelowTheRoot);
+    env.ui.answerNext(MessageAnswer::Yes);
+    env.ui.chooseNextDirectory(env.dataDir); // the same one again: refused too
+    {
+        StartedFrame started(env);
+        MainFrame& frame = started.frame;
+        QVERIFY(!frame.databaseOpen());
+        QVERIFY(!addressTable());
+        QVERIFY(frame.mdiArea()->subWindowList().isEmpty());
+        QCOMPARE(env.ui.messages().size(), std::size_t{2});
+        for (const MessageRequest& request : env.ui.messages()) {
+            QVERIFY2(request.text.find(env.dataDir) != std::string::npos, request.text.c_str());
+            QVERIFY(request.text.find("kann nicht gespeichert werden") != std::string::npos);
+        }
+        QCOMPARE(env.ui.messages().front().buttons, MessageButtons::YesNo);
+        QCOMPARE(SettingsFile::readString("OPTIONEN", "DATENPFAD", "", DataPathLimit + 1), env.dataDir);
+
+        // A directory that can be written is taken.
+        env.ui.chooseNextDirectory(other);
+        env.ui.answerNext(MessageAnswer::Yes); // "Neue Datenbank erzeugen?"
+        frame.sendCommand(Command::DataDirectory);
+        QVERIFY(frame.databaseOpen());
+        QVERIFY(exists(other + "ADRESSEN.DBF"));
+    }
+    setWriteAccessTest(nullptr);
+    QCOMPARE(ReadBytes(env.dataDir + "ADRESSEN.DBF"), before);
 }
 
 void MainFrameTest::dataDirectoryTooLongForTheSettingsIsRefused() {
