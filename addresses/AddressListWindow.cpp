@@ -187,13 +187,10 @@ void AddressListWindow::refresh() {
 
 void AddressListWindow::filterChanged() {
     refresh();
-    // The grid looks for accepted rows from its top record onward. When none
-    // is left there, addresses earlier in the order may still pass the new
-    // filter: the list then starts again from its first row rather than
-    // showing nothing.
-    listView_->repaintRows();
-    if (listView_->rowsFilled() == 0)
-        listView_->moveBy(TableView::First);
+    // Accepted addresses may lie above the top row (after "Gehe zu", say),
+    // and the grid gives no sign of them: every change of filter shows the
+    // list from its first accepted address.
+    listView_->moveBy(TableView::First);
 }
 
 void AddressListWindow::setColumnTitles() {

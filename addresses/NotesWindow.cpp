@@ -81,6 +81,24 @@ private:
     }
 };
 
+// The "&Text" group around the text field, which is not its child: its
+// mnemonic leads into the field. A focus proxy would do that too, but would
+// make the group count as focused and draw its title as a focus frame.
+class TextGroup : public QGroupBox {
+public:
+    TextGroup(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}
+    QWidget* field = nullptr;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::Shortcut && field) {
+            field->setFocus(Qt::ShortcutFocusReason);
+            return true;
+        }
+        return QGroupBox::event(event);
+    }
+};
+
 QString shownText(const std::string& stored) {
     QString text = uiText(stored);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
@@ -122,15 +140,15 @@ NotesWindow::NotesWindow(DbfTable& addresses, QWidget* parent)
             close();
     });
 
-    textGroup_ = new QGroupBox(uiText("&Text"), this);
+    auto* group = new TextGroup(uiText("&Text"), this);
+    textGroup_ = group;
     textGroup_->setGeometry(20, 120, 400, 200);
     text_ = new NoteTextEdit(this);
     text_->setProperty("controlId", TextControlId);
     text_->setGeometry(30, 130, 400, 200);
     text_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     text_->setTabChangesFocus(false);
-    // The group's mnemonic leads into the text field.
-    textGroup_->setFocusProxy(text_);
+    group->field = text_;
     setFocusProxy(text_);
     resize(560, 360);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // One button of a speed bar: its command number is its control id and its
-// picture comes from barPicture(command). A disabled button looks like an
-// enabled one but does not react. It never takes the keyboard focus.
+// picture comes from barPicture(command). A disabled button shows its
+// picture greyed and does not react. It never takes the keyboard focus.
 
 #include <QAbstractButton>
 
@@ -22,6 +22,7 @@ private:
     int command_;
     QPixmap up_;
     QPixmap down_;
+    QPixmap disabled_;
 };
 
 } // namespace orvita

@@ -265,11 +265,9 @@ void drawPictogram(QPainter& p, int command) {
 
 QSize barPictureSize(int command) { return command == Command::Print ? QSize(40, 35) : QSize(35, 35); }
 
-QPixmap barPicture(int command, bool pressed) {
-    const QSize size = barPictureSize(command);
-    QPixmap picture(size);
-    picture.fill(LightGrey);
-    QPainter p(&picture);
+namespace {
+
+void drawFace(QPainter& p, const QSize& size, bool pressed) {
     const QRect face(QPoint(0, 0), size);
     // A black outline around the 3-D face, as push buttons had.
     p.setPen(blackPen());
@@ -278,12 +276,58 @@ QPixmap barPicture(int command, bool pressed) {
         drawSunkenFrame(p, face.adjusted(1, 1, -1, -1), true, 1);
     else
         drawRaisedFrame(p, face.adjusted(1, 1, -1, -1), true, 2);
+}
+
+void placePictogram(QPainter& p, int command, bool pressed) {
     p.setRenderHint(QPainter::Antialiasing, true);
     if (pressed)
         p.translate(1, 1);
     if (command == Command::Print)
         p.translate(2, 0);
     drawPictogram(p, command);
+}
+
+// The pictogram's ink (what is not transparent and not light paper) in one
+// colour.
+QImage inkIn(const QImage& pictogram, const QColor& colour) {
+    QImage ink(pictogram.size(), QImage::Format_ARGB32);
+    ink.fill(Qt::transparent);
+    for (int y = 0; y < pictogram.height(); ++y)
+        for (int x = 0; x < pictogram.width(); ++x) {
+            const QColor c = pictogram.pixelColor(x, y);
+            if (c.alpha() >= 128 && qGray(c.rgb()) < 200)
+                ink.setPixelColor(x, y, colour);
+        }
+    return ink;
+}
+
+} // namespace
+
+QPixmap barPicture(int command, bool pressed) {
+    const QSize size = barPictureSize(command);
+    QPixmap picture(size);
+    picture.fill(LightGrey);
+    QPainter p(&picture);
+    drawFace(p, size, pressed);
+    placePictogram(p, command, pressed);
+    return picture;
+}
+
+QPixmap disabledBarPicture(int command) {
+    const QSize size = barPictureSize(command);
+    QImage pictogram(size, QImage::Format_ARGB32);
+    pictogram.fill(Qt::transparent);
+    {
+        QPainter p(&pictogram);
+        placePictogram(p, command, false);
+    }
+    QPixmap picture(size);
+    picture.fill(LightGrey);
+    QPainter p(&picture);
+    drawFace(p, size, false);
+    // Engraved into the face: the shape in dark grey over its white light.
+    p.drawImage(1, 1, inkIn(pictogram, Qt::white));
+    p.drawImage(0, 0, inkIn(pictogram, QColor(128, 128, 128)));
     return picture;
 }
 

@@ -10,6 +10,9 @@
 namespace orvita {
 
 QPixmap barPicture(int command, bool pressed = false);
+// The face of a disabled button: the pictogram greyed and embossed, so the
+// button is seen not to react.
+QPixmap disabledBarPicture(int command);
 
 // The picture's size for a command (what the button's size is).
 QSize barPictureSize(int command);

@@ -1,30 +1,58 @@
 #include "frame/DirectoryDialog.h"
 
+#include "frame/Messages.h"
+#include "widgets/UiText.h"
+
 #include "ui_DIRDLG.h"
 
 #include <QFileInfo>
+#include <QKeyEvent>
 
 namespace orvita {
 namespace {
+
 QString withSlash(QString path) {
     if (!path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
     return path;
 }
+
+// Whether a component of the absolute path is a hidden directory.
+bool insideHidden(const QString& path) {
+    for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        if (part.startsWith(QLatin1Char('.')) && part != QLatin1String(".") && part != QLatin1String(".."))
+            return true;
+    return false;
+}
+
+// The nearest directory at or above path that exists.
+QString existingAbove(QString path) {
+    while (!QFileInfo(path).isDir()) {
+        const QString up = QFileInfo(path).absolutePath();
+        if (up == path)
+            return QDir::rootPath();
+        path = up;
+    }
+    return path;
+}
+
 } // namespace
 
 DirectoryDialog::DirectoryDialog(QWidget* parent, const QString& startDirectory)
     : QDialog(parent), ui_(std::make_unique<Ui::DIRDLG>()) {
     ui_->setupUi(this);
-    ui_->fileName->hide();
     connect(ui_->directories, &QListWidget::itemClicked, this, &DirectoryDialog::directoryClicked);
     connect(ui_->directories, &QListWidget::itemActivated, this, &DirectoryDialog::directoryDoubleClicked);
     connect(ui_->files, &QListWidget::itemClicked, this, &DirectoryDialog::fileClicked);
-    connect(ui_->fileName, &QLineEdit::textChanged, this, &DirectoryDialog::updateOk);
+    connect(ui_->fileName, &QLineEdit::textChanged, this, &DirectoryDialog::updateChoice);
+    connect(ui_->fileName, &QLineEdit::textEdited, this, &DirectoryDialog::choiceEdited);
     connect(ui_->okButton, &QPushButton::clicked, this, &DirectoryDialog::takeChoice);
     connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    const QString start = startDirectory.isEmpty() ? QDir::currentPath() : startDirectory;
-    directory_ = QDir(QFileInfo::exists(start) ? start : QDir::currentPath());
+    ui_->fileName->installEventFilter(this);
+    const QString start =
+        QDir::cleanPath(QDir(QDir::currentPath()).absoluteFilePath(startDirectory.isEmpty() ? "." : startDirectory));
+    directory_ = QDir(existingAbove(start));
+    ui_->fileName->setText(withSlash(start));
     fill();
 }
 
@@ -32,41 +60,95 @@ DirectoryDialog::~DirectoryDialog() = default;
 
 QString DirectoryDialog::currentDirectory() const { return withSlash(directory_.absolutePath()); }
 
+QString DirectoryDialog::choice() const {
+    QString typed = ui_->fileName->text().trimmed();
+    if (typed.isEmpty())
+        return {};
+    if (typed == QLatin1String("~") || typed.startsWith(QLatin1String("~/")))
+        typed = QDir::homePath() + typed.mid(1);
+    return withSlash(QDir::cleanPath(directory_.absoluteFilePath(typed)));
+}
+
 void DirectoryDialog::enterDirectory(const QString& path) {
     QDir next(directory_.absoluteFilePath(path));
     if (!next.exists() || !next.isReadable())
         return;
     directory_ = QDir(next.canonicalPath());
-    ui_->fileName->clear();
+    setChoice(currentDirectory());
     fill();
 }
 
+void DirectoryDialog::setChoice(const QString& path) { ui_->fileName->setText(path); }
+
 void DirectoryDialog::fill() {
-    ui_->currentDirectory->setText(currentDirectory());
+    hiddenListed_ = insideHidden(directory_.absolutePath()) || insideHidden(choice());
+    QDir::Filters directories = QDir::Dirs | QDir::NoDotAndDotDot;
+    if (hiddenListed_)
+        directories |= QDir::Hidden;
     ui_->directories->clear();
     ui_->files->clear();
     if (!directory_.isRoot())
         ui_->directories->addItem(QStringLiteral(".."));
-    ui_->directories->addItems(directory_.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
+    ui_->directories->addItems(directory_.entryList(directories, QDir::Name | QDir::IgnoreCase));
     ui_->files->addItems(directory_.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase));
-    updateOk();
+    updateChoice();
+}
+
+// A typed path that leads into a hidden directory lists the hidden ones.
+void DirectoryDialog::choiceEdited() {
+    if (insideHidden(choice()) != hiddenListed_ && !insideHidden(directory_.absolutePath()))
+        fill();
 }
 
 void DirectoryDialog::directoryClicked(QListWidgetItem* item) {
-    ui_->fileName->setText(item->text() + QStringLiteral("/*.*"));
+    setChoice(withSlash(QDir::cleanPath(directory_.absoluteFilePath(item->text()))));
 }
 
 void DirectoryDialog::directoryDoubleClicked(QListWidgetItem* item) { enterDirectory(item->text()); }
 
-void DirectoryDialog::fileClicked(QListWidgetItem* item) { ui_->fileName->setText(item->text()); }
+void DirectoryDialog::fileClicked(QListWidgetItem*) { setChoice(currentDirectory()); }
 
-void DirectoryDialog::updateOk() { ui_->okButton->setEnabled(!ui_->fileName->text().isEmpty()); }
+void DirectoryDialog::updateChoice() {
+    const QString path = choice();
+    ui_->currentDirectory->setText(uiText("Gew\xE4hlt: ") + path);
+    ui_->okButton->setEnabled(!path.isEmpty());
+}
+
+bool DirectoryDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->fileName && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (QFileInfo(choice()).isDir())
+                enterDirectory(choice());
+            else
+                takeChoice();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
 
 void DirectoryDialog::takeChoice() {
-    if (ui_->fileName->text().isEmpty())
+    const QString path = choice();
+    if (path.isEmpty())
         return;
-    const QFileInfo full(directory_.absoluteFilePath(ui_->fileName->text()));
-    chosen_ = withSlash(QDir::cleanPath(full.absolutePath()));
+    const QFileInfo info(path);
+    if (info.exists() && !info.isDir()) {
+        warn(this, "Unter diesem Namen gibt es eine Datei, kein Verzeichnis!");
+        return;
+    }
+    if (!info.exists()) {
+        if (messageBox(this,
+                       "Das Verzeichnis\r\n" + shownPath(pathBytes(path)) +
+                           "\r\nexistiert nicht.\r\nVerzeichnis anlegen?",
+                       ProgramCaption, MessageIcon::Question, MessageButtons::YesNo) != MessageAnswer::Yes)
+            return;
+        if (!QDir().mkpath(path)) {
+            warn(this, "Das Verzeichnis konnte nicht angelegt werden!");
+            return;
+        }
+    }
+    chosen_ = path;
     accept();
 }
 

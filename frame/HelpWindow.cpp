@@ -2,6 +2,7 @@
 
 #include "frame/Resources.h"
 
+#include <QKeyEvent>
 #include <QPointer>
 
 namespace orvita {
@@ -29,5 +30,18 @@ void HelpWindow::showIndex(QWidget*) {
 }
 
 HelpWindow* HelpWindow::instance() { return helpWindow.data(); }
+
+void HelpWindow::closeWindow() {
+    if (helpWindow)
+        helpWindow->close();
+}
+
+void HelpWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QTextBrowser::keyPressEvent(event);
+}
 
 } // namespace orvita

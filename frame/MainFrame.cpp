@@ -86,11 +86,23 @@ const std::set<int>& MainFrame::unavailableCommands() {
     return later;
 }
 
+namespace {
+// The command that opens a window of the kind.
+int openCommandOf(ChildKind kind) {
+    switch (kind) {
+    case ChildKind::AddressList: return Command::OpenAddressList;
+    case ChildKind::Address: return Command::OpenAddressWindow;
+    case ChildKind::Appointment: return Command::OpenAppointmentWindow;
+    case ChildKind::Notes: return Command::OpenNotesWindow;
+    }
+    return 0;
+}
+} // namespace
+
 bool MainFrame::isCommandAvailable(int command) const {
-    if (command == Command::OpenAddressWindow)
-        return factories_.count(ChildKind::Address) > 0;
-    if (command == Command::OpenNotesWindow)
-        return factories_.count(ChildKind::Notes) > 0;
+    for (ChildKind kind : {ChildKind::Address, ChildKind::Appointment, ChildKind::Notes})
+        if (command == openCommandOf(kind))
+            return factories_.count(kind) > 0;
     return unavailableCommands().count(command) == 0;
 }
 
@@ -208,8 +220,11 @@ void MainFrame::updateWindowList() {
         entry->setProperty("windowListEntry", true);
         entry->setData(Command::FirstWindowListEntry + number);
         entry->setStatusTip(uiText(WindowListHint));
-        entry->setCheckable(true);
-        entry->setChecked(window == mdiArea_->activeSubWindow());
+        // Only the active window's entry is checkable: an unchecked
+        // checkable item draws an empty box in front of every other one.
+        const bool active = window == mdiArea_->activeSubWindow();
+        entry->setCheckable(active);
+        entry->setChecked(active);
         connect(entry, &QAction::triggered, this, [this, window] { mdiArea_->setActiveSubWindow(window); });
         ++number;
     }

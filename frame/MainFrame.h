@@ -19,6 +19,7 @@
 //
 // MdiChild.h says how a child window plugs in.
 
+#include "frame/DataDirectoryCheck.h"
 #include "frame/MdiChild.h"
 #include "frame/OptionDialog.h"
 #include "util/Dates.h"
@@ -92,6 +93,9 @@ public:
     // Destroys notes, address list, address entry and appointment window, in
     // that order, without asking.
     void closeAllChildWindows();
+    // Asks each child whether it may close (MdiChild.h), closing none; false
+    // at the first refusal.
+    bool childrenAgreeToClose();
     QMdiArea* mdiArea() const { return mdiArea_; }
 
     // --- bars and status line -------------------------------------------------
@@ -119,9 +123,9 @@ public:
     // Commands whose windows and dialogs are not part of the program yet;
     // their menu items and buttons stay disabled.
     static const std::set<int>& unavailableCommands();
-    // Not in that list, and for Command::OpenAddressWindow and
-    // Command::OpenNotesWindow (opened only from bars and windows) a window
-    // of that kind is registered.
+    // Not in that list; for Command::OpenAddressWindow,
+    // OpenAppointmentWindow and OpenNotesWindow: a window of that kind is
+    // registered (until then its menu item and button stay disabled).
     bool isCommandAvailable(int command) const;
 
     // The clock tick (every 50 seconds and once at set-up).
@@ -151,6 +155,7 @@ private:
     void openDatabaseHere();
     void backupReminder();
     void changeDataDirectory();
+    void offerAnotherDataDirectory(DataDirectoryState state);
     void packTables();
     void maximizeActive();
     void toggleFullScreenMode();

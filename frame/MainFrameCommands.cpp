@@ -138,9 +138,14 @@ bool MainFrame::requireOpenDatabase() {
 
 void MainFrame::setChildFactory(ChildKind kind, ChildFactory factory) {
     factories_[kind] = std::move(factory);
-    // The address entry window's button waits for its window.
-    if (kind == ChildKind::Address)
-        enableButton(Command::OpenAddressWindow);
+    // A window's menu item and button wait for its window.
+    for (int command : {Command::OpenAddressWindow, Command::OpenAppointmentWindow, Command::OpenNotesWindow}) {
+        if (!isCommandAvailable(command))
+            continue;
+        enableButton(command);
+        if (QAction* action = commandAction(command))
+            action->setEnabled(true);
+    }
 }
 
 MdiChild* MainFrame::childWindow(ChildKind kind) const { return children_[static_cast<int>(kind)].data(); }
@@ -169,9 +174,13 @@ void MainFrame::openChildWindow(ChildKind kind) {
     if (!child)
         return;
     reference = child;
+    child->keepRestoredSize();
     QMdiSubWindow* window = mdiArea_->addSubWindow(child);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(uiText(childCaption(kind)));
+    // Its restored size before it is maximized, or restoring, cascading or
+    // closing another maximized window would leave it a bare title bar.
+    window->resize(window->sizeHint());
     if (fullScreenMode_)
         window->showMaximized();
     else

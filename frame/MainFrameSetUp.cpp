@@ -6,6 +6,8 @@
 #include "engine/EngineErrors.h"
 #include "frame/AboutDialog.h"
 #include "frame/Commands.h"
+#include "frame/DataDirectoryCheck.h"
+#include "frame/HelpWindow.h"
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
 #include "frame/SpeedBar.h"
@@ -15,6 +17,7 @@
 #include "widgets/WaitCursor.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QTimer>
@@ -49,15 +52,20 @@ void MainFrame::openDatabaseHere() {
 
 void MainFrame::setUp() {
     // The printer object joins here with printing.
+    DataDirectoryState state;
     {
         WaitCursor wait;
         showStartPicture();
         commandAction(Command::FullScreenMode)->setChecked(fullScreenMode_);
-        openDatabaseHere();
+        state = CheckDataDirectory(DataDirectory());
+        if (state == DataDirectoryState::Usable)
+            openDatabaseHere();
         if (databaseOpen_)
             sendCommand(Command::OpenAddressList);
         hideStartPicture();
     }
+    if (state != DataDirectoryState::Usable)
+        offerAnotherDataDirectory(state);
     backupReminder();
     clockTimer_->start();
     timerTick();
@@ -99,6 +107,26 @@ void MainFrame::timerTick() {
     // The reminder check joins here with the appointments.
 }
 
+namespace {
+std::string readOnlyText(const std::string& directory) {
+    return "Im Datenverzeichnis\r\n" + shownPath(directory) +
+           "\r\nkann nicht gespeichert werden (keine Schreibrechte)!\r\nDie Daten werden nicht ge\xF6"
+           "ffnet.";
+}
+} // namespace
+
+// The data directory is missing or cannot be written: the user hears which
+// and may choose (or create) another; nothing is created without asking.
+void MainFrame::offerAnotherDataDirectory(DataDirectoryState state) {
+    const std::string directory = DataDirectory();
+    const std::string text = state == DataDirectoryState::Missing
+                                 ? "Das Datenverzeichnis\r\n" + shownPath(directory) +
+                                       "\r\nexistiert nicht!\r\n\r\nVerzeichnis ausw\xE4hlen oder anlegen?"
+                                 : readOnlyText(directory) + "\r\n\r\nEin anderes Verzeichnis ausw\xE4hlen?";
+    if (messageBox(this, text, WarningCaption, MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes)
+        changeDataDirectory();
+}
+
 void MainFrame::changeDataDirectory() {
     const std::string chosen =
         userInteraction().chooseDirectory("Datenverzeichnis ausw\xE4hlen", DataDirectory(), this);
@@ -107,6 +135,10 @@ void MainFrame::changeDataDirectory() {
     if (chosen.size() > DataPathLimit) {
         // A longer path would be stored cut and name another directory.
         warn(this, "Der Pfad des Datenverzeichnisses ist zu lang (h\366chstens 139 Zeichen)!");
+        return;
+    }
+    if (CheckDataDirectory(chosen) == DataDirectoryState::ReadOnly) {
+        warn(this, readOnlyText(chosen));
         return;
     }
     closeAllChildWindows();
@@ -153,13 +185,30 @@ void MainFrame::packTables() {
 }
 
 // Each child may refuse (unsaved changes it was told to keep); the program
-// then goes on running.
+// then goes on running with every window as it was. So all are asked before
+// any closes: a close event sent to the child asks it without closing it.
+// The forms that may refuse come before the notes, whose answer cannot be
+// taken back, and the first refusal ends the asking.
+bool MainFrame::childrenAgreeToClose() {
+    for (ChildKind kind : {ChildKind::Address, ChildKind::Appointment, ChildKind::AddressList, ChildKind::Notes}) {
+        MdiChild* child = childWindow(kind);
+        if (!child)
+            continue;
+        QCloseEvent question;
+        QCoreApplication::sendEvent(child, &question);
+        if (!question.isAccepted())
+            return false;
+    }
+    return true;
+}
+
 void MainFrame::closeEvent(QCloseEvent* event) {
-    mdiArea_->closeAllSubWindows();
-    if (!mdiArea_->subWindowList().isEmpty()) {
+    if (!childrenAgreeToClose()) {
         event->ignore();
         return;
     }
+    closeAllChildWindows();
+    HelpWindow::closeWindow();
     event->accept();
 }
 

@@ -14,6 +14,16 @@ void MdiChild::clockTick() {}
 
 void MdiChild::dayChanged(DayNumber) {}
 
+QSize MdiChild::sizeHint() const {
+    const QSize own = restoredSize_.isValid() ? restoredSize_ : QWidget::sizeHint();
+    return own.isValid() ? own.expandedTo(minimumSize()).expandedTo(minimumSizeHint()) : own;
+}
+
+void MdiChild::keepRestoredSize() {
+    if (testAttribute(Qt::WA_Resized))
+        restoredSize_ = size();
+}
+
 void MdiChild::sendToFrame(int command) const {
     if (MainFrame* frame = MainFrame::instance())
         frame->sendCommand(command);

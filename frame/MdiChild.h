@@ -22,6 +22,10 @@
 // - clockTick() and dayChanged() are the frame's clock: every 50 seconds
 //   while a database is open, and once when the date moved on (the
 //   appointment window refreshes and shows the new day).
+// - Size: the size a window gives itself with resize() before it is shown
+//   is its restored size (sizeHint()): what it has when it is neither
+//   maximized nor minimized, also when it was opened maximized and when the
+//   frame cascades the windows. A window without one takes its layout's.
 // - Unsaved changes: override closeEvent() and ignore the event to refuse;
 //   the frame asks every child before it closes.
 
@@ -50,6 +54,11 @@ public:
     virtual void clockTick();
     virtual void dayChanged(DayNumber today);
 
+    QSize sizeHint() const override;
+    // Called by the frame as the window joins it: takes the size the window
+    // gave itself as its restored size.
+    void keepRestoredSize();
+
 protected:
     // A command for the frame, carried out now or from the event loop;
     // nothing happens while there is no frame.
@@ -61,6 +70,7 @@ protected:
 
 private:
     ChildKind kind_;
+    QSize restoredSize_;
 };
 
 } // namespace orvita

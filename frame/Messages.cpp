@@ -2,6 +2,7 @@
 
 #include "engine/EngineErrors.h"
 #include "frame/HelpWindow.h"
+#include "widgets/UiText.h"
 
 namespace orvita {
 
@@ -20,6 +21,18 @@ bool askYesNo(QWidget* owner, const std::string& text) {
 
 void warn(QWidget* owner, const std::string& text) {
     messageBox(owner, text, WarningCaption, MessageIcon::Stop, MessageButtons::Ok);
+}
+
+std::string shownPath(const std::string& path) {
+    QString text = pathText(path);
+    for (QChar& c : text) {
+        std::string ignored;
+        if (!fromUiText(QString(c), ignored))
+            c = u'?';
+    }
+    std::string bytes;
+    fromUiText(text, bytes);
+    return bytes;
 }
 
 void showHelpIndex(QWidget* owner) { HelpWindow::showIndex(owner); }

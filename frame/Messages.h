@@ -27,6 +27,10 @@ bool askYesNo(QWidget* owner, const std::string& text);
 // Caption "Warnung!", stop icon, OK.
 void warn(QWidget* owner, const std::string& text);
 
+// A path (the file system's bytes) for a message text: Windows-1252 where
+// it can be, '?' for a character it cannot hold. For showing only.
+std::string shownPath(const std::string& path);
+
 // Opens the manual at its index in the help window.
 void showHelpIndex(QWidget* owner);
 

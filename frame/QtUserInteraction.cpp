@@ -7,6 +7,8 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -44,12 +46,40 @@ QMessageBox::StandardButtons qtButtons(MessageButtons buttons) {
 
 } // namespace
 
+// CR LF, LF CR, and a CR or LF alone are one line break each; the texts
+// carry all four.
+QString QtUserInteraction::shownText(const std::string& text) {
+    const QString in = uiText(text);
+    QString out;
+    out.reserve(in.size());
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        const QChar c = in[i];
+        if (c != u'\r' && c != u'\n') {
+            out += c;
+            continue;
+        }
+        out += u'\n';
+        const QChar partner = c == u'\r' ? u'\n' : u'\r';
+        if (i + 1 < in.size() && in[i + 1] == partner)
+            ++i;
+    }
+    return out;
+}
+
 std::unique_ptr<QMessageBox> QtUserInteraction::buildMessageBox(const MessageRequest& request, QWidget* owner) {
-    auto box = std::make_unique<QMessageBox>(qtIcon(request.icon), uiText(request.caption),
-                                             uiText(request.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+    auto box = std::make_unique<QMessageBox>(qtIcon(request.icon), uiText(request.caption), shownText(request.text),
                                              qtButtons(request.buttons), owner);
     // Texts carry field names, paths and table contents: never markup.
     box->setTextFormat(Qt::PlainText);
+    // The box sizes itself by its text; a short text under a long caption
+    // would have the caption cut. Title bars are often bold, and their icon
+    // and buttons take room too.
+    QFont titleFont = box->font();
+    titleFont.setBold(true);
+    const int captionWidth = QFontMetrics(titleFont).horizontalAdvance(box->windowTitle()) + 130;
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(captionWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0,
+                      1, grid->columnCount());
     return box;
 }
 

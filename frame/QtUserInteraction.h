@@ -9,6 +9,7 @@
 #include <memory>
 
 class QMessageBox;
+class QString;
 class QWidget;
 
 namespace orvita {
@@ -26,8 +27,11 @@ public:
     bool openUrl(const std::string& url) override;
     void beep() override;
 
-    // The box showMessage runs: caption, text (CR LF as line breaks), icon
-    // and buttons of the request, owned by owner.
+    // A message text as the box shows it: CR LF, LF CR, CR and LF each one
+    // line break.
+    static QString shownText(const std::string& text);
+    // The box showMessage runs: caption, text (shownText), icon and buttons
+    // of the request, owned by owner; at least as wide as its caption.
     static std::unique_ptr<QMessageBox> buildMessageBox(const MessageRequest& request, QWidget* owner);
     // The answer for the button that closed the box (Escape: Cancel where
     // offered, otherwise the safe answer).

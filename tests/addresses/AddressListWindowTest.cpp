@@ -88,6 +88,8 @@ private slots:
     void categoryIsComparedWithCase();
     void onlyMarkedShowsTheMarkedOnes();
     void goToLetterMovesTheFirstFromThatLetterToTheTop();
+    void everyFilterChangeShowsTheListFromItsFirstAcceptedAddress_data();
+    void everyFilterChangeShowsTheListFromItsFirstAcceptedAddress();
     void sortButtonStoresTheOrderAndTheNextStartUsesIt();
     void sortDialogStoresTheChosenField();
     void textSearchMarksLiveAddressesWithTheTextAnywhere();
@@ -245,6 +247,49 @@ void AddressListWindowTest::goToLetterMovesTheFirstFromThatLetterToTheTop() {
     QCOMPARE(field.selectedText(), QStringLiteral("m"));
     QTest::keyClicks(&field, "a");
     QCOMPARE(view.highlightedNumber(), 3);
+}
+
+void AddressListWindowTest::everyFilterChangeShowsTheListFromItsFirstAcceptedAddress_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<std::vector<int>>("numbers");
+    QTest::newRow("a category") << "category" << std::vector<int>{1, 5, 6};
+    QTest::newRow("Gesch\xC3\244ft") << "business" << std::vector<int>{2, 5, 7};
+    QTest::newRow("nur markierte") << "marked" << std::vector<int>{3, 6};
+}
+
+void AddressListWindowTest::everyFilterChangeShowsTheListFromItsFirstAcceptedAddress() {
+    QFETCH(QString, change);
+    QFETCH(std::vector<int>, numbers);
+    std::vector<AddressRecord> addresses = {
+        address(1, "Adler", 0, "Kunden"),
+        address(2, "Bauer AG", 1),
+        address(3, "Clausen", 0),
+        address(4, "Dietz", 0),
+        address(5, "Wagner GmbH", 1, "Kunden"),
+        address(6, "Weber", 0, "Kunden"),
+        address(7, "Wolf KG", 1),
+    };
+    addresses[2].Tag = 1;
+    addresses[5].Tag = 1;
+    openDatabase(addresses);
+    auto list = showList();
+    QVERIFY(list);
+    // "Gehe zu" w: the W names at the top, earlier ones above it.
+    QTest::keyClicks(&list->goToField(), "w");
+    AddressListView& view = list->listView();
+    QCOMPARE(shownNumbers(view), (std::vector<int>{5, 6, 7}));
+
+    // Accepted addresses that sort before the top row are not left out of
+    // sight: the list starts again from the first one, highlighted.
+    if (change == QLatin1String("category"))
+        QVERIFY(list->categoryCombo().selectEntry("Kunden"));
+    else if (change == QLatin1String("business"))
+        list->setPartnerChoice(PartnerChoice::Business);
+    else
+        list->onlyMarkedBox().setChecked(true);
+    QCOMPARE(shownNumbers(view), numbers);
+    QCOMPARE(view.highlightedRow(), 1);
+    QCOMPARE(view.highlightedNumber(), numbers.front());
 }
 
 void AddressListWindowTest::sortButtonStoresTheOrderAndTheNextStartUsesIt() {

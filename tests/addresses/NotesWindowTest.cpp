@@ -15,11 +15,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 
 #include <memory>
@@ -86,6 +88,7 @@ private slots:
     void closingAsksAboutChanges();
     void textFieldRefusesWhatTheNoteCannotHold();
     void inTheFrame();
+    void textGroupLeadsIntoTheTextWithoutLookingFocused();
 
 private:
     std::unique_ptr<TestEnvironment> env_;
@@ -262,6 +265,30 @@ void NotesWindowTest::inTheFrame() {
     QTRY_VERIFY(!frame.childWindow(ChildKind::Notes));
     QCOMPARE(noteOnDisk(env_->dataDir, 8), std::string("neu"));
     frame.closeAllChildWindows();
+}
+
+void NotesWindowTest::textGroupLeadsIntoTheTextWithoutLookingFocused() {
+    NotesWindow notes(*addressTable());
+    notes.show();
+    notes.showAddress(stored(8));
+    QApplication::setActiveWindow(&notes);
+    QVERIFY(QTest::qWaitForWindowActive(&notes));
+    QTRY_VERIFY(notes.textField().hasFocus());
+    QGroupBox* group = nullptr;
+    for (QGroupBox* box : notes.findChildren<QGroupBox*>())
+        if (box->title() == QStringLiteral("&Text"))
+            group = box;
+    QVERIFY(group);
+    // A group that counts as focused draws its title as a focus frame.
+    QVERIFY(!group->hasFocus());
+    QStyleOptionGroupBox option;
+    option.initFrom(group);
+    QVERIFY(!(option.state & QStyle::State_HasFocus));
+    // Its mnemonic still leads into the text field.
+    findControl<QPushButton>(notes, 1)->setFocus();
+    QTRY_VERIFY(!notes.textField().hasFocus());
+    QTest::keyClick(&notes, Qt::Key_T, Qt::AltModifier);
+    QTRY_VERIFY(notes.textField().hasFocus());
 }
 
 QTEST_MAIN(NotesWindowTest)

@@ -1,5 +1,6 @@
 // Speed bars, status line and the look of the frame, offscreen.
 
+#include "addresses/AddressBook.h"
 #include "app/Features.h"
 #include "database/TableSet.h"
 #include "frame/BarButton.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -24,6 +26,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
+
+#include <algorithm>
 
 using namespace orvita;
 using namespace orvita::testing;
@@ -52,6 +56,8 @@ private slots:
     void topBarOffAndSwitchedOnInTheDialog();
     void sideBarSwitchedOffAndOn();
     void frameWithBothBarsLooksTidy();
+    void commandsWithoutTheirPartsAreDisabled();
+    void disabledButtonsDrawTheirPictureGreyed();
 };
 
 void BarsTest::barsHoldTheirButtonsInOrder() {
@@ -121,7 +127,8 @@ void BarsTest::menuHasEveryItemWithHint() {
     for (int command : all) {
         QAction* action = frame.commandAction(command);
         QVERIFY2(action && !action->statusTip().isEmpty(), qPrintable(QString::number(command)));
-        QCOMPARE(action->isEnabled(), MainFrame::unavailableCommands().count(command) == 0);
+        if (MainFrame::unavailableCommands().count(command))
+            QVERIFY(!action->isEnabled());
         QCOMPARE(action->isEnabled(), frame.isCommandAvailable(command));
     }
     QVERIFY(frame.commandAction(607)->isCheckable());
@@ -197,8 +204,14 @@ void BarsTest::windowListEntriesUnderFenster() {
             action->data().toInt() <= Command::LastWindowListEntry) {
             entries << action->text();
             QCOMPARE(action->statusTip(), QStringLiteral("Wechselt das aktive Fenster!"));
+            // Only the active window carries a check mark; the others show
+            // no empty box either.
+            const bool active = action->text().endsWith(QStringLiteral("Termine"));
+            QCOMPARE(action->isChecked(), active);
+            QCOMPARE(action->isCheckable(), active);
         }
     QCOMPARE(entries, (QStringList{"&1 Adressenliste", "&2 Termine"}));
+    windows->grab().save(QStringLiteral(ORVITA_FRAME_PICTURE).replace(".png", "-window-menu.png"));
     // Choosing an entry activates its window.
     for (QAction* action : windows->actions())
         if (action->text() == QStringLiteral("&1 Adressenliste"))
@@ -345,6 +358,73 @@ void BarsTest::frameWithBothBarsLooksTidy() {
     // The bars are light grey.
     const QPoint inBar = frame.topBar()->mapTo(&frame, QPoint(frame.topBar()->nextX() + 5, 2));
     QCOMPARE(picture.pixelColor(inBar), LightGrey);
+}
+
+// A frame without an appointment window keeps its command off until one is
+// registered, and the commands of parts not in the program yet stay off,
+// menu item and bar button alike.
+void BarsTest::commandsWithoutTheirPartsAreDisabled() {
+    StartedFrame started({.testChildren = false, .registerWindows = RegisterAddressBook});
+    MainFrame& frame = started.frame;
+    for (int command : {Command::OpenAppointmentWindow, Command::Query}) {
+        QVERIFY2(!frame.isCommandAvailable(command), qPrintable(QString::number(command)));
+        QVERIFY2(!frame.commandAction(command)->isEnabled(), qPrintable(QString::number(command)));
+    }
+    QVERIFY(!frame.sideBar()->button(Command::OpenAppointmentWindow)->isEnabled());
+    QVERIFY(!frame.sideBar()->button(Command::Query)->isEnabled());
+    // The active list turning its buttons on leaves it off.
+    frame.enableButton(Command::OpenAppointmentWindow);
+    QVERIFY(!frame.sideBar()->button(Command::OpenAppointmentWindow)->isEnabled());
+    QTest::mouseClick(frame.sideBar()->button(Command::OpenAppointmentWindow), Qt::LeftButton);
+    frame.sendCommand(Command::OpenAppointmentWindow);
+    QCOMPARE(frame.mdiArea()->subWindowList().size(), 1);
+
+    // A window registered for the kind brings its command with it.
+    TestChildren children(frame);
+    QVERIFY(frame.commandAction(Command::OpenAppointmentWindow)->isEnabled());
+    QVERIFY(frame.sideBar()->button(Command::OpenAppointmentWindow)->isEnabled());
+    frame.sendCommand(Command::OpenAppointmentWindow);
+    QVERIFY(frame.childWindow(ChildKind::Appointment));
+}
+
+void BarsTest::disabledButtonsDrawTheirPictureGreyed() {
+    StartedFrame started({.testChildren = false, .registerWindows = RegisterFeatures});
+    MainFrame& frame = started.frame;
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    frame.sideBar()->grab().save(QStringLiteral(ORVITA_FRAME_PICTURE).replace(".png", "-sidebar.png"));
+    frame.topBar()->grab().save(QStringLiteral(ORVITA_FRAME_PICTURE).replace(".png", "-topbar.png"));
+    auto colourful = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                count += std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 24;
+            }
+        return count;
+    };
+    auto count = [](const QImage& image, const QColor& colour) {
+        int n = 0;
+        for (int y = 2; y < image.height() - 2; ++y)
+            for (int x = 2; x < image.width() - 2; ++x)
+                n += image.pixelColor(x, y) == colour;
+        return n;
+    };
+    for (int command : {Command::OpenAppointmentWindow, Command::First, Command::Query}) {
+        BarButton* button =
+            frame.sideBar()->button(command) ? frame.sideBar()->button(command) : frame.topBar()->button(command);
+        QVERIFY(button);
+        button->setEnabled(true);
+        const QImage enabled = button->grab().toImage();
+        button->setEnabled(false);
+        const QImage disabled = button->grab().toImage();
+        const QString name = QString::number(command);
+        QVERIFY2(colourful(enabled) > 10, qPrintable(name));
+        // Grey only, the pictogram embossed: white light below and right
+        // of the dark grey shape inside the face.
+        QVERIFY2(colourful(disabled) == 0, qPrintable(name));
+        QVERIFY2(count(disabled.copy(4, 4, 27, 27), QColor(Qt::white)) > 10, qPrintable(name));
+        QVERIFY2(count(disabled.copy(4, 4, 27, 27), QColor(128, 128, 128)) > 10, qPrintable(name));
+    }
 }
 
 QTEST_MAIN(BarsTest)

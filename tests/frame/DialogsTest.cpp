@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -39,6 +40,12 @@ QString picturePath(const char* dialog) {
     return QStringLiteral(ORVITA_PICTURE_DIR "/%1.png").arg(QLatin1String(dialog));
 }
 
+// The directory the directory dialog's label says OK takes.
+QString shownChoice(const QLabel* label) {
+    const QString prefix = QString::fromUtf8("Gew\xC3\244hlt: ");
+    return label->text().startsWith(prefix) ? label->text().mid(prefix.size()) : "(unlabelled) " + label->text();
+}
+
 } // namespace
 
 class DialogsTest : public QObject {
@@ -50,7 +57,12 @@ private slots:
     void optionDialogCancelledWritesNothing();
     void footerTextDialog();
     void directoryDialogChoosesLikeTheFileDialog();
+    void directoryDialogTakesATypedPath_data();
+    void directoryDialogTakesATypedPath();
+    void directoryDialogOffersToCreateAMissingDirectory_data();
+    void directoryDialogOffersToCreateAMissingDirectory();
     void aboutAndHelp();
+    void helpWindowClosesWithEscapeAndWithTheFrame();
 };
 
 void DialogsTest::optionDialogWritesTheDisplaySettings_data() {
@@ -161,41 +173,135 @@ void DialogsTest::directoryDialogChoosesLikeTheFileDialog() {
     auto* label = findControl<QLabel>(dialog, 101);
     auto* files = findControl<QListWidget>(dialog, 102);
     auto* directories = findControl<QListWidget>(dialog, 103);
-    auto* hidden = findControl<QLineEdit>(dialog, 100);
+    auto* path = findControl<QLineEdit>(dialog, 100);
     auto* ok = findControl<QPushButton>(dialog, 1);
     auto* cancel = findControl<QPushButton>(dialog, 2);
-    QVERIFY(label && files && directories && hidden && ok && cancel);
+    QVERIFY(label && files && directories && path && ok && cancel);
     dialog.show();
-    QVERIFY(!hidden->isVisible());
-    QCOMPARE(label->text(), QString::fromStdString(env.root + "daten/"));
+    // It opens at the directory given, which OK takes as it is.
+    QVERIFY(path->isVisible());
+    QCOMPARE(shownChoice(label), QString::fromStdString(env.root + "daten/"));
+    QCOMPARE(path->text(), QString::fromStdString(env.root + "daten/"));
     QVERIFY(itemNamed(*files, QStringLiteral("ADRESSEN.DBF")));
     QVERIFY(itemNamed(*directories, QStringLiteral("..")));
-    QVERIFY(!ok->isEnabled());
+    QVERIFY(ok->isEnabled());
     QVERIFY(cancel->isDefault());
 
-    // A single click chooses a directory, a double click enters it.
+    // A single click chooses a directory, and the label says so; a double
+    // click enters one.
     QListWidgetItem* alt = itemNamed(*directories, QStringLiteral("alt"));
     QVERIFY(alt);
     emit directories->itemClicked(alt);
-    QCOMPARE(hidden->text(), QStringLiteral("alt/*.*"));
-    QVERIFY(ok->isEnabled());
+    QCOMPARE(shownChoice(label), QString::fromStdString(env.root + "daten/alt/"));
     QVERIFY(dialog.grab().save(picturePath("DIRDLG")));
     emit directories->itemActivated(itemNamed(*directories, QStringLiteral("..")));
     QCOMPARE(dialog.currentDirectory(), QString::fromStdString(env.root));
-    QVERIFY(!ok->isEnabled());
+    QCOMPARE(shownChoice(label), QString::fromStdString(env.root));
     emit directories->itemActivated(itemNamed(*directories, QStringLiteral("daten")));
+    emit directories->itemClicked(itemNamed(*directories, QStringLiteral("alt")));
     emit files->itemClicked(itemNamed(*files, QStringLiteral("ADRESSEN.DBF")));
+    QCOMPARE(shownChoice(label), QString::fromStdString(env.root + "daten/"));
     ok->click();
     QCOMPARE(dialog.result(), static_cast<int>(QDialog::Accepted));
     QCOMPARE(dialog.chosenDirectory(), QString::fromStdString(env.root + "daten/"));
 
-    // Enter cancels.
+    // Enter in the lists cancels.
     DirectoryDialog second(nullptr, QString::fromStdString(env.root + "daten"));
     second.show();
     QVERIFY(QTest::qWaitForWindowExposed(&second));
     emit findControl<QListWidget>(second, 103)->itemClicked(itemNamed(*findControl<QListWidget>(second, 103), "alt"));
-    QTest::keyClick(&second, Qt::Key_Return);
+    findControl<QListWidget>(second, 103)->setFocus();
+    QTest::keyClick(findControl<QListWidget>(second, 103), Qt::Key_Return);
     QCOMPARE(second.result(), static_cast<int>(QDialog::Rejected));
+}
+
+void DialogsTest::directoryDialogTakesATypedPath_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("taken"); // below the temporary directory
+    QTest::newRow("absolute") << "@daten/alt"
+                              << "daten/alt/";
+    QTest::newRow("relative to the listed directory") << "alt"
+                                                      << "daten/alt/";
+    QTest::newRow("up and down again") << "../daten/./alt/"
+                                       << "daten/alt/";
+}
+
+void DialogsTest::directoryDialogTakesATypedPath() {
+    QFETCH(QString, typed);
+    QFETCH(QString, taken);
+    TestEnvironment env;
+    const QString root = QString::fromStdString(env.root);
+    std::filesystem::create_directories(env.root + "daten/alt");
+    DirectoryDialog dialog(nullptr, root + "daten");
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* path = findControl<QLineEdit>(dialog, 100);
+    path->clear();
+    QTest::keyClicks(path, typed.replace(QLatin1Char('@'), root));
+    QCOMPARE(shownChoice(findControl<QLabel>(dialog, 101)), root + taken);
+    findControl<QPushButton>(dialog, 1)->click();
+    QCOMPARE(dialog.result(), static_cast<int>(QDialog::Accepted));
+    QCOMPARE(dialog.chosenDirectory(), root + taken);
+    QVERIFY(env.ui.messages().empty());
+
+    // Enter in the field enters an existing directory instead of closing.
+    DirectoryDialog second(nullptr, root);
+    second.show();
+    auto* field = findControl<QLineEdit>(second, 100);
+    field->setFocus();
+    field->setText(root + taken);
+    QTest::keyClick(field, Qt::Key_Return);
+    QVERIFY(second.isVisible());
+    QCOMPARE(second.currentDirectory(), root + taken);
+}
+
+void DialogsTest::directoryDialogOffersToCreateAMissingDirectory_data() {
+    QTest::addColumn<bool>("create");
+    QTest::newRow("Ja: created and taken") << true;
+    QTest::newRow("Nein: nothing created, the dialog stays") << false;
+}
+
+void DialogsTest::directoryDialogOffersToCreateAMissingDirectory() {
+    QFETCH(bool, create);
+    TestEnvironment env;
+    // The default data directory before the first start: inside a hidden
+    // directory, and not there yet.
+    std::filesystem::create_directories(env.root + "home/.local/share");
+    std::filesystem::create_directories(env.root + "home/.cache");
+    std::filesystem::create_directories(env.root + "home/Dokumente");
+    const std::string wanted = env.root + "home/.local/share/orvita/";
+    DirectoryDialog dialog(nullptr, QString::fromStdString(wanted));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.currentDirectory(), QString::fromStdString(env.root + "home/.local/share/"));
+    QCOMPARE(shownChoice(findControl<QLabel>(dialog, 101)), QString::fromStdString(wanted));
+
+    // Hidden directories are listed while the choice lies inside one.
+    emit findControl<QListWidget>(dialog, 103)
+        ->itemActivated(itemNamed(*findControl<QListWidget>(dialog, 103), QStringLiteral("..")));
+    emit findControl<QListWidget>(dialog, 103)
+        ->itemActivated(itemNamed(*findControl<QListWidget>(dialog, 103), QStringLiteral("..")));
+    QCOMPARE(dialog.currentDirectory(), QString::fromStdString(env.root + "home/"));
+    auto* directories = findControl<QListWidget>(dialog, 103);
+    QVERIFY(!itemNamed(*directories, QStringLiteral(".cache")));
+    QVERIFY(itemNamed(*directories, QStringLiteral("Dokumente")));
+    auto* path = findControl<QLineEdit>(dialog, 100);
+    path->clear();
+    QTest::keyClicks(path, QStringLiteral(".local/share/orvita"));
+    QVERIFY(itemNamed(*directories, QStringLiteral(".cache")));
+    QVERIFY(itemNamed(*directories, QStringLiteral(".local")));
+    QCOMPARE(shownChoice(findControl<QLabel>(dialog, 101)), QString::fromStdString(wanted));
+
+    env.ui.answerNext(create ? MessageAnswer::Yes : MessageAnswer::No);
+    findControl<QPushButton>(dialog, 1)->click();
+    QCOMPARE(env.ui.messages().size(), std::size_t{1});
+    QVERIFY(env.ui.messages().front().text.find("Verzeichnis anlegen?") != std::string::npos);
+    QVERIFY(env.ui.messages().front().text.find(wanted) != std::string::npos);
+    QCOMPARE(env.ui.messages().front().buttons, MessageButtons::YesNo);
+    QCOMPARE(std::filesystem::is_directory(wanted), create);
+    QCOMPARE(dialog.isVisible(), !create);
+    if (create)
+        QCOMPARE(dialog.chosenDirectory(), QString::fromStdString(wanted));
 }
 
 void DialogsTest::aboutAndHelp() {
@@ -221,6 +327,27 @@ void DialogsTest::aboutAndHelp() {
     QCOMPARE(help->source(), QUrl(QStringLiteral("qrc:/help/index.html")));
     QVERIFY(help->toPlainText().contains(QStringLiteral("Inhalt")));
     help->close();
+}
+
+void DialogsTest::helpWindowClosesWithEscapeAndWithTheFrame() {
+    TestEnvironment env;
+    MainFrame frame;
+    frame.show();
+    frame.sendCommand(Command::Help);
+    QPointer<HelpWindow> help = HelpWindow::instance();
+    QVERIFY(help && help->isVisible());
+    QTest::keyClick(help, Qt::Key_Escape);
+    QTRY_VERIFY(!help);
+
+    // Left open, it must not keep the program running once the frame closes.
+    frame.sendCommand(Command::Help);
+    help = HelpWindow::instance();
+    QVERIFY(help && help->isVisible());
+    frame.sendCommand(Command::Exit);
+    QVERIFY(!frame.isVisible());
+    QTRY_VERIFY(!help);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        QVERIFY2(!window->isVisible(), qPrintable(window->objectName() + window->windowTitle()));
 }
 
 QTEST_MAIN(DialogsTest)

@@ -38,6 +38,8 @@ public:
     void clockTick() override { ++ticks; }
     void closeEvent(QCloseEvent* event) override {
         ++closeRequests;
+        if (closeLog)
+            closeLog->push_back(kind());
         if (refuseClose)
             event->ignore();
         else
@@ -53,6 +55,8 @@ public:
     int ticks = 0;
     bool refuseClose = false;
     int closeRequests = 0;
+    // Where each close request is written down too (it outlives the window).
+    std::vector<ChildKind>* closeLog = nullptr;
     std::vector<DayNumber> days;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/DbfIndex.h"
 #include "frame/BarButton.h"
 #include "frame/Commands.h"
+#include "frame/DataDirectoryCheck.h"
 #include "frame/EngineErrorBox.h"
 #include "frame/Messages.h"
 #include "frame/SpeedBar.h"
@@ -20,7 +21,10 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
+
+#include <unistd.h>
 
 using namespace orvita;
 using namespace orvita::testing;
@@ -49,6 +53,10 @@ private slots:
     void dataDirectoryWithoutData_data();
     void dataDirectoryWithoutData();
     void dataDirectoryCancelledChangesNothing();
+    void missingDataDirectoryIsNamedAndTheDialogOffered_data();
+    void missingDataDirectoryIsNamedAndTheDialogOffered();
+    void readOnlyDataDirectoryIsNotOpened();
+    void readOnlyDataDirectoryIsSaidAtStart();
     void dataDirectoryTooLongForTheSettingsIsRefused();
     void warnBeforeDeleteToggles();
     void startWithDatabaseSetsOrdersAndOpensTheList();
@@ -67,6 +75,9 @@ private slots:
     void tilingFollowsTheArrangement_data();
     void tilingFollowsTheArrangement();
     void closingAsksTheChildrenAndDestroyingClosesTheDatabase();
+    void aRefusedCloseLeavesEveryWindowAsItWas();
+    void everyChildKeepsAUsableRestoredSize_data();
+    void everyChildKeepsAUsableRestoredSize();
     void messageHelpers();
     void engineMessagesBecomeMessageBoxes();
 };
@@ -163,6 +174,110 @@ void MainFrameTest::dataDirectoryCancelledChangesNothing() {
     QVERIFY(env.ui.messages().empty());
 }
 
+void MainFrameTest::missingDataDirectoryIsNamedAndTheDialogOffered_data() {
+    QTest::addColumn<bool>("offerTaken");
+    QTest::addColumn<bool>("chosen");
+    QTest::newRow("Nein: nothing created") << false << false;
+    QTest::newRow("Ja, the dialog cancelled: nothing created") << true << false;
+    QTest::newRow("Ja, chosen and created: a new database") << true << true;
+}
+
+void MainFrameTest::missingDataDirectoryIsNamedAndTheDialogOffered() {
+    QFETCH(bool, offerTaken);
+    QFETCH(bool, chosen);
+    TestEnvironment env;
+    const std::string missing = env.root + "gibt-es-nicht/";
+    SettingsFile::writeString("OPTIONEN", "DATENPFAD", missing);
+    env.ui.answerNext(offerTaken ? MessageAnswer::Yes : MessageAnswer::No);
+    if (chosen) {
+        // What the directory dialog returns once it created the directory.
+        env.ui.chooseNextDirectory(missing);
+        env.ui.answerNext(MessageAnswer::Yes); // "Neue Datenbank erzeugen?"
+    }
+    StartedFrame started(env);
+    MainFrame& frame = started.frame;
+
+    QVERIFY(!env.ui.messages().empty());
+    const MessageRequest& offer = env.ui.messages().front();
+    QVERIFY2(offer.text.find(missing) != std::string::npos, offer.text.c_str());
+    QVERIFY(offer.text.find("existiert nicht") != std::string::npos);
+    QCOMPARE(offer.buttons, MessageButtons::YesNo);
+    QCOMPARE(env.ui.directoryRequests(), offerTaken ? 1 : 0);
+    QCOMPARE(frame.databaseOpen(), chosen);
+    QCOMPARE(exists(missing + "ADRESSEN.DBF"), chosen);
+    if (!chosen) {
+        QVERIFY(!exists(missing));
+        QCOMPARE(env.ui.messages().size(), std::size_t{1});
+        QVERIFY(frame.mdiArea()->subWindowList().isEmpty());
+    } else {
+        QVERIFY(frame.childWindow(ChildKind::AddressList));
+    }
+}
+
+namespace {
+std::string writableRoot;
+bool writableOnlyBelowTheRoot(const std::string& path) { return path.rfind(writableRoot, 0) == 0; }
+} // namespace
+
+// Root passes every permission; this checks the real refusal where the
+// tests run as another user.
+void MainFrameTest::readOnlyDataDirectoryIsNotOpened() {
+    if (::geteuid() == 0)
+        QSKIP("running as root, whom no permission refuses: the refusal is seen in readOnlyDataDirectoryIsSaidAtStart");
+    TestEnvironment env;
+    env.createDatabase();
+    const std::string before = ReadBytes(env.dataDir + "ADRESSEN.DBF");
+    std::filesystem::permissions(env.dataDir, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    QCOMPARE(CheckDataDirectory(env.dataDir), DataDirectoryState::ReadOnly);
+    std::filesystem::permissions(env.dataDir, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    std::filesystem::permissions(env.dataDir + "ADRESSEN.DBF", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    {
+        StartedFrame started(env);
+        QVERIFY(!started.frame.databaseOpen());
+        QCOMPARE(env.ui.messages().size(), std::size_t{1});
+    }
+    QCOMPARE(ReadBytes(env.dataDir + "ADRESSEN.DBF"), before);
+}
+
+void MainFrameTest::readOnlyDataDirectoryIsSaidAtStart() {
+    TestEnvironment env;
+    env.createDatabase();
+    const std::string before = ReadBytes(env.dataDir + "ADRESSEN.DBF");
+    const std::string other = env.root + "anderes/";
+    std::filesystem::create_directories(other);
+    // Every path in the data directory is refused, as for a user without
+    // write permission there.
+    writableRoot = other;
+    setWriteAccessTest(writableOnlyBelowTheRoot);
+    env.ui.answerNext(MessageAnswer::Yes);
+    env.ui.chooseNextDirectory(env.dataDir); // the same one again: refused too
+    {
+        StartedFrame started(env);
+        MainFrame& frame = started.frame;
+        QVERIFY(!frame.databaseOpen());
+        QVERIFY(!addressTable());
+        QVERIFY(frame.mdiArea()->subWindowList().isEmpty());
+        QCOMPARE(env.ui.messages().size(), std::size_t{2});
+        for (const MessageRequest& request : env.ui.messages()) {
+            QVERIFY2(request.text.find(env.dataDir) != std::string::npos, request.text.c_str());
+            QVERIFY(request.text.find("kann nicht gespeichert werden") != std::string::npos);
+        }
+        QCOMPARE(env.ui.messages().front().buttons, MessageButtons::YesNo);
+        QCOMPARE(SettingsFile::readString("OPTIONEN", "DATENPFAD", "", DataPathLimit + 1), env.dataDir);
+
+        // A directory that can be written is taken.
+        env.ui.chooseNextDirectory(other);
+        env.ui.answerNext(MessageAnswer::Yes); // "Neue Datenbank erzeugen?"
+        frame.sendCommand(Command::DataDirectory);
+        QVERIFY(frame.databaseOpen());
+        QVERIFY(exists(other + "ADRESSEN.DBF"));
+    }
+    setWriteAccessTest(nullptr);
+    QCOMPARE(ReadBytes(env.dataDir + "ADRESSEN.DBF"), before);
+}
+
 void MainFrameTest::dataDirectoryTooLongForTheSettingsIsRefused() {
     TestEnvironment env;
     env.createDatabase();
@@ -181,6 +296,7 @@ void MainFrameTest::warnBeforeDeleteToggles() {
     TestEnvironment env;
     MainFrame frame;
     QAction* item = frame.commandAction(Command::WarnBeforeDelete);
+    QVERIFY(item->isEnabled());
     QVERIFY(!frame.warnBeforeDelete());
     item->trigger();
     QVERIFY(frame.warnBeforeDelete());
@@ -515,6 +631,81 @@ void MainFrameTest::closingAsksTheChildrenAndDestroyingClosesTheDatabase() {
     QVERIFY(!addressTable());
     QVERIFY(!categoryTable());
     QVERIFY(!appointmentTable());
+}
+
+void MainFrameTest::aRefusedCloseLeavesEveryWindowAsItWas() {
+    StartedFrame started({.size = {800, 600}});
+    MainFrame& frame = started.frame;
+    frame.sendCommand(Command::OpenAppointmentWindow);
+    frame.openChildWindow(ChildKind::Address);
+    frame.openChildWindow(ChildKind::Notes);
+    const std::vector<ChildKind> all{ChildKind::AddressList, ChildKind::Address, ChildKind::Appointment,
+                                     ChildKind::Notes};
+    std::vector<ChildKind> asked;
+    for (ChildKind kind : all)
+        started.child(kind)->closeLog = &asked;
+    started.child(ChildKind::Address)->refuseClose = true;
+
+    frame.sendCommand(Command::Exit);
+    QVERIFY(frame.isVisible());
+    QCOMPARE(frame.mdiArea()->subWindowList().size(), 4);
+    for (ChildKind kind : all) {
+        QVERIFY(frame.childWindow(kind));
+        QVERIFY(frame.childWindow(kind)->isVisible());
+    }
+    // The one that may refuse is asked first; its refusal ends the asking.
+    QCOMPARE(asked, std::vector<ChildKind>{ChildKind::Address});
+
+    // Once every child agrees, each is asked once and all go.
+    asked.clear();
+    started.child(ChildKind::Address)->refuseClose = false;
+    frame.sendCommand(Command::Exit);
+    QVERIFY(!frame.isVisible());
+    QCOMPARE(asked.size(), all.size());
+    for (ChildKind kind : all)
+        QCOMPARE(std::count(asked.begin(), asked.end(), kind), 1);
+    QVERIFY(frame.mdiArea()->subWindowList().isEmpty());
+}
+
+void MainFrameTest::everyChildKeepsAUsableRestoredSize_data() {
+    QTest::addColumn<int>("arrangement");
+    QTest::newRow("cascaded") << static_cast<int>(Command::Cascade);
+    QTest::newRow("tiled") << static_cast<int>(Command::Tile);
+    QTest::newRow("notes closed while maximized") << 0;
+}
+
+void MainFrameTest::everyChildKeepsAUsableRestoredSize() {
+    QFETCH(int, arrangement);
+    // Full-screen mode (the default) opens every window maximized, so a
+    // window may never have had a size of its own before it is restored.
+    StartedFrame started({.testChildren = false, .registerWindows = RegisterFeatures, .size = {1000, 740}});
+    MainFrame& frame = started.frame;
+    QVERIFY(frame.fullScreenMode());
+    frame.openChildWindow(ChildKind::Address);
+    frame.openChildWindow(ChildKind::Notes);
+    const QList<QMdiSubWindow*> windows = frame.mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    QCOMPARE(windows.size(), 3);
+    QVERIFY(windows.back()->isMaximized());
+    if (arrangement != 0) {
+        frame.sendCommand(arrangement);
+    } else {
+        delete windows.back();
+        frame.mdiArea()->activeSubWindow()->showNormal();
+    }
+    const QSize area = frame.mdiArea()->viewport()->size();
+    for (QMdiSubWindow* window : frame.mdiArea()->subWindowList()) {
+        const QString title = window->windowTitle();
+        QVERIFY2(!window->isMaximized() && !window->isMinimized(), qPrintable(title));
+        const QSize shown = window->widget()->size();
+        if (arrangement == Command::Tile) {
+            // Three columns share the area; each shows its content.
+            QVERIFY2(shown.height() > area.height() / 2 && shown.width() > area.width() / 4, qPrintable(title));
+        } else {
+            // The size the window gave itself.
+            QCOMPARE(shown, window->widget()->sizeHint());
+            QVERIFY2(shown.width() >= 500 && shown.height() >= 330, qPrintable(title));
+        }
+    }
 }
 
 void MainFrameTest::messageHelpers() {

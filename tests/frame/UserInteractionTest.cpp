@@ -23,6 +23,9 @@ private slots:
     void messageBoxes();
     void escapeGivesTheSafeAnswer();
     void markupInATextIsShownAsTyped();
+    void lineBreaksInEitherOrder_data();
+    void lineBreaksInEitherOrder();
+    void aBoxIsWideEnoughForItsCaption();
 };
 
 void UserInteractionTest::messageBoxes_data() {
@@ -80,6 +83,38 @@ void UserInteractionTest::markupInATextIsShownAsTyped() {
     QVERIFY(shown);
     QCOMPARE(shown->textFormat(), Qt::PlainText);
     QCOMPARE(box->windowTitle(), QStringLiteral("<i>Titel</i>"));
+}
+
+void UserInteractionTest::lineBreaksInEitherOrder_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("CR LF") << QByteArray("Adresse\r\nMeier") << "Adresse\nMeier";
+    QTest::newRow("LF CR") << QByteArray("Meier\n\rHans") << "Meier\nHans";
+    QTest::newRow("CR alone") << QByteArray("Meier\rHans") << "Meier\nHans";
+    QTest::newRow("LF alone") << QByteArray("Meier\nHans") << "Meier\nHans";
+    QTest::newRow("two breaks stay two") << QByteArray("Adresse\r\n\r\nMeier") << "Adresse\n\nMeier";
+    QTest::newRow("the delete question") << QByteArray("Adresse\r\n\r\nMeier\n\rHans\r\n\r\nwirklich l\xF6schen?")
+                                         << QString::fromUtf8("Adresse\n\nMeier\nHans\n\nwirklich l\xC3\xB6schen?");
+}
+
+void UserInteractionTest::lineBreaksInEitherOrder() {
+    QFETCH(QByteArray, text);
+    QFETCH(QString, shown);
+    MessageRequest request{text.toStdString(), "Warnung!", MessageIcon::Stop, MessageButtons::YesNo, nullptr};
+    QCOMPARE(QtUserInteraction::buildMessageBox(request, nullptr)->text(), shown);
+}
+
+void UserInteractionTest::aBoxIsWideEnoughForItsCaption() {
+    // A short text under a long caption: the window manager would cut the
+    // caption of a box only as wide as its text.
+    MessageRequest request{"Adresse existiert!", "Doublettenkontrolle - eine lange \334berschrift",
+                           MessageIcon::Exclamation, MessageButtons::Ok, nullptr};
+    const auto box = QtUserInteraction::buildMessageBox(request, nullptr);
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    const int caption = QFontMetrics(QApplication::font()).horizontalAdvance(box->windowTitle());
+    QVERIFY2(box->width() >= caption + 100, qPrintable(QString("%1 for %2").arg(box->width()).arg(caption)));
+    box->hide();
 }
 
 QTEST_MAIN(UserInteractionTest)
