@@ -118,7 +118,9 @@ bool DirectoryDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui_->fileName && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (QFileInfo(choice()).isDir())
+            // Enter goes into a directory typed elsewhere; on the one listed
+            // (as the field shows at first) it takes it, as OK does.
+            if (QFileInfo(choice()).isDir() && choice() != currentDirectory())
                 enterDirectory(choice());
             else
                 takeChoice();

@@ -253,6 +253,11 @@ void DialogsTest::directoryDialogTakesATypedPath() {
     QTest::keyClick(field, Qt::Key_Return);
     QVERIFY(second.isVisible());
     QCOMPARE(second.currentDirectory(), root + taken);
+    // Enter again, on the directory now listed, takes it: the field is
+    // filled with the start directory, so Enter alone chooses it.
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(second.result(), static_cast<int>(QDialog::Accepted));
+    QCOMPARE(second.chosenDirectory(), root + taken);
 }
 
 void DialogsTest::directoryDialogOffersToCreateAMissingDirectory_data() {
