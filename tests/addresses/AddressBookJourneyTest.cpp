@@ -14,11 +14,13 @@
 #include "database/TableSet.h"
 #include "frame/BarButton.h"
 #include "frame/Commands.h"
+#include "frame/EngineErrorBox.h"
 #include "frame/MainFrame.h"
 #include "frame/SpeedBar.h"
 #include "tests/addresses/AddressListRows.h"
 #include "tests/frame/FrameTestSupport.h"
 #include "tests/support/AddressTables.h"
+#include "tests/support/TemporaryDirectory.h"
 #include "util/SettingsFile.h"
 #include "widgets/ControlId.h"
 #include "widgets/NumberField.h"
@@ -73,6 +75,7 @@ class AddressBookJourneyTest : public QObject {
     Q_OBJECT
 private slots:
     void aUserKeepsAnAddressBook();
+    void aDamagedAddressTableIsToldOnceAndKeptBeforeTheFirstSave();
 };
 
 void AddressBookJourneyTest::aUserKeepsAnAddressBook() {
@@ -314,6 +317,57 @@ void AddressBookJourneyTest::aUserKeepsAnAddressBook() {
     QVERIFY(table->FindNummer(numberOf["Fischer"], false));
     QCOMPARE(table->ReadMemo(LoadAddress(*table).NotizBlock), std::string("Rueckruf am Montag"));
     table->Close();
+}
+
+// A data file cut in the middle of its sixth record (a copy broken off, a
+// full disk): the program opens it with the five whole addresses, says so
+// once in a message box naming the file, and keeps a copy of the files as
+// they were before its first save writes to them.
+void AddressBookJourneyTest::aDamagedAddressTableIsToldOnceAndKeptBeforeTheFirstSave() {
+    TestEnvironment env;
+    EngineErrorBox box;
+    setEngineErrorSink(&box);
+    env.createDatabase();
+    std::filesystem::remove(env.dataDir + "ADRESSEN.DBF");
+    std::filesystem::remove(env.dataDir + "ADRESSEN.DBT");
+    writeAddressTable(env.dataDir, numberedAddresses(8));
+    const std::string dataFile = env.dataDir + "ADRESSEN.DBF";
+    std::string bytes = ReadBytes(dataFile);
+    const auto u16 = [&bytes](std::size_t at) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(bytes[at]) |
+                                        static_cast<unsigned char>(bytes[at + 1]) << 8);
+    };
+    bytes.resize(u16(8) + 5 * u16(10) + u16(10) / 2);
+    WriteBytes(dataFile, bytes);
+    const std::string kept = dataFile + ".2026-12-22.beschaedigt";
+
+    {
+        StartedFrame started(env, {.testChildren = false, .registerWindows = RegisterFeatures});
+        MainFrame& frame = started.frame;
+        QVERIFY(frame.databaseOpen());
+        const std::vector<std::string> told = env.messageTexts();
+        QCOMPARE(told.size(), std::size_t{1});
+        QVERIFY2(told[0].find(dataFile) != std::string::npos, told[0].c_str());
+        QVERIFY2(told[0].find(kept) != std::string::npos, told[0].c_str());
+        auto* list = qobject_cast<AddressListWindow*>(frame.childWindow(ChildKind::AddressList));
+        QVERIFY(list);
+        QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{1, 2, 3, 4, 5}));
+        // Looking writes nothing and keeps nothing.
+        QCOMPARE(ReadBytes(dataFile), bytes);
+        QVERIFY(!std::filesystem::exists(kept));
+
+        QVERIFY(clickBar(frame, Command::OpenAddressWindow));
+        auto* window = qobject_cast<AddressWindow*>(frame.childWindow(ChildKind::Address));
+        QVERIFY(window);
+        QTRY_VERIFY(window->isNew());
+        retype(window->textField("NAME1"), "Neu");
+        QVERIFY(clickBar(frame, Command::Save));
+        QVERIFY(!window->isNew());
+        QCOMPARE(env.messageTexts().size(), std::size_t{1});
+        QVERIFY(std::filesystem::exists(kept));
+        QCOMPARE(ReadBytes(kept), bytes);
+    }
+    setEngineErrorSink(&env.engineMessages);
 }
 
 QTEST_MAIN(AddressBookJourneyTest)
