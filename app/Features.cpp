@@ -11,6 +11,7 @@ void RegisterFeatures(MainFrame& frame) {
     RegisterAddressBook(frame);
     RegisterDialing(frame);
     RegisterPrinting(frame);
+    setEnvelopeOpener(openEnvelopeDialog);
 }
 
 } // namespace orvita
