@@ -13,6 +13,11 @@
 namespace orvita {
 namespace {
 
+EnvelopeOpener& envelopeOpener() {
+    static EnvelopeOpener opener;
+    return opener;
+}
+
 // On OK the entry window relabels or reloads its salutations when it gets
 // the same command.
 void tellEntryWindow(MainFrame& frame, int command) {
@@ -21,6 +26,13 @@ void tellEntryWindow(MainFrame& frame, int command) {
 }
 
 } // namespace
+
+void setEnvelopeOpener(EnvelopeOpener opener) { envelopeOpener() = std::move(opener); }
+
+void openEnvelope(std::int32_t number) {
+    if (envelopeOpener())
+        envelopeOpener()(number);
+}
 
 void RegisterAddressBook(MainFrame& frame) {
     RegisterAddressListWindow(frame);

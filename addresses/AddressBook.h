@@ -5,10 +5,21 @@
 // (Command::FieldLabels, Command::Salutations, Command::ClipboardFields,
 // Command::DuplicateCheck).
 
+#include <cstdint>
+#include <functional>
+
 namespace orvita {
 
 class MainFrame;
 
 void RegisterAddressBook(MainFrame& frame);
+
+// The envelope dialog, brought by printing and handed over by the program,
+// so that neither feature knows the other. Both address windows open it for
+// Command::Envelope and Command::Print with the current address number (-1:
+// a new address not saved yet); without an opener those do nothing.
+using EnvelopeOpener = std::function<void(std::int32_t number)>;
+void setEnvelopeOpener(EnvelopeOpener opener);
+void openEnvelope(std::int32_t number);
 
 } // namespace orvita

@@ -1,6 +1,7 @@
 #include "addresses/AddressListWindow.h"
 #include "widgets/WaitCursor.h"
 
+#include "addresses/AddressBook.h"
 #include "addresses/AddressWindow.h"
 
 #include "addresses/AddressListSearchDialog.h"
@@ -242,10 +243,7 @@ bool AddressListWindow::handleCommand(int command) {
         return true;
     }
     case Command::Print:
-    case Command::Envelope:
-        // The envelope dialog joins the program later; until then the list
-        // takes these and does nothing.
-        return true;
+    case Command::Envelope: openEnvelope(listView_->highlightedNumber()); return true;
     default: return TableWindow::handleCommand(command);
     }
 }

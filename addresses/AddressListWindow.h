@@ -14,8 +14,8 @@
 // GoToCurrent (the address then handed to the entry window), and
 // OpenDialDialog for Dial, followed by the highlighted number handed over
 // (Command::HandOverAddress) to the dial dialog.
-// Copy copies the highlighted address; Print and Envelope are taken but do
-// nothing until the envelope dialog exists.
+// Copy copies the highlighted address; Print and Envelope open the envelope
+// dialog for it (openEnvelope, AddressBook.h).
 //
 // The frame creates it through the factory RegisterAddressListWindow puts
 // in place (Command::OpenAddressList).

@@ -4,6 +4,7 @@
 #include "addresses/AddressWindow.h"
 #include "widgets/WaitCursor.h"
 
+#include "addresses/AddressBook.h"
 #include "addresses/AddressListFilter.h"
 #include "addresses/AddressListSearchDialog.h"
 #include "addresses/BankDialog.h"
@@ -77,9 +78,7 @@ bool AddressWindow::handleCommand(int command) {
         setFocus();
         return true;
     case Command::Print:
-    case Command::Envelope:
-        // The envelope dialog joins the program later.
-        return true;
+    case Command::Envelope: openEnvelope(isNew_ ? -1 : record_.Nummer); return true;
     case Command::BankDetails: editBankDetails(); return true;
     case Command::OpenNotesWindow: openNotes(); return true;
     case Command::Copy: copyAddressToClipboard(this, record_.Nummer); return true;

@@ -13,6 +13,7 @@ void RegisterFeatures(MainFrame& frame) {
     RegisterAppointments(frame);
     RegisterDialing(frame);
     RegisterPrinting(frame);
+    setEnvelopeOpener(openEnvelopeDialog);
 }
 
 } // namespace orvita

@@ -8,6 +8,7 @@
 // whether its CSV goes to a screen (controls shown as escapes) or to a file
 // or pipe (the data exact).
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -28,7 +29,18 @@ int RunIndex(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunPack(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunAgenda(const Arguments& args, std::ostream& out, std::ostream& err);
 
+// Commands a program adds to these (the print commands, over the printing
+// code, which this library does not depend on): the command word, its
+// lines for the help (Windows-1252), and what runs it.
+struct ExtraCommand {
+    std::string name;
+    std::string help;
+    std::function<int(const Arguments& args, std::ostream& out, std::ostream& err)> run;
+};
+using ExtraCommands = std::vector<ExtraCommand>;
+
 // Dispatches argv[1..] to a command; --help and no arguments print the help.
-int RunCli(const Arguments& args, std::ostream& out, std::ostream& err, bool outputIsTerminal = false);
+int RunCli(const Arguments& args, std::ostream& out, std::ostream& err, bool outputIsTerminal = false,
+           const ExtraCommands& extra = {});
 
 } // namespace orvita::cli

@@ -57,13 +57,22 @@ const char* const Help = "orvita-cli - Tabellen eines ORVITA-Datenverzeichnisses
                          "2 falscher Aufruf.\n";
 } // namespace
 
-int RunCli(const Arguments& args, std::ostream& out, std::ostream& err, bool outputIsTerminal) {
+int RunCli(const Arguments& args, std::ostream& out, std::ostream& err, bool outputIsTerminal,
+           const ExtraCommands& extra) {
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         out << Say(Help);
+        if (!extra.empty()) {
+            out << '\n' << Say("Drucken (in eine PDF-Datei, wie ORVITA \374ber den Drucker \"PDF-Datei\"):") << '\n';
+            for (const ExtraCommand& command : extra)
+                out << Say(command.help);
+        }
         return args.empty() ? ExitUsage : ExitOk;
     }
     const Arguments rest(args.begin() + 1, args.end());
     const std::string& command = args[0];
+    for (const ExtraCommand& added : extra)
+        if (command == added.name)
+            return added.run(rest, out, err);
     if (command == "info")
         return RunInfo(rest, out, err);
     if (command == "dump")

@@ -1,13 +1,15 @@
 // orvita-cli: inspect, check, dump, index and pack the tables of a data
-// directory. The commands live in the cli library; this only passes argv on.
+// directory, and print address lists and envelopes to PDF files. The
+// commands live in the cli libraries; this only passes argv on.
 
 #include <iostream>
 
 #include <unistd.h>
 
 #include "cli/Commands.h"
+#include "cli/PrintCommands.h"
 
 int main(int argc, char** argv) {
     return orvita::cli::RunCli(orvita::cli::Arguments(argv + 1, argv + argc), std::cout, std::cerr,
-                               ::isatty(STDOUT_FILENO) == 1);
+                               ::isatty(STDOUT_FILENO) == 1, orvita::cli::PrintCommands());
 }

@@ -4,6 +4,7 @@
 #include "frame/Commands.h"
 #include "frame/MainFrame.h"
 #include "printing/AddressListPrint.h"
+#include "printing/EnvelopeDialog.h"
 #include "printing/ListSetupDialog.h"
 #include "printing/PrintListDialog.h"
 #include "printing/Printer.h"
@@ -26,6 +27,19 @@ void printList(MainFrame& frame, Printer& printer) {
 }
 
 } // namespace
+
+void openEnvelopeDialog(std::int32_t number) {
+    MainFrame* frame = MainFrame::instance();
+    Printer* printer = Printer::instance();
+    AddressTable* table = addressTable();
+    if (!frame || !printer || !table)
+        return;
+    // The windows keep their place in the table.
+    const std::int32_t position = table->RecordNo();
+    EnvelopeDialog::run(frame, *table, number, *printer, [printer] { printer->setupPrinter(); });
+    if (position > 0)
+        table->GoToRecord(position);
+}
 
 void RegisterPrinting(MainFrame& frame) {
     auto* printer = new Printer(&frame);

@@ -175,10 +175,10 @@ void BarsTest::printHintComesFromTheActiveWindow() {
     started.child(ChildKind::Appointment)->printHint = "Druckt eine Liste der Termine aus";
     frame.mdiArea()->activatePreviousSubWindow();
     frame.mdiArea()->activateNextSubWindow();
-    // The button waits for the envelope and print dialogs; the hint its press
-    // will show and the command it sends follow the active window already.
+    // The hint its press shows and the command it sends follow the active
+    // window.
     BarButton* print = frame.topBar()->button(Command::Print);
-    QVERIFY(!print->isEnabled());
+    QVERIFY(print->isEnabled());
     emit frame.topBar()->pressed(Command::Print);
     QCOMPARE(shown(frame), QStringLiteral("Druckt eine Liste der Termine aus"));
     emit frame.topBar()->released(Command::Print);

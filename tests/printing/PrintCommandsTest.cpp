@@ -2,11 +2,17 @@
 // printer and the address list printout, which prints the open address
 // table in its order through the "PDF-Datei" printer.
 
+#include "addresses/AddressListView.h"
+#include "addresses/AddressListWindow.h"
+#include "addresses/AddressWindow.h"
 #include "app/Features.h"
 #include "database/DataFiles.h"
 #include "database/TableSet.h"
+#include "frame/BarButton.h"
 #include "frame/Commands.h"
 #include "frame/DialogRunner.h"
+#include "frame/SpeedBar.h"
+#include "printing/EnvelopeLayout.h"
 #include "printing/ListLayout.h"
 #include "printing/Printer.h"
 #include "tests/frame/FrameTestSupport.h"
@@ -15,6 +21,9 @@
 #include "widgets/ControlId.h"
 
 #include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -42,6 +51,7 @@ private slots:
     void cleanup() { CloseDatabase(); }
     void theMenuReachesThePrinter();
     void listPrintingFromTheMenu();
+    void envelopeForTheCurrentAddress();
 };
 
 void PrintCommandsTest::theMenuReachesThePrinter() {
@@ -87,6 +97,57 @@ void PrintCommandsTest::listPrintingFromTheMenu() {
         QCOMPARE(readPdfText(file).pageText(0),
                  std::string(choice == 101 ? "Name Anton Cecilie Zweiter" : "Name Zweiter"));
     }
+    QVERIFY(env.ui.messages().empty());
+}
+
+void PrintCommandsTest::envelopeForTheCurrentAddress() {
+    TestEnvironment env;
+    seed(env, {listAddress(1, "Anton", "", "10115", "Berlin"), listAddress(2, "Berta", "", "50667", "K\xF6ln")});
+    WriteRecipientFields({"NAME1", "PLZ", "ORT"});
+    StartedFrame started(env, {.testChildren = false, .registerWindows = RegisterFeatures});
+    MainFrame& frame = started.frame;
+    auto* list = qobject_cast<AddressListWindow*>(frame.childWindow(ChildKind::AddressList));
+    QVERIFY(list);
+    QVERIFY(frame.commandAction(Command::Envelope)->isEnabled());
+    QVERIFY(frame.topBar()->button(Command::Print)->isEnabled());
+    list->listView().moveBy(TableView::First);
+    list->listView().highlightRow(2);
+    const std::int32_t highlighted = list->listView().highlightedNumber();
+    QCOMPARE(highlighted, 2);
+
+    const std::string file = env.root + "/umschlag.pdf";
+    QStringList shown;
+    QStringList recipients;
+    ScopedDialogScript script([&](QDialog& dialog) {
+        shown << dialog.objectName();
+        recipients << findControl<QPlainTextEdit>(dialog, 101)->toPlainText();
+        if (recipients.size() == 1) {
+            env.ui.chooseNextFile(file);
+            findControl<QPushButton>(dialog, 1)->click();
+        }
+        return static_cast<int>(QDialog::Rejected);
+    });
+    // The menu command and the bar's button in the list, then the entry
+    // window's button on a new address.
+    frame.commandAction(Command::Envelope)->trigger();
+    QCOMPARE(pdfInfo(file, "Title"), std::string("Umschlagdruck"));
+    QCOMPARE(readPdfText(file).pageText(0), std::string("Berta 50667 K\u00f6ln"));
+    QTest::mouseClick(frame.topBar()->button(Command::Print), Qt::LeftButton);
+    // The list keeps its place in the table.
+    QCOMPARE(list->listView().highlightedNumber(), highlighted);
+    QVERIFY(list->handleCommand(Command::Show));
+    auto* window = qobject_cast<AddressWindow*>(frame.childWindow(ChildKind::Address));
+    QVERIFY(window);
+    QTRY_COMPARE(window->record().Nummer, 2);
+    frame.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
+    QCOMPARE(frame.activeChild(), window);
+    frame.commandAction(Command::Envelope)->trigger();
+    QVERIFY(window->handleCommand(Command::New));
+    QTRY_VERIFY(window->isNew());
+    QTest::mouseClick(frame.topBar()->button(Command::Print), Qt::LeftButton);
+    QCOMPARE(shown, (QStringList{"UMSCHLAGDLG", "UMSCHLAGDLG", "UMSCHLAGDLG", "UMSCHLAGDLG"}));
+    const QString berta = QString::fromUtf8("Berta\n50667 Köln\n");
+    QCOMPARE(recipients, (QStringList{berta, berta, berta, QString()}));
     QVERIFY(env.ui.messages().empty());
 }
 

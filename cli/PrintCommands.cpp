@@ -1,0 +1,210 @@
+#include "cli/PrintCommands.h"
+
+#include "cli/CliOutput.h"
+#include "cli/OpenTable.h"
+#include "database/AddressTable.h"
+#include "database/DataFiles.h"
+#include "engine/NdxKey.h"
+#include "platform/Paths.h"
+#include "printing/AddressListPrint.h"
+#include "printing/EnvelopeLayout.h"
+#include "printing/PdfFileJob.h"
+#include "util/SettingsFile.h"
+
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+namespace orvita::cli {
+namespace {
+
+const char* const ListUsage = "print-list VERZ DATEI.pdf [--marked]";
+const char* const EnvelopeUsage = "print-envelope VERZ NUMMER DATEI.pdf";
+
+// Fonts and PDF pages need Qt's GUI side for the command's length; the
+// command shows no window, so it runs on the offscreen platform whatever the
+// session has. Made before and gone after everything that paints. Qt's own
+// notes (a missing runtime directory under cron, ...) say nothing about the
+// printout and would spoil a script's standard error, so they are dropped;
+// the printout's failures come as the job's messages.
+class GuiSession {
+public:
+    GuiSession() {
+        if (QCoreApplication::instance())
+            return;
+        previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        application_ = std::make_unique<QGuiApplication>(argc_, argv_);
+    }
+    ~GuiSession() {
+        application_.reset();
+        if (previous_)
+            qInstallMessageHandler(previous_);
+    }
+    GuiSession(const GuiSession&) = delete;
+    GuiSession& operator=(const GuiSession&) = delete;
+
+private:
+    QtMessageHandler previous_ = nullptr;
+    int argc_ = 1;
+    char name_[11] = "orvita-cli";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QGuiApplication> application_;
+};
+
+// ADRESSEN of the directory, opened for reading under the shared lock.
+std::unique_ptr<AddressTable> openAddresses(const std::string& directory, DataDirectoryLock& lock, std::ostream& err) {
+    const std::string dir = WithClosingSlash(directory);
+    LockDataDirectory(dir, Access::Read, lock, err);
+    const TableLocation location = LocateTable(dir + AddressTableName);
+    if (!location.problem.empty()) {
+        err << ForTerminal(location.problem) << '\n';
+        return nullptr;
+    }
+    if (ReportUnfinishedPack(location, err))
+        return nullptr;
+    auto table = std::make_unique<AddressTable>(location.baseName);
+    if (!table->IsUsable() || !table->Open()) {
+        if (table->IsUsable())
+            err << ForTerminal(location.dataFile + Utf8(" kann nicht ge\366ffnet werden")) << '\n';
+        return nullptr;
+    }
+    return table;
+}
+
+// Prints through the PDF job; the files written go to out, the job's
+// messages to err.
+template <typename Print> int printToPdf(const std::string& file, std::ostream& out, std::ostream& err, Print print) {
+    bool failed = false;
+    PdfFileJob job(file, [&](const SpoolMessage& message) {
+        err << Say(message.text) << '\n';
+        failed = true;
+    });
+    print(job);
+    if (failed || job.files().empty())
+        return ExitFailed;
+    for (const std::string& written : job.files())
+        out << ForTerminal(written) << '\n';
+    return ExitOk;
+}
+
+bool isNumber(const std::string& text) {
+    return !text.empty() && text.size() <= 9 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+} // namespace
+
+std::vector<std::int32_t> RecordsInFieldOrder(DbfTable& table, int n, bool all) {
+    if (n < 1 || n > table.FieldCount())
+        n = 1;
+    const std::string name = table.FieldName(n);
+    const std::string type = table.FieldType(n);
+    const bool numeric = type == "N" || type == "D";
+    const int length = table.FieldLength(n);
+    const auto bytes = [](const std::string& key) { return reinterpret_cast<const unsigned char*>(key.data()); };
+    const auto before = [&](const std::string& a, const std::string& b) {
+        if (!numeric)
+            return ndx::CompareCharacterKeys(bytes(a), bytes(b), length) < 0;
+        const double x = ndx::DecodeNumber(bytes(a));
+        const double y = ndx::DecodeNumber(bytes(b));
+        // A NaN from a damaged file gets a place of its own, first.
+        if (x != x || y != y)
+            return x != x && y == y;
+        return x < y;
+    };
+    struct Entry {
+        std::string key;
+        std::int32_t record;
+        bool listed;
+    };
+    // Keys equal for the order form a class. The index takes every record,
+    // deleted ones too, in record order, and puts a key at the front of its
+    // class, after the keys identical to it there ("Meier" goes before an
+    // earlier "meier"); the same rule here gives the same order.
+    std::map<std::string, std::vector<Entry>, decltype(before)> classes(before);
+    for (std::int32_t record = 1; record <= table.RecordCount(); ++record) {
+        if (!table.GoToRecord(record))
+            continue;
+        const std::string text = table.KeyValue(name);
+        std::string key = numeric ? ndx::NumericKey(text) : ndx::CharacterKey(text, length);
+        const bool listed = !table.IsDeleted() && (all || table.IsMarked());
+        std::vector<Entry>& members = classes[key];
+        auto at = members.begin();
+        while (at != members.end() && at->key == key)
+            ++at;
+        members.insert(at, Entry{std::move(key), record, listed});
+    }
+    std::vector<std::int32_t> records;
+    for (const auto& [key, members] : classes)
+        for (const Entry& entry : members)
+            if (entry.listed)
+                records.push_back(entry.record);
+    return records;
+}
+
+int RunPrintList(const Arguments& args, std::ostream& out, std::ostream& err) {
+    const bool marked = args.size() == 3 && args[2] == "--marked";
+    if (args.size() != 2 && !marked) {
+        err << Say(std::string("Aufruf: orvita-cli ") + ListUsage) << '\n';
+        return ExitUsage;
+    }
+    EngineMessagePrinter messages(err);
+    DataDirectoryLock lock;
+    const std::unique_ptr<AddressTable> table = openAddresses(args[0], lock, err);
+    if (!table)
+        return ExitFailed;
+    GuiSession gui;
+    // As the program reads its order at start.
+    const int field = SettingsFile::readInt("OPTIONEN", "KUNDENSORTIERUNG", 1) & 0xFF;
+    const std::vector<std::int32_t> records = RecordsInFieldOrder(*table, field, !marked);
+    const ListLayout layout = ReadListLayout();
+    const int status =
+        printToPdf(args[1], out, err, [&](PrintJob& job) { printAddressList(job, *table, records, layout); });
+    return messages.Count() == 0 ? status : ExitFailed;
+}
+
+int RunPrintEnvelope(const Arguments& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 3 || !isNumber(args[1]) || std::stol(args[1]) <= 0) {
+        err << Say(std::string("Aufruf: orvita-cli ") + EnvelopeUsage +
+                   " (NUMMER eine Zahl \xFC"
+                   "ber 0)")
+            << '\n';
+        return ExitUsage;
+    }
+    const std::int32_t number = static_cast<std::int32_t>(std::stol(args[1]));
+    EngineMessagePrinter messages(err);
+    DataDirectoryLock lock;
+    const std::unique_ptr<AddressTable> table = openAddresses(args[0], lock, err);
+    if (!table)
+        return ExitFailed;
+    if (!table->FindNummer(number, false)) {
+        err << Say("Keine Adresse mit der Nummer " + args[1] + "; nichts gedruckt.") << '\n';
+        return ExitFailed;
+    }
+    GuiSession gui;
+    const EnvelopeContent content = ReadEnvelopeContent(*table, number);
+    const int status = printToPdf(args[2], out, err, [&](PrintJob& job) { printEnvelope(job, content); });
+    return messages.Count() == 0 ? status : ExitFailed;
+}
+
+const ExtraCommands& PrintCommands() {
+    static const ExtraCommands commands = {
+        {"print-list",
+         "  print-list VERZ DATEI.pdf [--marked]\n"
+         "                       die Adressenliste, wie unter Einstellungen entworfen, in\n"
+         "                       der Sortierung von ORVITA (alle oder nur die markierten\n"
+         "                       Adressen); Seite 1 in DATEI.pdf, Seite n in DATEI-n.pdf\n",
+         RunPrintList},
+        {"print-envelope",
+         "  print-envelope VERZ NUMMER DATEI.pdf\n"
+         "                       den Briefumschlag f\xFCr die Adresse NUMMER, wie ORVITA ihn\n"
+         "                       mit den gespeicherten Einstellungen druckt\n",
+         RunPrintEnvelope},
+    };
+    return commands;
+}
+
+} // namespace orvita::cli

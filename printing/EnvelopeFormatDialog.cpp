@@ -1,0 +1,26 @@
+#include "printing/EnvelopeFormatDialog.h"
+
+#include "frame/DialogRunner.h"
+#include "printing/EnvelopeOptionsDialog.h"
+#include "ui_UMFORMATDLG.h"
+
+namespace orvita {
+
+bool EnvelopeFormatDialog::run(QWidget* owner, std::int16_t& width, std::int16_t& height) {
+    QDialog dialog(owner);
+    Ui::UMFORMATDLG ui;
+    ui.setupUi(&dialog);
+    acceptDigitsOnly(*ui.widthEdit);
+    acceptDigitsOnly(*ui.heightEdit);
+    ui.widthEdit->setText(QString::number(width));
+    ui.heightEdit->setText(QString::number(height));
+    QObject::connect(ui.okButton, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(ui.cancelButton, &QPushButton::clicked, &dialog, &QDialog::reject);
+    if (runDialog(dialog) != QDialog::Accepted)
+        return false;
+    width = millimetresIn(*ui.widthEdit);
+    height = millimetresIn(*ui.heightEdit);
+    return true;
+}
+
+} // namespace orvita

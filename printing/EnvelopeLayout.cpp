@@ -1,0 +1,238 @@
+#include "printing/EnvelopeLayout.h"
+
+#include "database/AddressFields.h"
+#include "engine/DbfTable.h"
+#include "printing/FontMapping.h"
+#include "printing/PrintMetrics.h"
+#include "widgets/UiText.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvita {
+namespace {
+
+using namespace SettingsFile;
+
+// 254 characters of an edit hold at most 128 lines; a count typed into the
+// file by hand is held to that.
+constexpr int SenderLineLimit = 128;
+
+// Wide and high enough for any block on any page.
+constexpr int Unbounded = 1 << 24;
+
+QString drawnText(const std::string& block) {
+    QString text = uiText(block);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+void drawBlock(QPainter& painter, LOGFONT font, int xMm, int yMm, const std::string& block) {
+    const QPaintDevice& device = *painter.device();
+    fontToDevice(device, font);
+    painter.save();
+    painter.setFont(DeviceFont(font));
+    const QString text = drawnText(block);
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip;
+    const QRect measured = painter.boundingRect(
+        QRect(mmToDeviceX(device, xMm), mmToDeviceY(device, yMm), Unbounded, Unbounded), flags, text);
+    painter.drawText(measured, flags, text);
+    painter.restore();
+}
+
+} // namespace
+
+EnvelopeFormat ReadEnvelopeFormat() {
+    EnvelopeFormat f;
+    const char* s = EnvelopeSection;
+    f.height = readInt(s, "ENHEIGHT", f.height);
+    f.width = readInt(s, "ENWIDTH", f.width);
+    f.senderX = readInt(s, "ABSX", f.senderX);
+    f.senderY = readInt(s, "ABSY", f.senderY);
+    f.withLogo = readInt(s, "WITHLOGO", f.withLogo);
+    f.logoX = readInt(s, "LOGOX", f.logoX);
+    f.logoY = readInt(s, "LOGOY", f.logoY);
+    f.logoW = readInt(s, "LOGOW", f.logoW);
+    f.logoH = readInt(s, "LOGOH", f.logoH);
+    f.recipientX = readInt(s, "EMPFX", f.recipientX);
+    f.recipientY = readInt(s, "EMPFY", f.recipientY);
+    f.id = readInt(s, "ID", f.id);
+    f.omitSender = readInt(s, "WITHABS", f.omitSender);
+    return f;
+}
+
+void WriteEnvelopeFormat(const EnvelopeFormat& f) {
+    const char* s = EnvelopeSection;
+    writeInt(s, "ENWIDTH", f.width);
+    writeInt(s, "ENHEIGHT", f.height);
+    writeInt(s, "ABSX", f.senderX);
+    writeInt(s, "ABSY", f.senderY);
+    writeInt(s, "LOGOX", f.logoX);
+    writeInt(s, "LOGOY", f.logoY);
+    writeInt(s, "LOGOW", f.logoW);
+    writeInt(s, "LOGOH", f.logoH);
+    writeInt(s, "WITHLOGO", f.withLogo);
+    writeInt(s, "EMPFX", f.recipientX);
+    writeInt(s, "EMPFY", f.recipientY);
+    writeInt(s, "ID", f.id);
+    writeInt(s, "WITHABS", f.omitSender);
+}
+
+const std::array<EnvelopeSize, 9>& EnvelopeSizes() {
+    static const std::array<EnvelopeSize, 9> sizes = {{
+        {"DL              (110 * 220 mm)", 110, 220},
+        {"C6              (114 * 162 mm)", 114, 162},
+        {"C5              (162 * 229 mm)", 162, 229},
+        {"C4              (229 * 324 mm)", 229, 324},
+        {"C65            (114 * 229 mm)", 114, 229},
+        {"B6              (125 * 176 mm)", 125, 176},
+        {"B5              (176 * 250 mm)", 176, 250},
+        {"B4              (250 * 353 mm)", 250, 353},
+        {"Gr\366\337e 10    (4 1/8 * 9\275 in)", 106, 243},
+    }};
+    return sizes;
+}
+
+std::optional<BlockPositions> ReadRememberedPositions(int format) {
+    // A position never written reads as 0, 0; whether one was written shows
+    // only in the text.
+    if (readIndexedString(EnvelopeSection, "ABSKOORDS", format, "", 16).empty() &&
+        readIndexedString(EnvelopeSection, "EMPFKOORDS", format, "", 16).empty())
+        return std::nullopt;
+    BlockPositions p;
+    readIndexedPoint(EnvelopeSection, "ABSKOORDS", format, p.recipientX, p.recipientY);
+    readIndexedPoint(EnvelopeSection, "EMPFKOORDS", format, p.senderX, p.senderY);
+    return p;
+}
+
+void WriteRememberedPositions(int format, const BlockPositions& p) {
+    writeIndexedPoint(EnvelopeSection, "EMPFKOORDS", format, p.senderX, p.senderY);
+    writeIndexedPoint(EnvelopeSection, "ABSKOORDS", format, p.recipientX, p.recipientY);
+}
+
+std::vector<std::string> ReadSenderLines() {
+    std::vector<std::string> lines;
+    const int count = std::clamp<int>(readInt(SenderSection, "ZEILE", 0), 0, SenderLineLimit);
+    for (int i = 0; i < count; ++i)
+        lines.push_back(readIndexedString(SenderSection, "ZEILE", i, "", 257));
+    return lines;
+}
+
+void WriteSenderLines(const std::vector<std::string>& lines) {
+    writeInt(SenderSection, "ZEILE", static_cast<std::int16_t>(std::min<std::size_t>(lines.size(), 32767)));
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        writeIndexedString(SenderSection, "ZEILE", static_cast<int>(i), lines[i].substr(0, 256));
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            text += "\r\n";
+        text += lines[i];
+    }
+    return text;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start));
+            return lines;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+}
+
+std::vector<std::string> ReadRecipientFields() {
+    std::vector<std::string> names;
+    const int count = std::clamp<int>(readInt(RecipientFieldsSection, "FELD", 0), 0, AddressFieldCount);
+    for (int i = 1; i <= count; ++i)
+        if (std::string name = readIndexedString(RecipientFieldsSection, "FELD", i, "", 40); !name.empty())
+            names.push_back(std::move(name));
+    return names;
+}
+
+void WriteRecipientFields(const std::vector<std::string>& names) {
+    writeInt(RecipientFieldsSection, "FELD", static_cast<std::int16_t>(names.size()));
+    for (std::size_t i = 0; i < names.size(); ++i)
+        writeIndexedString(RecipientFieldsSection, "FELD", static_cast<int>(i + 1), names[i]);
+}
+
+std::optional<std::string> RecipientBlock(DbfTable& table, std::int32_t number,
+                                          const std::vector<std::string>& fields) {
+    if (number <= 0)
+        return std::nullopt;
+    const std::int32_t position = table.RecordNo();
+    std::string block;
+    if (table.FindNummer(number, false)) {
+        for (const std::string& name : fields) {
+            const int n = table.FieldNumber(name);
+            if (n <= 0)
+                continue; // a name no field has adds nothing
+            const std::string text = table.FieldDisplayText(n);
+            if (text.empty())
+                continue;
+            block += text;
+            block += table.FieldName(n) == "PLZ" ? " " : "\r\n";
+        }
+    }
+    if (position > 0)
+        table.GoToRecord(position);
+    return block;
+}
+
+EnvelopeContent ReadEnvelopeContent(DbfTable& table, std::int32_t number) {
+    EnvelopeContent content;
+    content.format = ReadEnvelopeFormat();
+    readFont(RecipientFontSection, content.recipientFont);
+    readFont(SenderFontSection, content.senderFont);
+    content.sender = JoinLines(ReadSenderLines());
+    content.recipient = RecipientBlock(table, number, ReadRecipientFields()).value_or("");
+    return content;
+}
+
+void printEnvelope(PrintJob& job, const EnvelopeContent& content) {
+    PrintRun run(job);
+    job.startDocument(EnvelopeDocumentTitle);
+    if (QPainter* painter = job.painter()) {
+        painter->setPen(Qt::black);
+        if (content.format.omitSender == 0)
+            drawBlock(*painter, content.senderFont, content.format.senderX, content.format.senderY, content.sender);
+        if (!content.recipient.empty())
+            drawBlock(*painter, content.recipientFont, content.format.recipientX, content.format.recipientY,
+                      content.recipient);
+    }
+    job.endPage();
+    job.endDocument();
+}
+
+QRect layoutEnvelopePreview(int envelopeWidth, int envelopeHeight, QSize area) {
+    const int w = area.width();
+    const int h = area.height();
+    const int availableWidth = w - 20;
+    const int availableHeight = h - 20;
+    if (envelopeWidth <= 0 || envelopeHeight <= 0 || availableWidth <= 0 || availableHeight <= 0)
+        return {};
+    double scale = static_cast<double>(availableWidth) / envelopeWidth;
+    int x = 0;
+    int y = 0;
+    if (std::trunc(scale * envelopeHeight) > availableHeight) {
+        scale = static_cast<double>(availableHeight) / envelopeHeight;
+        y = 10;
+        x = static_cast<int>(std::trunc((w - scale * envelopeWidth) / 2));
+    } else {
+        x = 10;
+        y = static_cast<int>(std::trunc((h - scale * envelopeHeight) / 2));
+    }
+    return QRect(x, y, static_cast<int>(std::trunc(scale * envelopeWidth)),
+                 static_cast<int>(std::trunc(scale * envelopeHeight)));
+}
+
+} // namespace orvita
