@@ -1,0 +1,206 @@
+// The exchange dialogs in the started program, offscreen: the marking query
+// from the menu, clearing every mark after the question, and the address
+// windows rereading afterwards.
+
+#include "database/TableSet.h"
+#include "exchange/Exchange.h"
+#include "frame/Commands.h"
+#include "frame/DialogRunner.h"
+#include "frame/MainFrame.h"
+#include "tests/frame/FrameTestSupport.h"
+#include "tests/support/AddressTables.h"
+#include "widgets/ControlId.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace orvita;
+using namespace orvita::testing;
+
+namespace {
+
+QString picturePath(const char* dialog) {
+    return QStringLiteral(ORVITA_PICTURE_DIR "/%1.png").arg(QLatin1String(dialog));
+}
+
+QStringList entries(const QListWidget& list) {
+    QStringList texts;
+    for (int row = 0; row < list.count(); ++row)
+        texts.append(list.item(row)->text());
+    return texts;
+}
+
+void chooseField(QDialog& dialog, const QString& name) {
+    auto* fields = findControl<QListWidget>(dialog, 101);
+    const auto found = fields->findItems(name, Qt::MatchExactly);
+    QVERIFY(!found.isEmpty());
+    fields->setCurrentItem(found.first());
+}
+
+std::vector<std::int32_t> markedNumbers() {
+    std::vector<std::int32_t> numbers;
+    AddressTable& table = *addressTable();
+    for (std::int32_t i = 1; i <= table.RecordCount(); ++i)
+        if (table.GoToRecord(i) && !table.IsDeleted() && table.IsMarked())
+            numbers.push_back(table.FieldLong(1));
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+// A data directory with these addresses, ready for the frame.
+void prepare(TestEnvironment& env, const std::vector<AddressRecord>& addresses) {
+    env.createDatabase();
+    std::remove((env.dataDir + "ADRESSEN.DBF").c_str());
+    std::remove((env.dataDir + "ADRESSEN.DBT").c_str());
+    writeAddressTable(env.dataDir, addresses);
+}
+
+std::vector<AddressRecord> berlinAddresses() {
+    return {listAddress(1, "Meier", "", "12345", "berlin"), listAddress(2, "Huber", "", "9000", "BERLIN"),
+            listAddress(3, "Kurz", "", "01234", "Berlin"), listAddress(4, "Lang", "", "12345", "Bonn")};
+}
+
+// Puts together ORT = berlin and PLZ > 10000, checking the dialog on the way.
+void fillBerlinQuery(QDialog& dialog) {
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Adressen markieren"));
+    auto* fields = findControl<QListWidget>(dialog, 101);
+    QCOMPARE(fields->count(), 22);
+    QCOMPARE(fields->item(0)->text(), QStringLiteral("NUMMER"));
+    auto* ops = findControl<QComboBox>(dialog, 104);
+    QCOMPARE(ops->count(), 4);
+    QCOMPARE(ops->currentText(), QStringLiteral("="));
+    QVERIFY(!findControl<QLineEdit>(dialog, 105)->isEnabled());
+    QCOMPARE(findControl<QLineEdit>(dialog, 106)->maxLength(), 40);
+
+    chooseField(dialog, QStringLiteral("ORT"));
+    QCOMPARE(findControl<QLineEdit>(dialog, 105)->text(), QStringLiteral("ORT"));
+    findControl<QLineEdit>(dialog, 106)->setText(QStringLiteral("berlin"));
+    findControl<QPushButton>(dialog, 561)->click();
+    chooseField(dialog, QStringLiteral("PLZ"));
+    ops->setCurrentIndex(3);
+    findControl<QLineEdit>(dialog, 106)->setText(QStringLiteral("10000"));
+    findControl<QPushButton>(dialog, 561)->click();
+    auto* criteria = findControl<QListWidget>(dialog, 102);
+    QCOMPARE(entries(*criteria), (QStringList{QStringLiteral("ORT                 =         berlin"),
+                                              QStringLiteral("PLZ                 >         10000")}));
+    // Choosing a criterion shows it again.
+    criteria->setCurrentRow(0);
+    QCOMPARE(findControl<QLineEdit>(dialog, 105)->text(), QStringLiteral("ORT"));
+    QCOMPARE(ops->currentIndex(), 0);
+    QCOMPARE(findControl<QLineEdit>(dialog, 106)->text(), QStringLiteral("berlin"));
+    dialog.adjustSize();
+    dialog.grab().save(picturePath("FILTER2DLG"));
+}
+
+} // namespace
+
+class ExchangeDialogsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void queryDialogMarksAndTheListRereads();
+    void queryDialogRefusesEmptyValueAndRemovesOnlyTheSelection();
+    void clearingAsksFirst();
+};
+
+void ExchangeDialogsTest::queryDialogMarksAndTheListRereads() {
+    TestEnvironment env;
+    prepare(env, berlinAddresses());
+    StartedFrame started(env, {.registerWindows = RegisterExchange});
+    MainFrame& frame = started.frame;
+    TestChild* list = started.child(ChildKind::AddressList);
+    QVERIFY(list);
+    list->commands.clear();
+
+    int runs = 0;
+    ScopedDialogScript script([&](QDialog& dialog) {
+        ++runs;
+        fillBerlinQuery(dialog);
+        findControl<QPushButton>(dialog, 1)->click();
+        return dialog.result();
+    });
+    frame.commandAction(Command::Query)->trigger();
+    QCOMPARE(runs, 1);
+    QCOMPARE(markedNumbers(), (std::vector<std::int32_t>{1, 2}));
+    QVERIFY(std::count(list->commands.begin(), list->commands.end(), Command::RereadRecords) == 1);
+
+    // Cancelled: nothing marked, nothing reread.
+    list->commands.clear();
+    ScopedDialogScript cancel([](QDialog& dialog) {
+        chooseField(dialog, QStringLiteral("NAME1"));
+        findControl<QLineEdit>(dialog, 106)->setText(QStringLiteral("Lang"));
+        findControl<QPushButton>(dialog, 561)->click();
+        findControl<QPushButton>(dialog, 2)->click();
+        return dialog.result();
+    });
+    frame.sendCommand(Command::Query);
+    QCOMPARE(markedNumbers(), (std::vector<std::int32_t>{1, 2}));
+    QVERIFY(list->commands.empty());
+}
+
+void ExchangeDialogsTest::queryDialogRefusesEmptyValueAndRemovesOnlyTheSelection() {
+    TestEnvironment env;
+    prepare(env, berlinAddresses());
+    StartedFrame started(env, {.registerWindows = RegisterExchange});
+    ScopedDialogScript script([&](QDialog& dialog) {
+        chooseField(dialog, QStringLiteral("ORT"));
+        findControl<QPushButton>(dialog, 561)->click(); // no value
+        auto* criteria = findControl<QListWidget>(dialog, 102);
+        if (env.ui.beeps() != 1 || criteria->count() != 0)
+            return int(QDialog::Rejected);
+        findControl<QLineEdit>(dialog, 106)->setText(QStringLiteral("Bonn"));
+        findControl<QPushButton>(dialog, 561)->click();
+        findControl<QLineEdit>(dialog, 106)->setText(QStringLiteral("berlin"));
+        findControl<QPushButton>(dialog, 561)->click();
+        criteria->clearSelection();
+        criteria->setCurrentRow(-1);
+        findControl<QPushButton>(dialog, 562)->click(); // no selection
+        if (env.ui.beeps() != 2 || criteria->count() != 2)
+            return int(QDialog::Rejected);
+        criteria->setCurrentRow(0);
+        findControl<QPushButton>(dialog, 562)->click(); // takes "Bonn" out
+        if (criteria->count() != 1 || !criteria->item(0)->text().endsWith(QStringLiteral("berlin")))
+            return int(QDialog::Rejected);
+        findControl<QPushButton>(dialog, 1)->click();
+        return dialog.result();
+    });
+    started.frame.sendCommand(Command::Query);
+    QCOMPARE(env.ui.beeps(), 2);
+    QCOMPARE(markedNumbers(), (std::vector<std::int32_t>{1, 2, 3}));
+}
+
+void ExchangeDialogsTest::clearingAsksFirst() {
+    TestEnvironment env;
+    std::vector<AddressRecord> addresses = berlinAddresses();
+    for (AddressRecord& a : addresses)
+        a.Tag = 1;
+    prepare(env, addresses);
+    StartedFrame started(env, {.registerWindows = RegisterExchange});
+    TestChild* list = started.child(ChildKind::AddressList);
+    list->commands.clear();
+
+    env.ui.answerNext(MessageAnswer::No);
+    started.frame.commandAction(Command::ClearQuery)->trigger();
+    QCOMPARE(markedNumbers(), (std::vector<std::int32_t>{1, 2, 3, 4}));
+    QVERIFY(list->commands.empty());
+    const MessageRequest asked = env.ui.messages().back();
+    QCOMPARE(QString::fromStdString(asked.text), QStringLiteral("Letzte Abfrage verwerfen?"));
+    QCOMPARE(QString::fromStdString(asked.caption), QStringLiteral("ORVITA V2.0"));
+    QVERIFY(asked.buttons == MessageButtons::YesNo);
+    QVERIFY(asked.icon == MessageIcon::Question);
+
+    env.ui.answerNext(MessageAnswer::Yes);
+    started.frame.sendCommand(Command::ClearQuery);
+    QVERIFY(markedNumbers().empty());
+    QCOMPARE(std::count(list->commands.begin(), list->commands.end(), Command::RereadRecords), 1);
+}
+
+QTEST_MAIN(ExchangeDialogsTest)
+#include "ExchangeDialogsTest.moc"
