@@ -1,6 +1,7 @@
 #include "exchange/Exchange.h"
 
 #include "database/TableSet.h"
+#include "exchange/MailMergeDialog.h"
 #include "exchange/ProgressWindow.h"
 #include "exchange/QueryDialog.h"
 #include "frame/Commands.h"
@@ -45,6 +46,12 @@ void RegisterExchange(MainFrame& frame) {
         overAddresses(*host, [host](AddressTable& table) { return QueryDialog::run(host, table); });
     });
     frame.setCommandHandler(Command::ClearQuery, [host] { clearMarks(*host); });
+    frame.setCommandHandler(Command::MailMerge, [host] {
+        overAddresses(*host, [host](AddressTable& table) {
+            MailMergeDialog::run(host, table);
+            return false;
+        });
+    });
 }
 
 } // namespace orvita

@@ -1,8 +1,9 @@
 #pragma once
 
 // Everything the address exchange brings to the frame: Command::Query runs
-// "FILTER2DLG", Command::ClearQuery removes every mark after asking, and the
-// address windows reread their records afterwards.
+// "FILTER2DLG" and Command::ClearQuery removes every mark after asking (the
+// address windows reread their records afterwards); Command::MailMerge runs
+// "SERIENBRIEFDLG".
 
 namespace orvita {
 

@@ -1,6 +1,6 @@
 // The exchange dialogs in the started program, offscreen: the marking query
-// from the menu, clearing every mark after the question, and the address
-// windows rereading afterwards.
+// from the menu, clearing every mark after the question, the address windows
+// rereading afterwards, and the mail-merge dialog with its settings.
 
 #include "database/TableSet.h"
 #include "exchange/Exchange.h"
@@ -9,14 +9,17 @@
 #include "frame/MainFrame.h"
 #include "tests/frame/FrameTestSupport.h"
 #include "tests/support/AddressTables.h"
+#include "util/SettingsFile.h"
 #include "widgets/ControlId.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <algorithm>
@@ -108,6 +111,7 @@ private slots:
     void queryDialogMarksAndTheListRereads();
     void queryDialogRefusesEmptyValueAndRemovesOnlyTheSelection();
     void clearingAsksFirst();
+    void mailMergeDialogKeepsItsSettingsAndWritesTheFile();
 };
 
 void ExchangeDialogsTest::queryDialogMarksAndTheListRereads() {
@@ -200,6 +204,66 @@ void ExchangeDialogsTest::clearingAsksFirst() {
     started.frame.sendCommand(Command::ClearQuery);
     QVERIFY(markedNumbers().empty());
     QCOMPARE(std::count(list->commands.begin(), list->commands.end(), Command::RereadRecords), 1);
+}
+
+void ExchangeDialogsTest::mailMergeDialogKeepsItsSettingsAndWritesTheFile() {
+    TestEnvironment env;
+    std::vector<AddressRecord> addresses = berlinAddresses();
+    addresses[0].Tag = 1; // Meier
+    addresses[3].Tag = 1; // Lang
+    addresses[3].Ort = "K\xF6ln";
+    prepare(env, addresses);
+    using namespace SettingsFile;
+    writeString("STEUERDATEIEN", "DATEINAME", env.root + "ALT.TXT");
+    writeInt("STEUERDATEIEN", "BEGRENZUNG", 2);
+    writeInt("STEUERDATEIEN", "MARKIERTE", 1);
+    writeInt("STEUERDATEIEN", "ASCII", 1);
+    writeInt("STEUERDATEIEN", "FELDZAHL", 2);
+    writeString("STEUERDATEIEN", "FELD1", "NAME1");
+    writeString("STEUERDATEIEN", "FELD2", "ORT");
+    StartedFrame started(env, {.registerWindows = RegisterExchange});
+    const std::string path = env.root + "Briefe.txt";
+    env.ui.chooseNextFile(path);
+
+    int runs = 0;
+    ScopedDialogScript script([&](QDialog& dialog) {
+        ++runs;
+        if (dialog.windowTitle() != QStringLiteral("Serienbrief - Steuerdatei erstellen") ||
+            !findControl<QRadioButton>(dialog, 120)->isChecked() ||
+            !findControl<QRadioButton>(dialog, 113)->isChecked() || !findControl<QCheckBox>(dialog, 135)->isChecked() ||
+            findControl<QCheckBox>(dialog, 136)->isChecked() ||
+            entries(*findControl<QListWidget>(dialog, 107)) != QStringList{"NAME1", "ORT"} ||
+            findControl<QListWidget>(dialog, 106)->count() != 21 ||
+            findControl<QLineEdit>(dialog, 101)->text() != QString::fromStdString(env.root + "ALT.TXT"))
+            return int(QDialog::Rejected);
+        findControl<QPushButton>(dialog, 692)->click();
+        auto* offered = findControl<QListWidget>(dialog, 106);
+        offered->setCurrentItem(offered->findItems(QStringLiteral("PLZ"), Qt::MatchExactly).first());
+        findControl<QPushButton>(dialog, 561)->click();
+        findControl<QCheckBox>(dialog, 135)->setChecked(false);
+        dialog.adjustSize();
+        dialog.grab().save(picturePath("SERIENBRIEFDLG"));
+        findControl<QPushButton>(dialog, 1)->click();
+        return dialog.result();
+    });
+    started.frame.commandAction(Command::MailMerge)->trigger();
+    QCOMPARE(runs, 1);
+    // In the table's order (here by number), only the marked, without conversion.
+    QCOMPARE(QByteArray::fromStdString(ReadBytes(path)),
+             QByteArray("NAME1;ORT;PLZ\r\nMeier;berlin;12345\r\nLang;K\xF6ln;12345\r\n"));
+    QCOMPARE(readInt("STEUERDATEIEN", "FELDZAHL", 0), std::int16_t(3));
+    QCOMPARE(QString::fromStdString(readString("STEUERDATEIEN", "FELD3", "", 40)), QStringLiteral("PLZ"));
+    QCOMPARE(readInt("STEUERDATEIEN", "ASCII", 9), std::int16_t(0));
+    QCOMPARE(QString::fromStdString(readString("STEUERDATEIEN", "DATEINAME", "", 251)), QString::fromStdString(path));
+
+    // Cancelled: neither settings nor file change.
+    ScopedDialogScript cancel([](QDialog& dialog) {
+        findControl<QRadioButton>(dialog, 104)->setChecked(true);
+        findControl<QPushButton>(dialog, 2)->click();
+        return dialog.result();
+    });
+    started.frame.sendCommand(Command::MailMerge);
+    QCOMPARE(readInt("STEUERDATEIEN", "BEGRENZUNG", 0), std::int16_t(2));
 }
 
 QTEST_MAIN(ExchangeDialogsTest)
