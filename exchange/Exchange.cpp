@@ -1,6 +1,7 @@
 #include "exchange/Exchange.h"
 
 #include "database/TableSet.h"
+#include "exchange/ImportDialog.h"
 #include "exchange/MailMergeDialog.h"
 #include "exchange/ProgressWindow.h"
 #include "exchange/QueryDialog.h"
@@ -51,6 +52,13 @@ void RegisterExchange(MainFrame& frame) {
             MailMergeDialog::run(host, table);
             return false;
         });
+    });
+    frame.setCommandHandler(Command::Import, [host] {
+        if (!host->requireOpenDatabase() ||
+            messageBox(host, "Sichern Sie vor Anwendung dieser Funktion alle Daten!\r\nWeiter?", "Warnung!",
+                       MessageIcon::Stop, MessageButtons::YesNo) != MessageAnswer::Yes)
+            return;
+        overAddresses(*host, [host](AddressTable& table) { return ImportDialog::run(host, table); });
     });
 }
 

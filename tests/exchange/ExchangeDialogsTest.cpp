@@ -1,8 +1,10 @@
 // The exchange dialogs in the started program, offscreen: the marking query
 // from the menu, clearing every mark after the question, the address windows
-// rereading afterwards, and the mail-merge dialog with its settings.
+// rereading afterwards, the mail-merge dialog with its settings, and the
+// import after its warning.
 
 #include "database/TableSet.h"
+#include "engine/CreateTable.h"
 #include "exchange/Exchange.h"
 #include "frame/Commands.h"
 #include "frame/DialogRunner.h"
@@ -11,6 +13,7 @@
 #include "tests/support/AddressTables.h"
 #include "util/SettingsFile.h"
 #include "widgets/ControlId.h"
+#include "widgets/ProgressBar.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -112,6 +115,7 @@ private slots:
     void queryDialogRefusesEmptyValueAndRemovesOnlyTheSelection();
     void clearingAsksFirst();
     void mailMergeDialogKeepsItsSettingsAndWritesTheFile();
+    void importWarnsThenAppendsWithFreshNumbers();
 };
 
 void ExchangeDialogsTest::queryDialogMarksAndTheListRereads() {
@@ -264,6 +268,88 @@ void ExchangeDialogsTest::mailMergeDialogKeepsItsSettingsAndWritesTheFile() {
     });
     started.frame.sendCommand(Command::MailMerge);
     QCOMPARE(readInt("STEUERDATEIEN", "BEGRENZUNG", 0), std::int16_t(2));
+}
+
+void ExchangeDialogsTest::importWarnsThenAppendsWithFreshNumbers() {
+    TestEnvironment env;
+    prepare(env, {listAddress(2, "Vorher")});
+    const std::string base = env.root + "ALTDATEN";
+    CreateTable(base, {"NACHNAME", "WOHNORT"}, {"A30", "A20"});
+    {
+        DbfTable source(base);
+        source.Open();
+        for (const char* name : {"M\x81ller", "Schulz"}) {
+            source.ClearBuffer();
+            source.SetFieldString(1, name);
+            source.SetFieldString(2, "K\x94ln");
+            source.Append();
+        }
+    }
+    StartedFrame started(env, {.registerWindows = RegisterExchange});
+    TestChild* list = started.child(ChildKind::AddressList);
+    list->commands.clear();
+
+    // The warning first: "Nein" stops.
+    int runs = 0;
+    ScopedDialogScript none([&](QDialog& dialog) {
+        ++runs;
+        return dialog.result();
+    });
+    env.ui.answerNext(MessageAnswer::No);
+    started.frame.commandAction(Command::Import)->trigger();
+    QCOMPARE(runs, 0);
+    const MessageRequest warning = env.ui.messages().back();
+    QCOMPARE(QString::fromStdString(warning.text),
+             QStringLiteral("Sichern Sie vor Anwendung dieser Funktion alle Daten!\r\nWeiter?"));
+    QCOMPARE(QString::fromStdString(warning.caption), QStringLiteral("Warnung!"));
+    QVERIFY(warning.icon == MessageIcon::Stop);
+    QVERIFY(warning.buttons == MessageButtons::YesNo);
+
+    env.ui.answerNext(MessageAnswer::Yes);
+    env.ui.chooseNextFile(base + ".DBF");
+    ScopedDialogScript script([&](QDialog& dialog) {
+        ++runs;
+        auto* start = findControl<QPushButton>(dialog, 683);
+        auto* lines = findControl<QListWidget>(dialog, 55);
+        auto* sources = findControl<QComboBox>(dialog, 79);
+        if (dialog.windowTitle() != QStringLiteral("Adressenimport") || start->isEnabled() || lines->count() != 23 ||
+            !findControl<ProgressBar>(dialog, 600))
+            return int(QDialog::Rejected);
+        findControl<QPushButton>(dialog, 682)->click();
+        if (!start->isEnabled() || sources->count() != 2 || sources->currentText() != QStringLiteral("NACHNAME"))
+            return int(QDialog::Rejected);
+        lines->setCurrentRow(4); // NAME1
+        if (findControl<QLineEdit>(dialog, 105)->text() != QStringLiteral("NAME1"))
+            return int(QDialog::Rejected);
+        findControl<QPushButton>(dialog, 561)->click();
+        lines->setCurrentRow(10); // ORT
+        sources->setCurrentIndex(1);
+        findControl<QPushButton>(dialog, 561)->click();
+        if (lines->item(4)->text() != QStringLiteral("NAME1                         NACHNAME") ||
+            lines->item(10)->text() != QStringLiteral("ORT                           WOHNORT"))
+            return int(QDialog::Rejected);
+        findControl<QCheckBox>(dialog, 750)->setChecked(true);
+        dialog.adjustSize();
+        dialog.grab().save(picturePath("IMPORTDLG"));
+        start->click();
+        return dialog.result();
+    });
+    started.frame.sendCommand(Command::Import);
+    QCOMPARE(runs, 1);
+    const MessageRequest done = env.ui.messages().back();
+    QCOMPARE(QString::fromStdString(done.text), QStringLiteral("Import beendet!"));
+    QCOMPARE(QString::fromStdString(done.caption), QStringLiteral("Nachricht!"));
+    QVERIFY(done.icon == MessageIcon::Exclamation);
+    AddressTable& table = *addressTable();
+    QCOMPARE(table.RecordCount(), 3);
+    const std::vector<std::pair<std::int32_t, std::string>> expected = {{1, "M\xFCller"}, {3, "Schulz"}};
+    for (std::int32_t i = 2; i <= 3; ++i) {
+        QVERIFY(table.GoToRecord(i));
+        QCOMPARE(table.FieldLong(1), expected[std::size_t(i - 2)].first);
+        QCOMPARE(table.FieldText(6), expected[std::size_t(i - 2)].second);
+        QCOMPARE(table.FieldText(12), std::string("K\xF6ln"));
+    }
+    QCOMPARE(std::count(list->commands.begin(), list->commands.end(), Command::RereadRecords), 1);
 }
 
 QTEST_MAIN(ExchangeDialogsTest)
