@@ -3,15 +3,16 @@
 #include "addresses/AddressBook.h"
 #include "appointments/Appointments.h"
 #include "dialing/Dialing.h"
+#include "exchange/Exchange.h"
 #include "printing/Printing.h"
 
 namespace orvita {
 
-// The exchange feature joins here when it is built.
 void RegisterFeatures(MainFrame& frame) {
     RegisterAddressBook(frame);
     RegisterAppointments(frame);
     RegisterDialing(frame);
+    RegisterExchange(frame);
     RegisterPrinting(frame);
     setEnvelopeOpener(openEnvelopeDialog);
 }

@@ -1,15 +1,11 @@
 #include "cli/CsvLine.h"
 
+#include "util/SpreadsheetText.h"
+
 namespace orvita::cli {
 
-namespace {
-bool startsAFormula(const std::string& value) {
-    return !value.empty() && std::string("=+-@\t\r").find(value.front()) != std::string::npos;
-}
-} // namespace
-
 std::string CsvField(const std::string& utf8, CsvValues values) {
-    const std::string value = values == CsvValues::FormulasDefused && startsAFormula(utf8) ? "'" + utf8 : utf8;
+    const std::string value = values == CsvValues::FormulasDefused ? DefusedFormula(utf8) : utf8;
     if (value.find_first_of(",\"\r\n") == std::string::npos)
         return value;
     std::string quoted = "\"";

@@ -4,10 +4,8 @@
 // holds a comma, a quote, CR or LF (memo texts hold line breaks), quotes
 // doubled inside; the line ends with CR LF.
 //
-// A spreadsheet takes a value beginning with '=', '+', '-' or '@' for a
-// formula, and some also after a leading TAB or CR. The data stays
-// exact by default; CsvValues::FormulasDefused puts a "'" before such a
-// value (one beginning with TAB or CR too) so that it is shown as text.
+// The data stays exact by default; CsvValues::FormulasDefused puts a "'"
+// before a value a spreadsheet would run as a formula (util/SpreadsheetText.h).
 
 #include <string>
 #include <vector>

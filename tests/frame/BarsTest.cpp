@@ -253,8 +253,12 @@ void BarsTest::buttonStatesFollowTheActiveWindow() {
     QTest::mouseClick(frame.sideBar()->button(697), Qt::LeftButton);
     QCOMPARE(list->commands, std::vector<int>{697});
     // Buttons of dialogs that are not built yet stay disabled.
-    frame.enableButton(684);
-    QVERIFY(!frame.sideBar()->button(684)->isEnabled());
+    for (int command : MainFrame::unavailableCommands())
+        for (SpeedBar* bar : {frame.sideBar(), frame.topBar()})
+            if (bar->button(command)) {
+                frame.enableButton(command);
+                QVERIFY2(!bar->button(command)->isEnabled(), qPrintable(QString::number(command)));
+            }
 }
 
 void BarsTest::dateDisplayHidesWhenTheBarIsNarrow() {
@@ -366,12 +370,16 @@ void BarsTest::frameWithBothBarsLooksTidy() {
 void BarsTest::commandsWithoutTheirPartsAreDisabled() {
     StartedFrame started({.testChildren = false, .registerWindows = RegisterAddressBook});
     MainFrame& frame = started.frame;
-    for (int command : {Command::OpenAppointmentWindow, Command::Query}) {
+    std::vector<int> commands(MainFrame::unavailableCommands().begin(), MainFrame::unavailableCommands().end());
+    commands.push_back(Command::OpenAppointmentWindow);
+    for (int command : commands) {
         QVERIFY2(!frame.isCommandAvailable(command), qPrintable(QString::number(command)));
-        QVERIFY2(!frame.commandAction(command)->isEnabled(), qPrintable(QString::number(command)));
+        if (QAction* action = frame.commandAction(command))
+            QVERIFY2(!action->isEnabled(), qPrintable(QString::number(command)));
+        for (SpeedBar* bar : {frame.sideBar(), frame.topBar()})
+            if (bar->button(command))
+                QVERIFY2(!bar->button(command)->isEnabled(), qPrintable(QString::number(command)));
     }
-    QVERIFY(!frame.sideBar()->button(Command::OpenAppointmentWindow)->isEnabled());
-    QVERIFY(!frame.sideBar()->button(Command::Query)->isEnabled());
     // The active list turning its buttons on leaves it off.
     frame.enableButton(Command::OpenAppointmentWindow);
     QVERIFY(!frame.sideBar()->button(Command::OpenAppointmentWindow)->isEnabled());

@@ -1,0 +1,201 @@
+#include "exchange/core/ControlFile.h"
+
+#include "engine/DbfTable.h"
+#include "platform/Charset.h"
+#include "platform/FileSystem.h"
+#include "util/SettingsFile.h"
+#include "util/SpreadsheetText.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvita {
+
+namespace {
+
+constexpr std::size_t PathLimit = 250;
+constexpr std::size_t FieldNameLimit = 39;
+constexpr std::size_t WriteChunk = 64 * 1024;
+
+// Collects the file's bytes and hands them to the descriptor in chunks, so
+// memory stays the same whatever the number of addresses.
+class ChunkedWriter {
+public:
+    explicit ChunkedWriter(int fd) : fd_(fd) {}
+    void Add(const std::string& bytes) {
+        pending_ += bytes;
+        if (pending_.size() >= WriteChunk)
+            Flush();
+    }
+    bool Flush() {
+        std::size_t at = 0;
+        while (error_ == 0 && at < pending_.size()) {
+            const ssize_t n = ::write(fd_, pending_.data() + at, pending_.size() - at);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                error_ = n < 0 ? errno : ENOSPC;
+            else
+                at += static_cast<std::size_t>(n);
+        }
+        pending_.clear();
+        return error_ == 0;
+    }
+    int Error() const { return error_; }
+
+private:
+    int fd_;
+    std::string pending_;
+    int error_ = 0;
+};
+
+std::string Line(DbfTable& table, const std::vector<int>& numbers, const ControlFileOptions& options) {
+    const char separator = SeparatorChar(options.separator);
+    std::string line;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0)
+            line += separator;
+        if (numbers[i] > 0)
+            line += ControlFileValue(table.FieldDisplayText(numbers[i]), options);
+    }
+    return line + "\r\n";
+}
+
+bool Fail(int code, int* error) {
+    if (error)
+        *error = code;
+    return false;
+}
+
+} // namespace
+
+char SeparatorChar(ControlSeparator separator) {
+    switch (separator) {
+    case ControlSeparator::Comma: return ',';
+    case ControlSeparator::Tab: return '\t';
+    case ControlSeparator::Semicolon: return ';';
+    }
+    return ',';
+}
+
+std::vector<std::string> MailMergeFieldNames(const DbfTable& addresses) {
+    std::vector<std::string> names;
+    for (int n = 1; n <= 24 && n <= addresses.FieldCount(); ++n)
+        if (n != 18)
+            names.push_back(addresses.FieldName(n));
+    return names;
+}
+
+std::string ControlFileValue(std::string value, const ControlFileOptions& options) {
+    if (options.defuseFormulas)
+        value = DefusedFormula(std::move(value));
+    if (options.toOem)
+        value = AnsiToOem(value);
+    const char separator = SeparatorChar(options.separator);
+    if (value.find_first_of(std::string{separator, '\r', '\n'}) == std::string::npos &&
+        (value.empty() || value.front() != '"'))
+        return value;
+    std::string quoted = "\"";
+    for (char c : value) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+bool WriteControlFile(DbfTable& addresses, const std::string& path, const ControlFileOptions& options,
+                      PassProgress* progress, int* error) {
+    if (path.empty())
+        return Fail(ENOENT, error);
+    std::vector<int> numbers;
+    std::string header;
+    for (std::size_t i = 0; i < options.fields.size(); ++i) {
+        numbers.push_back(addresses.FieldNumber(options.fields[i]));
+        header += (i > 0 ? std::string(1, SeparatorChar(options.separator)) : std::string()) + options.fields[i];
+    }
+
+    const std::string temporary = TemporaryNameFor(path);
+    ::unlink(temporary.c_str()); // a stale one from an earlier crash
+    struct stat old {};
+    const bool existed = ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return Fail(errno, error);
+    if (existed)
+        ::fchmod(fd, old.st_mode & 07777);
+
+    if (progress)
+        progress->Begin("Steuerdatei wird erstellt!", addresses.RecordCount());
+    ChunkedWriter out(fd);
+    out.Add(header + "\r\n");
+    const auto writeCurrent = [&] {
+        if (!addresses.IsDeleted() && (!options.onlyMarked || addresses.IsMarked()))
+            out.Add(Line(addresses, numbers, options));
+    };
+    if (addresses.RecordCount() > 0 && addresses.First()) {
+        double done = 1;
+        writeCurrent();
+        while (out.Error() == 0 && addresses.Next()) {
+            done += 1;
+            if (progress)
+                progress->Done(done);
+            writeCurrent();
+        }
+    }
+    bool written = out.Flush() && ::fsync(fd) == 0;
+    int status = written ? 0 : (out.Error() != 0 ? out.Error() : errno);
+    if (::close(fd) != 0 && written) {
+        written = false;
+        status = errno;
+    }
+    if (written && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        written = false;
+        status = errno;
+    }
+    if (progress)
+        progress->End();
+    if (!written) {
+        ::unlink(temporary.c_str());
+        return Fail(status, error);
+    }
+    SyncDirectoryOf(path);
+    return true;
+}
+
+MailMergeSettings ReadMailMergeSettings() {
+    using namespace SettingsFile;
+    MailMergeSettings settings;
+    settings.path = readString(MailMergeSection, "DATEINAME", "ADRESS.TXT", PathLimit + 1);
+    settings.options.onlyMarked = readInt(MailMergeSection, "MARKIERTE", 0) == 1;
+    const int separator = readInt(MailMergeSection, "BEGRENZUNG", 0);
+    settings.separatorKnown = separator >= 0 && separator <= 2;
+    settings.options.separator =
+        settings.separatorKnown ? static_cast<ControlSeparator>(separator) : ControlSeparator::Comma;
+    settings.options.toOem = readInt(MailMergeSection, "ASCII", 0) == 1;
+    settings.options.defuseFormulas = readInt(MailMergeSection, "FORMELN", 0) == 1;
+    const int count = readInt(MailMergeSection, "FELDZAHL", 0);
+    for (int i = 1; i <= count; ++i) {
+        std::string name = readIndexedString(MailMergeSection, "FELD", i, "", FieldNameLimit + 1);
+        if (!name.empty())
+            settings.options.fields.push_back(std::move(name));
+    }
+    return settings;
+}
+
+void WriteMailMergeSettings(const MailMergeSettings& settings) {
+    using namespace SettingsFile;
+    writeString(MailMergeSection, "DATEINAME", settings.path);
+    writeInt(MailMergeSection, "BEGRENZUNG", static_cast<std::int16_t>(settings.options.separator));
+    writeInt(MailMergeSection, "MARKIERTE", settings.options.onlyMarked ? 1 : 0);
+    writeInt(MailMergeSection, "ASCII", settings.options.toOem ? 1 : 0);
+    writeInt(MailMergeSection, "FORMELN", settings.options.defuseFormulas ? 1 : 0);
+    writeInt(MailMergeSection, "FELDZAHL", static_cast<std::int16_t>(settings.options.fields.size()));
+    for (std::size_t i = 0; i < settings.options.fields.size(); ++i)
+        writeIndexedString(MailMergeSection, "FELD", static_cast<int>(i + 1), settings.options.fields[i]);
+}
+
+} // namespace orvita
