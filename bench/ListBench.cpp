@@ -137,6 +137,30 @@ void BM_GoToLetter(benchmark::State& state, const char* letter) {
     report(state);
 }
 
+// A sort button: the order built for the first time since the table was
+// opened (Again false: the table is closed and opened between iterations,
+// which drops every order it kept), or switched back to after another order
+// (Again true).
+void BM_SortBy(benchmark::State& state, int field, bool again) {
+    ListUnderTest& list = listOf(static_cast<int>(state.range(0)));
+    const int other = field == FieldName1 ? FieldName1 + 1 : FieldName1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (again) {
+            list.window->sortBy(field);
+            list.window->sortBy(other);
+        } else {
+            list.table->Close();
+            list.table->Open();
+        }
+        state.ResumeTiming();
+        list.window->sortBy(field);
+        list.window->listView().viewport()->repaint();
+    }
+    list.window->sortBy(FieldName1);
+    report(state);
+}
+
 void BM_TextSearch(benchmark::State& state, const char* text) {
     ListUnderTest& list = listOf(static_cast<int>(state.range(0)));
     ScopedDialogScript script([text](QDialog& dialog) {
@@ -157,6 +181,22 @@ BENCHMARK_CAPTURE(BM_Move, End, TableView::Last)->Arg(Small)->Arg(Large)->Unit(b
 BENCHMARK_CAPTURE(BM_Move, PageDown, TableView::PageForward)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GoToLetter, S, "s")->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GoToLetter, W, "w")->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
+#define SORT_BENCH(name, field)                                                                                        \
+    BENCHMARK_CAPTURE(BM_SortBy, name##First, field, false)                                                            \
+        ->Arg(Small)                                                                                                   \
+        ->Arg(Large)                                                                                                   \
+        ->Unit(benchmark::kMillisecond)                                                                                \
+        ->Iterations(3);                                                                                               \
+    BENCHMARK_CAPTURE(BM_SortBy, name##Again, field, true)                                                             \
+        ->Arg(Small)                                                                                                   \
+        ->Arg(Large)                                                                                                   \
+        ->Unit(benchmark::kMillisecond)                                                                                \
+        ->Iterations(3)
+SORT_BENCH(Name1, FieldName1);
+SORT_BENCH(Name2, 7);
+SORT_BENCH(Plz, FieldPlz);
+SORT_BENCH(Ort, 12);
+SORT_BENCH(Tel1, 14);
 BENCHMARK_CAPTURE(BM_TextSearch, Leipzig, "Leipzig")
     ->Arg(Small)
     ->Arg(Large)

@@ -249,6 +249,10 @@ protected:
     // for IndexUpdate; oldKey: field bytes the record had before a rewrite).
     void UpdateLookup(std::int32_t n, std::int32_t passed, const std::string& oldKey);
 
+    // An index build's fill: one entry per record (deleted ones too) in
+    // record order, the records read BuildReadBytes at a time.
+    static constexpr std::int64_t BuildReadBytes = 256 * 1024;
+    void FillIndex(DbfIndex& index, const std::string& expression);
     // Closes and releases every index; IndexActive := false.
     void ReleaseIndexes();
     // Reads record n (1..RecordCount) into the buffer; false when it cannot

@@ -90,10 +90,7 @@ void DbfTable::BuildIndex(const std::string& fileBase, const std::string& expres
         return;
     DbfIndex& built = *index;
     indexes_[0] = std::move(index);
-    // Raw moves in record order (the index is not active yet), so deleted
-    // records get entries too.
-    for (int status = MoveTo(MoveFirst); status == MoveOk && !atEnd_ && !built.WriteFailed(); status = MoveTo(MoveNext))
-        built.IndexUpdate(KeyValue(expression), recordNo_, -1);
+    FillIndex(built, expression);
     if (!built.Commit()) {
         ReleaseIndexes();
         MoveTo(MoveFirst);
@@ -101,6 +98,31 @@ void DbfTable::BuildIndex(const std::string& fileBase, const std::string& expres
     }
     indexActive_ = true;
     MoveTo(MoveFirst);
+}
+
+void DbfTable::FillIndex(DbfIndex& index, const std::string& expression) {
+    // Every record in record order, deleted ones too, each passing through
+    // the record buffer as a raw move would leave it; read many at a time,
+    // since a build reads the whole table. A record that cannot be read
+    // whole ends the build there, as a failed move would.
+    const std::int64_t perRead = std::max<std::int64_t>(1, BuildReadBytes / recordLength_);
+    std::vector<unsigned char> chunk(static_cast<std::size_t>(perRead * recordLength_));
+    std::int32_t r = 1;
+    while (r <= recordCount_ && !index.WriteFailed()) {
+        const std::int64_t wanted = std::min<std::int64_t>(perRead, recordCount_ - r + 1);
+        const std::int64_t offset = headerLength_ + static_cast<std::int64_t>(r - 1) * recordLength_;
+        const BufferedFile::Transfer t = dataFile_.ReadDirect(offset, chunk.data(), wanted * recordLength_);
+        const std::int64_t got = t.records / recordLength_;
+        for (std::int64_t i = 0; i < got && !index.WriteFailed(); ++i, ++r) {
+            const unsigned char* record = chunk.data() + i * recordLength_;
+            std::copy(record, record + recordLength_, recordBuffer_.begin());
+            recordNo_ = r;
+            isDeleted_ = record[dbf::DeletionFlagOffset] == dbf::DeletedFlag;
+            index.IndexUpdate(KeyValue(expression), r, -1);
+        }
+        if (got < wanted)
+            break;
+    }
 }
 
 void DbfTable::OpenIndexes(const std::string& list) {
