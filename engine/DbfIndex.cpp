@@ -109,6 +109,8 @@ bool DbfIndex::Create(const std::string& fileBase, const std::string& expression
     leafHints_.Reset();
     resetCursor();
     runEndsUsable_ = true; // every entry is one this object inserts
+    asBuilt_ = true;
+    highestRecord_ = 0;
     deferWrites_ = awaitingCommit_;
     if (deferWrites_)
         writePage(1, emptyPage.data());
@@ -130,6 +132,7 @@ bool DbfIndex::Commit() {
 bool DbfIndex::Open(const std::string& fileBase) {
     CloseIndex();
     writeFailed_ = false;
+    asBuilt_ = false;
     fileName_ = fileBase + ".NDX";
     if (!BufferedFile::Exists(fileName_))
         return false;

@@ -120,6 +120,21 @@ public:
     // then lack entries or hold half-written pages.
     bool WriteFailed() const { return writeFailed_; }
 
+    // Whether the entries stand as a fresh build over the records would
+    // put them: true for an index created by this object and filled in
+    // record order, kept while the only changes are additions of records
+    // numbered after all others and rewrites that leave a key as it was
+    // (a build would meet them the same way). A key that changes, a removed
+    // entry or a failed write ends it. An opened file never counts (another
+    // program may have changed the table since); MarkAsBuilt says so for a
+    // file this program has just built and opened again.
+    bool AsBuilt() const { return asBuilt_ && !writeFailed_; }
+    // highestRecord: the highest record number among the entries.
+    void MarkAsBuilt(std::int32_t highestRecord) {
+        asBuilt_ = true;
+        highestRecord_ = highestRecord;
+    }
+
     // Header values as used (for checks and tests).
     std::uint32_t RootPage() const { return root_; }
     std::uint32_t NextFreePage() const { return nextFree_; }
@@ -220,6 +235,8 @@ private:
     std::string expression_;
     bool atEnd_ = false;
     bool writeFailed_ = false;
+    bool asBuilt_ = false;
+    std::int32_t highestRecord_ = 0; // of the entries inserted while as built
 
     std::uint32_t root_ = 0;
     std::uint32_t nextFree_ = 0;

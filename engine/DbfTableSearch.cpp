@@ -133,15 +133,38 @@ std::optional<bool> DbfTable::FindLongThroughLookup(int n, std::int32_t value) {
     const DbfField* field = FieldAt(n);
     if (!field || field->type != dbf::TypeNumber || recordCount_ == 0 || state_ == TableState::Closed)
         return std::nullopt;
-    if (lookup_ && (lookupField_ != n || lookup_->WriteFailed()))
-        ReleaseLookup();
-    if (!lookup_ && !BuildLookup(n))
-        return std::nullopt;
+    // A kept order on the field is current as the lookup would be: no
+    // private index is built beside it.
+    DbfIndex* numbers = nullptr;
+    for (const auto& kept : keptOrders_)
+        if (kept->IsNumeric() &&
+            UpperAscii(TrimBlanks(kept->Expression())) == fieldNames_[static_cast<std::size_t>(n - 1)])
+            numbers = kept.get();
+    if (!numbers) {
+        if (lookup_ && (lookupField_ != n || lookup_->WriteFailed()))
+            ReleaseLookup();
+        if (!lookup_ && !BuildLookup(n))
+            return std::nullopt;
+        numbers = lookup_.get();
+    }
+    const auto distrust = [&] {
+        if (numbers == lookup_.get()) {
+            ReleaseLookup();
+            return;
+        }
+        for (auto it = keptOrders_.begin(); it != keptOrders_.end(); ++it) {
+            if (it->get() == numbers) {
+                (*it)->CloseIndex();
+                keptOrders_.erase(it);
+                return;
+            }
+        }
+    };
     // Two live matches are one too many: which one the walk meets first
     // depends on the order, so the walk decides.
     std::vector<std::int32_t> matches;
-    if (!CollectNumberMatches(*lookup_, n, value, 2, matches)) {
-        ReleaseLookup();
+    if (!CollectNumberMatches(*numbers, n, value, 2, matches)) {
+        distrust();
         return std::nullopt;
     }
     if (matches.size() > 1)
@@ -155,7 +178,7 @@ std::optional<bool> DbfTable::FindLongThroughLookup(int n, std::int32_t value) {
     // the normal path puts the controlling index's cursor on its entry.
     const std::int32_t match = matches.front();
     if (!GoToRecord(match) || recordNo_ != match || isDeleted_ || FieldLong(n) != value) {
-        ReleaseLookup(); // it disagrees with the table: never trust it again
+        distrust(); // it disagrees with the table: never trust it again
         return std::nullopt;
     }
     return true;
