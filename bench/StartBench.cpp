@@ -62,6 +62,8 @@ std::string dataDirectory(int n) {
 void useDirectory(int n) {
     SettingsFile::writeString("OPTIONEN", "DATENPFAD", dataDirectory(n));
     SettingsFile::writeInt("OPTIONEN", "KUNDENSORTIERUNG", 6);
+    // As saving leaves it: the number after the last address given.
+    SettingsFile::writeLong("NUMMERNKREISE", "ADRESSNUMMER", n + 1);
 }
 
 void report(benchmark::State& state) {
@@ -147,6 +149,11 @@ void BM_OpenFromListAgain(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         list->listView().moveBy(TableView::PageForward);
+        list->listView().viewport()->repaint(); // rowsFilled follows the paint
+        if (list->listView().rowsFilled() <= list->listView().lastRowIndex()) {
+            list->listView().moveBy(TableView::First);
+            list->listView().viewport()->repaint();
+        }
         row = row % 15 + 1;
         list->listView().setHighlightedRow(row);
         frame->childWindow(ChildKind::AddressList)->activateWindow();
@@ -154,8 +161,9 @@ void BM_OpenFromListAgain(benchmark::State& state) {
         openHighlighted(*frame);
     }
     auto* entry = dynamic_cast<AddressWindow*>(frame->childWindow(ChildKind::Address));
-    if (!entry || entry->shownNumber() <= 0)
+    if (!entry || entry->shownNumber() <= 0) {
         state.SkipWithError("no address shown");
+    }
     closeFrame(frame);
     report(state);
 }

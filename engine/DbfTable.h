@@ -258,6 +258,10 @@ protected:
     // cannot be read. Reads the records into the buffer.
     bool CollectNumberMatches(DbfIndex& index, int n, std::int32_t value, std::size_t wanted,
                               std::vector<std::int32_t>& matches);
+    // Locate in an order on field n (a character field whose whole bytes are
+    // the key): the same walk over the index entries' keys, without reading
+    // the records passed. Empty when the index cannot answer so.
+    std::optional<std::int32_t> LocateThroughIndex(int n, std::int32_t startRecord, const std::string& text);
     // Builds the lookup index on field n from the records on disk; false (and
     // no lookup) when the file cannot be written.
     bool BuildLookup(int n);

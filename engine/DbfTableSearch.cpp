@@ -63,7 +63,49 @@ bool DbfTable::Contains(const std::string& text) {
     return false;
 }
 
+std::optional<std::int32_t> DbfTable::LocateThroughIndex(int n, std::int32_t startRecord, const std::string& text) {
+    DbfIndex* index = ControllingIndex();
+    const DbfField* field = FieldAt(n);
+    if (!index || !field || index->IsNumeric() || field->type == dbf::TypeNumber || field->type == dbf::TypeDate ||
+        field->length > index->KeyLength() || recordCount_ == 0 ||
+        UpperAscii(TrimBlanks(index->Expression())) != fieldNames_[static_cast<std::size_t>(n - 1)])
+        return std::nullopt;
+    if (!GoToRecord(startRecord) || index->CurrentRecord() != recordNo_)
+        return std::nullopt;
+    // The walk's steps, taken on the index alone: each entry's key is the
+    // field's bytes as stored, so FieldText is the key without its blanks,
+    // and the records need not be read until the walk ends.
+    const auto compareKey = [&] {
+        const std::string& key = index->CurrentKey();
+        return compareFolded(text, TrimBlanks(key.substr(0, static_cast<std::size_t>(field->length))));
+    };
+    std::int32_t result = startRecord;
+    int order = compareFolded(text, FieldText(n));
+    const int step = order < 0 ? MovePrevious : MoveNext;
+    for (;;) {
+        if (step == MovePrevious)
+            result = index->CurrentRecord();
+        index->IndexSkip(step);
+        if (index->AtEnd())
+            break;
+        order = compareKey();
+        if (step == MoveNext)
+            result = index->CurrentRecord();
+        if (step == MovePrevious ? order >= 0 : order <= 0)
+            break;
+    }
+    // Where the walk leaves the table: on the record it stopped at, or, at
+    // either end, on the last record it read, past the end.
+    const bool ranOff = index->AtEnd();
+    if (!ReadRecord(index->CurrentRecord()))
+        return std::nullopt;
+    atEnd_ = ranOff;
+    return result;
+}
+
 std::int32_t DbfTable::Locate(int n, std::int32_t startRecord, const std::string& text) {
+    if (const std::optional<std::int32_t> located = LocateThroughIndex(n, startRecord, text))
+        return *located;
     GoToRecord(startRecord);
     std::int32_t result = startRecord;
     int order = compareFolded(text, FieldText(n));
