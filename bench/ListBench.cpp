@@ -161,8 +161,15 @@ void BM_SortBy(benchmark::State& state, int field, bool again) {
     report(state);
 }
 
-void BM_TextSearch(benchmark::State& state, const char* text) {
+// keptOrders: every sort button pressed once before, as in a session, so
+// every search hit (a mark written) passes the orders kept beside NAME1.
+void BM_TextSearch(benchmark::State& state, const char* text, bool keptOrders) {
     ListUnderTest& list = listOf(static_cast<int>(state.range(0)));
+    if (keptOrders) {
+        for (int field : {7, 11, 12, 14, static_cast<int>(FieldName1)})
+            list.window->sortBy(field);
+        list.table->KeepOrder(FieldNummer);
+    }
     ScopedDialogScript script([text](QDialog& dialog) {
         findControl<QLineEdit>(dialog, 101)->setText(QString::fromLatin1(text));
         return static_cast<int>(QDialog::Accepted);
@@ -197,12 +204,21 @@ SORT_BENCH(Name2, 7);
 SORT_BENCH(Plz, FieldPlz);
 SORT_BENCH(Ort, 12);
 SORT_BENCH(Tel1, 14);
-BENCHMARK_CAPTURE(BM_TextSearch, Leipzig, "Leipzig")
+BENCHMARK_CAPTURE(BM_TextSearch, Leipzig, "Leipzig", false)
     ->Arg(Small)
     ->Arg(Large)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
-BENCHMARK_CAPTURE(BM_TextSearch, Str, "str")->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_TextSearch, LeipzigOrdersKept, "Leipzig", true)
+    ->Arg(Small)
+    ->Arg(Large)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK_CAPTURE(BM_TextSearch, Str, "str", false)
+    ->Arg(Small)
+    ->Arg(Large)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -105,10 +105,17 @@ void DbfTable::UpdateKeptOrders(std::int32_t n, std::int32_t passed, const std::
     std::vector<std::unique_ptr<DbfIndex>> following;
     for (std::size_t i = 0; i < keptOrders_.size(); ++i) {
         DbfIndex& kept = *keptOrders_[i];
+        const std::string key = KeyValue(kept.Expression());
+        // A rewrite that leaves the key as it was changes nothing (marks,
+        // other fields): the entry need not even be found.
+        if (rewrite && i < oldKeys.size() && oldKeys[i] == key) {
+            following.push_back(std::move(keptOrders_[i]));
+            continue;
+        }
         // A rewrite replaces the record's own entry, so the cursor must be on it.
         bool follows = !rewrite || (i < oldKeys.size() && kept.IndexFind(n, oldKeys[i]));
         if (follows) {
-            kept.IndexUpdate(KeyValue(kept.Expression()), n, passed);
+            kept.IndexUpdate(key, n, passed);
             follows = !kept.WriteFailed();
         }
         // Missing or half-written entries would hide records: drop it.
