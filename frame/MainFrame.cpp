@@ -79,9 +79,8 @@ MainFrame* MainFrame::instance() { return theFrame; }
 const std::set<int>& MainFrame::unavailableCommands() {
     // Windows and dialogs that come with their own parts of the program.
     static const std::set<int> later = {
-        Command::Query,       Command::ClearQuery,   Command::MailMerge,
-        Command::NewPeriodic, Command::EditPeriodic, Command::PrintAppointments,
-        Command::Import,      Command::Envelope,     Command::Print,
+        Command::Query,  Command::ClearQuery, Command::MailMerge, Command::PrintAppointments,
+        Command::Import, Command::Envelope,   Command::Print,
     };
     return later;
 }
