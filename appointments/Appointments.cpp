@@ -3,6 +3,7 @@
 #include "appointments/AppointmentWindow.h"
 #include "appointments/PeriodicDialog.h"
 #include "appointments/PeriodicListDialog.h"
+#include "appointments/ReminderDialog.h"
 #include "database/PeriodicFile.h"
 #include "database/TableSet.h"
 #include "frame/Commands.h"
@@ -22,6 +23,7 @@ void showPeriodicChanges(MainFrame& frame) {
 
 void RegisterAppointments(MainFrame& frame) {
     RegisterAppointmentWindow(frame);
+    RegisterReminders(frame);
 
     MainFrame* host = &frame;
     frame.setCommandHandler(Command::NewPeriodic, [host] {

@@ -2,7 +2,8 @@
 
 // Everything the appointments bring to the frame: the appointment window
 // (Command::OpenAppointmentWindow), a new periodic appointment
-// (Command::NewPeriodic) and the list of them (Command::EditPeriodic). The frame itself keeps the
+// (Command::NewPeriodic), the list of them (Command::EditPeriodic) and the
+// reminders on the frame's clock. The frame itself keeps the
 // WarnBeforeDelete check mark that the window reads and writes.
 
 namespace orvita {
