@@ -125,7 +125,9 @@ void MainFrame::timerTick() {
             appointments->dayChanged(today);
         lastTickDay_ = today;
     }
-    // The reminder check joins here with the appointments.
+    // A copy: the handler may run for long (a modal dialog) and be replaced meanwhile.
+    if (const CommandHandler handler = clockTickHandler_)
+        handler();
 }
 
 namespace {
