@@ -14,7 +14,17 @@ bool openLinkedDocument(QWidget* owner, const std::string& path) {
                    MessageIcon::Exclamation, MessageButtons::Ok);
         return false;
     }
-    userInteraction().openDocument(path);
+    // Without a program for the document the desktop does nothing at all.
+    if (!userInteraction().openDocument(path)) {
+        messageBox(owner,
+                   "Das Dokument \"" + shownPath(path) +
+                       "\" kann nicht ge\xF6"
+                       "ffnet werden: Es ist kein Programm eingerichtet, das Dokumente "
+                       "\xF6"
+                       "ffnet (xdg-open).",
+                   ProgramCaption, MessageIcon::Exclamation, MessageButtons::Ok);
+        return false;
+    }
     return true;
 }
 

@@ -4,7 +4,8 @@
 // click and the dialogs' "Dokument &bearbeiten". Only an existing regular
 // file is handed on, as a file to open with the program the desktop
 // associates with it (through the user-interaction seam, never a command
-// line); for anything else the user is told which file is missing.
+// line); for anything else the user is told which file is missing, and
+// when the desktop has no program for it, that too.
 
 #include <string>
 

@@ -64,7 +64,7 @@ bool ScriptedUserInteraction::chooseFont(FontChoice&, void*) { return false; }
 
 bool ScriptedUserInteraction::openDocument(const std::string& path) {
     documents_.push_back(path);
-    return true;
+    return !refuseDocuments_;
 }
 
 bool ScriptedUserInteraction::openUrl(const std::string& url) {

@@ -26,6 +26,8 @@ public:
     void answerNext(MessageAnswer answer) { answers_.push_back(answer); }
     void chooseNextDirectory(const std::string& directory) { directories_.push_back(directory); }
     void chooseNextFile(const std::string& path) { files_.push_back(path); }
+    // From now on the desktop finds no program for a document (still recorded).
+    void refuseDocuments(bool refuse) { refuseDocuments_ = refuse; }
 
     const std::vector<MessageRequest>& messages() const { return messages_; }
     const std::vector<std::string>& openedDocuments() const { return documents_; }
@@ -53,6 +55,7 @@ private:
     std::vector<MessageRequest> messages_;
     std::vector<std::string> documents_;
     std::vector<std::string> urls_;
+    bool refuseDocuments_ = false;
     int beeps_ = 0;
     int directoryRequests_ = 0;
 };

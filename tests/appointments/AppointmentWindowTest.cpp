@@ -216,21 +216,27 @@ void AppointmentWindowTest::openingTheLinkedDocument() {
 
 void AppointmentWindowTest::documentMessagesNameThePath_data() {
     QTest::addColumn<bool>("exists");
+    QTest::addColumn<bool>("desktopOpens");
     QTest::addColumn<bool>("handedOn");
     QTest::addColumn<QString>("message");
-    QTest::newRow("missing") << false << false << QStringLiteral("\" ist nicht vorhanden!");
-    QTest::newRow("opened") << true << true << QString();
+    QTest::newRow("missing") << false << true << false << QStringLiteral("\" ist nicht vorhanden!");
+    QTest::newRow("no program for it") << true << false << false
+                                       << QStringLiteral("\" kann nicht ge\u00F6ffnet werden: Es ist kein Programm "
+                                                         "eingerichtet, das Dokumente \u00F6ffnet (xdg-open).");
+    QTest::newRow("opened") << true << true << true << QString();
 }
 
 // The path is the file system's bytes (UTF-8 here); messages show it as
 // the user named the file.
 void AppointmentWindowTest::documentMessagesNameThePath() {
     QFETCH(bool, exists);
+    QFETCH(bool, desktopOpens);
     QFETCH(bool, handedOn);
     QFETCH(QString, message);
     const std::string document = db_->env->root + "Brief f\xC3\xBCr Anna.txt";
     if (exists)
         std::ofstream(document) << "Brief";
+    db_->env->ui.refuseDocuments(!desktopOpens);
     QCOMPARE(openLinkedDocument(nullptr, document), handedOn);
     if (message.isEmpty()) {
         QVERIFY(db_->env->messageTexts().empty());
