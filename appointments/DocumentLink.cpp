@@ -1,11 +1,23 @@
 #include "appointments/DocumentLink.h"
 
 #include "frame/Messages.h"
+#include "platform/Paths.h"
 #include "platform/UserInteraction.h"
 
 #include <sys/stat.h>
 
 namespace orvita {
+
+std::string documentStartDirectory(const std::string& linkedPath) {
+    const std::size_t slash = linkedPath.rfind('/');
+    if (slash != std::string::npos) {
+        const std::string directory = linkedPath.substr(0, slash + 1);
+        struct stat st {};
+        if (::stat(directory.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            return directory;
+    }
+    return userHomeDirectory();
+}
 
 bool openLinkedDocument(QWidget* owner, const std::string& path) {
     struct stat st {};

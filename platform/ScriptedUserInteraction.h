@@ -34,6 +34,8 @@ public:
     const std::vector<std::string>& openedUrls() const { return urls_; }
     int beeps() const { return beeps_; }
     int directoryRequests() const { return directoryRequests_; }
+    // Where the file choosers were asked to start, in order.
+    const std::vector<std::string>& fileStartDirectories() const { return fileStarts_; }
     void clear();
 
     MessageAnswer showMessage(const MessageRequest& request) override;
@@ -55,6 +57,7 @@ private:
     std::vector<MessageRequest> messages_;
     std::vector<std::string> documents_;
     std::vector<std::string> urls_;
+    std::vector<std::string> fileStarts_;
     bool refuseDocuments_ = false;
     int beeps_ = 0;
     int directoryRequests_ = 0;
