@@ -29,6 +29,7 @@
 //   DbfTableFields.cpp    field lookup and text/number/date values
 //   DbfTableMemo.cpp      memo texts
 //   DbfTableSearch.cpp    searches without an index, KeyValue
+//   DbfTableScan.cpp      ForEachLiveRecord
 //   DbfTableIndexing.cpp  SetOrder, BuildIndex, OpenIndexes (index engine)
 //   DbfTablePacking.cpp   Pack, DeleteAll (creation and packing)
 //   DbfTableDamage.cpp    telling about a damaged table, keeping its files
@@ -102,6 +103,14 @@ public:
     bool Last();
     // Reads record n clamped to 1..RecordCount.
     bool GoToRecord(std::int32_t n);
+    // Calls visit with each live record in the buffer (RecordNo set), in
+    // file order whatever the controlling index, reading the data file many
+    // records at a time: a pass over the whole table at a fraction of what
+    // the moves cost. visit reads fields only (no moves, no writes).
+    // Afterwards the table is AtEnd, as a walk off the end leaves it (the
+    // buffer holding the last record visited). False when a read failed;
+    // the pass stops there.
+    bool ForEachLiveRecord(const std::function<void()>& visit);
 
     // --- Writing ------------------------------------------------------------
     // All of these return false when the write did not reach the file (the
