@@ -1,6 +1,7 @@
 #include "frame/DirectoryDialog.h"
 
 #include "frame/Messages.h"
+#include "platform/FileSystem.h"
 #include "widgets/UiText.h"
 
 #include "ui_DIRDLG.h"
@@ -145,7 +146,8 @@ void DirectoryDialog::takeChoice() {
                            "\r\nexistiert nicht.\r\nVerzeichnis anlegen?",
                        ProgramCaption, MessageIcon::Question, MessageButtons::YesNo) != MessageAnswer::Yes)
             return;
-        if (!QDir().mkpath(path)) {
+        // The program's own mode for its directories (0700), not the umask's.
+        if (!MakeDirectories(pathBytes(path))) {
             warn(this, "Das Verzeichnis konnte nicht angelegt werden!");
             return;
         }

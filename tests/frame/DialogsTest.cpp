@@ -305,8 +305,13 @@ void DialogsTest::directoryDialogOffersToCreateAMissingDirectory() {
     QCOMPARE(env.ui.messages().front().buttons, MessageButtons::YesNo);
     QCOMPARE(std::filesystem::is_directory(wanted), create);
     QCOMPARE(dialog.isVisible(), !create);
-    if (create)
+    if (create) {
         QCOMPARE(dialog.chosenDirectory(), QString::fromStdString(wanted));
+        // Addresses are personal: the directory is the user's alone, whatever
+        // the umask says.
+        QCOMPARE(std::filesystem::status(wanted).permissions() & std::filesystem::perms::all,
+                 std::filesystem::perms::owner_all);
+    }
 }
 
 void DialogsTest::aboutAndHelp() {
