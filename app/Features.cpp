@@ -1,8 +1,10 @@
 #include "app/Features.h"
 
 #include "addresses/AddressBook.h"
+#include "appointments/AppointmentWindow.h"
 #include "appointments/Appointments.h"
 #include "dialing/Dialing.h"
+#include "frame/MainFrame.h"
 #include "printing/Printing.h"
 
 namespace orvita {
@@ -14,6 +16,11 @@ void RegisterFeatures(MainFrame& frame) {
     RegisterDialing(frame);
     RegisterPrinting(frame);
     setEnvelopeOpener(openEnvelopeDialog);
+    setAppointmentDaySource([&frame]() -> std::optional<DayNumber> {
+        if (auto* window = qobject_cast<AppointmentWindow*>(frame.childWindow(ChildKind::Appointment)))
+            return window->SelectedDay();
+        return std::nullopt;
+    });
 }
 
 } // namespace orvita

@@ -79,8 +79,8 @@ MainFrame* MainFrame::instance() { return theFrame; }
 const std::set<int>& MainFrame::unavailableCommands() {
     // Windows and dialogs that come with their own parts of the program.
     static const std::set<int> later = {
-        Command::Query,        Command::ClearQuery,        Command::MailMerge, Command::NewPeriodic,
-        Command::EditPeriodic, Command::PrintAppointments, Command::Import,
+        Command::Query,       Command::ClearQuery,   Command::MailMerge,
+        Command::NewPeriodic, Command::EditPeriodic, Command::Import,
     };
     return later;
 }
