@@ -1,5 +1,6 @@
 #include "cli/CliOutput.h"
 #include "cli/Commands.h"
+#include "cli/DayArgument.h"
 #include "cli/TableIndexFiles.h"
 
 #include "database/AppointmentDay.h"
@@ -30,14 +31,12 @@ int RunAgenda(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     DayNumber first = Today();
     if (args.size() >= 2) {
-        const ParsedDate parsed = ParseDate(args[1]);
-        if (!parsed.valid || parsed.date.Day > DaysInMonth(parsed.date) || parsed.date.Year < 1960 ||
-            parsed.date.Year > 2059) {
-            err << ForTerminal(
-                EngineTextToUtf8("Das Datum \"" + args[1] + "\" ist ung\xFCltig (TT.MM.JJJJ, 1960 bis 2059).\n"));
+        const std::optional<DayNumber> day = ParseDayArgument(args[1]);
+        if (!day) {
+            err << ForTerminal(EngineTextToUtf8(BadDayText(args[1])));
             return ExitUsage;
         }
-        first = DateToDayNumber(parsed.date);
+        first = *day;
     }
     int days = 1;
     if (args.size() == 3) {

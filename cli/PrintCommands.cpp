@@ -2,16 +2,14 @@
 
 #include "cli/CliOutput.h"
 #include "cli/OpenTable.h"
+#include "cli/PdfPrinting.h"
 #include "database/AddressTable.h"
 #include "database/DataFiles.h"
 #include "engine/NdxKey.h"
 #include "platform/Paths.h"
 #include "printing/AddressListPrint.h"
 #include "printing/EnvelopeLayout.h"
-#include "printing/PdfFileJob.h"
 #include "util/SettingsFile.h"
-
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <map>
@@ -22,37 +20,6 @@ namespace {
 
 const char* const ListUsage = "print-list VERZ DATEI.pdf [--marked]";
 const char* const EnvelopeUsage = "print-envelope VERZ NUMMER DATEI.pdf";
-
-// Fonts and PDF pages need Qt's GUI side for the command's length; the
-// command shows no window, so it runs on the offscreen platform whatever the
-// session has. Made before and gone after everything that paints. Qt's own
-// notes (a missing runtime directory under cron, ...) say nothing about the
-// printout and would spoil a script's standard error, so they are dropped;
-// the printout's failures come as the job's messages.
-class GuiSession {
-public:
-    GuiSession() {
-        if (QCoreApplication::instance())
-            return;
-        previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        application_ = std::make_unique<QGuiApplication>(argc_, argv_);
-    }
-    ~GuiSession() {
-        application_.reset();
-        if (previous_)
-            qInstallMessageHandler(previous_);
-    }
-    GuiSession(const GuiSession&) = delete;
-    GuiSession& operator=(const GuiSession&) = delete;
-
-private:
-    QtMessageHandler previous_ = nullptr;
-    int argc_ = 1;
-    char name_[11] = "orvita-cli";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QGuiApplication> application_;
-};
 
 // ADRESSEN of the directory, opened for reading under the shared lock.
 std::unique_ptr<AddressTable> openAddresses(const std::string& directory, DataDirectoryLock& lock, std::ostream& err) {
@@ -72,22 +39,6 @@ std::unique_ptr<AddressTable> openAddresses(const std::string& directory, DataDi
         return nullptr;
     }
     return table;
-}
-
-// Prints through the PDF job; the files written go to out, the job's
-// messages to err.
-template <typename Print> int printToPdf(const std::string& file, std::ostream& out, std::ostream& err, Print print) {
-    bool failed = false;
-    PdfFileJob job(file, [&](const SpoolMessage& message) {
-        err << Say(message.text) << '\n';
-        failed = true;
-    });
-    print(job);
-    if (failed || job.files().empty())
-        return ExitFailed;
-    for (const std::string& written : job.files())
-        out << ForTerminal(written) << '\n';
-    return ExitOk;
 }
 
 bool isNumber(const std::string& text) {
@@ -162,7 +113,7 @@ int RunPrintList(const Arguments& args, std::ostream& out, std::ostream& err) {
     const std::vector<std::int32_t> records = RecordsInFieldOrder(*table, field, !marked);
     const ListLayout layout = ReadListLayout();
     const int status =
-        printToPdf(args[1], out, err, [&](PrintJob& job) { printAddressList(job, *table, records, layout); });
+        PrintToPdf(args[1], out, err, [&](PrintJob& job) { printAddressList(job, *table, records, layout); });
     return messages.Count() == 0 ? status : ExitFailed;
 }
 
@@ -186,7 +137,7 @@ int RunPrintEnvelope(const Arguments& args, std::ostream& out, std::ostream& err
     }
     GuiSession gui;
     const EnvelopeContent content = ReadEnvelopeContent(*table, number);
-    const int status = printToPdf(args[2], out, err, [&](PrintJob& job) { printEnvelope(job, content); });
+    const int status = PrintToPdf(args[2], out, err, [&](PrintJob& job) { printEnvelope(job, content); });
     return messages.Count() == 0 ? status : ExitFailed;
 }
 
@@ -203,6 +154,19 @@ const ExtraCommands& PrintCommands() {
          "                       den Briefumschlag f\xFCr die Adresse NUMMER, wie ORVITA ihn\n"
          "                       mit den gespeicherten Einstellungen druckt\n",
          RunPrintEnvelope},
+        {"print-day",
+         "  print-day VERZ TT.MM.JJJJ DATEI.pdf [--notes]\n"
+         "                       die Termine des Tages, wie ORVITA sie druckt, mit\n"
+         "                       erledigten und periodischen Terminen (und den Notizen)\n",
+         RunPrintDay},
+        {"print-overview",
+         "  print-overview VERZ DATEI.pdf [TT.MM.JJJJ TT.MM.JJJJ]\n"
+         "                       die Termin\xFC"
+         "bersicht vom ersten bis zum letzten Tag, ohne\n"
+         "                       Daten vom ersten bis zum letzten Termin der Tabelle,\n"
+         "                       mit erledigten und periodischen Terminen; Seite 1 in\n"
+         "                       DATEI.pdf, Seite n in DATEI-n.pdf\n",
+         RunPrintOverview},
     };
     return commands;
 }

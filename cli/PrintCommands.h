@@ -8,10 +8,20 @@
 //                                        to FILE-n.pdf, as the program prints
 //   print-envelope DIR NUMMER FILE.pdf   the envelope of that address as the
 //                                        envelope dialog would print it
+//   print-day DIR DATE FILE.pdf [--notes]
+//                                        the appointment day printout, done
+//                                        and periodic appointments included
+//   print-overview DIR FILE.pdf [FIRST LAST]
+//                                        the overview printout from FIRST to
+//                                        LAST, else over every day from the
+//                                        first appointment to the last; page
+//                                        n to FILE-n.pdf
 //
-// Both read the data directory only: they take its lock shared, say in one
+// All read the data directory only: they take its lock shared, say in one
 // line when the program has the data open, and refuse a table waiting for
-// the rest of an interrupted pack. The list comes in the program's order
+// the rest of an interrupted pack. The appointments come in the order of
+// the TERMIN.NDX the program keeps; one missing or out of step with the
+// table is refused rather than printing a day with appointments left out. The list comes in the program's order
 // (the field "KUNDENSORTIERUNG"), sorted here in memory as the field's
 // index orders it, so no index file is written into the directory.
 
@@ -30,6 +40,8 @@ const ExtraCommands& PrintCommands();
 
 int RunPrintList(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunPrintEnvelope(const Arguments& args, std::ostream& out, std::ostream& err);
+int RunPrintDay(const Arguments& args, std::ostream& out, std::ostream& err);
+int RunPrintOverview(const Arguments& args, std::ostream& out, std::ostream& err);
 
 // The live records (all, or the marked ones) in the order a freshly built
 // index of field n keeps them. A field outside the table counts as field 1,

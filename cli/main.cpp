@@ -1,6 +1,6 @@
 // orvita-cli: inspect, check, dump, index and pack the tables of a data
-// directory, and print address lists and envelopes to PDF files. The
-// commands live in the cli libraries; this only passes argv on.
+// directory, and print address lists, envelopes and appointments to PDF
+// files. The commands live in the cli libraries; this only passes argv on.
 
 #include <iostream>
 

@@ -77,10 +77,9 @@ void fillBar(SpeedBar& bar, const std::vector<BarItem>& items) {
 MainFrame* MainFrame::instance() { return theFrame; }
 
 const std::set<int>& MainFrame::unavailableCommands() {
-    // Windows and dialogs that come with their own parts of the program.
-    static const std::set<int> later = {
-        Command::PrintAppointments,
-    };
+    // Commands whose windows and dialogs are not part of the program yet;
+    // every part is built now, so none waits.
+    static const std::set<int> later = {};
     return later;
 }
 

@@ -4,13 +4,22 @@
 #include "frame/Commands.h"
 #include "frame/MainFrame.h"
 #include "printing/AddressListPrint.h"
+#include "printing/AppointmentPrint.h"
+#include "printing/AppointmentPrintDialog.h"
 #include "printing/EnvelopeDialog.h"
 #include "printing/ListSetupDialog.h"
 #include "printing/PrintListDialog.h"
 #include "printing/Printer.h"
 
+#include <memory>
+
 namespace orvita {
 namespace {
+
+AppointmentDaySource& appointmentDaySource() {
+    static AppointmentDaySource source;
+    return source;
+}
 
 void printList(MainFrame& frame, Printer& printer) {
     if (!frame.requireOpenDatabase())
@@ -26,7 +35,30 @@ void printList(MainFrame& frame, Printer& printer) {
         table.GoToRecord(position);
 }
 
+// The choice lives as long as the program; each command starts it again on
+// the window's day.
+void printAppointmentsOf(MainFrame& frame, Printer& printer, AppointmentPrintChoice& choice) {
+    if (!frame.requireOpenDatabase())
+        return;
+    AppointmentTable* table = appointmentTable();
+    if (!table)
+        return;
+    std::optional<DayNumber> shown;
+    if (appointmentDaySource())
+        shown = appointmentDaySource()();
+    choice.firstDay = choice.lastDay = shown.value_or(Today());
+    if (!AppointmentPrintDialog::run(&frame, choice))
+        return;
+    // The appointment window keeps its place in the table.
+    const std::int32_t position = table->RecordNo();
+    printAppointments(printer, *table, periodicAppointments(), choice);
+    if (position > 0)
+        table->GoToRecord(position);
+}
+
 } // namespace
+
+void setAppointmentDaySource(AppointmentDaySource source) { appointmentDaySource() = std::move(source); }
 
 void openEnvelopeDialog(std::int32_t number) {
     MainFrame* frame = MainFrame::instance();
@@ -48,6 +80,9 @@ void RegisterPrinting(MainFrame& frame) {
     frame.setCommandHandler(Command::SetupPrinter, [printer] { printer->setupPrinter(); });
     frame.setCommandHandler(Command::ListSetup, [host] { ListSetupDialog::run(host); });
     frame.setCommandHandler(Command::PrintAddressList, [host, printer] { printList(*host, *printer); });
+    auto choice = std::make_shared<AppointmentPrintChoice>();
+    frame.setCommandHandler(Command::PrintAppointments,
+                            [host, printer, choice] { printAppointmentsOf(*host, *printer, *choice); });
 }
 
 } // namespace orvita

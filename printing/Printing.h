@@ -3,9 +3,14 @@
 // Everything printing brings to the frame: the printer object (made here,
 // owned by the frame), the commands that choose and set up the printer
 // (Command::SelectPrinter, Command::SetupPrinter), and those of the address
-// list printout (Command::ListSetup, Command::PrintAddressList).
+// list printout (Command::ListSetup, Command::PrintAddressList), and the
+// appointment printouts (Command::PrintAppointments).
+
+#include "util/Dates.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 namespace orvita {
 
@@ -17,5 +22,11 @@ void RegisterPrinting(MainFrame& frame);
 // saved yet) on the program's printer; nothing without an open database.
 // The address windows reach it through the opener the program hands them.
 void openEnvelopeDialog(std::int32_t number);
+
+// The day the appointment window's calendar shows, nullopt while no such
+// window is open. The program hands it over, so that printing knows no
+// window; the appointment printouts start from it (else from today).
+using AppointmentDaySource = std::function<std::optional<DayNumber>()>;
+void setAppointmentDaySource(AppointmentDaySource source);
 
 } // namespace orvita

@@ -254,10 +254,10 @@ void AppointmentWindowTest::frameOpensTheWindowAndTicks() {
     MainFrame& frame = started.frame;
     QVERIFY(frame.isCommandAvailable(Command::OpenAppointmentWindow));
     QVERIFY(frame.isCommandAvailable(Command::WarnBeforeDelete));
-    // Dialing is part of the program (566 goes on as 588); appointment
-    // printing is not yet.
+    // Dialing and appointment printing are part of the program (566 goes
+    // on as 588, 587 as 727).
     QVERIFY(frame.isCommandAvailable(Command::Dial));
-    QVERIFY(!frame.isCommandAvailable(Command::PrintAppointments));
+    QVERIFY(frame.isCommandAvailable(Command::PrintAppointments));
     appendAppointment(*appointmentTable(), "2612221431", "Gleich");
     frame.sendCommand(Command::OpenAppointmentWindow);
     auto* window = dynamic_cast<AppointmentWindow*>(frame.childWindow(ChildKind::Appointment));

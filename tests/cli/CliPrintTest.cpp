@@ -1,21 +1,27 @@
-// orvita-cli print-list and print-envelope, the built program on real data
-// directories and settings, compared page by page (pdftotext -bbox) with what
-// the program's own printouts put on paper from the same files: the list in
-// the program's order (the table sorted through its index), the envelope as
-// its dialog prints it. The command writes no index into the directory and
-// prints beside a running program.
+// orvita-cli print-list, print-envelope, print-day and print-overview, the
+// built program on real data directories and settings, compared page by page
+// (pdftotext -bbox) with what the program's own printouts put on paper from
+// the same files: the list in the program's order (the table sorted through
+// its index), the envelope as its dialog prints it, the appointment
+// printouts with done and periodic appointments. The command writes no
+// index into the directory and prints beside a running program; an
+// appointment order it cannot trust is refused.
 
 #include "database/DataDirectoryLock.h"
+#include "database/TableSet.h"
 #include "printing/AddressListPrint.h"
+#include "printing/AppointmentPrint.h"
 #include "printing/EnvelopeLayout.h"
 #include "printing/PdfFileJob.h"
 #include "tests/printing/PdfInspection.h"
 #include "tests/support/AddressTables.h"
+#include "tests/support/AppointmentTables.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -86,6 +92,37 @@ std::vector<AddressRecord> fixture() {
     return addresses;
 }
 
+// TERMINE with its TERMIN.NDX and PERTERM.STM, as the program leaves them:
+// from Monday 21 December 2026 to Saturday 2 January 2027.
+void seedAppointments(TestEnvironment& env) {
+    env.createDatabase();
+    QVERIFY(OpenDatabase());
+    AppointmentTable& table = *appointmentTable();
+    table.SetOrder(1);
+    appendAppointment(table, "2701021500", "Neujahrsbesuch");
+    appendAppointment(table, "2612221100", "Erledigtes", StatusDone, "war gut");
+    appendAppointment(table, "2612220900", "Zahnarzt M\xFCller", StatusOpen, "Bohrer\r\nmitbringen");
+    appendAppointment(table, "2612211000", "Wochenbeginn");
+    PeriodicAppointment monday = weeklyAppointment(730, "Montagsrunde", 1);
+    monday.Notes.Set("im Saal");
+    periodicAppointments().Insert(monday);
+    periodicAppointments().Insert(dailyAppointment(0, "Mitternacht"));
+    CloseDatabase();
+}
+
+// The program's printout of the same directory.
+std::vector<std::string> programPrintout(const std::string& file, const AppointmentPrintChoice& choice) {
+    std::vector<std::string> files;
+    if (!OpenDatabase())
+        return files;
+    appointmentTable()->SetOrder(1);
+    PdfFileJob job(file, [](const SpoolMessage&) {});
+    printAppointments(job, *appointmentTable(), periodicAppointments(), choice);
+    files = job.files();
+    CloseDatabase();
+    return files;
+}
+
 } // namespace
 
 class CliPrintTest : public QObject {
@@ -97,6 +134,10 @@ private slots:
     void refusedAndFailedCalls_data();
     void refusedAndFailedCalls();
     void printsBesideTheRunningProgram();
+    void appointmentsAsTheProgramPrintsThem_data();
+    void appointmentsAsTheProgramPrintsThem();
+    void appointmentOrderNotTrusted_data();
+    void appointmentOrderNotTrusted();
 };
 
 void CliPrintTest::listAsTheProgramPrintsIt_data() {
@@ -237,6 +278,121 @@ void CliPrintTest::printsBesideTheRunningProgram() {
     QVERIFY2(run.status == 0, run.err.c_str());
     QVERIFY2(run.err.find("Hinweis: ORVITA") != std::string::npos, run.err.c_str());
     QCOMPARE(readPdfText(env.root + "u.pdf").pageText(0), std::string("Zander"));
+}
+
+void CliPrintTest::appointmentsAsTheProgramPrintsThem_data() {
+    QTest::addColumn<QString>("arguments"); // DIR and OUT stand for the directory and the file
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("last");
+    QTest::addColumn<bool>("notes");
+    QTest::addColumn<QString>("page"); // page 1's words (pdftotext reads the notes column last)
+    QTest::newRow("a day") << "print-day DIR 22.12.2026 OUT" << 0 << QDate(2026, 12, 22) << QDate(2026, 12, 22) << false
+                           << QString::fromUtf8("Termine - Dienstag 22.12.2026 00:00 Mitternacht 09:00 Zahnarzt "
+                                                "Müller 11:00 Erledigtes");
+    QTest::newRow("a day with notes")
+        << "print-day DIR 21.12.2026 OUT --notes" << 0 << QDate(2026, 12, 21) << QDate(2026, 12, 21) << true
+        << "Termine - Montag 21.12.2026 00:00 Mitternacht 07:30 Montagsrunde 10:00 Wochenbeginn im Saal";
+    QTest::newRow("an overview of two days")
+        << "print-overview DIR OUT 1.1.2027 2.1.2027" << 1 << QDate(2027, 1, 1) << QDate(2027, 1, 2) << false
+        << QString::fromUtf8("Terminübersicht - Fr, 1.1.2027 bis Sa, 2.1.2027 01.01.2027 00:00 Mitternacht "
+                             "02.01.2027 00:00 Mitternacht 02.01.2027 15:00 Neujahrsbesuch Seite 1");
+    QTest::newRow("an overview from the first appointment to the last")
+        << "print-overview DIR OUT" << 1 << QDate(2026, 12, 21) << QDate(2027, 1, 2) << false << QString();
+}
+
+void CliPrintTest::appointmentsAsTheProgramPrintsThem() {
+    QFETCH(QString, arguments);
+    QFETCH(int, mode);
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    QFETCH(bool, notes);
+    QFETCH(QString, page);
+    TestEnvironment env;
+    seedAppointments(env);
+    AppointmentPrintChoice choice;
+    choice.mode = static_cast<std::int16_t>(mode);
+    choice.firstDay = DateToDayNumber(first.day(), first.month(), first.year());
+    choice.lastDay = DateToDayNumber(last.day(), last.month(), last.year());
+    choice.withDone = choice.withPeriodic = true;
+    choice.withNotes = notes;
+    const std::vector<std::string> program = programPrintout(env.root + "program.pdf", choice);
+    QVERIFY(!program.empty());
+
+    const std::string out = env.root + "cli.pdf";
+    arguments.replace("DIR", "'" + QString::fromStdString(env.dataDir) + "'")
+        .replace("OUT", "'" + QString::fromStdString(out) + "'");
+    const auto filesOf = [](const std::string& directory) {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(directory))
+            names.push_back(entry.path().filename().string() + ":" + std::to_string(entry.file_size()));
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = filesOf(env.dataDir);
+    const CliRun run = cli(env, arguments.toStdString());
+    QVERIFY2(run.status == 0, run.err.c_str());
+    QCOMPARE(run.err, std::string());
+    std::string expectedOut;
+    for (std::size_t n = 1; n <= program.size(); ++n) {
+        const std::string name = n == 1 ? out : env.root + "cli-" + std::to_string(n) + ".pdf";
+        expectedOut += name + "\n";
+        QVERIFY2(samePages(name, program[n - 1]),
+                 (readPdfText(name).pageText(0) + " | " + readPdfText(program[n - 1]).pageText(0)).c_str());
+        QCOMPARE(pdfInfo(name, "Title"), pdfInfo(program[n - 1], "Title"));
+    }
+    QCOMPARE(run.out, expectedOut);
+    if (!page.isEmpty())
+        QCOMPARE(QString::fromStdString(readPdfText(out).pageText(0)), page);
+    // Nothing written into the data directory.
+    QCOMPARE(filesOf(env.dataDir), before);
+}
+
+void CliPrintTest::appointmentOrderNotTrusted_data() {
+    QTest::addColumn<QString>("arguments");
+    QTest::addColumn<QString>("damage"); // "", "no index", "index behind"
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a date that is none") << "print-day DIR 32.12.2026 OUT"
+                                         << "" << 2 << QString::fromUtf8("Das Datum \"32.12.2026\" ist ungültig");
+    QTest::newRow("one date for the overview")
+        << "print-overview DIR OUT 1.1.2027"
+        << "" << 2 << "Aufruf: orvita-cli print-overview VERZ DATEI.pdf [TT.MM.JJJJ TT.MM.JJJJ]";
+    QTest::newRow("notes asked for wrongly")
+        << "print-day DIR 22.12.2026 OUT --notizen"
+        << "" << 2 << "Aufruf: orvita-cli print-day VERZ TT.MM.JJJJ DATEI.pdf [--notes]";
+    QTest::newRow("no TERMIN.NDX") << "print-day DIR 22.12.2026 OUT"
+                                   << "no index" << 1 << "Der Index TERMIN.NDX fehlt";
+    QTest::newRow("TERMIN.NDX behind the table")
+        << "print-overview DIR OUT"
+        << "index behind" << 1 << "Der Index TERMIN.NDX passt nicht zur Tabelle";
+}
+
+void CliPrintTest::appointmentOrderNotTrusted() {
+    QFETCH(QString, arguments);
+    QFETCH(QString, damage);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    TestEnvironment env;
+    seedAppointments(env);
+    if (damage == "no index") {
+        for (const auto& entry : std::filesystem::directory_iterator(env.dataDir))
+            if (entry.path().extension() == ".NDX")
+                std::filesystem::remove(entry.path());
+    } else if (damage == "index behind") {
+        // Another program adds a record without the index.
+        AppointmentTable table(env.dataDir + "TERMINE");
+        QVERIFY(table.Open());
+        appendAppointment(table, "2612231200", "Ohne Index");
+    }
+    const std::string out = env.root + "cli.pdf";
+    arguments.replace("DIR", "'" + QString::fromStdString(env.dataDir) + "'")
+        .replace("OUT", "'" + QString::fromStdString(out) + "'");
+    const CliRun run = cli(env, arguments.toStdString());
+    QCOMPARE(run.status, status);
+    QCOMPARE(run.out, std::string());
+    QVERIFY2(run.err.find(message.toStdString()) != std::string::npos, run.err.c_str());
+    QVERIFY(!std::filesystem::exists(out));
 }
 
 QTEST_MAIN(CliPrintTest)
