@@ -1,6 +1,7 @@
 #include "appointments/Appointments.h"
 
 #include "appointments/AppointmentWindow.h"
+#include "appointments/ICalendarCommands.h"
 #include "appointments/PeriodicDialog.h"
 #include "appointments/PeriodicListDialog.h"
 #include "appointments/ReminderDialog.h"
@@ -24,6 +25,7 @@ void showPeriodicChanges(MainFrame& frame) {
 void RegisterAppointments(MainFrame& frame) {
     RegisterAppointmentWindow(frame);
     RegisterReminders(frame);
+    RegisterICalendarCommands(frame);
 
     MainFrame* host = &frame;
     frame.setCommandHandler(Command::NewPeriodic, [host] {

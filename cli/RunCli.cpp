@@ -28,6 +28,12 @@ const char* const Help = "orvita-cli - Tabellen eines ORVITA-Datenverzeichnisses
                          "                       die Termine von TAGE Tagen (1) ab DATUM (TT.MM.JJJJ,\n"
                          "                       heute), wie die Tagesansicht sie zeigt, mit erledigten\n"
                          "                       und periodischen Terminen\n"
+                         "  ical VERZ DATEI.ics  alle Termine als iCalendar-Datei (RFC 5545, UTF-8): Zeiten\n"
+                         "                       in der Zeitzone des Rechners, periodische Termine mit RRULE\n"
+                         "  import-ical VERZ DATEI.ics\n"
+                         "                       die Termine der iCalendar-Datei als neue Termine; andere\n"
+                         "                       Zeitzonen umgerechnet, eine Serie, die keine periodische\n"
+                         "                       Regel genau fasst, als Einzeltermine der n\344chsten 366 Tage\n"
                          "  --help               diese Hilfe\n"
                          "\n"
                          "TABELLE ist der Dateiname mit Verzeichnis, mit oder ohne .DBF, in beliebiger\n"
@@ -36,6 +42,7 @@ const char* const Help = "orvita-cli - Tabellen eines ORVITA-Datenverzeichnisses
                          "ORVITA und orvita-cli zugleich: Solange ORVITA ein Datenverzeichnis ge\366ffnet\n"
                          "hat, verweigern index und pack ihre Arbeit (Status 1); info, dump und check\n"
                          "arbeiten und sagen in einer Zeile, dass ORVITA die Daten ge\366ffnet hat.\n"
+                         "Ebenso verweigert import-ical seine Arbeit, ical arbeitet wie info.\n"
                          "\n"
                          "Abgebrochenes Komprimieren: pack f\xFChrt es vor seiner Arbeit zu Ende (ebenso\n"
                          "der n\344chste Start von ORVITA); info, dump und check \344ndern nichts, lesen\n"
@@ -93,6 +100,10 @@ int RunCli(const Arguments& args, std::ostream& out, std::ostream& err, bool out
         return RunMerge(rest, out, err);
     if (command == "import")
         return RunImport(rest, out, err);
+    if (command == "ical")
+        return RunICalendar(rest, out, err);
+    if (command == "import-ical")
+        return RunImportICalendar(rest, out, err);
     err << ForTerminal("Unbekannter Befehl \"" + EngineTextToUtf8(command) + "\"; orvita-cli --help zeigt die Befehle.")
         << '\n';
     return ExitUsage;

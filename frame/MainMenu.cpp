@@ -59,6 +59,9 @@ const std::vector<MainMenuItem>& MainMenuItems() {
         {K::Item, "&Warnung vor L\xF6schen", Command::WarnBeforeDelete, true},
         {K::Separator, nullptr, 0},
         {K::Item, "&Drucken", Command::PrintAppointments},
+        {K::Separator, nullptr, 0},
+        {K::Item, "iCalendar-E&xport\x85", Command::ICalendarExport},
+        {K::Item, "iCalendar-&Import\x85", Command::ICalendarImport},
         {K::EndPopup, nullptr, 0},
 
         {K::Popup, "&Optionen", 0},

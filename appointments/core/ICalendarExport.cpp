@@ -1,0 +1,253 @@
+#include "appointments/core/ICalendarExport.h"
+
+#include "appointments/core/ICalendarRules.h"
+#include "appointments/core/ICalendarText.h"
+#include "appointments/core/ICalendarZone.h"
+#include "platform/AtomicFile.h"
+#include "util/NumberText.h"
+
+#include <libical/ical.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace orvita {
+namespace {
+
+struct ComponentFree {
+    void operator()(icalcomponent* c) const { icalcomponent_free(c); }
+};
+using Component = std::unique_ptr<icalcomponent, ComponentFree>;
+
+std::uint64_t fnv(std::string_view bytes, std::uint64_t hash = 14695981039346656037ull) {
+    for (unsigned char c : bytes) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+std::string hex(std::uint64_t value) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
+// The local zone and the name the file gives it.
+struct Zone {
+    icaltimezone* zone = nullptr; // nullptr: floating local times
+    std::string name;
+    bool utc = false;
+};
+
+Zone localZone() {
+    Zone z;
+    z.zone = LocalZone();
+    if (z.zone) {
+        z.utc = z.zone == icaltimezone_get_utc_timezone();
+        z.name = LocalZoneName();
+    }
+    return z;
+}
+
+icaltimetype localTime(DayNumber day, ClockTime time, int second = 0) {
+    const CalendarDate date = DayNumberToDate(day);
+    icaltimetype t = icaltime_null_time();
+    t.year = date.Year;
+    t.month = date.Month;
+    t.day = date.Day;
+    t.hour = time / 100;
+    t.minute = time % 100;
+    t.second = second;
+    return t;
+}
+
+// DTSTART in the local zone: TZID=name, or Z when the machine runs on UTC.
+icalproperty* startProperty(icaltimetype t, const Zone& zone) {
+    if (zone.utc) {
+        t = icaltime_set_timezone(&t, icaltimezone_get_utc_timezone());
+        return icalproperty_new_dtstart(t);
+    }
+    icalproperty* p = icalproperty_new_dtstart(t);
+    if (zone.zone)
+        icalproperty_add_parameter(p, icalparameter_new_tzid(zone.name.c_str()));
+    return p;
+}
+
+// UNTIL is in UTC whenever DTSTART names a zone (RFC 5545, 3.3.10).
+icaltimetype untilOf(DayNumber lastDay, const Zone& zone) {
+    icaltimetype t = localTime(lastDay, 2359, 59);
+    if (!zone.zone)
+        return t;
+    t = icaltime_set_timezone(&t, zone.zone);
+    return icaltime_convert_to_zone(t, icaltimezone_get_utc_timezone());
+}
+
+void addText(icalcomponent* event, icalproperty* (*make)(const char*), const std::string& win1252) {
+    if (!win1252.empty())
+        icalcomponent_add_property(event, make(CalendarText(win1252).c_str()));
+}
+
+void addAlarm(icalcomponent* event, int leadMinutes, const std::string& title) {
+    icalcomponent* alarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
+    icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
+    struct icaltriggertype trigger = icaltriggertype_from_int(-leadMinutes * 60);
+    icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
+    icalcomponent_add_property(alarm,
+                               icalproperty_new_description(title.empty() ? "Termin" : CalendarText(title).c_str()));
+    icalcomponent_add_component(event, alarm);
+}
+
+void addAttachment(icalcomponent* event, const std::string& path) {
+    if (path.empty() || path.front() != '/')
+        return;
+    icalattach* attach = icalattach_new_from_url(FileUrl(path).c_str());
+    icalcomponent_add_property(event, icalproperty_new_attach(attach));
+    icalattach_unref(attach);
+}
+
+icalcomponent* newEvent(const std::string& uid, const icaltimetype& stamp) {
+    icalcomponent* event = icalcomponent_new(ICAL_VEVENT_COMPONENT);
+    icalcomponent_add_property(event, icalproperty_new_uid(uid.c_str()));
+    icalcomponent_add_property(event, icalproperty_new_dtstamp(stamp));
+    return event;
+}
+
+bool validKey(const std::string& key) {
+    if (key.size() != 10)
+        return false;
+    for (char c : key)
+        if (c < '0' || c > '9')
+            return false;
+    const CalendarDate date = MakeDate(TextNumber(key.substr(4, 2)), TextNumber(key.substr(2, 2)),
+                                       WindowedYear(TextNumber(key.substr(0, 2))));
+    const ClockTime time = ParseKeyTime(key);
+    return date.Month >= 1 && date.Month <= 12 && date.Day >= 1 && date.Day <= DaysInMonth(date) && time / 100 <= 23 &&
+           time % 100 <= 59;
+}
+
+int minutesOfKey(const std::string& key) {
+    const ClockTime time = ParseKeyTime(key);
+    return ParseKeyDate(key) * 24 * 60 + time / 100 * 60 + time % 100;
+}
+
+void addOneOff(icalcomponent* calendar, const AppointmentRecord& r, const Zone& zone, const std::string& mark,
+               const icaltimetype& stamp) {
+    Component event(newEvent("termin-" + NumberText(r.RecordNo) + "-" + mark + "@orvita", stamp));
+    icalcomponent_add_property(event.get(),
+                               startProperty(localTime(ParseKeyDate(r.Termin), ParseKeyTime(r.Termin)), zone));
+    addText(event.get(), icalproperty_new_summary, r.Text);
+    addText(event.get(), icalproperty_new_description, r.Info);
+    if (r.Status == StatusDone) {
+        icalproperty* done = icalproperty_new_x("TRUE");
+        icalproperty_set_x_name(done, "X-ORVITA-DONE");
+        icalcomponent_add_property(event.get(), done);
+    }
+    if (r.Status == StatusReminderArmed && validKey(r.Mahner))
+        addAlarm(event.get(), minutesOfKey(r.Termin) - minutesOfKey(r.Mahner), r.Text);
+    if (r.WithFile == 1)
+        addAttachment(event.get(), r.File);
+    icalcomponent_add_component(calendar, event.release());
+}
+
+bool addPeriodic(icalcomponent* calendar, const PeriodicAppointment& p, const Zone& zone, const std::string& mark,
+                 const icaltimetype& stamp) {
+    const std::optional<PeriodicRRule> rule = RRuleOf(p);
+    if (!rule || p.Time < 0 || p.Time / 100 > 23 || p.Time % 100 > 59)
+        return false;
+    std::string identity = NumberText(p.StartDate) + ";" + NumberText(p.EndDate) + ";" + NumberText(p.Time) + ";" +
+                           rule->rule + ";" + p.Title.Text();
+    Component event(newEvent("periodisch-" + hex(fnv(identity)) + "-" + mark + "@orvita", stamp));
+    icalcomponent_add_property(event.get(), startProperty(localTime(rule->firstDay, p.Time), zone));
+    struct icalrecurrencetype recurrence = icalrecurrencetype_from_string(rule->rule.c_str());
+    recurrence.until = untilOf(rule->lastDay, zone);
+    icalcomponent_add_property(event.get(), icalproperty_new_rrule(recurrence));
+    addText(event.get(), icalproperty_new_summary, p.Title.Text());
+    addText(event.get(), icalproperty_new_description, p.Notes.Text());
+    if (p.Remind == 1)
+        addAlarm(event.get(), 0, p.Title.Text());
+    if (p.HasDocument == 1)
+        addAttachment(event.get(), p.DocumentPath.Text());
+    icalcomponent_add_component(calendar, event.release());
+    return true;
+}
+
+icaltimetype nowStamp(const Zone& zone) {
+    icaltimetype now = localTime(Today(), orvita::Now());
+    if (zone.zone) {
+        now = icaltime_set_timezone(&now, zone.zone);
+        return icaltime_convert_to_zone(now, icaltimezone_get_utc_timezone());
+    }
+    now = icaltime_set_timezone(&now, icaltimezone_get_utc_timezone());
+    return now;
+}
+
+} // namespace
+
+std::string WriteICalendar(AppointmentTable& table, const PeriodicCollection& periodic,
+                           const std::string& dataDirectory, ICalendarExportCounts& counts) {
+    counts = {};
+    const Zone zone = localZone();
+    const std::string mark = hex(fnv(dataDirectory)).substr(0, 12);
+    const icaltimetype stamp = nowStamp(zone);
+
+    Component calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
+    icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
+    icalcomponent_add_property(calendar.get(), icalproperty_new_prodid("-//ORVITA//Termine 2.0//DE"));
+    icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
+    if (zone.zone && !zone.utc) {
+        icalcomponent* vtimezone = icalcomponent_new_clone(icaltimezone_get_component(zone.zone));
+        // The plain IANA name, which every reader can also look up itself.
+        icalproperty* tzid = icalcomponent_get_first_property(vtimezone, ICAL_TZID_PROPERTY);
+        icalproperty_set_tzid(tzid, zone.name.c_str());
+        icalcomponent_add_component(calendar.get(), vtimezone);
+    }
+
+    for (std::int32_t n = 1; n <= table.RecordCount(); ++n) {
+        if (!table.GoToRecord(n) || table.IsDeleted())
+            continue;
+        const AppointmentRecord r = LoadAppointment(table);
+        if (!validKey(r.Termin)) {
+            ++counts.skipped;
+            continue;
+        }
+        addOneOff(calendar.get(), r, zone, mark, stamp);
+        ++counts.oneOff;
+    }
+    for (int i = 0; i < periodic.Count(); ++i) {
+        if (addPeriodic(calendar.get(), *periodic.At(i), zone, mark, stamp))
+            ++counts.periodic;
+        else
+            ++counts.skipped;
+    }
+    char* text = icalcomponent_as_ical_string_r(calendar.get());
+    std::string out = text ? text : "";
+    std::free(text);
+    // libical ends lines with LF alone; RFC 5545 wants CR LF.
+    std::string crlf;
+    crlf.reserve(out.size() + out.size() / 40);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (out[i] == '\n' && (i == 0 || out[i - 1] != '\r'))
+            crlf += '\r';
+        crlf += out[i];
+    }
+    return crlf;
+}
+
+bool ExportICalendar(AppointmentTable& table, const PeriodicCollection& periodic, const std::string& dataDirectory,
+                     const std::string& path, ICalendarExportCounts& counts, int* error) {
+    const std::string text = WriteICalendar(table, periodic, dataDirectory, counts);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    return WriteFileAtomically(path, std::span<const std::uint8_t>(bytes, text.size()), error);
+}
+
+std::string ExportSummary(const ICalendarExportCounts& counts) {
+    std::string text =
+        NumberText(counts.oneOff) + " Termine und " + NumberText(counts.periodic) + " periodische Termine exportiert.";
+    if (counts.skipped > 0)
+        text += "\r\n" + NumberText(counts.skipped) +
+                " Termine ohne g\xFCltigen Zeitpunkt oder mit einer Regel, die nie zutrifft, wurden ausgelassen.";
+    return text;
+}
+
+} // namespace orvita

@@ -1,0 +1,578 @@
+#include "appointments/core/ICalendarImport.h"
+
+#include "appointments/core/ICalendarRules.h"
+#include "appointments/core/ICalendarText.h"
+#include "appointments/core/ICalendarZone.h"
+#include "database/PeriodicRules.h"
+#include "platform/FileSystem.h"
+#include "util/NumberText.h"
+
+#include <libical/ical.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvita {
+namespace {
+
+struct ComponentFree {
+    void operator()(icalcomponent* c) const { icalcomponent_free(c); }
+};
+using Component = std::unique_ptr<icalcomponent, ComponentFree>;
+
+// The widths the table and PERTERM.STM keep.
+constexpr std::size_t TextLength = 50;
+constexpr std::size_t InfoLength = 255;
+constexpr std::size_t FileLength = 255;
+constexpr std::size_t TitleLength = periodic_format::TitleSize - 1;
+constexpr std::size_t NotesLength = periodic_format::NotesSize - 1;
+constexpr std::size_t DocumentLength = periodic_format::DocumentPathSize - 1;
+
+constexpr int ExpandDays = 366;
+// Steps of libical's expansion for one series (a secondly rule from long ago
+// must not keep the import busy).
+constexpr int MaxSteps = 500000;
+constexpr int MaxLeadMinutes = 366 * 24 * 60;
+
+DayNumber openEnd() { return DateToDayNumber(31, 12, 2059); }
+
+struct Moment {
+    DayNumber day = 0;
+    ClockTime time = 0;
+};
+
+// A time of the file in local wall-clock time: another zone converted, an
+// all-day date at 0:00, a floating time (or one in a zone nobody knows) as it
+// stands.
+Moment localMoment(icaltimetype t, icaltimezone* local) {
+    if (!t.is_date && t.zone && local)
+        t = icaltime_convert_to_zone(t, local);
+    Moment m;
+    m.day = DateToDayNumber(t.day, t.month, t.year);
+    m.time = t.is_date ? 0 : static_cast<ClockTime>(t.hour * 100 + t.minute);
+    return m;
+}
+
+bool inKeyYears(DayNumber day) {
+    const CalendarDate date = DayNumberToDate(day);
+    return date.Year >= 1960 && date.Year <= 2059;
+}
+
+// The zone a TZID parameter names: the calendar's own VTIMEZONE first, then
+// the zone database.
+icaltimetype withZone(icalproperty* property, icaltimetype t, icalcomponent* calendar) {
+    if (t.is_date || icaltime_is_utc(t))
+        return t;
+    icalparameter* tzid = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER);
+    if (!tzid)
+        return t;
+    const char* name = icalparameter_get_tzid(tzid);
+    if (!name)
+        return t;
+    icaltimezone* zone = calendar ? icalcomponent_get_timezone(calendar, name) : nullptr;
+    if (!zone)
+        zone = icaltimezone_get_builtin_timezone_from_tzid(name);
+    if (!zone)
+        zone = icaltimezone_get_builtin_timezone(name);
+    if (zone)
+        t = icaltime_set_timezone(&t, zone);
+    return t;
+}
+
+bool sameMoment(icaltimetype a, icaltimetype b) {
+    if (a.is_date || b.is_date)
+        return a.year == b.year && a.month == b.month && a.day == b.day;
+    return icaltime_compare(a, b) == 0;
+}
+
+std::string propertyText(icalcomponent* event, icalproperty_kind kind) {
+    icalproperty* p = icalcomponent_get_first_property(event, kind);
+    if (!p)
+        return "";
+    const char* text = kind == ICAL_SUMMARY_PROPERTY ? icalproperty_get_summary(p) : icalproperty_get_description(p);
+    return text ? text : "";
+}
+
+bool isDone(icalcomponent* event) {
+    for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_X_PROPERTY); p;
+         p = icalcomponent_get_next_property(event, ICAL_X_PROPERTY)) {
+        const char* name = icalproperty_get_x_name(p);
+        const char* value = icalproperty_get_x(p);
+        if (name && value && strcasecmp(name, "X-ORVITA-DONE") == 0 && strcasecmp(value, "TRUE") == 0)
+            return true;
+    }
+    return false;
+}
+
+// What the texts of one VEVENT become, cut to the widths of the record kind.
+struct EventTexts {
+    std::string title;
+    std::string notes;
+    std::string file; // "" when no file is linked
+    bool shortened = false;
+    bool replaced = false;
+};
+
+EventTexts eventTexts(icalcomponent* event, const std::string& seriesNote, std::size_t titleLength,
+                      std::size_t notesLength, std::size_t fileLength) {
+    EventTexts texts;
+    const StoredText summary = StoredTextOf(propertyText(event, ICAL_SUMMARY_PROPERTY));
+    const StoredText description = StoredTextOf(propertyText(event, ICAL_DESCRIPTION_PROPERTY));
+    texts.replaced = summary.replaced || description.replaced;
+    std::string title = summary.text;
+    std::replace(title.begin(), title.end(), '\r', ' ');
+    std::replace(title.begin(), title.end(), '\n', ' ');
+    std::string notes = seriesNote;
+    const auto append = [&notes](const std::string& piece) {
+        if (!piece.empty())
+            notes += (notes.empty() ? "" : "\r\n") + piece;
+    };
+    if (title.size() > titleLength) {
+        // The whole summary stays readable in the notes.
+        append(title);
+        title.resize(titleLength);
+    }
+    append(description.text);
+    for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_ATTACH_PROPERTY); p;
+         p = icalcomponent_get_next_property(event, ICAL_ATTACH_PROPERTY)) {
+        icalattach* attach = icalproperty_get_attach(p);
+        if (!attach || !icalattach_get_is_url(attach) || !icalattach_get_url(attach))
+            continue;
+        const std::string url = icalattach_get_url(attach);
+        const std::optional<std::string> path = PathOfFileUrl(url);
+        if (texts.file.empty() && path && path->size() <= fileLength) {
+            texts.file = *path;
+            continue;
+        }
+        const StoredText link = StoredTextOf(url);
+        texts.replaced = texts.replaced || link.replaced;
+        append("Anhang: " + link.text);
+    }
+    if (notes.size() > notesLength) {
+        notes.resize(notesLength);
+        if (notes.back() == '\r')
+            notes.pop_back();
+        texts.shortened = true;
+    }
+    texts.title = title;
+    texts.notes = notes;
+    return texts;
+}
+
+// The first VALARM's moment as minutes before the start; false when there is
+// none the program can keep.
+bool alarmLead(icalcomponent* event, icalcomponent* calendar, icaltimetype start, icaltimezone* local,
+               int& leadMinutes) {
+    icalcomponent* alarm = icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT);
+    if (!alarm)
+        return false;
+    icalproperty* p = icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY);
+    if (!p)
+        return false;
+    const struct icaltriggertype trigger = icalproperty_get_trigger(p);
+    long long seconds = 0;
+    if (!icaltime_is_null_time(trigger.time)) {
+        const Moment alarmAt = localMoment(withZone(p, trigger.time, calendar), local);
+        const Moment startAt = localMoment(start, local);
+        const long long alarmMinutes = alarmAt.day * 1440LL + alarmAt.time / 100 * 60 + alarmAt.time % 100;
+        const long long startMinutes = startAt.day * 1440LL + startAt.time / 100 * 60 + startAt.time % 100;
+        seconds = (alarmMinutes - startMinutes) * 60;
+    } else {
+        seconds = icaldurationtype_as_int(trigger.duration);
+        icalparameter* related = icalproperty_get_first_parameter(p, ICAL_RELATED_PARAMETER);
+        if (related && icalparameter_get_related(related) == ICAL_RELATED_END)
+            seconds += icaldurationtype_as_int(icalcomponent_get_duration(event));
+    }
+    const long long lead = -seconds / 60;
+    if (lead > MaxLeadMinutes || lead < -MaxLeadMinutes)
+        return false;
+    leadMinutes = static_cast<int>(lead);
+    return true;
+}
+
+struct Reader {
+    ICalendarPlan& plan;
+    DayNumber today;
+    icaltimezone* local = LocalZone();
+    // RECURRENCE-ID of the changed occurrences, by UID: their series leave them out.
+    std::vector<std::pair<std::string, icaltimetype>> changed;
+
+    void count(const EventTexts& texts) {
+        plan.shortened += texts.shortened ? 1 : 0;
+        plan.replaced += texts.replaced ? 1 : 0;
+    }
+
+    AppointmentRecord oneOff(icalcomponent* event, icalcomponent* calendar, icaltimetype start,
+                             const std::string& seriesNote) {
+        const Moment at = localMoment(start, local);
+        const EventTexts texts = eventTexts(event, seriesNote, TextLength, InfoLength, FileLength);
+        count(texts);
+        AppointmentRecord r;
+        r.Termin = MakeDateTimeKey(at.day, at.time);
+        r.Text = texts.title;
+        r.Info = texts.notes;
+        r.File = texts.file;
+        r.WithFile = texts.file.empty() ? 0 : 1;
+        int lead = 0;
+        if (isDone(event)) {
+            r.Status = StatusDone;
+        } else if (alarmLead(event, calendar, start, local, lead)) {
+            r.Status = StatusReminderArmed;
+            r.Mahner = ReminderKey(at.day, at.time, lead);
+        }
+        return r;
+    }
+
+    // The periodic appointment that yields exactly the series' occurrences
+    // (days and local times, checked through libical's expansion).
+    bool periodic(icalcomponent* event, icalproperty* rruleProperty, icaltimetype start, PeriodicAppointment& p) {
+        const char* text = icalproperty_get_value_as_string(rruleProperty);
+        const Moment first = localMoment(start, local);
+        p = PeriodicAppointment{};
+        if (!text || !PeriodicRuleOf(text, first.day, p))
+            return false;
+        p.StartDate = first.day;
+        p.Time = first.time;
+        p.ReminderTime = first.time;
+        p.EndDate = openEnd();
+        if (first.day > p.EndDate)
+            return false;
+        const struct icalrecurrencetype rule = icalproperty_get_rrule(rruleProperty);
+        const bool bounded = rule.count > 0 || !icaltime_is_null_time(rule.until);
+        std::unique_ptr<icalrecur_iterator, void (*)(icalrecur_iterator*)> it(icalrecur_iterator_new(rule, start),
+                                                                              icalrecur_iterator_free);
+        if (!it)
+            return false;
+        std::vector<Moment> occurrences;
+        int steps = 0;
+        for (icaltimetype t = icalrecur_iterator_next(it.get()); !icaltime_is_null_time(t);
+             t = icalrecur_iterator_next(it.get())) {
+            if (++steps > MaxSteps)
+                return false;
+            if (!t.is_date && !t.zone)
+                t.zone = start.zone;
+            const Moment m = localMoment(t, local);
+            if (m.day > p.EndDate)
+                break;
+            occurrences.push_back(m);
+        }
+        if (occurrences.empty() || occurrences.front().day != first.day || occurrences.front().time != first.time)
+            return false; // DTSTART not among its own occurrences: readers differ on it
+        if (bounded)
+            p.EndDate = occurrences.back().day;
+        std::size_t next = 0;
+        for (DayNumber day = p.StartDate; day <= p.EndDate; ++day) {
+            if (!OccursOn(p, day))
+                continue;
+            if (next >= occurrences.size() || occurrences[next].day != day || occurrences[next].time != p.Time)
+                return false;
+            ++next;
+        }
+        if (next != occurrences.size())
+            return false;
+
+        const EventTexts texts = eventTexts(event, "", TitleLength, NotesLength, DocumentLength);
+        count(texts);
+        p.Title.Set(texts.title);
+        p.Notes.Set(texts.notes);
+        p.HasDocument = texts.file.empty() ? 0 : 1;
+        p.DocumentPath.Set(texts.file);
+        p.Remind = icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT) ? 1 : 0;
+        return true;
+    }
+
+    // The occurrences in the 366 days from today as one-off appointments.
+    void expand(icalcomponent* event, icalcomponent* calendar, icaltimetype start, const std::string& uid) {
+        const DayNumber last = today + ExpandDays - 1;
+        std::vector<icaltimetype> found;
+        const auto inWindow = [&](icaltimetype t) {
+            const Moment m = localMoment(t, local);
+            return m.day >= today && m.day <= last;
+        };
+        const auto add = [&](icaltimetype t) {
+            for (const icaltimetype& f : found)
+                if (sameMoment(f, t))
+                    return;
+            found.push_back(t);
+        };
+        bool truncated = false;
+        if (inWindow(start))
+            add(start); // DTSTART is always the first occurrence
+        for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY); p;
+             p = icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY)) {
+            const struct icalrecurrencetype rule = icalproperty_get_rrule(p);
+            std::unique_ptr<icalrecur_iterator, void (*)(icalrecur_iterator*)> it(icalrecur_iterator_new(rule, start),
+                                                                                  icalrecur_iterator_free);
+            if (!it)
+                continue;
+            if (rule.count == 0) {
+                // Straight to the window: a long series need not be walked from its start.
+                icaltimetype from = start;
+                if (!start.is_date && start.zone && local) {
+                    icaltimetype day = icaltime_null_time();
+                    const CalendarDate d = DayNumberToDate(today - 1);
+                    day.year = d.Year;
+                    day.month = d.Month;
+                    day.day = d.Day;
+                    day = icaltime_set_timezone(&day, local);
+                    from = icaltime_convert_to_zone(day, const_cast<icaltimezone*>(start.zone));
+                } else {
+                    const CalendarDate d = DayNumberToDate(today - 1);
+                    from.year = d.Year;
+                    from.month = d.Month;
+                    from.day = d.Day;
+                    from.hour = from.minute = from.second = 0;
+                }
+                if (icaltime_compare(from, start) > 0 &&
+                    (icaltime_is_null_time(rule.until) || icaltime_compare(from, rule.until) < 0))
+                    icalrecur_iterator_set_start(it.get(), from);
+            }
+            int steps = 0;
+            for (icaltimetype t = icalrecur_iterator_next(it.get()); !icaltime_is_null_time(t);
+                 t = icalrecur_iterator_next(it.get())) {
+                if (++steps > MaxSteps || found.size() > static_cast<std::size_t>(MaxExpandedPerSeries)) {
+                    truncated = true;
+                    break;
+                }
+                if (!t.is_date && !t.zone)
+                    t.zone = start.zone;
+                if (localMoment(t, local).day > last)
+                    break;
+                if (inWindow(t))
+                    add(t);
+            }
+        }
+        for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY); p;
+             p = icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY)) {
+            const struct icaldatetimeperiodtype rdate = icalproperty_get_rdate(p);
+            const icaltimetype t =
+                withZone(p, icaltime_is_null_time(rdate.time) ? rdate.period.start : rdate.time, calendar);
+            if (!icaltime_is_null_time(t) && icaltime_is_valid_time(t) && inWindow(t))
+                add(t);
+        }
+        std::vector<icaltimetype> excluded;
+        for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); p;
+             p = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY))
+            excluded.push_back(withZone(p, icalproperty_get_exdate(p), calendar));
+        for (const auto& [changedUid, when] : changed)
+            if (changedUid == uid)
+                excluded.push_back(when);
+        std::sort(found.begin(), found.end(),
+                  [](const icaltimetype& a, const icaltimetype& b) { return icaltime_compare(a, b) < 0; });
+        if (found.size() > static_cast<std::size_t>(MaxExpandedPerSeries)) {
+            found.resize(MaxExpandedPerSeries);
+            truncated = true;
+        }
+        const char* rule = nullptr;
+        if (icalproperty* p = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY))
+            rule = icalproperty_get_value_as_string(p);
+        std::string shown = rule ? StoredTextOf(rule).text : std::string("RDATE");
+        if (shown.size() > 60)
+            shown = shown.substr(0, 57) + "...";
+        const std::string note = "Serie (" + shown + ") als Einzeltermine vom " + FormatDate(today) + " bis " +
+                                 FormatDate(last) +
+                                 " \xFC"
+                                 "bernommen.";
+        ++plan.expandedSeries;
+        plan.truncatedSeries += truncated ? 1 : 0;
+        for (const icaltimetype& t : found) {
+            if (std::any_of(excluded.begin(), excluded.end(), [&](const icaltimetype& x) { return sameMoment(x, t); }))
+                continue;
+            if (inKeyYears(localMoment(t, local).day))
+                plan.oneOff.push_back(oneOff(event, calendar, t, note));
+        }
+    }
+
+    void event(icalcomponent* event, icalcomponent* calendar) {
+        ++plan.events;
+        icalproperty* dtstart = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
+        if (!dtstart) {
+            ++plan.withoutStart;
+            return;
+        }
+        const icaltimetype start = withZone(dtstart, icalproperty_get_dtstart(dtstart), calendar);
+        if (icaltime_is_null_time(start) || !icaltime_is_valid_time(start) || start.year < 1 || start.month < 1 ||
+            start.month > 12 || start.day < 1 || start.day > icaltime_days_in_month(start.month, start.year)) {
+            ++plan.withoutStart;
+            return;
+        }
+        const char* uidText = icalcomponent_get_uid(event);
+        const std::string uid = uidText ? uidText : "";
+        icalproperty* rrule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY);
+        const bool series = rrule || icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY);
+        if (!series) {
+            if (!inKeyYears(localMoment(start, local).day)) {
+                ++plan.outsideYears;
+                return;
+            }
+            plan.oneOff.push_back(oneOff(event, calendar, start, ""));
+            return;
+        }
+        const bool plain =
+            rrule && !icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY) &&
+            !icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY) &&
+            !icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY) &&
+            std::none_of(changed.begin(), changed.end(), [&](const auto& entry) { return entry.first == uid; });
+        PeriodicAppointment p;
+        if (plain && periodic(event, rrule, start, p)) {
+            plan.periodic.push_back(p);
+            return;
+        }
+        expand(event, calendar, start, uid);
+    }
+
+    void calendar(icalcomponent* calendar) {
+        for (icalcomponent* e = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); e;
+             e = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
+            icalproperty* id = icalcomponent_get_first_property(e, ICAL_RECURRENCEID_PROPERTY);
+            const char* uid = icalcomponent_get_uid(e);
+            if (id && uid)
+                changed.emplace_back(uid, withZone(id, icalproperty_get_recurrenceid(id), calendar));
+        }
+        for (icalcomponent* e = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); e;
+             e = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT))
+            event(e, calendar);
+    }
+};
+
+// Whether the first line that is not blank opens a calendar.
+bool opensCalendar(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    const std::size_t begin = text.find_first_not_of(" \t\r\n");
+    if (begin == std::string_view::npos)
+        return false;
+    constexpr std::string_view opening = "BEGIN:VCALENDAR";
+    const std::string_view line = text.substr(begin, opening.size());
+    return line.size() == opening.size() && std::equal(line.begin(), line.end(), opening.begin(), [](char a, char b) {
+               return std::toupper(static_cast<unsigned char>(a)) == b;
+           });
+}
+
+} // namespace
+
+bool LoadCalendarFile(const std::string& path, std::string& bytes, std::string& error) {
+    int problem = 0;
+    const int fd = OpenRegularFile(path, O_RDONLY, problem);
+    if (fd < 0) {
+        error = problem == NotARegularFile ? "Die Datei ist keine gew\xF6hnliche Datei."
+                                           : "Die Datei l\xE4sst sich nicht \xF6"
+                                             "ffnen.";
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || static_cast<std::uint64_t>(info.st_size) > MaxCalendarFileSize) {
+        ::close(fd);
+        error = "Die Datei ist zu gro\xDF (mehr als 64 MB).";
+        return false;
+    }
+    bytes.clear();
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0) {
+            ::close(fd);
+            error = "Die Datei l\xE4sst sich nicht lesen.";
+            return false;
+        }
+        if (n == 0)
+            break;
+        bytes.append(chunk, static_cast<std::size_t>(n));
+        if (bytes.size() > MaxCalendarFileSize) {
+            ::close(fd);
+            error = "Die Datei ist zu gro\xDF (mehr als 64 MB).";
+            return false;
+        }
+    }
+    ::close(fd);
+    return true;
+}
+
+bool ReadICalendar(std::string_view text, DayNumber today, ICalendarPlan& plan, std::string& error) {
+    plan = {};
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+        error = "Die Datei ist leer.";
+        return false;
+    }
+    if (text.find('\0') != std::string_view::npos) {
+        error = "Die Datei ist keine Kalenderdatei (sie enth\xE4lt Bin\xE4rdaten).";
+        return false;
+    }
+    if (!opensCalendar(text)) {
+        error = "Die Datei ist keine Kalenderdatei im iCalendar-Format (BEGIN:VCALENDAR fehlt am Anfang).";
+        return false;
+    }
+    const std::string terminated(text);
+    Component root(icalparser_parse_string(terminated.c_str()));
+    if (!root) {
+        error = "Die Kalenderdatei ist unvollst\xE4ndig oder besch\xE4"
+                "digt; sie l\xE4sst sich nicht lesen.";
+        return false;
+    }
+    Reader reader{plan, today, LocalZone(), {}};
+    if (icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT) {
+        reader.calendar(root.get());
+    } else {
+        for (icalcomponent* c = icalcomponent_get_first_component(root.get(), ICAL_VCALENDAR_COMPONENT); c;
+             c = icalcomponent_get_next_component(root.get(), ICAL_VCALENDAR_COMPONENT))
+            reader.calendar(c);
+    }
+    if (plan.events == 0) {
+        error = "Die Kalenderdatei enth\xE4lt keine Termine (VEVENT).";
+        return false;
+    }
+    return true;
+}
+
+ICalendarStored StoreICalendarPlan(const ICalendarPlan& plan, AppointmentTable& table, PeriodicCollection& periodic) {
+    ICalendarStored stored;
+    for (const AppointmentRecord& r : plan.oneOff) {
+        table.ClearBuffer();
+        StoreAppointment(r, table);
+        if (!table.Append())
+            return stored;
+        ++stored.oneOff;
+    }
+    for (const PeriodicAppointment& p : plan.periodic) {
+        if (periodic.Insert(p) < 0)
+            return stored;
+        ++stored.periodic;
+    }
+    stored.complete = true;
+    return stored;
+}
+
+std::string ImportSummary(const ICalendarPlan& plan, const ICalendarStored& stored) {
+    std::string text = "Import beendet!\r\n\r\n" + NumberText(plan.events) + " Termine in der Datei; " +
+                       NumberText(stored.oneOff) + " Termine und " + NumberText(stored.periodic) +
+                       " periodische Termine \xFC"
+                       "bernommen.";
+    const auto line = [&text](int n, const char* what) {
+        if (n > 0)
+            text += "\r\n" + NumberText(n) + what;
+    };
+    line(plan.expandedSeries, " Serien lassen sich nicht als periodischer Termin fassen und wurden f\xFCr die "
+                              "n\xE4"
+                              "chsten 366 Tage als Einzeltermine \xFC"
+                              "bernommen (die Notiz sagt es).");
+    line(plan.truncatedSeries, " dieser Serien wurden nach 2000 Terminen abgeschnitten.");
+    line(plan.withoutStart, " Termine ohne g\xFCltigen Beginn wurden ausgelassen.");
+    line(plan.outsideYears, " Termine au\xDF"
+                            "erhalb der Jahre 1960 bis 2059 wurden ausgelassen.");
+    line(plan.shortened, " Termine hatten zu lange Texte; sie wurden gek\xFCrzt.");
+    line(plan.replaced, " Termine enthielten Zeichen au\xDF"
+                        "erhalb von Windows-1252; sie stehen als ?.");
+    if (!stored.complete)
+        text +=
+            "\r\nDer Import wurde abgebrochen: " +
+            NumberText(static_cast<int>(plan.oneOff.size() + plan.periodic.size()) - stored.oneOff - stored.periodic) +
+            " Termine konnten nicht gespeichert werden.";
+    return text;
+}
+
+} // namespace orvita

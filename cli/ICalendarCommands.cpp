@@ -1,0 +1,138 @@
+#include "cli/CliOutput.h"
+#include "cli/Commands.h"
+#include "cli/OpenTable.h"
+#include "cli/TableArgument.h"
+
+#include "appointments/core/ICalendarExport.h"
+#include "appointments/core/ICalendarImport.h"
+#include "database/DataFiles.h"
+#include "database/PeriodicFile.h"
+#include "engine/PackCommit.h"
+#include "platform/FileNames.h"
+#include "platform/Paths.h"
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+namespace orvita::cli {
+
+namespace {
+
+// TERMINE of the directory, located, its pack state settled as the access
+// allows, opened; nullptr with the reason printed.
+std::unique_ptr<AppointmentTable> openAppointments(const std::string& dir, Access access, std::ostream& out,
+                                                   std::ostream& err) {
+    const TableLocation location = LocateTable(dir + AppointmentTableName);
+    if (!location.problem.empty()) {
+        err << ForTerminal(location.problem) << '\n';
+        return nullptr;
+    }
+    if (access == Access::Read && ReportUnfinishedPack(location, err))
+        return nullptr;
+    if (access == Access::Write) {
+        const InterruptedPack earlier = FinishInterruptedPack(location.baseName);
+        if (earlier == InterruptedPack::Completed)
+            out << About(location.dataFile, "abgebrochenes Komprimieren zu Ende gef\xFChrt") << '\n';
+        if (earlier == InterruptedPack::Failed) {
+            err << About(location.dataFile, "abgebrochenes Komprimieren l\xE4sst sich nicht abschlie\337en") << '\n';
+            return nullptr;
+        }
+    }
+    auto table = std::make_unique<AppointmentTable>(location.baseName);
+    if (!table->IsUsable() || !table->Open()) {
+        if (table->IsUsable())
+            err << ForTerminal(location.dataFile + Utf8(" kann nicht ge\366ffnet werden")) << '\n';
+        return nullptr;
+    }
+    return table;
+}
+
+bool loadPeriodic(const std::string& dir, PeriodicCollection& periodic, std::ostream& err) {
+    const PeriodicLoadStatus status = LoadPeriodicAppointments(ExistingOrGivenName(dir + PeriodicFileName), periodic);
+    if (status == PeriodicLoadStatus::Damaged || status == PeriodicLoadStatus::NotARegularFile) {
+        err << ForTerminal(periodic.FileName())
+            << Say(": besch\xE4"
+                   "digt oder keine gew\xF6hnliche Datei; erst ORVITA starten, das sie pr\xFC"
+                   "ft und sichert.")
+            << '\n';
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// ical DIR FILE: every appointment of the directory as an iCalendar file.
+int RunICalendar(const Arguments& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 2 || !std::filesystem::is_directory(args[0])) {
+        err << Say("Aufruf: orvita-cli ical VERZ DATEI.ics") << '\n';
+        return ExitUsage;
+    }
+    EngineMessagePrinter messages(err);
+    const std::string dir = WithClosingSlash(args[0]);
+    DataDirectoryLock lock;
+    LockDataDirectory(dir, Access::Read, lock, err);
+    auto table = openAppointments(dir, Access::Read, out, err);
+    if (!table)
+        return ExitFailed;
+    PeriodicCollection periodic;
+    if (!loadPeriodic(dir, periodic, err))
+        return ExitFailed;
+    ICalendarExportCounts counts;
+    int error = 0;
+    if (!ExportICalendar(*table, periodic, dir, args[1], counts, &error)) {
+        err << ForTerminal(args[1]) << ": " << Say("l\xE4sst sich nicht schreiben (") << std::strerror(error) << ")\n";
+        return ExitFailed;
+    }
+    out << ForTerminal(args[1]) << ": " << Say(ExportSummary(counts)) << '\n';
+    table->Close();
+    return messages.Count() == 0 ? ExitOk : ExitFailed;
+}
+
+// import-ical DIR FILE: the calendar's events as new appointments; nothing is
+// written unless the whole file could be read.
+int RunImportICalendar(const Arguments& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 2 || !std::filesystem::is_directory(args[0])) {
+        err << Say("Aufruf: orvita-cli import-ical VERZ DATEI.ics") << '\n';
+        return ExitUsage;
+    }
+    std::string bytes;
+    std::string problem;
+    ICalendarPlan plan;
+    if (!LoadCalendarFile(args[1], bytes, problem) || !ReadICalendar(bytes, Today(), plan, problem)) {
+        err << ForTerminal(args[1]) << ": " << Say(problem) << Say(" Nichts importiert.") << '\n';
+        return ExitFailed;
+    }
+    EngineMessagePrinter messages(err);
+    const std::string dir = WithClosingSlash(args[0]);
+    DataDirectoryLock lock;
+    if (!LockDataDirectory(dir, Access::Write, lock, err))
+        return ExitFailed;
+    auto table = openAppointments(dir, Access::Write, out, err);
+    if (!table)
+        return ExitFailed;
+    PeriodicCollection periodic;
+    if (!loadPeriodic(dir, periodic, err))
+        return ExitFailed;
+    const ICalendarStored stored = StoreICalendarPlan(plan, *table, periodic);
+    bool saved = true;
+    if (stored.periodic > 0)
+        saved = SavePeriodicAppointments(periodic);
+    // The program's order: TERMIN.NDX over every record, the new ones too.
+    if (stored.oneOff > 0)
+        table->SetOrder(1);
+    table->Close();
+    std::string summary = ImportSummary(plan, stored);
+    for (std::size_t at = summary.find("\r\n"); at != std::string::npos; at = summary.find("\r\n", at))
+        summary.erase(at, 1);
+    out << Say(summary) << '\n';
+    if (!saved)
+        err << ForTerminal(periodic.FileName())
+            << Say(": l\xE4sst sich nicht schreiben; die periodischen Termine "
+                   "fehlen.")
+            << '\n';
+    return stored.complete && saved && messages.Count() == 0 ? ExitOk : ExitFailed;
+}
+
+} // namespace orvita::cli
