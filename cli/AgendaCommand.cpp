@@ -33,7 +33,7 @@ int RunAgenda(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (args.size() >= 2) {
         const std::optional<DayNumber> day = ParseDayArgument(args[1]);
         if (!day) {
-            err << ForTerminal(EngineTextToUtf8(BadDayText(args[1])));
+            err << ForTerminal(MixedTextToUtf8(BadDayText(args[1])));
             return ExitUsage;
         }
         first = *day;
@@ -43,7 +43,7 @@ int RunAgenda(const Arguments& args, std::ostream& out, std::ostream& err) {
         days = TextNumber(args[2]);
         if (days < 1 || days > MaxDays || NumberText(days) != args[2]) {
             err << ForTerminal(
-                EngineTextToUtf8("Die Zahl der Tage \"" + args[2] + "\" ist ung\xFCltig (1 bis 3660).\n"));
+                MixedTextToUtf8("Die Zahl der Tage \"" + args[2] + "\" ist ung\xFCltig (1 bis 3660).\n"));
             return ExitUsage;
         }
     }

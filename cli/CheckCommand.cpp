@@ -35,7 +35,7 @@ TableFindings checkTable(const TableLocation& location) {
         return findings;
     }
     for (const std::string& fault : CheckTableFiles(location.baseName))
-        findings.faults.push_back(EngineTextToUtf8(fault));
+        findings.faults.push_back(MixedTextToUtf8(fault));
     if (!findings.faults.empty())
         return findings;
     // Sound files: the table object reads them without a message.

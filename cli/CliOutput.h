@@ -5,10 +5,12 @@
 // Three kinds of bytes meet here: the program's own texts and the tables'
 // contents are Windows-1252 (Utf8 converts them), paths are the file
 // system's bytes and are printed as they are, and engine messages mix both
-// (EngineTextToUtf8). Whatever the source, nothing printed may drive the
+// (MixedTextToUtf8). Whatever the source, nothing printed may drive the
 // terminal: ForTerminal shows control characters as visible escapes (\x1B).
 // Engine messages go to standard error as "caption text" and are counted, so
 // a command can tell a failure the engine reported from success.
+
+#include "platform/Charset.h"
 
 #include <ostream>
 #include <string>
@@ -20,11 +22,6 @@ namespace orvita::cli {
 
 // Windows-1252 to UTF-8 (every byte has a character).
 std::string Utf8(std::string_view win1252);
-
-// An engine message: the paths in it are the file system's bytes (UTF-8 as a
-// rule), the rest Windows-1252. Well-formed UTF-8 sequences are kept, every
-// other byte is read as Windows-1252.
-std::string EngineTextToUtf8(std::string_view mixed);
 
 enum class LineBreaks {
     Join, // CR LF becomes a blank (a message is one line), LF and TAB stay

@@ -17,7 +17,7 @@ const char* const Usage = "Aufruf: orvita-cli import VERZ QUELLTABELLE --map ZIE
 
 int WrongUse(std::ostream& err, const std::string& problem) {
     if (!problem.empty())
-        err << ForTerminal(EngineTextToUtf8(problem)) << '\n';
+        err << ForTerminal(MixedTextToUtf8(problem)) << '\n';
     err << Say(Usage) << '\n';
     return ExitUsage;
 }

@@ -15,7 +15,7 @@ int RunIndex(const Arguments& args, std::ostream& out, std::ostream& err) {
         return status;
     const int field = table->FieldNumber(args[1]);
     if (field == 0) {
-        err << ForTerminal(table->FileName() + ": kein Feld " + EngineTextToUtf8(args[1])) << '\n';
+        err << ForTerminal(table->FileName() + ": kein Feld " + MixedTextToUtf8(args[1])) << '\n';
         return ExitFailed;
     }
     const std::string name = table->FieldName(field);

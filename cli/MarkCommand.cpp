@@ -45,7 +45,7 @@ int RunMark(const Arguments& args, std::ostream& out, std::ostream& err) {
             if (problem.empty())
                 ParseCriterion(*table, text, criterion, problem);
             if (!problem.empty()) {
-                err << ForTerminal(EngineTextToUtf8(problem)) << '\n' << Say(Usage) << '\n';
+                err << ForTerminal(MixedTextToUtf8(problem)) << '\n' << Say(Usage) << '\n';
                 return ExitUsage;
             }
             criteria.push_back(criterion);

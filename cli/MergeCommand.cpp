@@ -20,7 +20,7 @@ constexpr int SortFields[] = {6, 7, 11, 12, 14};
 
 int WrongUse(std::ostream& err, const std::string& problem) {
     if (!problem.empty())
-        err << ForTerminal(EngineTextToUtf8(problem)) << '\n';
+        err << ForTerminal(MixedTextToUtf8(problem)) << '\n';
     err << Say(Usage) << '\n';
     return ExitUsage;
 }

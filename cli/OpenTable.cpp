@@ -16,7 +16,7 @@ bool LockDataDirectory(const std::string& directory, Access access, DataDirector
         return true;
     }
     if (result == LockResult::HeldElsewhere) {
-        err << ForTerminal(EngineTextToUtf8(DataDirectoryInUseText(dir)))
+        err << ForTerminal(MixedTextToUtf8(DataDirectoryInUseText(dir)))
             << Say(" Nichts ge\xE4ndert; erst ORVITA beenden.") << '\n';
         return false;
     }

@@ -104,7 +104,7 @@ int RunCli(const Arguments& args, std::ostream& out, std::ostream& err, bool out
         return RunICalendar(rest, out, err);
     if (command == "import-ical")
         return RunImportICalendar(rest, out, err);
-    err << ForTerminal("Unbekannter Befehl \"" + EngineTextToUtf8(command) + "\"; orvita-cli --help zeigt die Befehle.")
+    err << ForTerminal("Unbekannter Befehl \"" + MixedTextToUtf8(command) + "\"; orvita-cli --help zeigt die Befehle.")
         << '\n';
     return ExitUsage;
 }

@@ -45,6 +45,15 @@ std::string Win1252ToUtf8(std::string_view win1252);
 // a character Windows-1252 cannot hold.
 bool Utf8ToWin1252(std::string_view utf8, std::string& win1252);
 
+// The length of the well-formed UTF-8 sequence at text[i] (1 for ASCII), 0
+// when the bytes there are not one (overlong forms and surrogates included).
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t i);
+
+// A message that mixes paths (the file system's bytes, UTF-8 as a rule) with
+// Windows-1252 text, as the engine's are: well-formed UTF-8 sequences are
+// kept, every other byte is read as Windows-1252.
+std::string MixedTextToUtf8(std::string_view mixed);
+
 // Windows-1252 to code page 850 and back, as described above.
 char AnsiToOem(char ansi);
 char OemToAnsi(char oem);

@@ -739,6 +739,15 @@ void MainFrameTest::engineMessagesBecomeMessageBoxes() {
     QCOMPARE(env.ui.messages().front().text, std::string("ADRESSEN.DBF\r\nexistiert bereits!"));
     QCOMPARE(env.ui.messages().front().caption, std::string("Warnung!"));
     QCOMPARE(env.ui.messages().front().buttons, MessageButtons::Ok);
+
+    // A path in an engine message is the file system's bytes (UTF-8), the
+    // rest Windows-1252: the box shows both as the user typed them.
+    env.ui.clear();
+    setEngineErrorSink(&box);
+    ReportEngineMessage("/home/j\xC3\xBCrgen/Daten/ADRESSEN.DBF ist besch\344digt", "Warnung!");
+    setEngineErrorSink(nullptr);
+    QCOMPARE(env.ui.messages().size(), std::size_t{1});
+    QCOMPARE(env.ui.messages().front().text, std::string("/home/j\xFCrgen/Daten/ADRESSEN.DBF ist besch\344digt"));
 }
 
 QTEST_MAIN(MainFrameTest)
