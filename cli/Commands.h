@@ -28,6 +28,8 @@ int RunCheck(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunIndex(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunPack(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunAgenda(const Arguments& args, std::ostream& out, std::ostream& err);
+int RunVCard(const Arguments& args, std::ostream& out, std::ostream& err);
+int RunImportVCard(const Arguments& args, std::ostream& out, std::ostream& err);
 
 // Commands a program adds to these (the print commands, over the printing
 // code, which this library does not depend on): the command word, its

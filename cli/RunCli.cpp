@@ -27,6 +27,16 @@ const char* const Help = "orvita-cli - Tabellen eines ORVITA-Datenverzeichnisses
                          "                       die Termine von TAGE Tagen (1) ab DATUM (TT.MM.JJJJ,\n"
                          "                       heute), wie die Tagesansicht sie zeigt, mit erledigten\n"
                          "                       und periodischen Terminen\n"
+                         "  vcard VERZ DATEI.vcf [--marked] [--version 3]\n"
+                         "                       die Adressen (mit --marked nur die markierten) als vCard\n"
+                         "                       4.0 (mit --version 3 als vCard 3.0) in UTF-8, Notizen\n"
+                         "                       eingeschlossen\n"
+                         "  import-vcard VERZ DATEI.vcf\n"
+                         "                       jede lesbare vCard (4.0, 3.0, 2.1) als neue Adresse mit\n"
+                         "                       neuer Nummer; was kein Feld fasst, steht vollst\xE4ndig in\n"
+                         "                       der Notiz; nicht lesbare Karten werden mit ihrer Stelle\n"
+                         "                       gemeldet und \xFC"
+                         "bersprungen (dann Status 1)\n"
                          "  --help               diese Hilfe\n"
                          "\n"
                          "TABELLE ist der Dateiname mit Verzeichnis, mit oder ohne .DBF, in beliebiger\n"
@@ -35,6 +45,7 @@ const char* const Help = "orvita-cli - Tabellen eines ORVITA-Datenverzeichnisses
                          "ORVITA und orvita-cli zugleich: Solange ORVITA ein Datenverzeichnis ge\366ffnet\n"
                          "hat, verweigern index und pack ihre Arbeit (Status 1); info, dump und check\n"
                          "arbeiten und sagen in einer Zeile, dass ORVITA die Daten ge\366ffnet hat.\n"
+                         "import-vcard verweigert sich ebenso wie pack, vcard arbeitet wie dump.\n"
                          "\n"
                          "Abgebrochenes Komprimieren: pack f\xFChrt es vor seiner Arbeit zu Ende (ebenso\n"
                          "der n\344chste Start von ORVITA); info, dump und check \344ndern nichts, lesen\n"
@@ -85,6 +96,10 @@ int RunCli(const Arguments& args, std::ostream& out, std::ostream& err, bool out
         return RunPack(rest, out, err);
     if (command == "agenda")
         return RunAgenda(rest, out, err);
+    if (command == "vcard")
+        return RunVCard(rest, out, err);
+    if (command == "import-vcard")
+        return RunImportVCard(rest, out, err);
     err << ForTerminal("Unbekannter Befehl \"" + EngineTextToUtf8(command) + "\"; orvita-cli --help zeigt die Befehle.")
         << '\n';
     return ExitUsage;
