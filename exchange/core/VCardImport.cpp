@@ -163,6 +163,9 @@ public:
             value.resize(width);
             lossy = true;
         }
+        // The table gives texts back trimmed; a blank the cut left at the end would not come back.
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
+            value.pop_back();
         target = value;
         if (lossy)
             Line(std::string(field->name) + " vollst\xE4ndig", utf8);
@@ -251,9 +254,11 @@ VCardCardAddress ReadCardAddress(const VCard& card, const VCardLabels& labels, c
     const VCardProperty* orgProperty = first("ORG");
     std::vector<std::string> org = orgProperty ? SplitValue(orgProperty->value, ';') : std::vector<std::string>{};
     const VCardProperty* privat = first("X-ORVITA-PRIVAT");
-    const bool business =
-        privat ? TextNumber(trimmedBlanks(privat->value)) != 0 : !org.empty() && !trimmedBlanks(org.front()).empty();
-    r.Privat = privat ? static_cast<std::int16_t>(TextNumber(trimmedBlanks(privat->value))) : business ? 1 : 0;
+    if (privat)
+        r.Privat = static_cast<std::int16_t>(TextNumber(trimmedBlanks(privat->value)));
+    else
+        r.Privat = !org.empty() && !trimmedBlanks(org.front()).empty() ? 1 : 0;
+    const bool business = r.Privat != 0;
 
     // Names, by the roles the labels give (the export's placement reversed).
     const VCardProperty* nProperty = first("N");
