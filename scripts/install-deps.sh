@@ -14,8 +14,8 @@ packages=(
   libqt6printsupport6 fonts-dejavu-core xvfb xauth
   # checking our output: PDF pages, independent dBASE readers
   poppler-utils python3 python3-dbf python3-dbfread libdbd-xbase-perl
-  # an independent vCard reader and writer for the vCard checks
-  python3-vobject
+  # an independent vCard reader and writer, and an address book program, for the vCard checks
+  python3-vobject abook
   # a spreadsheet reading the mail-merge control file, headless
   libreoffice-calc-nogui
   # checking the installer's menu entries

@@ -141,15 +141,19 @@ std::string WriteVCard(const VCardAddress& address, const VCardLabels& labels, V
         card.Line("ADR" + card.Type(business ? "work" : "home") + ":" + text(r.Postfach) + ";;" + text(r.Strasse) +
                   ";" + text(r.Ort) + ";;" + text(r.Plz) + ";" + text(r.Land));
 
+    // Which field each TEL, EMAIL, URL and BDAY came from, in their order:
+    // one property of its own, as some programs drop a TEL with a parameter they do not know.
+    std::string placed;
+    const auto place = [&placed](const char* field) { placed += (placed.empty() ? "" : ",") + std::string(field); };
     const std::string* phones[4] = {&r.Tel1, &r.Tel2, &r.Tel3, &r.Tel4};
     for (int i = 0; i < 4; ++i) {
         const std::string& value = *phones[i];
         if (value.empty())
             continue;
-        const std::string field = std::string(";X-ORVITA-FIELD=") + phoneNames[i];
         const PhoneKind kind = labels.PhoneKindOf(business, i);
+        place(phoneNames[i]);
         if (looksLikeMail(value)) {
-            card.Line("EMAIL" + field + ":" + text(value));
+            card.Line("EMAIL:" + text(value));
             continue;
         }
         std::string type;
@@ -160,7 +164,7 @@ std::string WriteVCard(const VCardAddress& address, const VCardLabels& labels, V
         case PhoneKind::Fax: type = card.Type("fax"); break;
         default: break;
         }
-        card.Line("TEL" + type + field + ":" + text(value));
+        card.Line("TEL" + type + ":" + text(value));
     }
 
     const std::string* frees[3] = {&r.Frei1, &r.Frei2, &r.Frei3};
@@ -168,23 +172,27 @@ std::string WriteVCard(const VCardAddress& address, const VCardLabels& labels, V
         const std::string& value = *frees[i];
         if (value.empty())
             continue;
-        const std::string field = std::string(";X-ORVITA-FIELD=") + freeNames[i];
         const FreeKind kind = labels.FreeKindOf(i);
         CalendarDate date;
         if (kind == FreeKind::Birthday && birthday(value, date)) {
             std::string year = NumberText(date.Year);
             year.insert(0, 4 - std::min<std::size_t>(4, year.size()), '0');
             const std::string sep = card.V4() ? "" : "-";
-            card.Line("BDAY" + field + ":" + year + sep + twoDigits(date.Month) + sep + twoDigits(date.Day));
+            place(freeNames[i]);
+            card.Line("BDAY:" + year + sep + twoDigits(date.Month) + sep + twoDigits(date.Day));
         } else if (looksLikeMail(value)) {
-            card.Line("EMAIL" + field + ":" + text(value));
+            place(freeNames[i]);
+            card.Line("EMAIL:" + text(value));
         } else if (kind == FreeKind::Url) {
-            card.Line("URL" + field + ":" + text(value));
+            place(freeNames[i]);
+            card.Line("URL:" + text(value));
         } else {
             card.Line(std::string("X-ORVITA-") + freeNames[i] + ":" + text(value));
         }
     }
 
+    if (!placed.empty())
+        card.Line("X-ORVITA-FIELDS:" + placed);
     if (!r.Kategorie.empty())
         card.Line("CATEGORIES:" + text(r.Kategorie));
     if (!address.note.empty())

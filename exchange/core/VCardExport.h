@@ -18,9 +18,9 @@
 //   REV             the moment of the export (UTC)
 //   X-ORVITA-…      what vCard has no property for (INFO, BANK, BLZ, KTO,
 //                   other free fields, the partner kind, the entry date), so
-//                   the import gives the address back field for field. A
-//                   property placed by a label carries X-ORVITA-FIELD naming
-//                   its field, for the same reason.
+//                   the import gives the address back field for field.
+//                   X-ORVITA-FIELDS names, in order, the field each TEL,
+//                   EMAIL, URL and BDAY came from, for the same reason.
 
 #include "database/AddressRecord.h"
 #include "exchange/core/PassProgress.h"

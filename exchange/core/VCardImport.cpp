@@ -200,9 +200,8 @@ constexpr int nameField(int i) { return FieldName1 + i; }
 constexpr int FieldAnrede = 5, FieldStrasse = 9, FieldPostfach = 10, FieldOrt = 12, FieldLand = 13, FieldTel1 = 14,
               FieldInfo = 18, FieldBank = 19, FieldBlz = 20, FieldKto = 21, FieldFrei1 = 22;
 
-// TEL1..TEL4 or FREI1..FREI3 named by X-ORVITA-FIELD; 0 for none.
-int namedField(const VCardProperty& p) {
-    const std::string name = p.Parameter("X-ORVITA-FIELD");
+// TEL1..TEL4 or FREI1..FREI3 by name; 0 for none.
+int namedField(std::string_view name) {
     for (int i = 0; i < 4; ++i)
         if (name == "TEL" + NumberText(i + 1))
             return FieldTel1 + i;
@@ -355,11 +354,20 @@ VCardCardAddress ReadCardAddress(const VCard& card, const VCardLabels& labels, c
     }
 
     // Phones, mail, web and birthday: first the fields the export named, then by the labels.
+    // X-ORVITA-FIELDS counts for the card as written; a card changed since names another number of them.
+    std::vector<const VCardProperty*> placed;
+    for (const VCardProperty& p : card.properties)
+        if (p.name == "TEL" || p.name == "EMAIL" || p.name == "URL" || p.name == "BDAY")
+            placed.push_back(&p);
+    const VCardProperty* fieldsProperty = first("X-ORVITA-FIELDS");
+    std::vector<std::string> fieldNames =
+        fieldsProperty ? SplitValue(fieldsProperty->value, ',') : std::vector<std::string>{};
+    if (fieldNames.size() != placed.size())
+        fieldNames.clear();
     std::vector<const VCardProperty*> rest;
-    for (const VCardProperty& p : card.properties) {
-        if (p.name != "TEL" && p.name != "EMAIL" && p.name != "URL" && p.name != "BDAY")
-            continue;
-        const int named = namedField(p);
+    for (std::size_t k = 0; k < placed.size(); ++k) {
+        const VCardProperty& p = *placed[k];
+        const int named = fieldNames.empty() ? 0 : namedField(trimmedBlanks(fieldNames[k]));
         const std::string value = p.name == "BDAY" ? birthdayText(UnescapeText(p.value)) : UnescapeText(p.value);
         if (named == 0 || !fill.Put(named, value))
             rest.push_back(&p);

@@ -201,20 +201,18 @@ TEST(VCardExport, PropertiesFollowTheLabels) {
           "denscheid\r\n",
           "ADR;TYPE=home:Postfach 12 34;;Hauptstra\xC3\x9F"
           "e 1\\\\2;K\xC3\xB6ln;;50667;D\r\n",
-          "TEL;TYPE=home;X-ORVITA-FIELD=TEL1:0221 1\r\n", "TEL;TYPE=cell;X-ORVITA-FIELD=TEL2:0170 / 1234567\r\n",
-          "TEL;TYPE=fax;X-ORVITA-FIELD=TEL3:0221 999\r\n", "EMAIL;X-ORVITA-FIELD=TEL4:j.mueller@example.de\r\n",
-          "BDAY;X-ORVITA-FIELD=FREI1:19700305\r\n", "X-ORVITA-FREI2:ca. 1970 \xC2\xBD\r\n",
-          "URL;X-ORVITA-FIELD=FREI3:www.example.de\r\n", "CATEGORIES:Kunde\\, Bonn\r\n", "NOTE:Notiz\r\n",
-          "UID:urn:uuid:x\r\n", "REV:r\r\n"})
+          "TEL;TYPE=home:0221 1\r\n", "TEL;TYPE=cell:0170 / 1234567\r\n", "TEL;TYPE=fax:0221 999\r\n",
+          "EMAIL:j.mueller@example.de\r\n", "BDAY:19700305\r\n", "X-ORVITA-FREI2:ca. 1970 \xC2\xBD\r\n",
+          "URL:www.example.de\r\n", "CATEGORIES:Kunde\\, Bonn\r\n", "NOTE:Notiz\r\n",
+          "X-ORVITA-FIELDS:TEL1,TEL2,TEL3,TEL4,FREI1,FREI3\r\n", "UID:urn:uuid:x\r\n", "REV:r\r\n"})
         EXPECT_NE(card.find(line), std::string::npos) << line << "\n" << card;
     EXPECT_EQ(card.find("ORG"), std::string::npos) << "a private address names no company";
 
     VCardAddress firm{businessAddress(12), "", ""};
     const std::string business = WriteVCard(firm, VCardLabels::FromSettings(), VCardVersion::V3, "u", "r");
-    for (const char* line :
-         {"VERSION:3.0\r\n", "ORG:\xC3\x84pfel & Birnen GmbH;Einkauf\r\n", "N:Schmitz;Hans Peter;;Herr;\r\n",
-          "FN:\xC3\x84pfel & Birnen GmbH\r\n", "ADR;TYPE=WORK:", "TEL;TYPE=WORK;X-ORVITA-FIELD=TEL1:0228 1\r\n",
-          "TEL;TYPE=CELL;X-ORVITA-FIELD=TEL2:", "TEL;TYPE=FAX;X-ORVITA-FIELD=TEL3:"})
+    for (const char* line : {"VERSION:3.0\r\n", "ORG:\xC3\x84pfel & Birnen GmbH;Einkauf\r\n",
+                             "N:Schmitz;Hans Peter;;Herr;\r\n", "FN:\xC3\x84pfel & Birnen GmbH\r\n",
+                             "ADR;TYPE=WORK:", "TEL;TYPE=WORK:0228 1\r\n", "TEL;TYPE=CELL:", "TEL;TYPE=FAX:"})
         EXPECT_NE(business.find(line), std::string::npos) << line << "\n" << business;
 }
 

@@ -10,6 +10,7 @@
 #include "tests/support/PeerDump.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TestEnvironment.h"
+#include "util/SettingsFile.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,34 @@ TEST(VCardPeers, WeReadWhatVobjectWrites) {
         lang += "lang ";
     EXPECT_EQ(note, "Erste Zeile mit \xE4\xF6\xFC\r\nZweite Zeile, mit Komma; und Semikolon\r\n" + lang +
                         "\r\nWeitere Kategorie (vCard CATEGORIES): Presse");
+}
+
+// abook, a real address book, drops a phone with a parameter it does not know.
+TEST(VCardPeers, AnAddressBookProgramTakesEveryPhone) {
+    if (RunCommand("command -v abook >/dev/null 2>&1").status != 0)
+        GTEST_SKIP() << "abook is not installed (scripts/install-deps.sh installs it)";
+    TestEnvironment env;
+    for (const auto& [key, label] : {std::pair{8, "Mobil"}, std::pair{9, "Fax"},
+                                     std::pair{10, "Gesch\xE4"
+                                                   "ft"}})
+        SettingsFile::writeIndexedString("ADRESSVERWALTUNG", "FELD", key, label);
+    AddressRecord a = listAddress(1, "M\xFCller", "J\xFCrgen", "50667", "K\xF6ln", "0221 1");
+    a.Tel2 = "0170 2";
+    a.Tel3 = "0221 3";
+    a.Tel4 = "0221 4";
+    a.Frei1 = "jm@example.de";
+    writeAddressTable(env.dataDir, {a});
+    auto table = openAddressTable(env.dataDir);
+    for (VCardVersion version : {VCardVersion::V3, VCardVersion::V4}) {
+        const std::string file = env.root + "/abook.vcf";
+        ASSERT_TRUE(ExportVCards(*table, file, {version, false}).ok);
+        const CommandResult read =
+            RunCommand("abook --convert --informat vcard --infile '" + file + "' --outformat abook --outfile - 2>&1");
+        ASSERT_EQ(read.status, 0) << read.output;
+        for (const char* line : {"name=J\xC3\xBCrgen M\xC3\xBCller\n", "city=K\xC3\xB6ln\n", "phone=0221 1\n",
+                                 "mobile=0170 2\n", "fax=0221 3\n", "workphone=0221 4\n", "email=jm@example.de\n"})
+            EXPECT_NE(read.output.find(line), std::string::npos) << line << read.output;
+    }
 }
 
 TEST(VCardPeers, OlderPhoneWithQuotedPrintable) {
