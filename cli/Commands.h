@@ -30,6 +30,8 @@ int RunPack(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunAgenda(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunICalendar(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunImportICalendar(const Arguments& args, std::ostream& out, std::ostream& err);
+int RunVCard(const Arguments& args, std::ostream& out, std::ostream& err);
+int RunImportVCard(const Arguments& args, std::ostream& out, std::ostream& err);
 
 // Commands a program adds to these (the print commands, over the printing
 // code, which this library does not depend on): the command word, its

@@ -34,6 +34,16 @@ const char* const Help = "orvita-cli - Tabellen eines ORVITA-Datenverzeichnisses
                          "                       die Termine der iCalendar-Datei als neue Termine; andere\n"
                          "                       Zeitzonen umgerechnet, eine Serie, die keine periodische\n"
                          "                       Regel genau fasst, als Einzeltermine der n\344chsten 366 Tage\n"
+                         "  vcard VERZ DATEI.vcf [--marked] [--version 3]\n"
+                         "                       die Adressen (mit --marked nur die markierten) als vCard\n"
+                         "                       4.0 (mit --version 3 als vCard 3.0) in UTF-8, Notizen\n"
+                         "                       eingeschlossen\n"
+                         "  import-vcard VERZ DATEI.vcf\n"
+                         "                       jede lesbare vCard (4.0, 3.0, 2.1) als neue Adresse mit\n"
+                         "                       neuer Nummer; was kein Feld fasst, steht vollst\xE4ndig in\n"
+                         "                       der Notiz; nicht lesbare Karten werden mit ihrer Stelle\n"
+                         "                       gemeldet und \xFC"
+                         "bersprungen (dann Status 1)\n"
                          "  --help               diese Hilfe\n"
                          "\n"
                          "TABELLE ist der Dateiname mit Verzeichnis, mit oder ohne .DBF, in beliebiger\n"
@@ -43,6 +53,7 @@ const char* const Help = "orvita-cli - Tabellen eines ORVITA-Datenverzeichnisses
                          "hat, verweigern index und pack ihre Arbeit (Status 1); info, dump und check\n"
                          "arbeiten und sagen in einer Zeile, dass ORVITA die Daten ge\366ffnet hat.\n"
                          "Ebenso verweigert import-ical seine Arbeit, ical arbeitet wie info.\n"
+                         "import-vcard verweigert sich ebenso wie pack, vcard arbeitet wie dump.\n"
                          "\n"
                          "Abgebrochenes Komprimieren: pack f\xFChrt es vor seiner Arbeit zu Ende (ebenso\n"
                          "der n\344chste Start von ORVITA); info, dump und check \344ndern nichts, lesen\n"
@@ -104,6 +115,10 @@ int RunCli(const Arguments& args, std::ostream& out, std::ostream& err, bool out
         return RunICalendar(rest, out, err);
     if (command == "import-ical")
         return RunImportICalendar(rest, out, err);
+    if (command == "vcard")
+        return RunVCard(rest, out, err);
+    if (command == "import-vcard")
+        return RunImportVCard(rest, out, err);
     err << ForTerminal("Unbekannter Befehl \"" + MixedTextToUtf8(command) + "\"; orvita-cli --help zeigt die Befehle.")
         << '\n';
     return ExitUsage;

@@ -5,6 +5,7 @@
 #include "exchange/MailMergeDialog.h"
 #include "exchange/ProgressWindow.h"
 #include "exchange/QueryDialog.h"
+#include "exchange/VCardMenu.h"
 #include "frame/Commands.h"
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
@@ -60,6 +61,7 @@ void RegisterExchange(MainFrame& frame) {
             return;
         overAddresses(*host, [host](AddressTable& table) { return ImportDialog::run(host, table); });
     });
+    RegisterVCardCommands(frame);
 }
 
 } // namespace orvita

@@ -45,6 +45,8 @@ std::string CommandHint(int command) {
         {Command::FooterText, "Legt den Standardtext f\xFCr die Fusszeile fest"},
         {Command::DataDirectory, "Legt das Verzeichnis fest, in dem sich Ihre Daten befinden"},
         {Command::Import, "Importiert einen bestehenden Adressenbestand in die Datenbank"},
+        {Command::VCardExport, "Schreibt alle oder die markierten Adressen als vCard-Datei"},
+        {Command::VCardImport, "Liest Adressen aus einer vCard-Datei in die Datenbank ein"},
         {Command::PackTables, "Entfernt gel\xF6schte Eintr\xE4ge physikalisch aus den Tabellen"},
         {Command::Maximize, "Vergr\xF6\337ert das aktive Fenster zum Vollbild"},
         {Command::Tile, "Ordnet alle Fenster nebeneinander an"},

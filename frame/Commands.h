@@ -63,6 +63,9 @@ inline constexpr int ModemOptions = 712;
 inline constexpr int FooterText = 703;
 inline constexpr int DataDirectory = 689;
 inline constexpr int Import = 681;
+// vCard export and import: commands of our own, beside mail merge and import.
+inline constexpr int VCardExport = 744;
+inline constexpr int VCardImport = 745;
 inline constexpr int PackTables = 700;
 inline constexpr int Maximize = 601;
 inline constexpr int Tile = 24336;

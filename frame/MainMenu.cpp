@@ -37,6 +37,7 @@ const std::vector<MainMenuItem>& MainMenuItems() {
         {K::Item, "Auswahl auf&heben", Command::ClearQuery},
         {K::Item, "&Text suchen", Command::TextSearch},
         {K::Item, "Serienbr&iefsteuerdatei erstellen", Command::MailMerge},
+        {K::Item, "&vCard-Export\x85", Command::VCardExport},
         {K::Separator, nullptr, 0},
         {K::Popup, "&Einstellungen", 0},
         {K::Item, "&Feldbezeichnungen", Command::FieldLabels},
@@ -73,6 +74,7 @@ const std::vector<MainMenuItem>& MainMenuItems() {
         {K::Item, "&Datenverzeichnis", Command::DataDirectory},
         {K::Separator, nullptr, 0},
         {K::Item, "Adressen Im&port", Command::Import},
+        {K::Item, "&vCard-Import\x85", Command::VCardImport},
         {K::Item, "Tabellen &komprimieren", Command::PackTables},
         {K::EndPopup, nullptr, 0},
 

@@ -16,6 +16,8 @@ packages=(
   poppler-utils python3 python3-dbf python3-dbfread libdbd-xbase-perl
   # iCalendar: libical for reading and writing, independent readers for the tests
   libical-dev python3-icalendar python3-dateutil
+  # an independent vCard reader and writer, and an address book program, for the vCard checks
+  python3-vobject abook
   # a spreadsheet reading the mail-merge control file, headless
   libreoffice-calc-nogui
   # checking the installer's menu entries

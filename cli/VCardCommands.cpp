@@ -1,0 +1,95 @@
+#include "cli/CliOutput.h"
+#include "cli/Commands.h"
+#include "cli/OpenTable.h"
+
+#include "database/DataFiles.h"
+#include "exchange/core/VCardExport.h"
+#include "exchange/core/VCardImport.h"
+#include "platform/Paths.h"
+
+#include <cstring>
+#include <filesystem>
+
+namespace orvita::cli {
+
+namespace {
+
+const char* const ExportUsage = "Aufruf: orvita-cli vcard VERZ DATEI.vcf [--marked] [--version 3|4]";
+const char* const ImportUsage = "Aufruf: orvita-cli import-vcard VERZ DATEI.vcf";
+
+// The address table of the data directory, locked and opened as OpenTableArgument does it.
+std::unique_ptr<DbfTable> openAddresses(const std::string& directory, Access access, DataDirectoryLock& lock,
+                                        std::ostream& out, std::ostream& err, int& status) {
+    const Arguments table = {WithClosingSlash(directory) + AddressTableName};
+    return OpenTableArgument(table, 1, "", access, lock, out, err, status);
+}
+
+} // namespace
+
+// vcard DIR FILE [--marked] [--version 3|4]: every live address (or the
+// marked ones) as vCards, in record order.
+int RunVCard(const Arguments& args, std::ostream& out, std::ostream& err) {
+    VCardExportOptions options;
+    std::vector<std::string> positional;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--marked") {
+            options.onlyMarked = true;
+        } else if (args[i] == "--version" && i + 1 < args.size() && (args[i + 1] == "3" || args[i + 1] == "4")) {
+            options.version = args[++i] == "3" ? VCardVersion::V3 : VCardVersion::V4;
+        } else if (args[i].rfind("--", 0) == 0) {
+            err << Say(ExportUsage) << '\n';
+            return ExitUsage;
+        } else {
+            positional.push_back(args[i]);
+        }
+    }
+    if (positional.size() != 2 || !std::filesystem::is_directory(positional[0])) {
+        err << Say(ExportUsage) << '\n';
+        return ExitUsage;
+    }
+    EngineMessagePrinter messages(err);
+    DataDirectoryLock lock;
+    int status = ExitOk;
+    auto table = openAddresses(positional[0], Access::Read, lock, out, err, status);
+    if (!table)
+        return status;
+    const VCardExportResult result = ExportVCards(*table, positional[1], options);
+    if (!result.ok) {
+        err << ForTerminal(positional[1]) << Say(": die Datei konnte nicht geschrieben werden (")
+            << std::strerror(result.error) << Say("); eine fr\xFChere Datei bleibt, wie sie war.") << '\n';
+        return ExitFailed;
+    }
+    out << ForTerminal(std::to_string(result.written) + (result.written == 1 ? " Adresse" : " Adressen")) +
+               Say(" als vCard ") + (options.version == VCardVersion::V3 ? "3.0" : "4.0") + Say(" nach ") +
+               ForTerminal(positional[1]) + Say(" geschrieben")
+        << '\n';
+    return messages.Count() == 0 ? ExitOk : ExitFailed;
+}
+
+// import-vcard DIR FILE: every readable card as a new address.
+int RunImportVCard(const Arguments& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 2 || !std::filesystem::is_directory(args[0])) {
+        err << Say(ImportUsage) << '\n';
+        return ExitUsage;
+    }
+    EngineMessagePrinter messages(err);
+    DataDirectoryLock lock;
+    int status = ExitOk;
+    auto table = openAddresses(args[0], Access::Write, lock, out, err, status);
+    if (!table)
+        return status;
+    const VCardImportResult result = ImportVCards(*table, args[1]);
+    table->Close();
+    // The report may name the file: its path is the file system's bytes.
+    std::string report = MixedTextToUtf8(VCardImportReport(result));
+    for (std::size_t at = report.find("\r\n"); at != std::string::npos; at = report.find("\r\n", at))
+        report.erase(at, 1);
+    if (!result.problem.empty()) {
+        err << ForTerminal(report) << '\n';
+        return ExitFailed;
+    }
+    (result.complete && result.skipped.empty() ? out : err) << ForTerminal(report, LineBreaks::Keep) << '\n';
+    return result.complete && result.skipped.empty() && messages.Count() == 0 ? ExitOk : ExitFailed;
+}
+
+} // namespace orvita::cli

@@ -1,0 +1,294 @@
+#include "exchange/core/VCardExport.h"
+
+#include "database/AddressFields.h"
+#include "database/AddressTable.h"
+#include "engine/DbfTable.h"
+#include "exchange/core/VCardText.h"
+#include "platform/AtomicFile.h"
+#include "platform/Charset.h"
+#include "platform/Clock.h"
+#include "util/NumberText.h"
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+namespace orvita {
+
+namespace {
+
+std::string text(const std::string& win1252) { return EscapeText(Win1252ToUtf8(win1252)); }
+
+// A list component: its items escaped and joined by commas, trailing empty ones left out.
+std::string listOf(std::vector<std::string> items) {
+    while (!items.empty() && items.back().empty())
+        items.pop_back();
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        out += (i ? "," : "") + text(items[i]);
+    return out;
+}
+
+bool looksLikeMail(const std::string& value) {
+    const std::size_t at = value.find('@');
+    return at != std::string::npos && at > 0 && at + 1 < value.size() && value.find(' ') == std::string::npos;
+}
+
+// DD.MM.YYYY exactly, a real day: only then does the free field become BDAY
+// (other texts could not come back as they were).
+bool birthday(const std::string& value, CalendarDate& date) {
+    if (value.size() != 10 || value[2] != '.' || value[5] != '.')
+        return false;
+    for (std::size_t i : {0, 1, 3, 4, 6, 7, 8, 9})
+        if (value[i] < '0' || value[i] > '9')
+            return false;
+    date = MakeDate(TextNumber(value.substr(0, 2)), TextNumber(value.substr(3, 2)), TextNumber(value.substr(6, 4)));
+    return date.Month >= 1 && date.Month <= 12 && date.Day >= 1 && date.Day <= DaysInMonth(date) && date.Year > 0;
+}
+
+std::string twoDigits(int n) { return (n < 10 ? "0" : "") + NumberText(n); }
+
+class CardWriter {
+public:
+    CardWriter(VCardVersion version) : v4_(version == VCardVersion::V4) {}
+
+    void Line(const std::string& line) { AppendContentLine(out_, line); }
+    // A type as the version spells it: "work" in 4.0, "WORK" in 3.0.
+    std::string Type(const char* type) const {
+        std::string t = type;
+        if (!v4_)
+            for (char& c : t)
+                c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        return ";TYPE=" + t;
+    }
+    bool V4() const { return v4_; }
+    std::string Take() { return std::move(out_); }
+
+private:
+    bool v4_;
+    std::string out_;
+};
+
+const char* const phoneNames[4] = {"TEL1", "TEL2", "TEL3", "TEL4"};
+const char* const freeNames[3] = {"FREI1", "FREI2", "FREI3"};
+
+} // namespace
+
+std::string WriteVCard(const VCardAddress& address, const VCardLabels& labels, VCardVersion version,
+                       const std::string& uid, const std::string& rev) {
+    const AddressRecord& r = address.record;
+    const bool business = r.Privat != 0;
+    CardWriter card(version);
+    card.Line("BEGIN:VCARD");
+    card.Line(card.V4() ? "VERSION:4.0" : "VERSION:3.0");
+    card.Line("UID:" + uid);
+
+    const std::string* names[3] = {&r.Name1, &r.Name2, &r.Name3};
+    const auto roles = labels.NameRoles(business);
+    std::string family, given, org, contact;
+    std::vector<std::string> additional, units, prefixes = {r.Anrede};
+    std::vector<int> unplaced;
+    for (int i = 0; i < 3; ++i) {
+        const std::string& value = *names[i];
+        switch (roles[static_cast<std::size_t>(i)]) {
+        case NameRole::Family: family = value; break;
+        case NameRole::Given: given = value; break;
+        case NameRole::Additional:
+        case NameRole::Other: additional.push_back(value); break;
+        case NameRole::Prefix: prefixes.push_back(value); break;
+        case NameRole::Org: org = value; break;
+        case NameRole::OrgUnit: units.push_back(value); break;
+        case NameRole::Contact: contact = value; break;
+        }
+    }
+    bool hasNameFields = false;
+    for (NameRole role : roles)
+        hasNameFields |= role == NameRole::Family || role == NameRole::Given;
+    if (!contact.empty()) {
+        if (hasNameFields) {
+            // N is taken by the name fields; the contact keeps its own line.
+            for (int i = 0; i < 3; ++i)
+                if (roles[static_cast<std::size_t>(i)] == NameRole::Contact)
+                    unplaced.push_back(i);
+        } else {
+            const std::size_t blank = contact.rfind(' ');
+            family = blank == std::string::npos ? contact : contact.substr(blank + 1);
+            given = blank == std::string::npos ? std::string() : contact.substr(0, blank);
+        }
+    }
+    std::string fn = given.empty() || family.empty() ? given + family : given + " " + family;
+    if (business && !org.empty())
+        fn = org;
+    if (fn.empty())
+        fn = !org.empty() ? org : r.Name1;
+    card.Line("FN:" + text(fn));
+    card.Line("N:" + text(family) + ";" + text(given) + ";" + listOf(additional) + ";" + listOf(prefixes) + ";");
+    units.insert(units.begin(), org);
+    while (!units.empty() && units.back().empty())
+        units.pop_back();
+    if (!units.empty()) {
+        std::string value;
+        for (std::size_t i = 0; i < units.size(); ++i)
+            value += (i ? ";" : "") + text(units[i]);
+        card.Line("ORG:" + value);
+    }
+    for (int i : unplaced)
+        card.Line("X-ORVITA-NAME" + NumberText(i + 1) + ":" + text(*names[i]));
+
+    if (!(r.Postfach + r.Strasse + r.Plz + r.Ort + r.Land).empty())
+        card.Line("ADR" + card.Type(business ? "work" : "home") + ":" + text(r.Postfach) + ";;" + text(r.Strasse) +
+                  ";" + text(r.Ort) + ";;" + text(r.Plz) + ";" + text(r.Land));
+
+    // Which field each TEL, EMAIL, URL and BDAY came from, in their order:
+    // one property of its own, as some programs drop a TEL with a parameter they do not know.
+    std::string placed;
+    const auto place = [&placed](const char* field) { placed += (placed.empty() ? "" : ",") + std::string(field); };
+    const std::string* phones[4] = {&r.Tel1, &r.Tel2, &r.Tel3, &r.Tel4};
+    for (int i = 0; i < 4; ++i) {
+        const std::string& value = *phones[i];
+        if (value.empty())
+            continue;
+        const PhoneKind kind = labels.PhoneKindOf(business, i);
+        place(phoneNames[i]);
+        if (looksLikeMail(value)) {
+            card.Line("EMAIL:" + text(value));
+            continue;
+        }
+        std::string type;
+        switch (kind) {
+        case PhoneKind::Home: type = card.Type("home"); break;
+        case PhoneKind::Work: type = card.Type("work"); break;
+        case PhoneKind::Cell: type = card.Type("cell"); break;
+        case PhoneKind::Fax: type = card.Type("fax"); break;
+        default: break;
+        }
+        card.Line("TEL" + type + ":" + text(value));
+    }
+
+    const std::string* frees[3] = {&r.Frei1, &r.Frei2, &r.Frei3};
+    for (int i = 0; i < 3; ++i) {
+        const std::string& value = *frees[i];
+        if (value.empty())
+            continue;
+        const FreeKind kind = labels.FreeKindOf(i);
+        CalendarDate date;
+        if (kind == FreeKind::Birthday && birthday(value, date)) {
+            std::string year = NumberText(date.Year);
+            year.insert(0, 4 - std::min<std::size_t>(4, year.size()), '0');
+            const std::string sep = card.V4() ? "" : "-";
+            place(freeNames[i]);
+            card.Line("BDAY:" + year + sep + twoDigits(date.Month) + sep + twoDigits(date.Day));
+        } else if (looksLikeMail(value)) {
+            place(freeNames[i]);
+            card.Line("EMAIL:" + text(value));
+        } else if (kind == FreeKind::Url) {
+            place(freeNames[i]);
+            card.Line("URL:" + text(value));
+        } else {
+            card.Line(std::string("X-ORVITA-") + freeNames[i] + ":" + text(value));
+        }
+    }
+
+    if (!placed.empty())
+        card.Line("X-ORVITA-FIELDS:" + placed);
+    if (!r.Kategorie.empty())
+        card.Line("CATEGORIES:" + text(r.Kategorie));
+    if (!address.note.empty())
+        card.Line("NOTE:" + text(address.note));
+    if (!r.Info.empty())
+        card.Line("X-ORVITA-INFO:" + text(r.Info));
+    if (!r.Bank.empty())
+        card.Line("X-ORVITA-BANK:" + text(r.Bank));
+    if (!r.Blz.empty())
+        card.Line("X-ORVITA-BLZ:" + text(r.Blz));
+    if (!r.Kto.empty())
+        card.Line("X-ORVITA-KTO:" + text(r.Kto));
+    card.Line("X-ORVITA-PRIVAT:" + NumberText(r.Privat));
+    card.Line("X-ORVITA-ERFDATUM:" + text(address.entryDate));
+    card.Line("REV:" + rev);
+    card.Line("END:VCARD");
+    return card.Take();
+}
+
+std::string AddressUid(const std::string& dataDirectory, std::int32_t nummer) {
+    // Two FNV-1a hashes of directory and number make the 128 bits; the
+    // version nibble says 8 (a UUID of the program's own making).
+    const std::string key = dataDirectory + '\n' + NumberText(nummer);
+    std::uint64_t h[2] = {14695981039346656037ull, 1099511628211ull * 31};
+    for (int k = 0; k < 2; ++k)
+        for (unsigned char c : key) {
+            h[k] ^= c + static_cast<unsigned>(k) * 0x9Eu;
+            h[k] *= 1099511628211ull;
+        }
+    unsigned char bytes[16];
+    for (int i = 0; i < 8; ++i) {
+        bytes[i] = static_cast<unsigned char>(h[0] >> (56 - 8 * i));
+        bytes[8 + i] = static_cast<unsigned char>(h[1] >> (56 - 8 * i));
+    }
+    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x80);
+    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
+    char out[37];
+    std::snprintf(out, sizeof out, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", bytes[0],
+                  bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8], bytes[9], bytes[10],
+                  bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
+    return std::string("urn:uuid:") + out;
+}
+
+std::string RevisionStamp(VCardVersion version) {
+    const ClockReading now = currentClock().read();
+    std::tm local{};
+    local.tm_year = now.year - 1900;
+    local.tm_mon = now.month - 1;
+    local.tm_mday = now.day;
+    local.tm_hour = now.hour;
+    local.tm_min = now.minute;
+    local.tm_sec = now.second;
+    local.tm_isdst = -1;
+    const std::time_t moment = std::mktime(&local);
+    std::tm utc{};
+    gmtime_r(&moment, &utc);
+    char out[32];
+    std::strftime(out, sizeof out, version == VCardVersion::V4 ? "%Y%m%dT%H%M%SZ" : "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return out;
+}
+
+VCardExportResult ExportVCards(DbfTable& addresses, const std::string& path, const VCardExportOptions& options,
+                               PassProgress* progress) {
+    VCardExportResult result;
+    std::error_code ignored;
+    const std::string directory = std::filesystem::weakly_canonical(
+                                      std::filesystem::absolute(addresses.FileName(), ignored).parent_path(), ignored)
+                                      .string();
+    const VCardLabels labels = VCardLabels::FromSettings();
+    const std::string rev = RevisionStamp(options.version);
+    const int erfDatum = addresses.FieldNumber("ERFDATUM");
+    if (progress) {
+        progress->Begin("vCards werden geschrieben!", addresses.RecordCount());
+        progress->Done(0);
+    }
+    std::string out;
+    std::int32_t at = 0;
+    for (bool live = addresses.First(); live; live = addresses.Next()) {
+        if (progress)
+            progress->Done(++at);
+        if (options.onlyMarked && !addresses.IsMarked())
+            continue;
+        VCardAddress address;
+        address.record = LoadAddress(addresses);
+        if (address.record.NotizBlock > 0)
+            address.note = addresses.ReadMemo(address.record.NotizBlock);
+        if (erfDatum > 0)
+            address.entryDate = addresses.FieldText(erfDatum);
+        out += WriteVCard(address, labels, options.version, AddressUid(directory, address.record.Nummer), rev);
+        ++result.written;
+    }
+    result.ok = WriteFileAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()),
+                                    &result.error);
+    if (progress)
+        progress->End();
+    return result;
+}
+
+} // namespace orvita

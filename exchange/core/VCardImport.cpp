@@ -1,0 +1,583 @@
+#include "exchange/core/VCardImport.h"
+
+#include "database/AddressFields.h"
+#include "database/AddressTable.h"
+#include "engine/DbfTable.h"
+#include "exchange/core/AddressImport.h"
+#include "platform/Charset.h"
+#include "util/NumberText.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace orvita {
+
+namespace {
+
+constexpr std::size_t ListedSkips = 10;
+
+// The code points of UTF-8 text; a broken sequence gives U+FFFD.
+template <typename Each> void forEachCodePoint(std::string_view text, Each each) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::size_t length = c < 0x80             ? 1
+                             : (c & 0xE0) == 0xC0 ? 2
+                             : (c & 0xF0) == 0xE0 ? 3
+                             : (c & 0xF8) == 0xF0 ? 4
+                                                  : 0;
+        char32_t code = length == 1 ? c : length == 2 ? (c & 0x1F) : length == 3 ? (c & 0x0F) : (c & 0x07);
+        bool ok = length > 0 && i + length <= text.size();
+        for (std::size_t k = 1; ok && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            ok = (next & 0xC0) == 0x80;
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (!ok) {
+            each(U'\uFFFD');
+            ++i;
+            continue;
+        }
+        each(code);
+        i += length;
+    }
+}
+
+std::string codeName(char32_t code) {
+    char out[16];
+    std::snprintf(out, sizeof out, "<U+%04X>", static_cast<unsigned>(code));
+    return out;
+}
+
+// The note's form of a value: Windows-1252, line breaks CR LF, other characters as <U+XXXX>.
+std::string noteForm(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    char32_t previous = 0;
+    forEachCodePoint(utf8, [&](char32_t code) {
+        unsigned char byte;
+        if (code == U'\n') {
+            if (previous != U'\r')
+                out += "\r\n";
+        } else if (code == U'\r') {
+            out += "\r\n";
+        } else if (UnicodeToWin1252(code, byte)) {
+            out += static_cast<char>(byte);
+        } else {
+            out += codeName(code);
+        }
+        previous = code;
+    });
+    return out;
+}
+
+std::string_view trimmedBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// A raw structured value split at unescaped semicolons, escapes kept.
+std::vector<std::string_view> rawParts(std::string_view value, std::size_t count) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\')
+            ++i;
+        else if (value[i] == ';') {
+            parts.push_back(value.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    parts.push_back(value.substr(std::min(start, value.size())));
+    if (parts.size() < count)
+        parts.resize(count);
+    return parts;
+}
+
+std::string joined(const std::string& a, const std::string& b) { return a.empty() || b.empty() ? a + b : a + " " + b; }
+
+PhoneKind telKind(const VCardProperty& p) {
+    if (p.HasType("fax"))
+        return PhoneKind::Fax;
+    if (p.HasType("cell") || p.HasType("mobile"))
+        return PhoneKind::Cell;
+    if (p.HasType("work"))
+        return PhoneKind::Work;
+    if (p.HasType("home"))
+        return PhoneKind::Home;
+    return PhoneKind::Plain;
+}
+
+// BDAY as the free field shows it: DD.MM.YYYY, DD.MM. without a year; other texts as they are.
+std::string birthdayText(std::string value) {
+    value = value.substr(0, value.find('T'));
+    std::string digits;
+    for (char c : value)
+        if (c != '-')
+            digits += c;
+    const bool allDigits = std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (allDigits && digits.size() == 8 && value.rfind("--", 0) != 0)
+        return digits.substr(6, 2) + "." + digits.substr(4, 2) + "." + digits.substr(0, 4);
+    if (allDigits && digits.size() == 4 && value.rfind("--", 0) == 0)
+        return digits.substr(2, 2) + "." + digits.substr(0, 2) + ".";
+    return value;
+}
+
+class CardFiller {
+public:
+    CardFiller(VCardCardAddress& out, const AddressFieldWidths& widths) : out_(out), widths_(widths) {}
+
+    // Puts the value into the empty field n; false, leaving it, when the field holds something.
+    bool Put(int n, std::string_view utf8) {
+        utf8 = trimmedBlanks(utf8);
+        if (utf8.empty())
+            return true;
+        const AddressField* field = AddressFieldByNumber(n);
+        std::string& target = out_.address.record.*(field->text);
+        if (!target.empty())
+            return false;
+        std::string value;
+        bool lossy = false;
+        char32_t previous = 0;
+        forEachCodePoint(utf8, [&](char32_t code) {
+            unsigned char byte;
+            if (code == U'\n' || code == U'\r') {
+                if (!(code == U'\n' && previous == U'\r'))
+                    value += ", ";
+                lossy = true;
+            } else if (UnicodeToWin1252(code, byte)) {
+                value += static_cast<char>(byte);
+            } else {
+                value += '?';
+                lossy = true;
+            }
+            previous = code;
+        });
+        const auto width = static_cast<std::size_t>(std::max(0, widths_[static_cast<std::size_t>(n)]));
+        if (value.size() > width) {
+            value.resize(width);
+            lossy = true;
+        }
+        // The table gives texts back trimmed; a blank the cut left at the end would not come back.
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
+            value.pop_back();
+        target = value;
+        if (lossy)
+            Line(std::string(field->name) + " vollst\xE4ndig", utf8);
+        return true;
+    }
+
+    // A value without a field: a line of the note saying what it was.
+    void Note(const std::string& what, std::string_view utf8) {
+        utf8 = trimmedBlanks(utf8);
+        if (!utf8.empty())
+            Line(what, utf8);
+    }
+
+    void PutOrNote(int n, const std::string& what, std::string_view utf8) {
+        if (!Put(n, utf8))
+            Note(what, utf8);
+    }
+
+    std::vector<std::string> lines;
+
+private:
+    void Line(const std::string& what, std::string_view utf8) {
+        lines.push_back(what + ": " + noteForm(utf8));
+        ++out_.notedValues;
+    }
+
+    VCardCardAddress& out_;
+    const AddressFieldWidths& widths_;
+};
+
+constexpr int nameField(int i) { return FieldName1 + i; }
+constexpr int FieldAnrede = 5, FieldStrasse = 9, FieldPostfach = 10, FieldOrt = 12, FieldLand = 13, FieldTel1 = 14,
+              FieldInfo = 18, FieldBank = 19, FieldBlz = 20, FieldKto = 21, FieldFrei1 = 22;
+
+// TEL1..TEL4 or FREI1..FREI3 by name; 0 for none.
+int namedField(std::string_view name) {
+    for (int i = 0; i < 4; ++i)
+        if (name == "TEL" + NumberText(i + 1))
+            return FieldTel1 + i;
+    for (int i = 0; i < 3; ++i)
+        if (name == "FREI" + NumberText(i + 1))
+            return FieldFrei1 + i;
+    return 0;
+}
+
+} // namespace
+
+AddressFieldWidths StandardAddressFieldWidths() {
+    AddressFieldWidths widths{};
+    for (const AddressField& f : AddressFields())
+        if (f.code[0] == 'A')
+            widths[static_cast<std::size_t>(f.number)] = TextNumber(f.code + 1);
+    return widths;
+}
+
+AddressFieldWidths AddressFieldWidthsOf(const DbfTable& table) {
+    AddressFieldWidths widths{};
+    for (const AddressField& f : AddressFields())
+        if (f.kind == AddressFieldKind::Text)
+            // Values go in as zero-terminated texts of at most 255 characters.
+            widths[static_cast<std::size_t>(f.number)] = std::min(255, table.FieldLength(table.FieldNumber(f.name)));
+    return widths;
+}
+
+VCardCardAddress ReadCardAddress(const VCard& card, const VCardLabels& labels, const AddressFieldWidths& widths) {
+    VCardCardAddress out;
+    AddressRecord& r = out.address.record;
+    r.ErfDatum = Today();
+    CardFiller fill(out, widths);
+
+    auto first = [&card](const char* name) -> const VCardProperty* {
+        for (const VCardProperty& p : card.properties)
+            if (p.name == name)
+                return &p;
+        return nullptr;
+    };
+    auto all = [&card](const char* name) {
+        std::vector<const VCardProperty*> found;
+        for (const VCardProperty& p : card.properties)
+            if (p.name == name)
+                found.push_back(&p);
+        return found;
+    };
+
+    const VCardProperty* orgProperty = first("ORG");
+    std::vector<std::string> org = orgProperty ? SplitValue(orgProperty->value, ';') : std::vector<std::string>{};
+    const VCardProperty* privat = first("X-ORVITA-PRIVAT");
+    if (privat)
+        r.Privat = static_cast<std::int16_t>(TextNumber(trimmedBlanks(privat->value)));
+    else
+        r.Privat = !org.empty() && !trimmedBlanks(org.front()).empty() ? 1 : 0;
+    const bool business = r.Privat != 0;
+
+    // Names, by the roles the labels give (the export's placement reversed).
+    const VCardProperty* nProperty = first("N");
+    const std::vector<std::string_view> n = rawParts(nProperty ? std::string_view(nProperty->value) : "", 5);
+    const std::string family = UnescapeText(n[0]);
+    const std::string given = UnescapeText(n[1]);
+    const std::vector<std::string> additional = n[2].empty() ? std::vector<std::string>{} : SplitValue(n[2], ',');
+    const std::vector<std::string> prefixes = n[3].empty() ? std::vector<std::string>{} : SplitValue(n[3], ',');
+    const auto roles = labels.NameRoles(business);
+    bool hasNameFields = false;
+    for (NameRole role : roles)
+        hasNameFields |= role == NameRole::Family || role == NameRole::Given;
+    bool familyUsed = false, givenUsed = false, orgUsed = false;
+    std::size_t nextAdditional = 0, nextPrefix = 1, nextUnit = 1;
+    for (int i = 0; i < 3; ++i) {
+        switch (roles[static_cast<std::size_t>(i)]) {
+        case NameRole::Family: familyUsed = fill.Put(nameField(i), family); break;
+        case NameRole::Given: givenUsed = fill.Put(nameField(i), given); break;
+        case NameRole::Additional:
+        case NameRole::Other:
+            if (nextAdditional < additional.size())
+                fill.Put(nameField(i), additional[nextAdditional++]);
+            break;
+        case NameRole::Prefix:
+            if (nextPrefix < prefixes.size())
+                fill.Put(nameField(i), prefixes[nextPrefix++]);
+            break;
+        case NameRole::Org: orgUsed = !org.empty() && fill.Put(nameField(i), org.front()); break;
+        case NameRole::OrgUnit:
+            if (nextUnit < org.size())
+                fill.Put(nameField(i), org[nextUnit++]);
+            break;
+        case NameRole::Contact:
+            if (!hasNameFields)
+                familyUsed = givenUsed = fill.Put(nameField(i), joined(given, family));
+            break;
+        }
+    }
+    for (int i = 0; i < 3; ++i)
+        if (const VCardProperty* own = first(("X-ORVITA-NAME" + NumberText(i + 1)).c_str()))
+            fill.PutOrNote(nameField(i), std::string("NAME") + NumberText(i + 1), UnescapeText(own->value));
+    if (!prefixes.empty())
+        fill.Put(FieldAnrede, prefixes.front());
+    if (!familyUsed)
+        fill.Note("Nachname (vCard N)", family);
+    if (!givenUsed)
+        fill.Note("Vorname (vCard N)", given);
+    for (; nextAdditional < additional.size(); ++nextAdditional)
+        fill.Note("Weiterer Vorname (vCard N)", additional[nextAdditional]);
+    for (; nextPrefix < prefixes.size(); ++nextPrefix)
+        fill.Note("Titel (vCard N)", prefixes[nextPrefix]);
+    for (const std::string& suffix : SplitValue(n[4], ','))
+        fill.Note("Namenszusatz (vCard N)", suffix);
+    if (!orgUsed && !org.empty())
+        fill.Note("Firma (vCard ORG)", org.front());
+    for (; nextUnit < org.size(); ++nextUnit)
+        fill.Note("Abteilung (vCard ORG)", org[nextUnit]);
+    if (r.Name1.empty() && r.Name2.empty() && r.Name3.empty())
+        if (const VCardProperty* fn = first("FN"))
+            fill.Put(FieldName1, UnescapeText(fn->value));
+
+    // The postal address: the one of the partner kind, else the first.
+    const auto addresses = all("ADR");
+    const VCardProperty* chosen = nullptr;
+    for (const VCardProperty* adr : addresses)
+        if (!chosen && adr->HasType(business ? "work" : "home"))
+            chosen = adr;
+    if (!chosen && !addresses.empty())
+        chosen = addresses.front();
+    for (const VCardProperty* adr : addresses) {
+        const std::vector<std::string> a = [&] {
+            auto parts = SplitValue(adr->value, ';');
+            parts.resize(std::max<std::size_t>(parts.size(), 7));
+            return parts;
+        }();
+        if (adr == chosen) {
+            fill.PutOrNote(FieldPostfach, "Postfach (vCard ADR)", a[0]);
+            fill.Note("Adresszusatz (vCard ADR)", a[1]);
+            fill.PutOrNote(FieldStrasse,
+                           "Stra\xDF"
+                           "e (vCard ADR)",
+                           a[2]);
+            fill.PutOrNote(FieldOrt, "Ort (vCard ADR)", a[3]);
+            fill.Note("Region (vCard ADR)", a[4]);
+            fill.PutOrNote(FieldPlz, "PLZ (vCard ADR)", a[5]);
+            fill.PutOrNote(FieldLand, "Land (vCard ADR)", a[6]);
+        } else {
+            std::string whole;
+            for (const std::string& part : {a[0], a[1], a[2], joined(a[5], a[3]), a[4], a[6]})
+                if (!trimmedBlanks(part).empty())
+                    whole += (whole.empty() ? "" : ", ") + std::string(trimmedBlanks(part));
+            fill.Note("Weitere Anschrift (vCard ADR)", whole);
+        }
+    }
+
+    // Phones, mail, web and birthday: first the fields the export named, then by the labels.
+    // X-ORVITA-FIELDS counts for the card as written; a card changed since names another number of them.
+    std::vector<const VCardProperty*> placed;
+    for (const VCardProperty& p : card.properties)
+        if (p.name == "TEL" || p.name == "EMAIL" || p.name == "URL" || p.name == "BDAY")
+            placed.push_back(&p);
+    const VCardProperty* fieldsProperty = first("X-ORVITA-FIELDS");
+    std::vector<std::string> fieldNames =
+        fieldsProperty ? SplitValue(fieldsProperty->value, ',') : std::vector<std::string>{};
+    if (fieldNames.size() != placed.size())
+        fieldNames.clear();
+    std::vector<const VCardProperty*> rest;
+    for (std::size_t k = 0; k < placed.size(); ++k) {
+        const VCardProperty& p = *placed[k];
+        const int named = fieldNames.empty() ? 0 : namedField(trimmedBlanks(fieldNames[k]));
+        const std::string value = p.name == "BDAY" ? birthdayText(UnescapeText(p.value)) : UnescapeText(p.value);
+        if (named == 0 || !fill.Put(named, value))
+            rest.push_back(&p);
+    }
+    for (int i = 0; i < 3; ++i)
+        if (const VCardProperty* own = first(("X-ORVITA-FREI" + NumberText(i + 1)).c_str()))
+            fill.PutOrNote(FieldFrei1 + i, "FREI" + NumberText(i + 1), UnescapeText(own->value));
+    auto firstEmpty = [&](int from, int count, auto accepts) {
+        for (int i = 0; i < count; ++i)
+            if (accepts(i) && (r.*(AddressFieldByNumber(from + i)->text)).empty())
+                return from + i;
+        return 0;
+    };
+    for (const VCardProperty* p : rest) {
+        int target = 0;
+        std::string what;
+        std::string value = UnescapeText(p->value);
+        if (p->name == "TEL") {
+            const PhoneKind kind = telKind(*p);
+            target = firstEmpty(FieldTel1, 4, [&](int i) { return labels.PhoneKindOf(business, i) == kind; });
+            if (!target)
+                target = firstEmpty(FieldTel1, 4,
+                                    [&](int i) { return labels.PhoneKindOf(business, i) == PhoneKind::Plain; });
+            if (!target && kind == PhoneKind::Plain)
+                target = firstEmpty(FieldTel1, 4, [&](int i) {
+                    const PhoneKind label = labels.PhoneKindOf(business, i);
+                    return label == PhoneKind::Home || label == PhoneKind::Work;
+                });
+            what = "Telefon (vCard TEL)";
+        } else if (p->name == "EMAIL") {
+            target =
+                firstEmpty(FieldTel1, 4, [&](int i) { return labels.PhoneKindOf(business, i) == PhoneKind::Mail; });
+            if (!target)
+                target = firstEmpty(FieldFrei1, 3, [&](int i) { return labels.FreeKindOf(i) == FreeKind::Mail; });
+            if (!target)
+                target = firstEmpty(FieldFrei1, 3, [&](int i) { return labels.FreeKindOf(i) == FreeKind::Plain; });
+            what = "E-Mail (vCard EMAIL)";
+        } else if (p->name == "URL") {
+            target = firstEmpty(FieldFrei1, 3, [&](int i) { return labels.FreeKindOf(i) == FreeKind::Url; });
+            if (!target)
+                target = firstEmpty(FieldFrei1, 3, [&](int i) { return labels.FreeKindOf(i) == FreeKind::Plain; });
+            what = "Internet (vCard URL)";
+        } else {
+            value = birthdayText(value);
+            target = firstEmpty(FieldFrei1, 3, [&](int i) { return labels.FreeKindOf(i) == FreeKind::Birthday; });
+            what = "Geburtstag (vCard BDAY)";
+        }
+        if (target)
+            fill.PutOrNote(target, what, value);
+        else
+            fill.Note(what, value);
+    }
+
+    std::vector<std::string> categories;
+    for (const VCardProperty* p : all("CATEGORIES"))
+        for (const std::string& item : SplitValue(p->value, ','))
+            if (!trimmedBlanks(item).empty())
+                categories.emplace_back(trimmedBlanks(item));
+    if (!categories.empty())
+        fill.Put(FieldKategorie, categories.front());
+    for (std::size_t i = 1; i < categories.size(); ++i)
+        fill.Note("Weitere Kategorie (vCard CATEGORIES)", categories[i]);
+
+    for (const auto& [name, what] :
+         {std::pair{"TITLE", "Position (vCard TITLE)"}, std::pair{"ROLE", "Funktion (vCard ROLE)"},
+          std::pair{"NICKNAME", "Spitzname (vCard NICKNAME)"}})
+        for (const VCardProperty* p : all(name))
+            fill.Note(what, UnescapeText(p->value));
+
+    const std::pair<const char*, int> own[] = {{"X-ORVITA-INFO", FieldInfo},
+                                               {"X-ORVITA-BANK", FieldBank},
+                                               {"X-ORVITA-BLZ", FieldBlz},
+                                               {"X-ORVITA-KTO", FieldKto}};
+    for (const auto& [name, field] : own)
+        if (const VCardProperty* p = first(name))
+            fill.PutOrNote(field, AddressFieldByNumber(field)->name, UnescapeText(p->value));
+    if (const VCardProperty* p = first("X-ORVITA-ERFDATUM")) {
+        const std::string_view date = trimmedBlanks(p->value);
+        if (date.empty()) {
+            out.entryDateBlank = true;
+        } else if (date.size() == 8 &&
+                   std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            out.address.entryDate = std::string(date);
+            r.ErfDatum = DateToDayNumber(TextNumber(date.substr(6, 2)), TextNumber(date.substr(4, 2)),
+                                         TextNumber(date.substr(0, 4)));
+        }
+    }
+
+    std::string note;
+    for (const VCardProperty* p : all("NOTE"))
+        note += (note.empty() ? "" : "\r\n\r\n") + noteForm(UnescapeText(p->value));
+    for (const std::string& line : fill.lines)
+        note += (note.empty() ? "" : "\r\n") + line;
+    out.address.note = std::move(note);
+    return out;
+}
+
+VCardImportResult ImportVCards(DbfTable& addresses, const std::string& path, PassProgress* progress) {
+    VCardImportResult result;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || std::filesystem::is_directory(path)) {
+        result.problem = path + "\r\nDie Datei kann nicht gelesen werden.";
+        return result;
+    }
+    if (size > VCardFileLimit) {
+        result.problem = path + "\r\nDie Datei ist gr\xF6\xDF"
+                                "er als 512 MB und wird nicht importiert.";
+        return result;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (!in || !in.read(text.data(), static_cast<std::streamsize>(size))) {
+        result.problem = path + "\r\nDie Datei kann nicht gelesen werden.";
+        return result;
+    }
+    return ImportVCardText(addresses, text, progress);
+}
+
+VCardImportResult ImportVCardText(DbfTable& addresses, std::string_view text, PassProgress* progress) {
+    VCardImportResult result;
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+        result.problem = "Die Datei ist leer; es wurde nichts importiert.";
+        return result;
+    }
+    const VCardLabels labels = VCardLabels::FromSettings();
+    const AddressFieldWidths widths = AddressFieldWidthsOf(addresses);
+    const int nummer = addresses.FieldNumber("NUMMER");
+    const int erfDatum = addresses.FieldNumber("ERFDATUM");
+    FreeNumbers numbers(addresses);
+    bool begun = false;
+    std::size_t cards = 0;
+    ReadVCards(text, [&](VCardEntry& entry) {
+        ++cards;
+        if (!result.complete)
+            return;
+        if (progress && !begun) {
+            progress->Begin("vCards werden importiert!", static_cast<double>(text.size()));
+            progress->Done(0);
+            begun = true;
+        }
+        if (!entry.readable) {
+            result.skipped.push_back({entry.number, entry.line, entry.fault});
+        } else {
+            VCardCardAddress read = ReadCardAddress(entry.card, labels, widths);
+            AddressRecord& record = read.address.record;
+            if (!read.address.note.empty()) {
+                record.NotizBlock = addresses.WriteMemo(0, read.address.note);
+                if (addresses.LastWriteStatus() != 0) {
+                    result.complete = false;
+                    result.error = addresses.LastWriteStatus();
+                    result.stoppedAt = entry.number;
+                    return;
+                }
+            }
+            record.Nummer = numbers.Next();
+            addresses.ClearBuffer();
+            StoreAddress(record, addresses);
+            addresses.SetFieldLong(nummer, record.Nummer);
+            if (read.entryDateBlank && erfDatum > 0)
+                addresses.SetFieldString(erfDatum, "");
+            if (!addresses.Append()) {
+                result.complete = false;
+                result.error = addresses.LastWriteStatus();
+                result.stoppedAt = entry.number;
+                return;
+            }
+            ++result.appended;
+            result.notedValues += read.notedValues;
+        }
+        if (progress)
+            progress->Done(static_cast<double>(entry.endOffset));
+    });
+    if (begun)
+        progress->End();
+    if (cards == 0)
+        result.problem = "Die Datei enth\xE4lt keine vCard (keine Zeile BEGIN:VCARD); es wurde nichts importiert.";
+    return result;
+}
+
+std::string VCardImportReport(const VCardImportResult& result) {
+    if (!result.problem.empty())
+        return result.problem;
+    std::string text = "Import beendet!\r\n\r\n" + NumberText(result.appended) +
+                       (result.appended == 1 ? " Adresse importiert." : " Adressen importiert.");
+    if (!result.skipped.empty()) {
+        text += "\r\n" + NumberText(static_cast<std::int32_t>(result.skipped.size())) +
+                (result.skipped.size() == 1 ? " vCard konnte nicht gelesen werden und wurde \xFC"
+                                              "bersprungen:"
+                                            : " vCards konnten nicht gelesen werden und wurden \xFC"
+                                              "bersprungen:");
+        for (std::size_t i = 0; i < result.skipped.size() && i < ListedSkips; ++i) {
+            const VCardSkipped& s = result.skipped[i];
+            text += "\r\n  Karte " + NumberText(static_cast<std::int32_t>(s.card)) + " (ab Zeile " +
+                    NumberText(static_cast<std::int32_t>(s.line)) + "): " + s.reason;
+        }
+        if (result.skipped.size() > ListedSkips)
+            text +=
+                "\r\n  und " + NumberText(static_cast<std::int32_t>(result.skipped.size() - ListedSkips)) + " weitere";
+    }
+    if (result.notedValues > 0)
+        text += "\r\n" + NumberText(result.notedValues) +
+                (result.notedValues == 1 ? " Angabe, die kein Feld fassen konnte, steht"
+                                         : " Angaben, die kein Feld fassen konnte, stehen") +
+                " vollst\xE4ndig in der Notiz ihrer Adresse.";
+    if (!result.complete)
+        text += "\r\nDer Import brach bei Karte " + NumberText(static_cast<std::int32_t>(result.stoppedAt)) +
+                " ab: die Tabelle konnte nicht geschrieben werden (" + std::strerror(result.error) +
+                "). Die Karten davor sind importiert.";
+    return text;
+}
+
+} // namespace orvita

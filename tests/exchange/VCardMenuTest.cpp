@@ -1,0 +1,167 @@
+// "vCard-Export…" and "vCard-Import…" in the started program, offscreen:
+// the menu entries, the question about the marked addresses, the file
+// dialogs through the seam, the backup warning, the report with the counts
+// and the address windows rereading.
+
+#include "database/TableSet.h"
+#include "exchange/Exchange.h"
+#include "frame/Commands.h"
+#include "frame/MainFrame.h"
+#include "tests/frame/FrameTestSupport.h"
+#include "tests/support/AddressTables.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace orvita;
+using namespace orvita::testing;
+
+namespace {
+
+void prepare(TestEnvironment& env, const std::vector<AddressRecord>& addresses) {
+    env.createDatabase();
+    std::remove((env.dataDir + "ADRESSEN.DBF").c_str());
+    std::remove((env.dataDir + "ADRESSEN.DBT").c_str());
+    writeAddressTable(env.dataDir, addresses, {"Notiz von M\xFCller"});
+}
+
+std::vector<AddressRecord> twoAddresses() {
+    std::vector<AddressRecord> list = {listAddress(1, "M\xFCller", "Hans", "50667", "K\xF6ln"),
+                                       listAddress(2, "Schulz", "Anna", "10115", "Berlin")};
+    list[1].Tag = 1;
+    return list;
+}
+
+// The entries of a popup of the menu bar, as shown.
+QStringList menuTexts(MainFrame& frame, const QString& popup) {
+    for (QAction* top : frame.menuBar()->actions())
+        if (top->text() == popup && top->menu()) {
+            QStringList texts;
+            for (QAction* a : top->menu()->actions())
+                texts.append(a->text());
+            return texts;
+        }
+    return {};
+}
+
+} // namespace
+
+class VCardMenuTest : public QObject {
+    Q_OBJECT
+private slots:
+    void entriesStandBesideMailMergeAndImport();
+    void exportAsksAboutTheMarkedAndWritesTheFile();
+    void importWarnsThenReportsTheCounts();
+};
+
+void VCardMenuTest::entriesStandBesideMailMergeAndImport() {
+    TestEnvironment env;
+    prepare(env, twoAddresses());
+    StartedFrame started(env, {.registerWindows = RegisterExchange});
+    const QStringList addresses = menuTexts(started.frame, QStringLiteral("&Adressen"));
+    const auto merge = addresses.indexOf(QStringLiteral("Serienbr&iefsteuerdatei erstellen"));
+    QVERIFY(merge >= 0);
+    QCOMPARE(addresses.value(merge + 1), QStringLiteral("&vCard-Export\u2026"));
+    const QStringList options = menuTexts(started.frame, QStringLiteral("&Optionen"));
+    const auto import = options.indexOf(QStringLiteral("Adressen Im&port"));
+    QVERIFY(import >= 0);
+    QCOMPARE(options.value(import + 1), QStringLiteral("&vCard-Import\u2026"));
+    for (int command : {Command::VCardExport, Command::VCardImport}) {
+        QAction* action = started.frame.commandAction(command);
+        QVERIFY(action && action->isEnabled() && !action->statusTip().isEmpty());
+    }
+}
+
+void VCardMenuTest::exportAsksAboutTheMarkedAndWritesTheFile() {
+    TestEnvironment env;
+    prepare(env, twoAddresses());
+    StartedFrame started(env, {.registerWindows = RegisterExchange});
+
+    // "Nein": all of them; the file gets its extension.
+    env.ui.answerNext(MessageAnswer::No);
+    env.ui.chooseNextFile(env.root + "/alle");
+    started.frame.commandAction(Command::VCardExport)->trigger();
+    const std::vector<MessageRequest>& asked = env.ui.messages();
+    QVERIFY(asked.size() >= 2);
+    QCOMPARE(QString::fromStdString(asked[asked.size() - 2].text),
+             QStringLiteral("Nur die markierten Adressen exportieren?"));
+    const MessageRequest done = asked.back();
+    QVERIFY2(done.text.rfind("Export beendet!\r\n\r\n2 Adressen als vCard 4.0", 0) == 0, done.text.c_str());
+    QCOMPARE(QString::fromStdString(done.caption), QStringLiteral("Nachricht!"));
+    const std::string all = ReadBytes(env.root + "/alle.vcf");
+    QVERIFY(all.find("N:M\xC3\xBCller;Hans;;;") != std::string::npos);
+    QVERIFY(all.find("NOTE:Notiz von M\xC3\xBCller") != std::string::npos);
+    QVERIFY(all.find("N:Schulz;Anna;;;") != std::string::npos);
+
+    // "Ja": only the marked one.
+    env.ui.answerNext(MessageAnswer::Yes);
+    env.ui.chooseNextFile(env.root + "/markiert.vcf");
+    started.frame.sendCommand(Command::VCardExport);
+    const std::string marked = ReadBytes(env.root + "/markiert.vcf");
+    QVERIFY(marked.find("N:Schulz;Anna;;;") != std::string::npos);
+    QVERIFY(marked.find("M\xC3\xBCller") == std::string::npos);
+
+    // Cancelled at the question or at the file dialog: nothing written, nothing said.
+    const std::size_t before = env.ui.messages().size();
+    env.ui.answerNext(MessageAnswer::Cancel);
+    started.frame.sendCommand(Command::VCardExport);
+    QCOMPARE(env.ui.messages().size(), before + 1);
+    env.ui.answerNext(MessageAnswer::No);
+    started.frame.sendCommand(Command::VCardExport); // no file chosen
+    QCOMPARE(env.ui.messages().size(), before + 2);
+}
+
+void VCardMenuTest::importWarnsThenReportsTheCounts() {
+    TestEnvironment env;
+    prepare(env, twoAddresses());
+    const std::string file = env.root + "/karten.vcf";
+    WriteBytes(file, "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Neu;Eva;;;\r\nNOTE:Zeile 1\\nZeile 2\r\nEND:VCARD\r\n"
+                     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Kaputt\r\nohne Doppelpunkt\r\nEND:VCARD\r\n");
+    StartedFrame started(env, {.registerWindows = RegisterExchange});
+    TestChild* list = started.child(ChildKind::AddressList);
+    QVERIFY(list);
+    list->commands.clear();
+
+    env.ui.answerNext(MessageAnswer::No);
+    started.frame.commandAction(Command::VCardImport)->trigger();
+    const MessageRequest warning = env.ui.messages().back();
+    QCOMPARE(QString::fromStdString(warning.text),
+             QStringLiteral("Sichern Sie vor Anwendung dieser Funktion alle Daten!\r\nWeiter?"));
+    QCOMPARE(QString::fromStdString(warning.caption), QStringLiteral("Warnung!"));
+    QCOMPARE(addressTable()->RecordCount(), 2);
+
+    env.ui.answerNext(MessageAnswer::Yes);
+    env.ui.chooseNextFile(file);
+    started.frame.sendCommand(Command::VCardImport);
+    const MessageRequest report = env.ui.messages().back();
+    QVERIFY2(report.text.rfind("Import beendet!\r\n\r\n1 Adresse importiert.\r\n1 vCard konnte nicht gelesen", 0) == 0,
+             report.text.c_str());
+    QVERIFY2(report.text.find("Karte 2 (ab Zeile 6): Zeile 9") != std::string::npos, report.text.c_str());
+    QCOMPARE(QString::fromStdString(report.caption), QStringLiteral("Nachricht!"));
+    QVERIFY(report.icon == MessageIcon::Stop);
+    AddressTable& table = *addressTable();
+    QCOMPARE(table.RecordCount(), 3);
+    QVERIFY(table.GoToRecord(3));
+    const AddressRecord added = LoadAddress(table);
+    QCOMPARE(added.Nummer, 3);
+    QCOMPARE(added.Name1, std::string("Neu"));
+    QCOMPARE(table.ReadMemo(added.NotizBlock), std::string("Zeile 1\r\nZeile 2"));
+    QCOMPARE(std::count(list->commands.begin(), list->commands.end(), Command::RereadRecords), 1);
+
+    // An empty file: a clear warning, nothing added.
+    WriteBytes(env.root + "/leer.vcf", "");
+    env.ui.answerNext(MessageAnswer::Yes);
+    env.ui.chooseNextFile(env.root + "/leer.vcf");
+    started.frame.sendCommand(Command::VCardImport);
+    QCOMPARE(QString::fromStdString(env.ui.messages().back().text),
+             QStringLiteral("Die Datei ist leer; es wurde nichts importiert."));
+    QCOMPARE(addressTable()->RecordCount(), 3);
+}
+
+QTEST_MAIN(VCardMenuTest)
+#include "VCardMenuTest.moc"
