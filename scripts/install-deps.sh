@@ -16,8 +16,10 @@ packages=(
   poppler-utils python3 python3-dbf python3-dbfread libdbd-xbase-perl
   # a spreadsheet reading the mail-merge control file, headless
   libreoffice-calc-nogui
-  # checking the installer's menu entries
-  desktop-file-utils
+  # checking the installer's menu entries, the desktop entry and the AppStream file
+  desktop-file-utils appstream
+  # orvita-cli's manual page (rendered by man in the tests) and the Debian package
+  man-db groff-base dpkg-dev fakeroot file
 )
 
 missing=()
