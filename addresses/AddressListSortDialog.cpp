@@ -7,16 +7,18 @@
 #include "frame/Messages.h"
 #include "ui_ADRESSSORTDLG.h"
 #include "util/SettingsFile.h"
+#include "widgets/SortProgress.h"
 #include "widgets/UiText.h"
 
 #include <QApplication>
 
 namespace orvita {
 
-void ApplyAddressSortOrder(DbfTable& table, int field) {
+void ApplyAddressSortOrder(DbfTable& table, int field, QWidget* parent) {
     setAddressSortOrder(static_cast<std::uint8_t>(field));
     SettingsFile::writeInt("OPTIONEN", "KUNDENSORTIERUNG", static_cast<std::int16_t>(field));
-    table.SetOrder(field);
+    SortProgress progress(table, parent);
+    table.SetOrder(field, progress.callback());
 }
 
 AddressListSortDialog::AddressListSortDialog(DbfTable& addresses, QWidget* parent)
@@ -47,7 +49,7 @@ bool AddressListSortDialog::run(DbfTable& addresses, QWidget* parent) {
     if (field < 1)
         return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    ApplyAddressSortOrder(addresses, field);
+    ApplyAddressSortOrder(addresses, field, parent);
     QApplication::restoreOverrideCursor();
     return true;
 }

@@ -18,8 +18,9 @@ namespace orvita {
 class DbfTable;
 
 // Orders the address table by the field, makes it the program's sort order
-// and stores it under "KUNDENSORTIERUNG" in "OPTIONEN".
-void ApplyAddressSortOrder(DbfTable& table, int field);
+// and stores it under "KUNDENSORTIERUNG" in "OPTIONEN"; a long build shows
+// its progress over parent (SortProgress).
+void ApplyAddressSortOrder(DbfTable& table, int field, QWidget* parent = nullptr);
 
 class AddressListSortDialog : public QDialog {
     Q_OBJECT

@@ -261,7 +261,7 @@ void AddressListWindow::showInEntryWindow(std::int32_t number) {
 
 void AddressListWindow::sortBy(int field) {
     WaitCursor wait;
-    ApplyAddressSortOrder(addresses_, field);
+    ApplyAddressSortOrder(addresses_, field, this);
     listView_->moveBy(TableView::First);
 }
 

@@ -4,7 +4,6 @@
 #include "database/AppointmentTable.h"
 #include "frame/DialogRunner.h"
 #include "frame/Messages.h"
-#include "platform/Paths.h"
 #include "platform/UserInteraction.h"
 #include "ui_TERMINDLG.h"
 #include "util/DateTimeKey.h"
@@ -163,8 +162,9 @@ void AppointmentDialog::save() {
 }
 
 void AppointmentDialog::chooseDocument() {
-    const std::string path =
-        userInteraction().chooseOpenFile("Dokument ausw\xE4hlen", programDirectory(), "Dokumente (*.*)", this);
+    const std::string path = userInteraction().chooseOpenFile(
+        "Dokument ausw\xE4hlen", documentStartDirectory(withFile_ == 1 ? file_ : std::string()), "Dokumente (*.*)",
+        this);
     if (path.empty())
         return;
     if (path.size() > FileLength) {

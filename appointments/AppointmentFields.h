@@ -1,8 +1,10 @@
 #pragma once
 
-// Two controls of the appointment dialogs, made so the .ui files can name
-// them: the lead field (digits only, at most four, spin arrows within
-// 0..500 minutes) and the notes field (249 characters as stored).
+// Controls of the appointment dialogs, made so the .ui files can name them:
+// the lead field (digits only, at most four, spin arrows within 0..500
+// minutes; also the put-off minutes of the reminder dialogs) and the notes
+// fields (249 characters as stored for one-off appointments, 80 for
+// periodic ones).
 
 #include "widgets/TextInput.h"
 
@@ -28,6 +30,13 @@ class NotesEdit : public LimitedTextEdit {
 public:
     static constexpr int MaxLength = 249;
     explicit NotesEdit(QWidget* parent = nullptr) : LimitedTextEdit(MaxLength, parent) {}
+};
+
+class PeriodicNotesEdit : public LimitedTextEdit {
+    Q_OBJECT
+public:
+    static constexpr int MaxLength = 80;
+    explicit PeriodicNotesEdit(QWidget* parent = nullptr) : LimitedTextEdit(MaxLength, parent) {}
 };
 
 } // namespace orvita

@@ -4,6 +4,7 @@
 #include "appointments/AppointmentListView.h"
 #include "appointments/DocumentLink.h"
 #include "appointments/MonthCalendar.h"
+#include "appointments/PeriodicDialog.h"
 #include "database/AppointmentDay.h"
 #include "database/AppointmentTable.h"
 #include "database/PeriodicCollection.h"
@@ -280,11 +281,16 @@ void AppointmentWindow::deleteSelected() {
 
 void AppointmentWindow::showSelected() {
     commitNotes();
-    if (selection_ <= 0) {
-        // Periodic appointments open in their own dialog, which joins the
-        // program with the periodic appointment lists.
+    if (selection_ < 0) {
+        int index = PeriodicIndexOfCode(selection_);
+        if (periodic_.At(index)) {
+            PeriodicDialog::run(periodic_, index, this);
+            redrawFromScratch();
+        }
         return;
     }
+    if (selection_ == 0)
+        return;
     if (!table_.GoToRecord(selection_))
         return;
     AppointmentRecord record = LoadAppointment(table_);

@@ -10,7 +10,8 @@
 //
 // Commands it carries out (handleCommand; names in Command): First ... Last
 // through TableWindow; New, Delete (asking first while the frame's
-// WarnBeforeDelete is on), Save (the notes), Show (the appointment dialog),
+// WarnBeforeDelete is on), Save (the notes), Show (the appointment dialog, or
+// the periodic appointment dialog on a periodic row),
 // GoToCurrent (today), Help; CalendarChanged and ListNotice from its own
 // controls. Dial goes on to the frame as OpenDialDialog and Print, after the
 // notes, as PrintAppointments; the frame keeps both disabled until dialing

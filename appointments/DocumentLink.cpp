@@ -1,20 +1,42 @@
 #include "appointments/DocumentLink.h"
 
 #include "frame/Messages.h"
+#include "platform/Paths.h"
 #include "platform/UserInteraction.h"
 
 #include <sys/stat.h>
 
 namespace orvita {
 
+std::string documentStartDirectory(const std::string& linkedPath) {
+    const std::size_t slash = linkedPath.rfind('/');
+    if (slash != std::string::npos) {
+        const std::string directory = linkedPath.substr(0, slash + 1);
+        struct stat st {};
+        if (::stat(directory.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            return directory;
+    }
+    return userHomeDirectory();
+}
+
 bool openLinkedDocument(QWidget* owner, const std::string& path) {
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        messageBox(owner, "Das Dokument \"" + path + "\" ist nicht vorhanden!", ProgramCaption,
+        messageBox(owner, "Das Dokument \"" + shownPath(path) + "\" ist nicht vorhanden!", ProgramCaption,
                    MessageIcon::Exclamation, MessageButtons::Ok);
         return false;
     }
-    userInteraction().openDocument(path);
+    // Without a program for the document the desktop does nothing at all.
+    if (!userInteraction().openDocument(path)) {
+        messageBox(owner,
+                   "Das Dokument \"" + shownPath(path) +
+                       "\" kann nicht ge\xF6"
+                       "ffnet werden: Es ist kein Programm eingerichtet, das Dokumente "
+                       "\xF6"
+                       "ffnet (xdg-open).",
+                   ProgramCaption, MessageIcon::Exclamation, MessageButtons::Ok);
+        return false;
+    }
     return true;
 }
 

@@ -137,8 +137,39 @@ void BM_GoToLetter(benchmark::State& state, const char* letter) {
     report(state);
 }
 
-void BM_TextSearch(benchmark::State& state, const char* text) {
+// A sort button: the order built for the first time since the table was
+// opened (Again false: the table is closed and opened between iterations,
+// which drops every order it kept), or switched back to after another order
+// (Again true).
+void BM_SortBy(benchmark::State& state, int field, bool again) {
     ListUnderTest& list = listOf(static_cast<int>(state.range(0)));
+    const int other = field == FieldName1 ? FieldName1 + 1 : FieldName1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (again) {
+            list.window->sortBy(field);
+            list.window->sortBy(other);
+        } else {
+            list.table->Close();
+            list.table->Open();
+        }
+        state.ResumeTiming();
+        list.window->sortBy(field);
+        list.window->listView().viewport()->repaint();
+    }
+    list.window->sortBy(FieldName1);
+    report(state);
+}
+
+// keptOrders: every sort button pressed once before, as in a session, so
+// every search hit (a mark written) passes the orders kept beside NAME1.
+void BM_TextSearch(benchmark::State& state, const char* text, bool keptOrders) {
+    ListUnderTest& list = listOf(static_cast<int>(state.range(0)));
+    if (keptOrders) {
+        for (int field : {7, 11, 12, 14, static_cast<int>(FieldName1)})
+            list.window->sortBy(field);
+        list.table->KeepOrder(FieldNummer);
+    }
     ScopedDialogScript script([text](QDialog& dialog) {
         findControl<QLineEdit>(dialog, 101)->setText(QString::fromLatin1(text));
         return static_cast<int>(QDialog::Accepted);
@@ -157,12 +188,37 @@ BENCHMARK_CAPTURE(BM_Move, End, TableView::Last)->Arg(Small)->Arg(Large)->Unit(b
 BENCHMARK_CAPTURE(BM_Move, PageDown, TableView::PageForward)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GoToLetter, S, "s")->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GoToLetter, W, "w")->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_TextSearch, Leipzig, "Leipzig")
+#define SORT_BENCH(name, field)                                                                                        \
+    BENCHMARK_CAPTURE(BM_SortBy, name##First, field, false)                                                            \
+        ->Arg(Small)                                                                                                   \
+        ->Arg(Large)                                                                                                   \
+        ->Unit(benchmark::kMillisecond)                                                                                \
+        ->Iterations(3);                                                                                               \
+    BENCHMARK_CAPTURE(BM_SortBy, name##Again, field, true)                                                             \
+        ->Arg(Small)                                                                                                   \
+        ->Arg(Large)                                                                                                   \
+        ->Unit(benchmark::kMillisecond)                                                                                \
+        ->Iterations(3)
+SORT_BENCH(Name1, FieldName1);
+SORT_BENCH(Name2, 7);
+SORT_BENCH(Plz, FieldPlz);
+SORT_BENCH(Ort, 12);
+SORT_BENCH(Tel1, 14);
+BENCHMARK_CAPTURE(BM_TextSearch, Leipzig, "Leipzig", false)
     ->Arg(Small)
     ->Arg(Large)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
-BENCHMARK_CAPTURE(BM_TextSearch, Str, "str")->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_TextSearch, LeipzigOrdersKept, "Leipzig", true)
+    ->Arg(Small)
+    ->Arg(Large)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK_CAPTURE(BM_TextSearch, Str, "str", false)
+    ->Arg(Small)
+    ->Arg(Large)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

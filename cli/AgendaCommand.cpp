@@ -33,7 +33,8 @@ int RunAgenda(const Arguments& args, std::ostream& out, std::ostream& err) {
         const ParsedDate parsed = ParseDate(args[1]);
         if (!parsed.valid || parsed.date.Day > DaysInMonth(parsed.date) || parsed.date.Year < 1960 ||
             parsed.date.Year > 2059) {
-            err << ForTerminal("Das Datum \"" + args[1] + "\" ist ung\xFCltig (TT.MM.JJJJ, 1960 bis 2059).\n");
+            err << ForTerminal(
+                EngineTextToUtf8("Das Datum \"" + args[1] + "\" ist ung\xFCltig (TT.MM.JJJJ, 1960 bis 2059).\n"));
             return ExitUsage;
         }
         first = DateToDayNumber(parsed.date);
@@ -42,7 +43,8 @@ int RunAgenda(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (args.size() == 3) {
         days = TextNumber(args[2]);
         if (days < 1 || days > MaxDays || NumberText(days) != args[2]) {
-            err << ForTerminal("Die Zahl der Tage \"" + args[2] + "\" ist ung\xFCltig (1 bis 3660).\n");
+            err << ForTerminal(
+                EngineTextToUtf8("Die Zahl der Tage \"" + args[2] + "\" ist ung\xFCltig (1 bis 3660).\n"));
             return ExitUsage;
         }
     }
@@ -72,8 +74,8 @@ int RunAgenda(const Arguments& args, std::ostream& out, std::ostream& err) {
     PeriodicCollection periodic;
     const PeriodicLoadStatus status = LoadPeriodicAppointments(ExistingOrGivenName(dir + PeriodicFileName), periodic);
     if (status == PeriodicLoadStatus::Damaged)
-        err << ForTerminal("PERTERM.STM ist besch\xE4"
-                           "digt; gelesen, soweit m\xF6glich.\n");
+        err << Say("PERTERM.STM ist besch\xE4"
+                   "digt; gelesen, soweit m\xF6glich.\n");
 
     const DateTimeKey now = NowKey();
     std::int32_t from = 1;
@@ -83,7 +85,8 @@ int RunAgenda(const Arguments& args, std::ostream& out, std::ostream& err) {
             text += "\n";
         text += AgendaText(table, periodic, first + i, now, from);
     }
-    out << ForTerminal(text);
+    // The tables' texts are Windows-1252; the terminal reads UTF-8.
+    out << Say(text);
     table.Close();
     return messages.Count() == 0 && status != PeriodicLoadStatus::Damaged ? ExitOk : ExitFailed;
 }

@@ -1,5 +1,6 @@
 #include "cli/CliOutput.h"
 #include "cli/Commands.h"
+#include "cli/ExchangeCommands.h"
 
 namespace orvita::cli {
 
@@ -61,6 +62,7 @@ int RunCli(const Arguments& args, std::ostream& out, std::ostream& err, bool out
            const ExtraCommands& extra) {
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         out << Say(Help);
+        out << '\n' << Say("Adressen austauschen:") << '\n' << Say(ExchangeHelp);
         if (!extra.empty()) {
             out << '\n' << Say("Drucken (in eine PDF-Datei, wie ORVITA \374ber den Drucker \"PDF-Datei\"):") << '\n';
             for (const ExtraCommand& command : extra)
@@ -85,6 +87,12 @@ int RunCli(const Arguments& args, std::ostream& out, std::ostream& err, bool out
         return RunPack(rest, out, err);
     if (command == "agenda")
         return RunAgenda(rest, out, err);
+    if (command == "mark")
+        return RunMark(rest, out, err);
+    if (command == "merge")
+        return RunMerge(rest, out, err);
+    if (command == "import")
+        return RunImport(rest, out, err);
     err << ForTerminal("Unbekannter Befehl \"" + EngineTextToUtf8(command) + "\"; orvita-cli --help zeigt die Befehle.")
         << '\n';
     return ExitUsage;

@@ -33,6 +33,11 @@ void DbfIndex::CloseIndex() {
     }
     file_.Close();
     cache_.Release();
+    pendingPages_.clear();
+    pendingPages_.shrink_to_fit();
+    pendingParents_.clear();
+    pendingParents_.shrink_to_fit();
+    deferWrites_ = false;
     leafHints_.Release();
     pageBuffer_.reset();
     scratch_.reset();
@@ -104,13 +109,18 @@ bool DbfIndex::Create(const std::string& fileBase, const std::string& expression
     leafHints_.Reset();
     resetCursor();
     runEndsUsable_ = true; // every entry is one this object inserts
+    asBuilt_ = true;
+    highestRecord_ = 0;
+    deferWrites_ = awaitingCommit_;
+    if (deferWrites_)
+        writePage(1, emptyPage.data());
     return true;
 }
 
 bool DbfIndex::Commit() {
     if (!awaitingCommit_)
         return file_.IsOpen();
-    if (writeFailed_ || file_.Sync() != 0 || file_.RenameOver(fileName_) != 0) {
+    if (writeFailed_ || !writePendingPages() || file_.Sync() != 0 || file_.RenameOver(fileName_) != 0) {
         CloseIndex();
         return false;
     }
@@ -122,6 +132,7 @@ bool DbfIndex::Commit() {
 bool DbfIndex::Open(const std::string& fileBase) {
     CloseIndex();
     writeFailed_ = false;
+    asBuilt_ = false;
     fileName_ = fileBase + ".NDX";
     if (!BufferedFile::Exists(fileName_))
         return false;
@@ -170,6 +181,65 @@ bool DbfIndex::Open(const std::string& fileBase) {
     return true;
 }
 
+bool DbfIndex::writePendingPages() {
+    if (!deferWrites_)
+        return true;
+    deferWrites_ = false;
+    // Consecutive pages go out together, in runs of up to 256 KB.
+    constexpr std::size_t RunPages = 512;
+    std::vector<unsigned char> run;
+    run.reserve(RunPages * PageSize);
+    std::size_t first = 0;
+    const auto flush = [&]() {
+        if (run.empty())
+            return true;
+        const bool ok =
+            file_
+                .WriteAt(static_cast<std::int64_t>(first) * PageSize, run.data(), static_cast<std::int64_t>(run.size()))
+                .status == 0;
+        run.clear();
+        return ok;
+    };
+    bool ok = true;
+    for (std::size_t page = 1; page < pendingPages_.size() && ok; ++page) {
+        const PageBytes* bytes = pendingPages_[page].get();
+        if (!bytes || run.size() == RunPages * PageSize) {
+            ok = flush();
+            if (!bytes)
+                continue;
+        }
+        if (run.empty())
+            first = page;
+        run.insert(run.end(), bytes->begin(), bytes->end());
+    }
+    ok = ok && flush();
+    le::WriteU32(&header_[HeaderRoot], root_);
+    le::WriteU32(&header_[HeaderNextFree], nextFree_);
+    ok = ok && file_.WriteAt(0, header_.data(), PageSize).status == 0;
+    pendingPages_.clear();
+    pendingPages_.shrink_to_fit();
+    pendingParents_.clear();
+    pendingParents_.shrink_to_fit();
+    if (!ok)
+        writeFailed_ = true;
+    return ok;
+}
+
+void DbfIndex::noteParent(std::uint32_t page, std::uint32_t parent) {
+    if (!deferWrites_) {
+        cache_.NoteParent(page, parent);
+        return;
+    }
+    if (page < pendingParents_.size() && pendingPages_[page])
+        pendingParents_[page] = parent;
+}
+
+std::uint32_t DbfIndex::parentOf(std::uint32_t page) const {
+    if (!deferWrites_)
+        return cache_.ParentOf(page);
+    return page < pendingParents_.size() ? pendingParents_[page] : 0;
+}
+
 bool DbfIndex::followable(std::uint32_t page) const { return page >= 1 && page < filePages_; }
 
 bool DbfIndex::readPage(std::uint32_t page, unsigned char* dest) {
@@ -179,7 +249,13 @@ bool DbfIndex::readPage(std::uint32_t page, unsigned char* dest) {
         std::memset(dest, 0, PageSize);
         return false;
     }
-    if (const unsigned char* cached = cache_.Find(page)) {
+    if (deferWrites_) {
+        const PageBytes* pending = page < pendingPages_.size() ? pendingPages_[page].get() : nullptr;
+        if (pending) {
+            std::memcpy(dest, pending->data(), PageSize);
+            return true;
+        }
+    } else if (const unsigned char* cached = cache_.Find(page)) {
         std::memcpy(dest, cached, PageSize);
         return true;
     }
@@ -194,7 +270,8 @@ bool DbfIndex::readPage(std::uint32_t page, unsigned char* dest) {
     }
     if (t.records < PageSize)
         std::memset(dest + t.records, 0, static_cast<std::size_t>(PageSize - t.records));
-    cache_.Store(page, dest);
+    if (!deferWrites_)
+        cache_.Store(page, dest);
     noteLeafEntries(page, dest);
     return true;
 }
@@ -202,6 +279,8 @@ bool DbfIndex::readPage(std::uint32_t page, unsigned char* dest) {
 const unsigned char* DbfIndex::viewPage(std::uint32_t page) {
     if (!file_.IsOpen() || !followable(page))
         return nullptr;
+    if (deferWrites_ && page < pendingPages_.size() && pendingPages_[page])
+        return pendingPages_[page]->data();
     if (const unsigned char* cached = cache_.Find(page))
         return cached;
     if (!readPage(page, scratch_->data()))
@@ -211,6 +290,19 @@ const unsigned char* DbfIndex::viewPage(std::uint32_t page) {
 }
 
 bool DbfIndex::writePage(std::uint32_t page, const unsigned char* src) {
+    if (deferWrites_) {
+        if (page >= pendingPages_.size()) {
+            pendingPages_.resize(static_cast<std::size_t>(page) + 1);
+            pendingParents_.resize(static_cast<std::size_t>(page) + 1);
+        }
+        auto& pending = pendingPages_[page];
+        if (!pending)
+            pending = std::make_unique<PageBytes>();
+        std::memcpy(pending->data(), src, PageSize);
+        noteLeafEntries(page, src);
+        filePages_ = std::max(filePages_, page + 1);
+        return true;
+    }
     const BufferedFile::Transfer t = file_.WriteAt(static_cast<std::int64_t>(page) * PageSize, src, PageSize);
     if (t.status != 0) {
         writeFailed_ = true;
@@ -237,6 +329,8 @@ void DbfIndex::noteLeafEntries(std::uint32_t page, const unsigned char* bytes) {
 bool DbfIndex::writeHeader() {
     le::WriteU32(&header_[HeaderRoot], root_);
     le::WriteU32(&header_[HeaderNextFree], nextFree_);
+    if (deferWrites_)
+        return true;
     if (file_.WriteAt(0, header_.data(), PageSize).status == 0)
         return true;
     writeFailed_ = true;

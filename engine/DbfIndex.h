@@ -8,7 +8,10 @@
 // written down in NdxFormat.h; key preparation and order in NdxKey.h.
 //
 // Contract worth knowing:
-// - Every page write goes to the file at once. Reads go through a
+// - Every page write goes to the file at once, except while an index created
+//   with IndexPlacement::OnCommit is being filled: nobody reads its scratch
+//   file before Commit, so its pages are held in memory and written in one
+//   pass by Commit (a build then costs no write per key). Reads go through a
 //   write-through page cache of bounded size (IndexPageCache.h) in front of
 //   the file's 16384-byte read buffer; only this object writes the file, so
 //   the cache never differs from it. Where entries and pages were last seen
@@ -117,6 +120,21 @@ public:
     // then lack entries or hold half-written pages.
     bool WriteFailed() const { return writeFailed_; }
 
+    // Whether the entries stand as a fresh build over the records would
+    // put them: true for an index created by this object and filled in
+    // record order, kept while the only changes are additions of records
+    // numbered after all others and rewrites that leave a key as it was
+    // (a build would meet them the same way). A key that changes, a removed
+    // entry or a failed write ends it. An opened file never counts (another
+    // program may have changed the table since); MarkAsBuilt says so for a
+    // file this program has just built and opened again.
+    bool AsBuilt() const { return asBuilt_ && !writeFailed_; }
+    // highestRecord: the highest record number among the entries.
+    void MarkAsBuilt(std::int32_t highestRecord) {
+        asBuilt_ = true;
+        highestRecord_ = highestRecord;
+    }
+
     // Header values as used (for checks and tests).
     std::uint32_t RootPage() const { return root_; }
     std::uint32_t NextFreePage() const { return nextFree_; }
@@ -217,6 +235,8 @@ private:
     std::string expression_;
     bool atEnd_ = false;
     bool writeFailed_ = false;
+    bool asBuilt_ = false;
+    std::int32_t highestRecord_ = 0; // of the entries inserted while as built
 
     std::uint32_t root_ = 0;
     std::uint32_t nextFree_ = 0;
@@ -229,6 +249,16 @@ private:
     // than pages * maximum keys of them.
     std::int64_t steps_ = 0;
     IndexPageCache cache_;
+    // The pages of an OnCommit build not yet in the file (index = page
+    // number; empty where none was written) and the page each was last
+    // entered from; empty outside such a build.
+    using PageBytes = std::array<unsigned char, ndx::PageSize>;
+    std::vector<std::unique_ptr<PageBytes>> pendingPages_;
+    std::vector<std::uint32_t> pendingParents_;
+    bool deferWrites_ = false;
+    bool writePendingPages();
+    void noteParent(std::uint32_t page, std::uint32_t parent);
+    std::uint32_t parentOf(std::uint32_t page) const;
     RecordLeafHints leafHints_;
     // For an index created by this object: per class of equal keys, the key
     // and record of the entry inserted last. That entry ends the run of

@@ -23,7 +23,7 @@ const unsigned char* DbfIndex::pushPage(std::uint32_t page, int& keys, bool& int
     if (!view || !pageShape(view, keys, interior))
         return nullptr;
     if (level_ > 0)
-        cache_.NoteParent(page, path_[static_cast<std::size_t>(level_ - 1)].page);
+        noteParent(page, path_[static_cast<std::size_t>(level_ - 1)].page);
     Level& lv = path_[static_cast<std::size_t>(level_)];
     ++level_;
     lv.page = page;
@@ -311,7 +311,7 @@ bool DbfIndex::enterThroughHint(std::int32_t recordNo, const std::string& prepar
     chain[0] = Level{leafPage, position, keys, false};
     int depth = 1;
     for (std::uint32_t child = leafPage; child != root_; ++depth) {
-        const std::uint32_t parent = depth < MaxLevels ? cache_.ParentOf(child) : 0;
+        const std::uint32_t parent = depth < MaxLevels ? parentOf(child) : 0;
         const unsigned char* view = parent ? viewPage(parent) : nullptr;
         if (!view || !pageShape(view, keys, interior) || !interior)
             return false;

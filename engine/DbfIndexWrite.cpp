@@ -44,7 +44,13 @@ void DbfIndex::IndexUpdate(const std::string& key, std::int32_t recordNo, std::i
                 return;
             deleteAtCursor();
         }
+        // The record goes in again after its new equal keys, where a build
+        // would have put it by its number: no longer as built.
+        asBuilt_ = false;
+    } else if (recordNo <= highestRecord_) {
+        asBuilt_ = false; // a build meets the records in number order
     }
+    highestRecord_ = std::max(highestRecord_, recordNo);
     insertPrepared(prepared, recordNo);
     if (passedRecordNo >= 0 && !findByKey(recordNo, prepared)) {
         // Not among its equal keys (a damaged index): on from there to the
@@ -189,6 +195,7 @@ void DbfIndex::deleteAtCursor() {
     if (level_ == 0)
         return;
     runEnds_.clear(); // a run may lose its end or its start
+    asBuilt_ = false;
     const Level& leaf = path_[static_cast<std::size_t>(level_ - 1)];
     if (leaf.position < 1 || leaf.position > leaf.count)
         return;

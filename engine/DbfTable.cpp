@@ -74,6 +74,7 @@ void DbfTable::Close() {
         memoFile_.Close();
     memoFileOpen_ = false;
     ReleaseIndexes();
+    ReleaseKeptOrders();
     state_ = TableState::Closed;
 }
 
@@ -98,6 +99,7 @@ void DbfTable::ReleaseIndexes() {
         index.reset();
     }
     indexActive_ = false;
+    controllingKept_ = false;
 }
 
 DbfIndex* DbfTable::ControllingIndex() const { return indexActive_ ? indexes_[0].get() : nullptr; }

@@ -29,12 +29,14 @@
 //   DbfTableFields.cpp    field lookup and text/number/date values
 //   DbfTableMemo.cpp      memo texts
 //   DbfTableSearch.cpp    searches without an index, KeyValue
+//   DbfTableScan.cpp      ForEachLiveRecord
 //   DbfTableIndexing.cpp  SetOrder, BuildIndex, OpenIndexes (index engine)
 //   DbfTablePacking.cpp   Pack, DeleteAll (creation and packing)
 //   DbfTableDamage.cpp    telling about a damaged table, keeping its files
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -101,6 +103,14 @@ public:
     bool Last();
     // Reads record n clamped to 1..RecordCount.
     bool GoToRecord(std::int32_t n);
+    // Calls visit with each live record in the buffer (RecordNo set), in
+    // file order whatever the controlling index, reading the data file many
+    // records at a time: a pass over the whole table at a fraction of what
+    // the moves cost. visit reads fields only (no moves, no writes).
+    // Afterwards the table is AtEnd, as a walk off the end leaves it (the
+    // buffer holding the last record visited). False when a read failed;
+    // the pass stops there.
+    bool ForEachLiveRecord(const std::function<void()>& visit);
 
     // --- Writing ------------------------------------------------------------
     // All of these return false when the write did not reach the file (the
@@ -184,8 +194,25 @@ public:
     // Index files are named by bare file bases (field names as a rule): one
     // that IndexFilePath refuses is reported and names no index, and SetOrder
     // then leaves the table in record order.
-    void SetOrder(int n);
-    void BuildIndex(const std::string& fileBase, const std::string& expression);
+    //
+    // Orders are kept: the index SetOrder built stays open when another
+    // order is set, outside the sixteen slots, and every write keeps it
+    // current (as it keeps the controlling index), until the table is
+    // closed or packed. SetOrder of an order kept as built (DbfIndex::
+    // AsBuilt) takes that index up again instead of building it, which
+    // gives the order a build would give. An index opened from a file is
+    // never taken up so: other programs may have changed the table.
+    // progress, when given, hears the records done while an index is built.
+    using IndexProgress = std::function<void(std::int32_t done)>;
+    void SetOrder(int n, const IndexProgress& progress = {});
+    // An index on field n kept beside the controlling one (built now unless
+    // one is kept or controlling already), so that FindLong on that field
+    // never walks the table and a later SetOrder(n) costs no build. Leaves
+    // the table on its first record when it builds.
+    void KeepOrder(int n, const IndexProgress& progress = {});
+    // The kept indexes, for checks: the file names.
+    std::vector<std::string> KeptOrderFiles() const;
+    void BuildIndex(const std::string& fileBase, const std::string& expression, const IndexProgress& progress = {});
     void OpenIndexes(const std::string& list);
     // Where the index file fileBase + ".NDX" lies: the table's directory plus
     // fileBase, which must be a plain file name (IsPlainFileName); "" when it
@@ -240,6 +267,10 @@ protected:
     // cannot be read. Reads the records into the buffer.
     bool CollectNumberMatches(DbfIndex& index, int n, std::int32_t value, std::size_t wanted,
                               std::vector<std::int32_t>& matches);
+    // Locate in an order on field n (a character field whose whole bytes are
+    // the key): the same walk over the index entries' keys, without reading
+    // the records passed. Empty when the index cannot answer so.
+    std::optional<std::int32_t> LocateThroughIndex(int n, std::int32_t startRecord, const std::string& text);
     // Builds the lookup index on field n from the records on disk; false (and
     // no lookup) when the file cannot be written.
     bool BuildLookup(int n);
@@ -249,6 +280,23 @@ protected:
     // for IndexUpdate; oldKey: field bytes the record had before a rewrite).
     void UpdateLookup(std::int32_t n, std::int32_t passed, const std::string& oldKey);
 
+    // An index build's fill: one entry per record (deleted ones too) in
+    // record order, the records read BuildReadBytes at a time.
+    static constexpr std::int64_t BuildReadBytes = 256 * 1024;
+    void FillIndex(DbfIndex& index, const std::string& expression, const IndexProgress& progress = {});
+    // The key type and length of a new index on expression (every term a
+    // field); false, with the engine's 601 reported, when a term is not one.
+    bool IndexKeyOf(const std::string& expression, char& keyType, int& keyLength);
+    // A new index on field `name`, built from the records and committed;
+    // nullptr when it cannot be written.
+    std::unique_ptr<DbfIndex> BuildKeptOrder(const std::string& name, const IndexProgress& progress);
+    // The kept index on file `path` + ".NDX" taken out of the kept ones.
+    std::unique_ptr<DbfIndex> TakeKeptOrder(const std::string& path);
+    void ReleaseKeptOrders();
+    // Keeps the kept orders in step with record n just written (passed as
+    // for IndexUpdate; oldKeys: each kept index's key of the record before a
+    // rewrite). One that cannot follow is dropped.
+    void UpdateKeptOrders(std::int32_t n, std::int32_t passed, const std::vector<std::string>& oldKeys);
     // Closes and releases every index; IndexActive := false.
     void ReleaseIndexes();
     // Reads record n (1..RecordCount) into the buffer; false when it cannot
@@ -316,6 +364,12 @@ protected:
     // use in the object's lifetime; dropped whenever it might be stale.
     std::unique_ptr<DbfIndex> lookup_;
     int lookupField_ = 0;
+    // Orders built by SetOrder or KeepOrder and kept current by every write
+    // (never in the slots); the controlling index is one of them when
+    // controllingKept_ says so, and goes back among them at the next SetOrder.
+    static constexpr std::size_t MaxKeptOrders = 8;
+    std::vector<std::unique_ptr<DbfIndex>> keptOrders_;
+    bool controllingKept_ = false;
     bool hasMemo_ = false;
     std::int32_t memoNextBlock_ = 0; // scratch of the memo writer and of packing
     bool usable_ = false;

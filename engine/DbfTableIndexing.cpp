@@ -6,6 +6,7 @@
 // own, so a table cannot make the engine write outside its directory, and the
 // index never depends on the current directory.
 
+#include "engine/DbfFormat.h"
 #include "engine/DbfIndex.h"
 #include "engine/DbfTable.h"
 #include "engine/EngineErrors.h"
@@ -36,30 +37,109 @@ std::string DbfTable::IndexFilePath(const std::string& fileBase) const {
     return DirectoryOf(baseName_) + fileBase;
 }
 
-void DbfTable::SetOrder(int n) {
+void DbfTable::SetOrder(int n, const IndexProgress& progress) {
     if (n < 1 || n > FieldCount())
         n = 1;
     const std::string name = FieldName(n);
-    BuildIndex(name, name);
-    // Only reopen what was just built: a file the build could not write may
-    // still hold an index of older records.
-    if (ControllingIndex() != nullptr)
-        OpenIndexes(name);
-}
-
-void DbfTable::BuildIndex(const std::string& fileBase, const std::string& expression) {
+    // The order set last goes back among the kept ones; other slots go.
+    std::unique_ptr<DbfIndex> previous;
+    if (controllingKept_ && indexActive_)
+        previous = std::move(indexes_[0]);
     ReleaseIndexes();
-    if (!usable_ || TrimBlanks(expression).empty())
-        return;
-
-    const std::string path = IndexFilePath(fileBase);
-    if (path.empty()) {
-        reportUnusableName(fileName_, fileBase);
+    if (previous) {
+        if (keptOrders_.size() >= MaxKeptOrders)
+            keptOrders_.erase(keptOrders_.begin());
+        keptOrders_.push_back(std::move(previous));
+    }
+    const std::string path = IndexFilePath(name);
+    std::unique_ptr<DbfIndex> kept = path.empty() ? nullptr : TakeKeptOrder(path);
+    if (kept && kept->AsBuilt() && usable_ && state_ != TableState::Closed) {
+        indexes_[0] = std::move(kept);
+        indexActive_ = true;
+        controllingKept_ = true;
+        MoveTo(MoveFirst);
         return;
     }
-    // Every term must be a field: the key is the fields' bytes side by side.
+    // One that no longer stands as built is replaced by the build (which
+    // renames a new file over its own).
+    kept.reset();
+    BuildIndex(name, name, progress);
+    // Only reopen what was just built: a file the build could not write may
+    // still hold an index of older records.
+    if (ControllingIndex() == nullptr)
+        return;
+    OpenIndexes(name);
+    if (DbfIndex* index = ControllingIndex()) {
+        index->MarkAsBuilt(recordCount_);
+        controllingKept_ = true;
+    }
+}
+
+void DbfTable::KeepOrder(int n, const IndexProgress& progress) {
+    if (n < 1 || n > FieldCount() || !usable_ || state_ == TableState::Closed)
+        return;
+    const std::string name = FieldName(n);
+    const std::string path = IndexFilePath(name);
+    if (path.empty())
+        return;
+    const std::string file = path + ".NDX";
+    if (controllingKept_ && ControllingIndex() && ControllingIndex()->FileName() == file)
+        return;
+    for (const auto& kept : keptOrders_)
+        if (kept->FileName() == file)
+            return;
+    if (std::unique_ptr<DbfIndex> built = BuildKeptOrder(name, progress)) {
+        if (keptOrders_.size() >= MaxKeptOrders)
+            keptOrders_.erase(keptOrders_.begin());
+        keptOrders_.push_back(std::move(built));
+    }
+    MoveTo(MoveFirst);
+}
+
+std::vector<std::string> DbfTable::KeptOrderFiles() const {
+    std::vector<std::string> files;
+    for (const auto& kept : keptOrders_)
+        files.push_back(kept->FileName());
+    return files;
+}
+
+std::unique_ptr<DbfIndex> DbfTable::TakeKeptOrder(const std::string& path) {
+    const std::string file = path + ".NDX";
+    for (auto it = keptOrders_.begin(); it != keptOrders_.end(); ++it) {
+        if ((*it)->FileName() == file) {
+            std::unique_ptr<DbfIndex> index = std::move(*it);
+            keptOrders_.erase(it);
+            return index;
+        }
+    }
+    return nullptr;
+}
+
+void DbfTable::ReleaseKeptOrders() {
+    for (auto& kept : keptOrders_)
+        kept->CloseIndex();
+    keptOrders_.clear();
+}
+
+std::unique_ptr<DbfIndex> DbfTable::BuildKeptOrder(const std::string& name, const IndexProgress& progress) {
     char keyType = 'C';
     int keyLength = 0;
+    if (!IndexKeyOf(name, keyType, keyLength))
+        return nullptr;
+    auto index = std::make_unique<DbfIndex>();
+    if (!index->Create(IndexFilePath(name), name, keyType, keyLength, IndexPlacement::OnCommit))
+        return nullptr;
+    FillIndex(*index, name, progress);
+    if (!index->Commit())
+        return nullptr;
+    index->MarkAsBuilt(recordCount_);
+    return index;
+}
+
+bool DbfTable::IndexKeyOf(const std::string& expression, char& keyType, int& keyLength) {
+    // Every term must be a field: the key is the fields' bytes side by side.
+    keyType = 'C';
+    keyLength = 0;
     int terms = 0;
     std::size_t start = 0;
     for (;;) {
@@ -68,7 +148,7 @@ void DbfTable::BuildIndex(const std::string& fileBase, const std::string& expres
         const int field = FieldNumber(term);
         if (field == 0) {
             ReportEngineError(FormulaError, expression);
-            return;
+            return false;
         }
         keyLength += FieldLength(field);
         if (terms++ == 0)
@@ -79,6 +159,23 @@ void DbfTable::BuildIndex(const std::string& fileBase, const std::string& expres
     }
     if (terms > 1)
         keyType = 'C';
+    return true;
+}
+
+void DbfTable::BuildIndex(const std::string& fileBase, const std::string& expression, const IndexProgress& progress) {
+    ReleaseIndexes();
+    if (!usable_ || TrimBlanks(expression).empty())
+        return;
+
+    const std::string path = IndexFilePath(fileBase);
+    if (path.empty()) {
+        reportUnusableName(fileName_, fileBase);
+        return;
+    }
+    char keyType = 'C';
+    int keyLength = 0;
+    if (!IndexKeyOf(expression, keyType, keyLength))
+        return;
 
     // Built under a scratch name and renamed over the old index only when
     // complete: a kill or a failed write leaves the old index, never half a
@@ -90,10 +187,7 @@ void DbfTable::BuildIndex(const std::string& fileBase, const std::string& expres
         return;
     DbfIndex& built = *index;
     indexes_[0] = std::move(index);
-    // Raw moves in record order (the index is not active yet), so deleted
-    // records get entries too.
-    for (int status = MoveTo(MoveFirst); status == MoveOk && !atEnd_ && !built.WriteFailed(); status = MoveTo(MoveNext))
-        built.IndexUpdate(KeyValue(expression), recordNo_, -1);
+    FillIndex(built, expression, progress);
     if (!built.Commit()) {
         ReleaseIndexes();
         MoveTo(MoveFirst);
@@ -101,6 +195,33 @@ void DbfTable::BuildIndex(const std::string& fileBase, const std::string& expres
     }
     indexActive_ = true;
     MoveTo(MoveFirst);
+}
+
+void DbfTable::FillIndex(DbfIndex& index, const std::string& expression, const IndexProgress& progress) {
+    // Every record in record order, deleted ones too, each passing through
+    // the record buffer as a raw move would leave it; read many at a time,
+    // since a build reads the whole table. A record that cannot be read
+    // whole ends the build there, as a failed move would.
+    const std::int64_t perRead = std::max<std::int64_t>(1, BuildReadBytes / recordLength_);
+    std::vector<unsigned char> chunk(static_cast<std::size_t>(perRead * recordLength_));
+    std::int32_t r = 1;
+    while (r <= recordCount_ && !index.WriteFailed()) {
+        const std::int64_t wanted = std::min<std::int64_t>(perRead, recordCount_ - r + 1);
+        const std::int64_t offset = headerLength_ + static_cast<std::int64_t>(r - 1) * recordLength_;
+        const BufferedFile::Transfer t = dataFile_.ReadDirect(offset, chunk.data(), wanted * recordLength_);
+        const std::int64_t got = t.records / recordLength_;
+        for (std::int64_t i = 0; i < got && !index.WriteFailed(); ++i, ++r) {
+            const unsigned char* record = chunk.data() + i * recordLength_;
+            std::copy(record, record + recordLength_, recordBuffer_.begin());
+            recordNo_ = r;
+            isDeleted_ = record[dbf::DeletionFlagOffset] == dbf::DeletedFlag;
+            index.IndexUpdate(KeyValue(expression), r, -1);
+        }
+        if (progress)
+            progress(r - 1);
+        if (got < wanted)
+            break;
+    }
 }
 
 void DbfTable::OpenIndexes(const std::string& list) {

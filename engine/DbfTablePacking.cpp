@@ -108,6 +108,7 @@ void DbfTable::Pack() {
         return;
     ReleaseIndexes();
     ReleaseLookup(); // record numbers change
+    ReleaseKeptOrders();
 
     const PackFileNames names = PackFileNames::For(baseName_);
     const std::int32_t previousRecord = recordNo_;

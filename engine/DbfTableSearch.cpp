@@ -63,7 +63,49 @@ bool DbfTable::Contains(const std::string& text) {
     return false;
 }
 
+std::optional<std::int32_t> DbfTable::LocateThroughIndex(int n, std::int32_t startRecord, const std::string& text) {
+    DbfIndex* index = ControllingIndex();
+    const DbfField* field = FieldAt(n);
+    if (!index || !field || index->IsNumeric() || field->type == dbf::TypeNumber || field->type == dbf::TypeDate ||
+        field->length > index->KeyLength() || recordCount_ == 0 ||
+        UpperAscii(TrimBlanks(index->Expression())) != fieldNames_[static_cast<std::size_t>(n - 1)])
+        return std::nullopt;
+    if (!GoToRecord(startRecord) || index->CurrentRecord() != recordNo_)
+        return std::nullopt;
+    // The walk's steps, taken on the index alone: each entry's key is the
+    // field's bytes as stored, so FieldText is the key without its blanks,
+    // and the records need not be read until the walk ends.
+    const auto compareKey = [&] {
+        const std::string& key = index->CurrentKey();
+        return compareFolded(text, TrimBlanks(key.substr(0, static_cast<std::size_t>(field->length))));
+    };
+    std::int32_t result = startRecord;
+    int order = compareFolded(text, FieldText(n));
+    const int step = order < 0 ? MovePrevious : MoveNext;
+    for (;;) {
+        if (step == MovePrevious)
+            result = index->CurrentRecord();
+        index->IndexSkip(step);
+        if (index->AtEnd())
+            break;
+        order = compareKey();
+        if (step == MoveNext)
+            result = index->CurrentRecord();
+        if (step == MovePrevious ? order >= 0 : order <= 0)
+            break;
+    }
+    // Where the walk leaves the table: on the record it stopped at, or, at
+    // either end, on the last record it read, past the end.
+    const bool ranOff = index->AtEnd();
+    if (!ReadRecord(index->CurrentRecord()))
+        return std::nullopt;
+    atEnd_ = ranOff;
+    return result;
+}
+
 std::int32_t DbfTable::Locate(int n, std::int32_t startRecord, const std::string& text) {
+    if (const std::optional<std::int32_t> located = LocateThroughIndex(n, startRecord, text))
+        return *located;
     GoToRecord(startRecord);
     std::int32_t result = startRecord;
     int order = compareFolded(text, FieldText(n));
@@ -133,15 +175,38 @@ std::optional<bool> DbfTable::FindLongThroughLookup(int n, std::int32_t value) {
     const DbfField* field = FieldAt(n);
     if (!field || field->type != dbf::TypeNumber || recordCount_ == 0 || state_ == TableState::Closed)
         return std::nullopt;
-    if (lookup_ && (lookupField_ != n || lookup_->WriteFailed()))
-        ReleaseLookup();
-    if (!lookup_ && !BuildLookup(n))
-        return std::nullopt;
+    // A kept order on the field is current as the lookup would be: no
+    // private index is built beside it.
+    DbfIndex* numbers = nullptr;
+    for (const auto& kept : keptOrders_)
+        if (kept->IsNumeric() &&
+            UpperAscii(TrimBlanks(kept->Expression())) == fieldNames_[static_cast<std::size_t>(n - 1)])
+            numbers = kept.get();
+    if (!numbers) {
+        if (lookup_ && (lookupField_ != n || lookup_->WriteFailed()))
+            ReleaseLookup();
+        if (!lookup_ && !BuildLookup(n))
+            return std::nullopt;
+        numbers = lookup_.get();
+    }
+    const auto distrust = [&] {
+        if (numbers == lookup_.get()) {
+            ReleaseLookup();
+            return;
+        }
+        for (auto it = keptOrders_.begin(); it != keptOrders_.end(); ++it) {
+            if (it->get() == numbers) {
+                (*it)->CloseIndex();
+                keptOrders_.erase(it);
+                return;
+            }
+        }
+    };
     // Two live matches are one too many: which one the walk meets first
     // depends on the order, so the walk decides.
     std::vector<std::int32_t> matches;
-    if (!CollectNumberMatches(*lookup_, n, value, 2, matches)) {
-        ReleaseLookup();
+    if (!CollectNumberMatches(*numbers, n, value, 2, matches)) {
+        distrust();
         return std::nullopt;
     }
     if (matches.size() > 1)
@@ -155,7 +220,7 @@ std::optional<bool> DbfTable::FindLongThroughLookup(int n, std::int32_t value) {
     // the normal path puts the controlling index's cursor on its entry.
     const std::int32_t match = matches.front();
     if (!GoToRecord(match) || recordNo_ != match || isDeleted_ || FieldLong(n) != value) {
-        ReleaseLookup(); // it disagrees with the table: never trust it again
+        distrust(); // it disagrees with the table: never trust it again
         return std::nullopt;
     }
     return true;

@@ -30,6 +30,21 @@ bool DbfTable::WriteRecord(std::int32_t n) {
         else
             ReleaseLookup();
     }
+    // The kept orders find a rewritten record's entries by its keys as on
+    // disk now, read the same way.
+    std::vector<std::string> oldKeys;
+    if (!keptOrders_.empty() && !append) {
+        std::vector<unsigned char> old(recordLength_);
+        const BufferedFile::Transfer r = dataFile_.ReadDirect(offset, old.data(), recordLength_);
+        if (r.status == 0 && r.records == recordLength_) {
+            recordBuffer_.swap(old);
+            for (const auto& kept : keptOrders_)
+                oldKeys.push_back(KeyValue(kept->Expression()));
+            recordBuffer_.swap(old);
+        } else {
+            ReleaseKeptOrders();
+        }
+    }
     BufferedFile::Transfer t;
     if (append) {
         // The record and the end-of-file byte behind it in one write, then the
@@ -43,6 +58,7 @@ bool DbfTable::WriteRecord(std::int32_t n) {
     if (t.status != 0) {
         lastWriteStatus_ = t.status;
         ReleaseLookup(); // part of the record may have reached the file
+        ReleaseKeptOrders();
         return false;
     }
     if (append) {
@@ -50,6 +66,7 @@ bool DbfTable::WriteRecord(std::int32_t n) {
         if (!WriteHeaderRecordCount()) {
             --recordCount_;
             ReleaseLookup();
+            ReleaseKeptOrders();
             return false;
         }
     }
@@ -60,6 +77,7 @@ bool DbfTable::WriteRecord(std::int32_t n) {
     if (DbfIndex* index = ControllingIndex())
         index->IndexUpdate(KeyValue(index->Expression()), n, passed);
     UpdateLookup(n, append ? passed : n, oldLookupKey);
+    UpdateKeptOrders(n, append ? passed : n, oldKeys);
     return true;
 }
 
@@ -80,6 +98,33 @@ void DbfTable::UpdateLookup(std::int32_t n, std::int32_t passed, const std::stri
     lookup_->IndexUpdate(key, n, passed);
     if (lookup_->WriteFailed())
         ReleaseLookup(); // a missing entry would hide the record from FindLong
+}
+
+void DbfTable::UpdateKeptOrders(std::int32_t n, std::int32_t passed, const std::vector<std::string>& oldKeys) {
+    const bool rewrite = passed == n;
+    std::vector<std::unique_ptr<DbfIndex>> following;
+    for (std::size_t i = 0; i < keptOrders_.size(); ++i) {
+        DbfIndex& kept = *keptOrders_[i];
+        const std::string key = KeyValue(kept.Expression());
+        // A rewrite that leaves the key as it was changes nothing (marks,
+        // other fields): the entry need not even be found.
+        if (rewrite && i < oldKeys.size() && oldKeys[i] == key) {
+            following.push_back(std::move(keptOrders_[i]));
+            continue;
+        }
+        // A rewrite replaces the record's own entry, so the cursor must be on it.
+        bool follows = !rewrite || (i < oldKeys.size() && kept.IndexFind(n, oldKeys[i]));
+        if (follows) {
+            kept.IndexUpdate(key, n, passed);
+            follows = !kept.WriteFailed();
+        }
+        // Missing or half-written entries would hide records: drop it.
+        if (follows)
+            following.push_back(std::move(keptOrders_[i]));
+        else
+            kept.CloseIndex();
+    }
+    keptOrders_ = std::move(following);
 }
 
 bool DbfTable::Append() {

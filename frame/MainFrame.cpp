@@ -80,8 +80,6 @@ MainFrame* MainFrame::instance() { return theFrame; }
 const std::set<int>& MainFrame::unavailableCommands() {
     // Windows and dialogs that come with their own parts of the program.
     static const std::set<int> later = {
-        Command::NewPeriodic,
-        Command::EditPeriodic,
         Command::PrintAppointments,
     };
     return later;

@@ -130,6 +130,11 @@ public:
 
     // The clock tick (every 50 seconds and once at set-up).
     void timerTick();
+    // What a feature does on every tick while a database is open, after the
+    // appointment window and the change of date have had it (the reminders).
+    // A modal dialog it opens lets later ticks run inside it, so the handler
+    // must cope with being entered again.
+    void setClockTickHandler(CommandHandler handler) { clockTickHandler_ = std::move(handler); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -181,6 +186,7 @@ private:
     std::map<ChildKind, ChildFactory> factories_;
     std::map<int, CommandHandler> commandHandlers_;
     std::map<int, NumberCommandHandler> numberCommandHandlers_;
+    CommandHandler clockTickHandler_;
     QPointer<MdiChild> children_[ChildKindCount];
 
     bool databaseOpen_ = false;

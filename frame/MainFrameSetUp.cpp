@@ -1,5 +1,6 @@
 // MainFrame: set-up, the clock, the data directory, packing and closing.
 
+#include "database/AddressFields.h"
 #include "database/DataDirectory.h"
 #include "database/DataFiles.h"
 #include "database/TableSet.h"
@@ -13,16 +14,24 @@
 #include "frame/SpeedBar.h"
 #include "util/SettingsFile.h"
 #include "util/Times.h"
+#include "widgets/SortProgress.h"
 #include "widgets/UiText.h"
 #include "widgets/WaitCursor.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMdiArea>
 #include <QTimer>
+#include <QWindow>
 
 namespace orvita {
+
+namespace {
+// How long the start picture waits for the window system to show it.
+constexpr int ExposeWaitMs = 300;
+} // namespace
 
 void MainFrame::showStartPicture() {
     if (startPicture_)
@@ -34,12 +43,24 @@ void MainFrame::showStartPicture() {
     picture->move(geometry().center() - picture->rect().center());
     picture->show();
     startPicture_ = picture;
+    // The work that follows does not return to the event loop: the picture
+    // is painted now, once the window system shows it, or it would stand
+    // there unpainted until the work is done.
+    QElapsedTimer waited;
+    waited.start();
+    while (picture->windowHandle() && !picture->windowHandle()->isExposed() && waited.elapsed() < ExposeWaitMs)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers, 20);
+    picture->repaint();
 }
 
 void MainFrame::hideStartPicture() { delete startPicture_.data(); }
 
 void MainFrame::setOrders() {
-    addressTable()->SetOrder(addressSortOrder());
+    SortProgress progress(*addressTable(), this);
+    addressTable()->SetOrder(addressSortOrder(), progress.callback());
+    // Addresses are found by number everywhere (entry window, dialling,
+    // envelopes): an index kept on NUMMER answers without a walk.
+    addressTable()->KeepOrder(FieldNummer, progress.callback());
     categoryTable()->SetOrder(1);
     appointmentTable()->SetOrder(1);
 }
@@ -104,7 +125,9 @@ void MainFrame::timerTick() {
             appointments->dayChanged(today);
         lastTickDay_ = today;
     }
-    // The reminder check joins here with the appointments.
+    // A copy: the handler may run for long (a modal dialog) and be replaced meanwhile.
+    if (const CommandHandler handler = clockTickHandler_)
+        handler();
 }
 
 namespace {

@@ -9,24 +9,23 @@ namespace {
 
 std::string configOverride;
 
-std::string homeDirectory() {
-    const char* home = std::getenv("HOME");
-    if (home && *home)
-        return home;
-    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir)
-        return entry->pw_dir;
-    return ".";
-}
-
 // $variable when it names an absolute path, else the home directory's fallback.
 std::string xdgDirectory(const char* variable, const char* fallbackUnderHome) {
     const char* value = std::getenv(variable);
-    const std::string base =
-        value && value[0] == '/' ? std::string(value) : WithClosingSlash(homeDirectory()) + fallbackUnderHome;
+    const std::string base = value && value[0] == '/' ? std::string(value) : userHomeDirectory() + fallbackUnderHome;
     return WithClosingSlash(base) + "orvita/";
 }
 
 } // namespace
+
+std::string userHomeDirectory() {
+    const char* home = std::getenv("HOME");
+    if (home && *home)
+        return WithClosingSlash(home);
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir)
+        return WithClosingSlash(entry->pw_dir);
+    return "./";
+}
 
 std::string WithClosingSlash(std::string_view directory) {
     std::string text(directory);

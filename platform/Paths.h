@@ -25,6 +25,8 @@ namespace orvita {
 std::string configDirectory();
 std::string programDirectory();
 std::string defaultDataDirectory();
+// $HOME, else the user database's home directory; with a closing '/'.
+std::string userHomeDirectory();
 
 // The text with a '/' at its end (an empty text stays empty).
 std::string WithClosingSlash(std::string_view directory);

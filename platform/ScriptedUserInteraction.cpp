@@ -34,6 +34,7 @@ void ScriptedUserInteraction::clear() {
     messages_.clear();
     documents_.clear();
     urls_.clear();
+    fileStarts_.clear();
     beeps_ = 0;
     directoryRequests_ = 0;
 }
@@ -52,7 +53,9 @@ std::string ScriptedUserInteraction::chooseDirectory(const std::string&, const s
     return takeFront(directories_);
 }
 
-std::string ScriptedUserInteraction::chooseOpenFile(const std::string&, const std::string&, const std::string&, void*) {
+std::string ScriptedUserInteraction::chooseOpenFile(const std::string&, const std::string& startDirectory,
+                                                    const std::string&, void*) {
+    fileStarts_.push_back(startDirectory);
     return takeFront(files_);
 }
 
@@ -64,7 +67,7 @@ bool ScriptedUserInteraction::chooseFont(FontChoice&, void*) { return false; }
 
 bool ScriptedUserInteraction::openDocument(const std::string& path) {
     documents_.push_back(path);
-    return true;
+    return !refuseDocuments_;
 }
 
 bool ScriptedUserInteraction::openUrl(const std::string& url) {

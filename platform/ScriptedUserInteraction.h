@@ -26,12 +26,16 @@ public:
     void answerNext(MessageAnswer answer) { answers_.push_back(answer); }
     void chooseNextDirectory(const std::string& directory) { directories_.push_back(directory); }
     void chooseNextFile(const std::string& path) { files_.push_back(path); }
+    // From now on the desktop finds no program for a document (still recorded).
+    void refuseDocuments(bool refuse) { refuseDocuments_ = refuse; }
 
     const std::vector<MessageRequest>& messages() const { return messages_; }
     const std::vector<std::string>& openedDocuments() const { return documents_; }
     const std::vector<std::string>& openedUrls() const { return urls_; }
     int beeps() const { return beeps_; }
     int directoryRequests() const { return directoryRequests_; }
+    // Where the file choosers were asked to start, in order.
+    const std::vector<std::string>& fileStartDirectories() const { return fileStarts_; }
     void clear();
 
     MessageAnswer showMessage(const MessageRequest& request) override;
@@ -53,6 +57,8 @@ private:
     std::vector<MessageRequest> messages_;
     std::vector<std::string> documents_;
     std::vector<std::string> urls_;
+    std::vector<std::string> fileStarts_;
+    bool refuseDocuments_ = false;
     int beeps_ = 0;
     int directoryRequests_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "platform/Charset.h"
 #include "util/Texts.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace orvita {
@@ -65,16 +66,19 @@ std::unique_ptr<DbfTable> OpenImportSource(const std::string& path) {
 
 void FreeNumbers::LoadWindow() {
     used_.assign(static_cast<std::size_t>(Window), false);
-    const auto mark = [this] {
+    // Numbers handed out so far all lie below this window, so without a live
+    // number at or above it in the last pass the window is free as it is.
+    if (passed_ && highestAbove_ < low_)
+        return;
+    passed_ = true;
+    highestAbove_ = 0;
+    addresses_.ForEachLiveRecord([this] {
         const std::int64_t number = addresses_.FieldLong(1);
         if (number >= low_ && number < low_ + Window)
             used_[static_cast<std::size_t>(number - low_)] = true;
-    };
-    if (addresses_.First()) {
-        do
-            mark();
-        while (addresses_.Next());
-    }
+        else if (number >= low_ + Window)
+            highestAbove_ = std::max(highestAbove_, number);
+    });
 }
 
 std::int32_t FreeNumbers::Next() {

@@ -47,8 +47,12 @@ bool AssignSource(ImportMapping& mapping, const DbfTable& source, const std::str
 std::unique_ptr<DbfTable> OpenImportSource(const std::string& path);
 
 // The numbers NextFreeNummer(1) would give after each append, one after
-// another. Memory stays the same whatever the table's size: one walk over
-// the table marks the used numbers of a window of 65536 numbers.
+// another. Memory stays the same whatever the table's size: one pass over
+// the table (in file order, ForEachLiveRecord) marks the used numbers of a
+// window of 65536 numbers. The pass also notes the highest number above the
+// window; a window past it holds only numbers handed out here, so it needs
+// no pass, and an import into a table numbered 1..N costs at most two passes
+// however many addresses it appends.
 class FreeNumbers {
 public:
     explicit FreeNumbers(DbfTable& addresses) : addresses_(addresses) {}
@@ -60,6 +64,10 @@ private:
     std::vector<bool> used_;
     std::int64_t low_ = 1;
     std::int64_t next_ = 1;
+    // The highest live number at or above the window's end at the last
+    // pass; 0 when there is none (or no pass yet).
+    std::int64_t highestAbove_ = 0;
+    bool passed_ = false;
 };
 
 struct ImportResult {

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <filesystem>
 #include <fstream>
 
 using namespace orvita;
@@ -65,6 +66,7 @@ private slots:
     void leadOfStoredAppointments();
     void existingAppointmentIsRewrittenInPlace();
     void documentLink();
+    void choosingStartsAtTheLinkedDocument();
     void pictureOfTheDialog();
 
 private:
@@ -275,6 +277,30 @@ void AppointmentDialogTest::documentLink() {
     findControl<QPushButton>(again, 567)->click();
     QCOMPARE(db_->env->ui.openedDocuments().size(), std::size_t{1});
     QCOMPARE(db_->env->messageTexts().back(), "Das Dokument \"" + record.File + "\" ist nicht vorhanden!");
+}
+
+// The program's own directory holds no documents: the chooser starts in the
+// linked document's directory, else in the home directory.
+void AppointmentDialogTest::choosingStartsAtTheLinkedDocument() {
+    const std::string home = db_->env->root + "heim/";
+    const std::string folder = db_->env->root + "Briefe/";
+    std::filesystem::create_directories(home);
+    std::filesystem::create_directories(folder);
+    const QByteArray previousHome = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(home));
+    AppointmentRecord record;
+    record.Termin = "2701051000";
+    AppointmentDialog unlinked(record, AppointmentDialog::Mode::New, db_->table(), nullptr);
+    findControl<QPushButton>(unlinked, 565)->click();
+    record.WithFile = 1;
+    record.File = folder + "brief.txt";
+    AppointmentDialog linked(record, AppointmentDialog::Mode::Existing, db_->table(), nullptr);
+    findControl<QPushButton>(linked, 565)->click();
+    record.File = db_->env->root + "weg/brief.txt"; // its directory has gone
+    AppointmentDialog gone(record, AppointmentDialog::Mode::Existing, db_->table(), nullptr);
+    findControl<QPushButton>(gone, 565)->click();
+    qputenv("HOME", previousHome);
+    QCOMPARE(db_->env->ui.fileStartDirectories(), (std::vector<std::string>{home, folder, home}));
 }
 
 void AppointmentDialogTest::pictureOfTheDialog() {

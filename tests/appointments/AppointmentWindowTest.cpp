@@ -6,6 +6,7 @@
 #include "appointments/AppointmentWindow.h"
 #include "app/Features.h"
 #include "appointments/AppointmentListView.h"
+#include "appointments/DocumentLink.h"
 #include "appointments/MonthCalendar.h"
 #include "database/PeriodicFile.h"
 #include "frame/Commands.h"
@@ -20,6 +21,7 @@
 #include "widgets/Look3D.h"
 #include "widgets/TextInput.h"
 #include "widgets/TimeField.h"
+#include "widgets/UiText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -48,6 +50,8 @@ private slots:
     void deletingAsksOnlyWithTheWarning();
     void notesAreSavedOnRowChangeDayChangeAndClose();
     void openingTheLinkedDocument();
+    void documentMessagesNameThePath_data();
+    void documentMessagesNameThePath();
     void frameOpensTheWindowAndTicks();
     void agendaListsWhatTheDayViewShows();
     void picturesOfTheWindow();
@@ -208,6 +212,39 @@ void AppointmentWindowTest::openingTheLinkedDocument() {
     window->openDocument();
     QCOMPARE(db_->env->ui.openedDocuments().size(), std::size_t{1});
     QCOMPARE(db_->env->messageTexts().back(), "Das Dokument \"" + document + "\" ist nicht vorhanden!");
+}
+
+void AppointmentWindowTest::documentMessagesNameThePath_data() {
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<bool>("desktopOpens");
+    QTest::addColumn<bool>("handedOn");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << false << true << false << QStringLiteral("\" ist nicht vorhanden!");
+    QTest::newRow("no program for it") << true << false << false
+                                       << QStringLiteral("\" kann nicht ge\u00F6ffnet werden: Es ist kein Programm "
+                                                         "eingerichtet, das Dokumente \u00F6ffnet (xdg-open).");
+    QTest::newRow("opened") << true << true << true << QString();
+}
+
+// The path is the file system's bytes (UTF-8 here); messages show it as
+// the user named the file.
+void AppointmentWindowTest::documentMessagesNameThePath() {
+    QFETCH(bool, exists);
+    QFETCH(bool, desktopOpens);
+    QFETCH(bool, handedOn);
+    QFETCH(QString, message);
+    const std::string document = db_->env->root + "Brief f\xC3\xBCr Anna.txt";
+    if (exists)
+        std::ofstream(document) << "Brief";
+    db_->env->ui.refuseDocuments(!desktopOpens);
+    QCOMPARE(openLinkedDocument(nullptr, document), handedOn);
+    if (message.isEmpty()) {
+        QVERIFY(db_->env->messageTexts().empty());
+        return;
+    }
+    QCOMPARE(db_->env->messageTexts().size(), std::size_t{1});
+    QCOMPARE(uiText(db_->env->messageTexts().back()),
+             QStringLiteral("Das Dokument \"") + QString::fromStdString(document) + message);
 }
 
 void AppointmentWindowTest::frameOpensTheWindowAndTicks() {

@@ -54,6 +54,26 @@ TEST_F(CliAgenda, ListsTheDaysAsTheDayViewDoes) {
                            "  11:00  Elf periodisch  (periodisch)\n");
 }
 
+// Texts are kept in Windows-1252; the terminal gets them in UTF-8.
+TEST_F(CliAgenda, PrintsUmlautsInUtf8) {
+    CreateDatabase();
+    ASSERT_TRUE(OpenDatabase());
+    appointmentTable()->SetOrder(1);
+    appendAppointment(*appointmentTable(), "5912220900",
+                      "R\xFC"
+                      "ckruf M\xFCller");
+    periodicAppointments().Insert(dailyAppointment(1100, "Blumen gie\337en"));
+    CloseDatabase();
+
+    const CommandResult run = agenda("'" + dataDir() + "' 22.12.2059");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "Montag, 22.12.2059\n"
+                          "  09:00  R\u00FCckruf M\u00FCller\n"
+                          "  11:00  Blumen gie\u00DFen  (periodisch)\n");
+    EXPECT_EQ(agenda("'" + dataDir() + "' 1.1.2100").output,
+              "Das Datum \"1.1.2100\" ist ung\u00FCltig (TT.MM.JJJJ, 1960 bis 2059).\n");
+}
+
 TEST_F(CliAgenda, WrongUseAndAMissingOrder) {
     EXPECT_EQ(agenda("").status, 2);
     EXPECT_EQ(agenda("'" + dataDir() + "' 31.13.2026").status, 2);

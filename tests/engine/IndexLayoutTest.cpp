@@ -127,6 +127,41 @@ TEST_F(IndexLayoutTest, ManyKeysGiveASoundTreeOfSeveralLevels) {
     EXPECT_EQ(backward, expected);
 }
 
+// A build kept in memory until Commit writes the file that inserting page by
+// page writes, runs of equal keys and several levels included.
+TEST_F(IndexLayoutTest, BuildCommittedAtOnceWritesTheSameFileAsOneWrittenPageByPage) {
+    const std::string other = dir.path() + "NAME2";
+    DbfIndex direct;
+    DbfIndex deferred;
+    ASSERT_TRUE(direct.Create(base, "NAME1", 'C', 40, IndexPlacement::AtOnce));
+    ASSERT_TRUE(deferred.Create(other, "NAME1", 'C', 40, IndexPlacement::OnCommit));
+    unsigned state = 4711;
+    for (std::int32_t r = 1; r <= 2500; ++r) {
+        state = state * 1103515245u + 12345u;
+        // Few distinct keys in both spellings, so runs of identical keys and
+        // runs of equal ones both grow long.
+        std::string key = "Name" + std::to_string((state >> 8) % 7);
+        if (r % 3 == 0)
+            key[1] = 'A';
+        direct.IndexUpdate(key, r, -1);
+        deferred.IndexUpdate(key, r, -1);
+    }
+    EXPECT_FALSE(BufferedFile::Exists(other + ".NDX")) << "in place before Commit";
+    ASSERT_TRUE(deferred.Commit());
+    const Bytes written = ReadBytes<Bytes>(base + ".NDX");
+    EXPECT_GT(written.size(), 100u * 512u);
+    EXPECT_EQ(ReadBytes<Bytes>(other + ".NDX"), written);
+    // And the committed index reads as the other does.
+    std::vector<std::int32_t> a;
+    std::vector<std::int32_t> b;
+    for (std::int32_t r = direct.IndexSkip(-3); !direct.AtEnd(); r = direct.IndexSkip(-1))
+        a.push_back(r);
+    for (std::int32_t r = deferred.IndexSkip(-3); !deferred.AtEnd(); r = deferred.IndexSkip(-1))
+        b.push_back(r);
+    EXPECT_EQ(a.size(), 2500u);
+    EXPECT_EQ(a, b);
+}
+
 TEST_F(IndexLayoutTest, EmptiedPagesAreUnlinkedAndBoundingKeysFollowTheLastKey) {
     DbfIndex index;
     ASSERT_TRUE(index.Create(base, "NAME1", 'C', 10));

@@ -165,3 +165,47 @@ TEST_F(TableCursorTest, ClosedTableReadsNothing) {
 
 } // namespace
 } // namespace orvita
+
+namespace orvita {
+namespace {
+
+// Many chunks' worth of records, names descending so that the index order is
+// the reverse of the file's: the pass sees every live record once, in file
+// order, with its own bytes, and leaves the table where a walk off the end
+// leaves it.
+TEST_F(TableCursorTest, ForEachLiveRecordVisitsTheFileInOrder) {
+    DbfImage image;
+    image.fields = {{"NAME", 'C', 10}};
+    const int count = 15000;
+    for (int i = 1; i <= count; ++i)
+        image.records.push_back(image.Record({std::to_string(100000 - i)}, i % 7 == 0));
+    const std::string base = dir.path() + "T";
+    testing::WriteBytes(base + ".DBF", image.Build());
+    DbfTable table(base);
+    ASSERT_TRUE(table.Open());
+    table.SetOrder(1);
+    ASSERT_NE(table.ControllingIndex(), nullptr);
+
+    std::vector<std::int32_t> seen;
+    bool contentsMatch = true;
+    ASSERT_TRUE(table.ForEachLiveRecord([&] {
+        seen.push_back(table.RecordNo());
+        contentsMatch =
+            contentsMatch && !table.IsDeleted() && table.FieldText(1) == std::to_string(100000 - table.RecordNo());
+    }));
+    std::vector<std::int32_t> live;
+    for (int i = 1; i <= count; ++i)
+        if (i % 7 != 0)
+            live.push_back(i);
+    EXPECT_EQ(seen, live);
+    EXPECT_TRUE(contentsMatch);
+    EXPECT_TRUE(table.AtEnd());
+    EXPECT_FALSE(table.Next());
+    // The index order is untouched: its first is the file's last live record.
+    ASSERT_TRUE(table.First());
+    EXPECT_EQ(table.RecordNo(), live.back());
+    EXPECT_TRUE(sink.Messages().empty());
+}
+
+} // namespace
+} // namespace orvita

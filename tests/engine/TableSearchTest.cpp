@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 
 #include "engine/DbfTable.h"
@@ -59,6 +61,73 @@ INSTANTIATE_TEST_SUITE_P(Walks, TableLocateTest,
                                            LocateCase{"ForwardPastTheLast", 1, "Zed", 5},
                                            LocateCase{"BetweenTwoNames", 1, "Bz", 4}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Locate as written down: the walk over the records in the table's order.
+std::int32_t walkingLocate(DbfTable& table, int n, std::int32_t start, const std::string& text) {
+    const auto fold = [](std::string s) {
+        for (char& c : s)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        return s;
+    };
+    const auto compare = [&](const std::string& field) {
+        const std::string a = fold(text);
+        const std::string b = fold(field);
+        const int c = std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
+        if (c != 0)
+            return c < 0 ? -1 : 1;
+        return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    };
+    table.GoToRecord(start);
+    std::int32_t result = start;
+    int order = compare(table.FieldText(n));
+    int status;
+    if (order < 0) {
+        do {
+            result = table.RecordNo();
+            status = table.MoveTo(-2);
+            order = compare(table.FieldText(n));
+        } while (status == 0 && order < 0);
+    } else {
+        do {
+            status = table.MoveTo(-1);
+            order = compare(table.FieldText(n));
+            result = table.RecordNo();
+        } while (status == 0 && order > 0);
+    }
+    return result;
+}
+
+// In an order on the field Locate takes its steps on the index: the result,
+// the record it leaves current and the end flag are the walk's, also for
+// names the trimmed comparison and the index order do not agree on (leading
+// blanks, control characters) and for deleted records.
+TEST_F(TableSearchTest, LocateInTheFieldsOrderAgreesWithTheWalk) {
+    const std::vector<std::pair<int, std::string>> rows = {
+        {1, "Meier"},  {2, "berg"}, {3, " Zahn"},  {4, "Berg"}, {-5, "Albers"},   {6, "Berg\x01"},
+        {7, "MEIER"},  {8, "B"},    {9, ""},       {10, "b"},   {11, "\xC4rger"}, {12, "Ott o"},
+        {-13, "Berg"}, {14, "Zz"},  {15, "Meier"}, {16, "M"},   {17, "\x01A"},    {18, "Otto"}};
+    DbfTable indexed(MakeTable(rows));
+    DbfTable walked(MakeTable(rows));
+    ASSERT_TRUE(indexed.Open());
+    ASSERT_TRUE(walked.Open());
+    indexed.SetOrder(2);
+    walked.SetOrder(2);
+    const char* const texts[] = {"b", "B", "berg", "m", "Meier", "z", "zz", " ", "\x01", "\xC4", "A", "o", "Ott"};
+    for (std::int32_t start = 0; start <= static_cast<std::int32_t>(rows.size()) + 1; ++start) {
+        for (const char* text : texts) {
+            const std::string where = "start " + std::to_string(start) + ", text \"" + text + "\"";
+            const std::int32_t expected = walkingLocate(walked, 2, start, text);
+            EXPECT_EQ(indexed.Locate(2, start, text), expected) << where;
+            EXPECT_EQ(indexed.RecordNo(), walked.RecordNo()) << where;
+            EXPECT_EQ(indexed.AtEnd(), walked.AtEnd()) << where;
+            EXPECT_EQ(indexed.FieldText(2), walked.FieldText(2)) << where;
+            // The index cursor is where the walk leaves it: the next step agrees.
+            EXPECT_EQ(indexed.MoveTo(-1), walked.MoveTo(-1)) << where;
+            EXPECT_EQ(indexed.RecordNo(), walked.RecordNo()) << where;
+        }
+    }
+}
 
 TEST_F(TableSearchTest, FindNummerSkipsDeletedAndContinues) {
     DbfTable table(MakeTable({{3, "a"}, {7, "b"}, {-7, "c"}, {9, "d"}, {7, "e"}}));

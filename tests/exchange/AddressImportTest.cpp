@@ -133,6 +133,26 @@ TEST(AddressImportTest, FreeNumbersCrossAWindow) {
     EXPECT_EQ(numbers.Next(), 65539);
 }
 
+// Windows far apart, one with nothing but a deleted address, and the
+// numbers past the highest: every number not held by a live address comes
+// out, in order, whatever window it lies in.
+TEST(AddressImportTest, FreeNumbersSkipOnlyLiveNumbersOfEveryWindow) {
+    TemporaryDirectory dir;
+    writeAddressTable(dir.path(), {listAddress(200000, "E"), listAddress(2, "A"), listAddress(140000, "D"),
+                                   listAddress(65536, "B"), listAddress(150000, "C")});
+    auto addresses = openAddressTable(dir.path());
+    ASSERT_TRUE(addresses->GoToRecord(3));
+    ASSERT_TRUE(addresses->Delete());
+    addresses->SetOrder(6); // an index in another order changes nothing
+    FreeNumbers numbers(*addresses);
+    std::int32_t expected = 1;
+    for (int i = 0; i < 270000; ++i, ++expected) {
+        while (expected == 2 || expected == 65536 || expected == 150000 || expected == 200000)
+            ++expected;
+        ASSERT_EQ(numbers.Next(), expected) << "call " << i;
+    }
+}
+
 TEST(AddressImportTest, ATableWrittenByPythonDbfIsImported) {
     if (RunCommand("/usr/bin/python3 -c 'import dbf' 2>/dev/null").status != 0)
         GTEST_SKIP() << "/usr/bin/python3 with the dbf module is not installed";

@@ -1,0 +1,64 @@
+#pragma once
+
+// "EDITPERTERDLG" ("Zeitperiode"): the rule of a periodic appointment. The
+// radios "T&äglich" (101), "&Wöchentlich" (102) and "&Monatlich" (103) pick
+// the kind; its controls are built in the frame on the right at their pixel
+// places and set from a copy of the appointment. Switching kinds reads the
+// controls on show into the copy first, so each kind keeps what was set in
+// it (also the choices daily and monthly rules share one field for in the
+// record). "&Ok" (1) gives the copy back, "&Abbrechen" (2) drops it.
+//
+// The built controls carry object names for tests: "everyDay",
+// "workingDays"; "weekDay0" (Sunday) ... "weekDay6"; "onWeekDay" ("&am"),
+// "ordinalList", "weekDayList", "onDay" ("&den"), "monthDayList".
+
+#include "database/PeriodicAppointment.h"
+
+#include <QDialog>
+
+#include <memory>
+#include <vector>
+
+class QAbstractButton;
+class QComboBox;
+
+namespace Ui {
+class EDITPERTERDLG;
+}
+
+namespace orvita {
+
+class PeriodicRuleDialog : public QDialog {
+    Q_OBJECT
+public:
+    PeriodicRuleDialog(const PeriodicAppointment& work, QWidget* parent);
+    ~PeriodicRuleDialog() override;
+
+    // Runs the dialog on work; true (and work changed) on "&Ok".
+    static bool run(PeriodicAppointment& work, QWidget* parent);
+
+    const PeriodicAppointment& copy() const { return copy_; }
+    void ok();
+
+private:
+    enum class Kind { None, Daily, Weekly, Monthly };
+
+    void kindClicked(Kind kind);
+    void build(Kind kind);
+    void readShown();
+    void clearShown();
+    QAbstractButton* addButton(bool radio, const char* name, const char* text, int x, int y, int w);
+    QComboBox* addList(QComboBox* list, const char* name, int x, int y, int w);
+
+    std::unique_ptr<Ui::EDITPERTERDLG> ui_;
+    PeriodicAppointment copy_;
+    Kind shown_ = Kind::None;
+    std::int16_t dailyVariant_ = 0;
+    std::int16_t monthlyVariant_ = 0;
+    std::int16_t ordinal_ = 0;
+    std::int16_t monthWeekDay_ = 0;
+    std::int16_t monthDay_ = 0;
+    std::vector<QWidget*> built_;
+};
+
+} // namespace orvita

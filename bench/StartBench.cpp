@@ -1,0 +1,186 @@
+// The program's frame on a data directory of N = 10 000 and 100 000
+// synthetic addresses, in NAME1 order ("KUNDENSORTIERUNG" 6):
+//  - Start: frame made, shown and set up (the tables opened, their orders
+//    set, the address list opened) until the list is painted;
+//  - OpenFromList: the highlighted address opened from the list (the entry
+//    window shows it and is painted), the first time after a start and then
+//    again and again with other addresses.
+// Targets at 100 000: start within 0.4 s, opening within 30 ms, each at most
+// about 12 times the figure at 10 000.
+
+#include "addresses/AddressBook.h"
+#include "addresses/AddressListView.h"
+#include "addresses/AddressListWindow.h"
+#include "addresses/AddressWindow.h"
+#include "database/AppointmentTable.h"
+#include "database/Categories.h"
+#include "database/DataFiles.h"
+#include "database/TableSet.h"
+#include "engine/CreateTable.h"
+#include "frame/Commands.h"
+#include "frame/MainFrame.h"
+#include "platform/Paths.h"
+#include "util/SettingsFile.h"
+
+#include "bench/SyntheticAddresses.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+using namespace orvita;
+
+namespace {
+
+constexpr int Small = 10000;
+constexpr int Large = 100000;
+
+// A data directory of its own per N: the addresses and two empty tables.
+std::string dataDirectory(int n) {
+    static std::map<int, std::string> made;
+    if (auto it = made.find(n); it != made.end())
+        return it->second;
+    const std::string dir = bench::BenchDirectory() + "data-" + std::to_string(n) + "/";
+    std::filesystem::create_directories(dir);
+    ::chmod(dir.c_str(), 0700);
+    bench::WriteSyntheticTable(dir + AddressTableName, n);
+    CreateTable(dir + CategoryTableName, CategoryFieldNames(), CategoryFieldCodes());
+    CreateTable(dir + AppointmentTableName, AppointmentFieldNames(), AppointmentFieldCodes());
+    made[n] = dir;
+    return dir;
+}
+
+void useDirectory(int n) {
+    SettingsFile::writeString("OPTIONEN", "DATENPFAD", dataDirectory(n));
+    SettingsFile::writeInt("OPTIONEN", "KUNDENSORTIERUNG", 6);
+    // As saving leaves it: the number after the last address given.
+    SettingsFile::writeLong("NUMMERNKREISE", "ADRESSNUMMER", n + 1);
+}
+
+void report(benchmark::State& state) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["records"] = static_cast<double>(state.range(0));
+    state.counters["maxrss_kb"] = static_cast<double>(usage.ru_maxrss);
+}
+
+// The frame made, shown and set up as main does it, until the list has been
+// painted.
+std::unique_ptr<MainFrame> startFrame() {
+    auto frame = std::make_unique<MainFrame>();
+    RegisterAddressBook(*frame);
+    frame->resize(1024, 740);
+    frame->show();
+    frame->setUp();
+    MdiChild* list = frame->childWindow(ChildKind::AddressList);
+    if (list) {
+        QCoreApplication::processEvents();
+        list->repaint();
+    }
+    return frame;
+}
+
+void closeFrame(std::unique_ptr<MainFrame>& frame) {
+    frame->close();
+    frame.reset();
+    CloseDatabase();
+    QCoreApplication::processEvents();
+}
+
+void BM_Start(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    useDirectory(n);
+    for (auto _ : state) {
+        auto frame = startFrame();
+        state.PauseTiming();
+        if (!frame->childWindow(ChildKind::AddressList))
+            state.SkipWithError("no address list");
+        closeFrame(frame);
+        state.ResumeTiming();
+    }
+    report(state);
+}
+
+// Opens the highlighted address of the list in the entry window and paints it.
+void openHighlighted(MainFrame& frame) {
+    auto* list = dynamic_cast<AddressListWindow*>(frame.childWindow(ChildKind::AddressList));
+    list->handleCommand(Command::OpenAddressWindow);
+    QCoreApplication::processEvents();
+    if (MdiChild* entry = frame.childWindow(ChildKind::Address))
+        entry->repaint();
+}
+
+void BM_OpenFromListFirst(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    useDirectory(n);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto frame = startFrame();
+        auto* list = dynamic_cast<AddressListWindow*>(frame->childWindow(ChildKind::AddressList));
+        list->listView().setHighlightedRow(7);
+        state.ResumeTiming();
+        openHighlighted(*frame);
+        state.PauseTiming();
+        auto* entry = dynamic_cast<AddressWindow*>(frame->childWindow(ChildKind::Address));
+        if (!entry || entry->shownNumber() <= 0)
+            state.SkipWithError("no address shown");
+        closeFrame(frame);
+        state.ResumeTiming();
+    }
+    report(state);
+}
+
+void BM_OpenFromListAgain(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    useDirectory(n);
+    auto frame = startFrame();
+    auto* list = dynamic_cast<AddressListWindow*>(frame->childWindow(ChildKind::AddressList));
+    openHighlighted(*frame);
+    int row = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        list->listView().moveBy(TableView::PageForward);
+        list->listView().viewport()->repaint(); // rowsFilled follows the paint
+        if (list->listView().rowsFilled() <= list->listView().lastRowIndex()) {
+            list->listView().moveBy(TableView::First);
+            list->listView().viewport()->repaint();
+        }
+        row = row % 15 + 1;
+        list->listView().setHighlightedRow(row);
+        frame->childWindow(ChildKind::AddressList)->activateWindow();
+        state.ResumeTiming();
+        openHighlighted(*frame);
+    }
+    auto* entry = dynamic_cast<AddressWindow*>(frame->childWindow(ChildKind::Address));
+    if (!entry || entry->shownNumber() <= 0) {
+        state.SkipWithError("no address shown");
+    }
+    closeFrame(frame);
+    report(state);
+}
+
+} // namespace
+
+BENCHMARK(BM_Start)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenFromListFirst)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenFromListAgain)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const std::string config = bench::BenchDirectory() + "config/";
+    ScopedConfigDirectory settings(config);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
