@@ -20,6 +20,8 @@ packages=(
   desktop-file-utils appstream
   # orvita-cli's manual page (rendered by man in the tests) and the Debian package
   man-db groff-base dpkg-dev fakeroot file
+  # a session bus of their own for the tests of desktop notifications
+  dbus-daemon
 )
 
 missing=()
