@@ -8,7 +8,7 @@ TESTB   := build/test
 FUZZB   := build/fuzz
 DIST    := build/dist
 
-.PHONY: all deps build run dist test test-build fuzz bench format format-check clean
+.PHONY: all deps build run dist deb test test-build fuzz bench format format-check clean
 
 all: build
 
@@ -29,6 +29,11 @@ run: build
 # default settings, empty tables, manual and icon.
 dist: build
 	./scripts/make-dist.sh $(RELEASE) $(DIST)
+
+# The Debian package build/release/orvita_VERSION_ARCH.deb, made by CPack from
+# what `cmake --install` puts in place.
+deb: build
+	cd $(RELEASE) && cpack -G DEB
 
 # The test build runs under AddressSanitizer and UndefinedBehaviorSanitizer.
 $(TESTB)/build.ninja: | deps

@@ -15,7 +15,7 @@ AddressListSearchDialog::AddressListSearchDialog(QWidget* parent)
     ui_->setupUi(this);
     connect(ui_->okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui_->helpButton, &QPushButton::clicked, this, [this] { showHelpIndex(this); });
+    connect(ui_->helpButton, &QPushButton::clicked, this, [this] { showHelpTopic(this, "TEXTSEARCHDLG"); });
 }
 
 AddressListSearchDialog::~AddressListSearchDialog() = default;

@@ -29,7 +29,7 @@ AddressListSortDialog::AddressListSortDialog(DbfTable& addresses, QWidget* paren
     ui_->sortField->setCurrentIndex(ui_->sortField->findData(static_cast<int>(addressSortOrder())));
     connect(ui_->okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui_->helpButton, &QPushButton::clicked, this, [this] { showHelpIndex(this); });
+    connect(ui_->helpButton, &QPushButton::clicked, this, [this] { showHelpTopic(this, "ADRESSSORTDLG"); });
 }
 
 AddressListSortDialog::~AddressListSortDialog() = default;

@@ -44,7 +44,7 @@ CategoryDialog::CategoryDialog(QWidget* parent) : QDialog(parent), ui_(std::make
     connect(ui_->removeButton, &QPushButton::clicked, this, &CategoryDialog::removeSelected);
     connect(ui_->saveButton, &QPushButton::clicked, this, [this] { saveNames(); });
     connect(ui_->closeButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui_->helpButton, &QPushButton::clicked, this, [this] { showHelpIndex(this); });
+    connect(ui_->helpButton, &QPushButton::clicked, this, [this] { showHelpTopic(this, "KATEGORIEDLG"); });
 }
 
 CategoryDialog::~CategoryDialog() = default;

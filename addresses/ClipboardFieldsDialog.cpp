@@ -15,7 +15,7 @@ ClipboardFieldsDialog::ClipboardFieldsDialog(QWidget* parent)
     picker_->fill(offeredNames(), ReadFieldList(ClipboardSection));
     connect(ui_->okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui_->helpButton, &QPushButton::clicked, this, [this] { showHelpIndex(this); });
+    connect(ui_->helpButton, &QPushButton::clicked, this, [this] { showHelpTopic(this, "CLIPBOARDDLG"); });
 }
 
 ClipboardFieldsDialog::~ClipboardFieldsDialog() = default;

@@ -17,7 +17,7 @@ DuplicateFieldsDialog::DuplicateFieldsDialog(QWidget* parent)
     ui_->useCheck->setChecked(SettingsFile::readInt(DuplicateCheckSection, "KONTROLLE", 0) == 1);
     connect(ui_->okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui_->helpButton, &QPushButton::clicked, this, [this] { showHelpIndex(this); });
+    connect(ui_->helpButton, &QPushButton::clicked, this, [this] { showHelpTopic(this, "DOUBLEDLG"); });
 }
 
 DuplicateFieldsDialog::~DuplicateFieldsDialog() = default;

@@ -24,7 +24,7 @@ void NumberedKeysDialog::showKeys(QPushButton* ok, QPushButton* cancel, QPushBut
                 SettingsFile::readIndexedString(keys_.section, keys_.key, n, keys_.defaultText, keys_.bufferSize)));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { showHelpIndex(this); });
+    connect(help, &QPushButton::clicked, this, [this] { showHelpTopic(this, objectName().toStdString()); });
 }
 
 void NumberedKeysDialog::accept() {

@@ -51,7 +51,7 @@ AppointmentDialog::AppointmentDialog(AppointmentRecord& record, Mode mode, Appoi
     });
     connect(ui_->saveButton, &QPushButton::clicked, this, &AppointmentDialog::save);
     connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui_->helpButton, &QPushButton::clicked, this, [this] { showHelpIndex(this); });
+    connect(ui_->helpButton, &QPushButton::clicked, this, [this] { showHelpTopic(this, "TERMINDLG"); });
     connect(ui_->changeButton, &QPushButton::clicked, this, &AppointmentDialog::chooseDocument);
     connect(ui_->unlinkButton, &QPushButton::clicked, this, &AppointmentDialog::unlinkDocument);
     connect(ui_->editButton, &QPushButton::clicked, this, &AppointmentDialog::openDocument);

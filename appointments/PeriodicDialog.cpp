@@ -27,7 +27,7 @@ PeriodicDialog::PeriodicDialog(PeriodicCollection& collection, int index, QWidge
     work_ = target ? *target : NewPeriodicAppointment();
     connect(ui_->saveButton, &QPushButton::clicked, this, &PeriodicDialog::save);
     connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui_->helpButton, &QPushButton::clicked, this, [this] { showHelpIndex(this); });
+    connect(ui_->helpButton, &QPushButton::clicked, this, [this] { showHelpTopic(this, "PERTERDLG"); });
     connect(ui_->ruleButton, &QPushButton::clicked, this, &PeriodicDialog::changeRule);
     connect(ui_->changeButton, &QPushButton::clicked, this, &PeriodicDialog::chooseDocument);
     connect(ui_->unlinkButton, &QPushButton::clicked, this, &PeriodicDialog::unlinkDocument);

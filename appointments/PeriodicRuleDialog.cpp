@@ -46,7 +46,7 @@ PeriodicRuleDialog::PeriodicRuleDialog(const PeriodicAppointment& work, QWidget*
     connect(ui_->monthlyRadio, &QRadioButton::clicked, this, [this] { kindClicked(Kind::Monthly); });
     connect(ui_->okButton, &QPushButton::clicked, this, &PeriodicRuleDialog::ok);
     connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui_->helpButton, &QPushButton::clicked, this, [this] { showHelpIndex(this); });
+    connect(ui_->helpButton, &QPushButton::clicked, this, [this] { showHelpTopic(this, "EDITPERTERDLG"); });
 
     switch (copy_.RuleKind) {
     case 0:

@@ -2,6 +2,7 @@
 
 #include "appointments/AppointmentFields.h"
 #include "database/TableSet.h"
+#include "frame/DesktopNotifier.h"
 #include "frame/DialogRunner.h"
 #include "frame/MainFrame.h"
 #include "ui_PERTERWARNDLG.h"
@@ -56,6 +57,8 @@ void ReminderDialog::setUp(const std::string& text, const std::string& notes, co
     connect(findControl<LeadField>(*this, 106)->findChild<QLineEdit*>(), &QLineEdit::textChanged, this,
             [this] { findControl<QRadioButton>(*this, 105)->setChecked(true); });
     findControl<QPushButton>(*this, 1)->setFocus();
+    notifyWhenInBackground(uiText(text),
+                           (uiText(date + " " + time) + QStringLiteral("\n") + notesText(notes)).trimmed());
 }
 
 ReminderAnswer ReminderDialog::answer() const {

@@ -24,7 +24,7 @@ ModemDialog::ModemDialog(QWidget* parent) : QDialog(parent), ui_(std::make_uniqu
     connect(ui_->portList, &QComboBox::currentIndexChanged, this, &ModemDialog::showDevice);
     connect(ui_->okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui_->helpButton, &QPushButton::clicked, this, [this] { showHelpIndex(this); });
+    connect(ui_->helpButton, &QPushButton::clicked, this, [this] { showHelpTopic(this, "MODEMDLG"); });
 }
 
 ModemDialog::~ModemDialog() = default;

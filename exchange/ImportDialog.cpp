@@ -55,7 +55,7 @@ ImportDialog::ImportDialog(DbfTable& addresses, QWidget* parent)
     connect(ui_->assignButton, &QPushButton::clicked, this, &ImportDialog::assign);
     connect(ui_->startButton, &QPushButton::clicked, this, &ImportDialog::start);
     connect(ui_->closeButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui_->helpButton, &QPushButton::clicked, this, [this] { showHelpIndex(this); });
+    connect(ui_->helpButton, &QPushButton::clicked, this, [this] { showHelpTopic(this, "IMPORTDLG"); });
 }
 
 ImportDialog::~ImportDialog() = default;

@@ -31,7 +31,7 @@ MailMergeDialog::MailMergeDialog(DbfTable& addresses, QWidget* parent)
     connect(ui_->chooseButton, &QPushButton::clicked, this, &MailMergeDialog::chooseFile);
     connect(ui_->okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui_->helpButton, &QPushButton::clicked, this, [this] { showHelpIndex(this); });
+    connect(ui_->helpButton, &QPushButton::clicked, this, [this] { showHelpTopic(this, "SERIENBRIEFDLG"); });
 }
 
 MailMergeDialog::~MailMergeDialog() = default;

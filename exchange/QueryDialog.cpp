@@ -31,7 +31,7 @@ QueryDialog::QueryDialog(DbfTable& addresses, QWidget* parent)
     connect(ui_->removeButton, &QPushButton::clicked, this, &QueryDialog::removeCriterion);
     connect(ui_->okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui_->helpButton, &QPushButton::clicked, this, [this] { showHelpIndex(this); });
+    connect(ui_->helpButton, &QPushButton::clicked, this, [this] { showHelpTopic(this, "FILTER2DLG"); });
 }
 
 QueryDialog::~QueryDialog() = default;

@@ -3,6 +3,7 @@
 #include "ui_ABOUT.h"
 #include "widgets/Look3D.h"
 
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -17,7 +18,10 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent), ui_(std::make_uniqu
 AboutDialog::~AboutDialog() = default;
 
 QPixmap programPicture(int width, int height) {
-    QPixmap picture(width, height);
+    // Drawn for the densest screen, so that it is sharp wherever it shows.
+    const qreal ratio = QGuiApplication::instance() ? qGuiApp->devicePixelRatio() : 1.0;
+    QPixmap picture(QSize(width, height) * ratio);
+    picture.setDevicePixelRatio(ratio);
     picture.fill(LightGrey);
     QPainter p(&picture);
     const QRect all(0, 0, width, height);

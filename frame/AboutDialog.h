@@ -22,7 +22,8 @@ private:
     std::unique_ptr<Ui::ABOUT> ui_;
 };
 
-// The program's picture (about box, start picture and window icon).
+// The program's picture (about box, start picture, printing messages), drawn
+// at the pixel density of the densest screen.
 QPixmap programPicture(int width, int height);
 
 } // namespace orvita

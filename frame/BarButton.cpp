@@ -7,9 +7,7 @@
 
 namespace orvita {
 
-BarButton::BarButton(int command, QWidget* parent)
-    : QAbstractButton(parent), command_(command), up_(barPicture(command, false)), down_(barPicture(command, true)),
-      disabled_(disabledBarPicture(command)) {
+BarButton::BarButton(int command, QWidget* parent) : QAbstractButton(parent), command_(command) {
     setProperty(ControlIdProperty, command);
     setObjectName(QStringLiteral("button%1").arg(command));
     setFocusPolicy(Qt::NoFocus);
@@ -18,7 +16,16 @@ BarButton::BarButton(int command, QWidget* parent)
 
 QSize BarButton::sizeHint() const { return barPictureSize(command_); }
 
+void BarButton::drawPicturesFor(qreal ratio) {
+    ratio_ = ratio;
+    up_ = barPicture(command_, false, ratio);
+    down_ = barPicture(command_, true, ratio);
+    disabled_ = disabledBarPicture(command_, ratio);
+}
+
 void BarButton::paintEvent(QPaintEvent*) {
+    if (devicePixelRatioF() != ratio_)
+        drawPicturesFor(devicePixelRatioF());
     QPainter painter(this);
     painter.drawPixmap(0, 0, !isEnabled() ? disabled_ : isDown() ? down_ : up_);
 }

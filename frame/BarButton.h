@@ -3,6 +3,8 @@
 // One button of a speed bar: its command number is its control id and its
 // picture comes from barPicture(command). A disabled button shows its
 // picture greyed and does not react. It never takes the keyboard focus.
+// The pictures are drawn for the pixel density of the screen the button is
+// on, again when it moves to a screen of another density.
 
 #include <QAbstractButton>
 
@@ -19,7 +21,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void drawPicturesFor(qreal ratio);
+
     int command_;
+    qreal ratio_ = 0;
     QPixmap up_;
     QPixmap down_;
     QPixmap disabled_;

@@ -291,6 +291,7 @@ void placePictogram(QPainter& p, int command, bool pressed) {
 // colour.
 QImage inkIn(const QImage& pictogram, const QColor& colour) {
     QImage ink(pictogram.size(), QImage::Format_ARGB32);
+    ink.setDevicePixelRatio(pictogram.devicePixelRatio());
     ink.fill(Qt::transparent);
     for (int y = 0; y < pictogram.height(); ++y)
         for (int x = 0; x < pictogram.width(); ++x) {
@@ -303,9 +304,10 @@ QImage inkIn(const QImage& pictogram, const QColor& colour) {
 
 } // namespace
 
-QPixmap barPicture(int command, bool pressed) {
+QPixmap barPicture(int command, bool pressed, qreal ratio) {
     const QSize size = barPictureSize(command);
-    QPixmap picture(size);
+    QPixmap picture(size * ratio);
+    picture.setDevicePixelRatio(ratio);
     picture.fill(LightGrey);
     QPainter p(&picture);
     drawFace(p, size, pressed);
@@ -313,15 +315,17 @@ QPixmap barPicture(int command, bool pressed) {
     return picture;
 }
 
-QPixmap disabledBarPicture(int command) {
+QPixmap disabledBarPicture(int command, qreal ratio) {
     const QSize size = barPictureSize(command);
-    QImage pictogram(size, QImage::Format_ARGB32);
+    QImage pictogram(size * ratio, QImage::Format_ARGB32);
+    pictogram.setDevicePixelRatio(ratio);
     pictogram.fill(Qt::transparent);
     {
         QPainter p(&pictogram);
         placePictogram(p, command, false);
     }
-    QPixmap picture(size);
+    QPixmap picture(size * ratio);
+    picture.setDevicePixelRatio(ratio);
     picture.fill(LightGrey);
     QPainter p(&picture);
     drawFace(p, size, false);

@@ -12,7 +12,7 @@ IdleTextDialog::IdleTextDialog(const std::string& text, QWidget* parent)
     ui_->footerText->setText(uiText(text));
     connect(ui_->okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui_->helpButton, &QPushButton::clicked, this, [this] { showHelpIndex(this); });
+    connect(ui_->helpButton, &QPushButton::clicked, this, [this] { showHelpTopic(this, "IDLETEXTDLG"); });
 }
 
 IdleTextDialog::~IdleTextDialog() = default;

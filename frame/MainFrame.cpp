@@ -6,6 +6,7 @@
 #include "frame/CommandHints.h"
 #include "frame/Commands.h"
 #include "frame/MainMenu.h"
+#include "frame/Resources.h"
 #include "frame/SpeedBar.h"
 #include "frame/StatusWindow.h"
 #include "util/SettingsFile.h"
@@ -107,7 +108,7 @@ MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent) {
     theFrame = this;
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(QStringLiteral("ORVITA V2.0"));
-    setWindowIcon(QIcon(programPicture(48, 48)));
+    setWindowIcon(programIcon());
     setMinimumSize(450, 300);
     resize(800, 600);
 

@@ -37,4 +37,8 @@ std::string shownPath(const std::string& path) {
 
 void showHelpIndex(QWidget* owner) { HelpWindow::showIndex(owner); }
 
+void showHelpTopic(QWidget* owner, const std::string& topic) {
+    HelpWindow::showTopic(owner, QString::fromStdString(topic));
+}
+
 } // namespace orvita

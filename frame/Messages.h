@@ -33,5 +33,8 @@ std::string shownPath(const std::string& path);
 
 // Opens the manual at its index in the help window.
 void showHelpIndex(QWidget* owner);
+// Opens the manual at the page of a dialog, named by its resource name
+// ("KATEGORIEDLG"); a name the manual has no page for opens the index.
+void showHelpTopic(QWidget* owner, const std::string& topic);
 
 } // namespace orvita

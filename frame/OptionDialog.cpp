@@ -15,7 +15,7 @@ OptionDialog::OptionDialog(const DisplayOptions& options, QWidget* parent)
     ui_->horizontal->setChecked(options.arrangement == TileArrangement::Horizontal);
     connect(ui_->okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui_->helpButton, &QPushButton::clicked, this, [this] { showHelpIndex(this); });
+    connect(ui_->helpButton, &QPushButton::clicked, this, [this] { showHelpTopic(this, "OPTIONDLG"); });
 }
 
 OptionDialog::~OptionDialog() = default;

@@ -12,4 +12,12 @@ void InitResources() {
     (void)done;
 }
 
+QIcon programIcon() {
+    InitResources();
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/hicolor/%1/orvita.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 } // namespace orvita

@@ -77,6 +77,10 @@ int RunProgram(int argc, char** argv, const std::function<void(MainFrame&)>& reg
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("ORVITA V2.0"));
     InitResources();
+    // Dialogs show the icon too; the desktop entry's name lets the desktop
+    // match the running windows to the menu entry.
+    application.setWindowIcon(programIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("de.orvita.orvita"));
     LoadGermanTranslations(application);
     ApplyLook(application);
 

@@ -28,7 +28,7 @@ EnvelopeDialog::EnvelopeDialog(DbfTable& addresses, std::int32_t number, PrintJo
     });
     connect(ui_->optionsButton, &QPushButton::clicked, this, &EnvelopeDialog::editOptions);
     connect(ui_->closeButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui_->helpButton, &QPushButton::clicked, this, [this] { showHelpIndex(this); });
+    connect(ui_->helpButton, &QPushButton::clicked, this, [this] { showHelpTopic(this, "UMSCHLAGDLG"); });
 }
 
 EnvelopeDialog::~EnvelopeDialog() = default;

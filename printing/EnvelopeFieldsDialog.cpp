@@ -17,7 +17,8 @@ bool EnvelopeFieldsDialog::run(QWidget* owner) {
     picker.fill(AddressFieldNamesOf(ListableFieldNumbers()), ReadRecipientFields());
     QObject::connect(ui.okButton, &QPushButton::clicked, &dialog, &QDialog::accept);
     QObject::connect(ui.cancelButton, &QPushButton::clicked, &dialog, &QDialog::reject);
-    QObject::connect(ui.helpButton, &QPushButton::clicked, &dialog, [&dialog] { showHelpIndex(&dialog); });
+    QObject::connect(ui.helpButton, &QPushButton::clicked, &dialog,
+                     [&dialog] { showHelpTopic(&dialog, "UMFIELDDLG"); });
     if (runDialog(dialog) != QDialog::Accepted)
         return false;
     WriteRecipientFields(picker.chosenNames());

@@ -48,7 +48,7 @@ EnvelopeOptionsDialog::EnvelopeOptionsDialog(const EnvelopeFormat& format, const
     connect(ui_->fieldsButton, &QPushButton::clicked, this, [this] { EnvelopeFieldsDialog::run(this); });
     connect(ui_->saveButton, &QPushButton::clicked, this, &EnvelopeOptionsDialog::save);
     connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui_->helpButton, &QPushButton::clicked, this, [this] { showHelpIndex(this); });
+    connect(ui_->helpButton, &QPushButton::clicked, this, [this] { showHelpTopic(this, "UMSCHLAGOPTIONDLG"); });
 }
 
 EnvelopeOptionsDialog::~EnvelopeOptionsDialog() = default;

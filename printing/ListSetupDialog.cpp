@@ -107,7 +107,7 @@ ListSetupDialog::ListSetupDialog(QWidget* parent)
         accept();
     });
     connect(ui_->closeButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui_->helpButton, &QPushButton::clicked, this, [this] { showHelpIndex(this); });
+    connect(ui_->helpButton, &QPushButton::clicked, this, [this] { showHelpTopic(this, "LISTSETUPDLG"); });
     updateState();
 }
 

@@ -20,8 +20,12 @@ packages=(
   python3-vobject abook
   # a spreadsheet reading the mail-merge control file, headless
   libreoffice-calc-nogui
-  # checking the installer's menu entries
-  desktop-file-utils
+  # checking the installer's menu entries, the desktop entry and the AppStream file
+  desktop-file-utils appstream
+  # orvita-cli's manual page (rendered by man in the tests) and the Debian package
+  man-db groff-base dpkg-dev fakeroot file
+  # a session bus of their own for the tests of desktop notifications
+  dbus-daemon
 )
 
 missing=()
