@@ -136,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!wellFormedUtf8(fromTable) || !wellFormedUtf8(WithoutC1Controls(fromTable)) ||
         hasC1(WithoutC1Controls(fromTable)))
         broken("table contents become well-formed UTF-8 without C1 controls");
-    const std::string message = MixedTextToUtf8(input);
+    const std::string message = orvita::MixedTextToUtf8(input);
     if (!wellFormedUtf8(message))
         broken("an engine message becomes well-formed UTF-8");
     if (wellFormedUtf8(input) && message != input)
