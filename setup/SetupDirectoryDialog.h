@@ -1,7 +1,7 @@
 #pragma once
 
 // The installer's "DIRDLG": choosing the parent of the program directory the
-// way the old file dialog did, with the file spec "*.*" in the hidden field
+// way the old file dialog did, with the file pattern "*.*" in the hidden field
 // 100. List 103 holds the subdirectories of the directory after
 // "Verzeichnis:" (101), with ".." to go up: a double click enters one, a
 // single click puts its name before "/*.*". List 102 shows the files. "&OK"

@@ -13,7 +13,7 @@
 #include "printing/AppointmentPrint.h"
 #include "printing/EnvelopeLayout.h"
 #include "printing/PdfFileJob.h"
-#include "tests/printing/PdfInspection.h"
+#include "tests/printing/PdfPages.h"
 #include "tests/support/AddressTables.h"
 #include "tests/support/AppointmentTables.h"
 #include "tests/support/RunCommand.h"

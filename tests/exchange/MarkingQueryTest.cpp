@@ -17,7 +17,7 @@ using namespace orvita::testing;
 
 namespace {
 
-struct Spec {
+struct CriterionCase {
     const char* field;
     QueryOperator op;
     const char* value;
@@ -25,7 +25,7 @@ struct Spec {
 
 struct QueryCase {
     const char* name;
-    std::vector<Spec> criteria;
+    std::vector<CriterionCase> criteria;
     std::vector<std::int32_t> marked;
 };
 
@@ -53,9 +53,9 @@ protected:
         return numbers;
     }
 
-    std::vector<QueryCriterion> criteriaOf(const std::vector<Spec>& specs) {
+    std::vector<QueryCriterion> criteriaOf(const std::vector<CriterionCase>& cases) {
         std::vector<QueryCriterion> criteria;
-        for (const Spec& s : specs)
+        for (const CriterionCase& s : cases)
             criteria.push_back(MakeCriterion(*table, s.field, s.value, s.op));
         return criteria;
     }

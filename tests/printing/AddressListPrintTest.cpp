@@ -3,7 +3,7 @@
 
 #include "printing/AddressListPrint.h"
 #include "printing/PdfFileJob.h"
-#include "tests/printing/PdfInspection.h"
+#include "tests/printing/PdfPages.h"
 #include "tests/support/AddressTables.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TestEnvironment.h"

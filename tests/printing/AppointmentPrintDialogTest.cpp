@@ -15,7 +15,7 @@
 #include "frame/SpeedBar.h"
 #include "tests/appointments/AppointmentTestSupport.h"
 #include "tests/frame/FrameTestSupport.h"
-#include "tests/printing/PdfInspection.h"
+#include "tests/printing/PdfPages.h"
 #include "widgets/ControlId.h"
 #include "widgets/DateField.h"
 

@@ -11,7 +11,7 @@
 #include "printing/PdfFileJob.h"
 #include "printing/PrintMetrics.h"
 #include "tests/appointments/AppointmentTestSupport.h"
-#include "tests/printing/PdfInspection.h"
+#include "tests/printing/PdfPages.h"
 #include "util/DateTimeKey.h"
 #include "util/SettingsFile.h"
 #include "util/Times.h"

@@ -8,7 +8,7 @@
 #include "frame/DialogRunner.h"
 #include "printing/EnvelopeWidgets.h"
 #include "printing/PdfFileJob.h"
-#include "tests/printing/PdfInspection.h"
+#include "tests/printing/PdfPages.h"
 #include "tests/support/AddressTables.h"
 #include "tests/support/TestEnvironment.h"
 #include "widgets/ControlId.h"

@@ -5,7 +5,7 @@
 
 #include "printing/EnvelopeLayout.h"
 #include "printing/PdfFileJob.h"
-#include "tests/printing/PdfInspection.h"
+#include "tests/printing/PdfPages.h"
 #include "tests/support/AddressTables.h"
 #include "tests/support/TestEnvironment.h"
 #include "util/Dates.h"

@@ -16,7 +16,7 @@
 #include "printing/ListLayout.h"
 #include "printing/Printer.h"
 #include "tests/frame/FrameTestSupport.h"
-#include "tests/printing/PdfInspection.h"
+#include "tests/printing/PdfPages.h"
 #include "tests/support/AddressTables.h"
 #include "widgets/ControlId.h"
 

@@ -6,7 +6,7 @@
 #include "frame/DialogRunner.h"
 #include "printing/FontMapping.h"
 #include "printing/PrintMetrics.h"
-#include "tests/printing/PdfInspection.h"
+#include "tests/printing/PdfPages.h"
 #include "tests/support/TestEnvironment.h"
 #include "widgets/ControlId.h"
 #include "widgets/UiText.h"

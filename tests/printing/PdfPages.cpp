@@ -1,4 +1,4 @@
-#include "tests/printing/PdfInspection.h"
+#include "tests/printing/PdfPages.h"
 
 #include "tests/support/RunCommand.h"
 
