@@ -33,14 +33,7 @@ std::unique_ptr<AddressTable> OpenAddressDirectory(const std::string& directory,
         err << About(location.dataFile, "abgebrochenes Komprimieren l\xE4sst sich nicht abschlie\337en") << '\n';
         return nullptr;
     }
-    auto table = std::make_unique<AddressTable>(location.baseName);
-    // An unusable table has already said why through the engine's messages.
-    if (!table->IsUsable() || !table->Open()) {
-        if (table->IsUsable())
-            err << ForTerminal(location.dataFile + Utf8(" kann nicht ge\366ffnet werden")) << '\n';
-        return nullptr;
-    }
-    return table;
+    return OpenLocatedTable<AddressTable>(location, err);
 }
 
 std::vector<std::string> SplitAtCommas(const std::string& list) {

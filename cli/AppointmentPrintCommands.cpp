@@ -43,12 +43,9 @@ bool openAppointments(const std::string& directory, Appointments& data, std::ost
     }
     if (ReportUnfinishedPack(location, err))
         return false;
-    data.table = std::make_unique<AppointmentTable>(location.baseName);
-    if (!data.table->IsUsable() || !data.table->Open()) {
-        if (data.table->IsUsable())
-            err << ForTerminal(location.dataFile + Utf8(" kann nicht ge\366ffnet werden")) << '\n';
+    data.table = OpenLocatedTable<AppointmentTable>(location, err);
+    if (!data.table)
         return false;
-    }
     // The order comes from the TERMIN.NDX the program keeps; this command
     // writes nothing, so it does not build one, and an index that lags
     // behind the table would leave appointments out of the printout.

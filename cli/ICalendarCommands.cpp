@@ -28,24 +28,9 @@ std::unique_ptr<AppointmentTable> openAppointments(const std::string& dir, Acces
         err << ForTerminal(location.problem) << '\n';
         return nullptr;
     }
-    if (access == Access::Read && ReportUnfinishedPack(location, err))
+    if (!SettlePackState(location, access, out, err))
         return nullptr;
-    if (access == Access::Write) {
-        const InterruptedPack earlier = FinishInterruptedPack(location.baseName);
-        if (earlier == InterruptedPack::Completed)
-            out << About(location.dataFile, "abgebrochenes Komprimieren zu Ende gef\xFChrt") << '\n';
-        if (earlier == InterruptedPack::Failed) {
-            err << About(location.dataFile, "abgebrochenes Komprimieren l\xE4sst sich nicht abschlie\337en") << '\n';
-            return nullptr;
-        }
-    }
-    auto table = std::make_unique<AppointmentTable>(location.baseName);
-    if (!table->IsUsable() || !table->Open()) {
-        if (table->IsUsable())
-            err << ForTerminal(location.dataFile + Utf8(" kann nicht ge\366ffnet werden")) << '\n';
-        return nullptr;
-    }
-    return table;
+    return OpenLocatedTable<AppointmentTable>(location, err);
 }
 
 bool loadPeriodic(const std::string& dir, PeriodicCollection& periodic, std::ostream& err) {

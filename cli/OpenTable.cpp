@@ -56,27 +56,30 @@ std::unique_ptr<DbfTable> OpenTableArgument(const Arguments& args, std::size_t c
     }
     if (!LockDataDirectory(DirectoryOf(location.dataFile), access, lock, err))
         return nullptr;
-    if (access == Access::Read && ReportUnfinishedPack(location, err))
+    if (!SettlePackState(location, access, out, err))
         return nullptr;
-    if (access == Access::Write) {
-        // Before the table is read: its files may be mid-way through a pack.
-        const InterruptedPack earlier = FinishInterruptedPack(location.baseName);
-        if (earlier == InterruptedPack::Completed)
-            out << About(location.dataFile, "abgebrochenes Komprimieren zu Ende gef\xFChrt") << '\n';
-        if (earlier == InterruptedPack::Failed) {
-            err << About(location.dataFile, "abgebrochenes Komprimieren l\xE4sst sich nicht abschlie\337en") << '\n';
-            return nullptr;
-        }
-    }
-    auto table = std::make_unique<DbfTable>(location.baseName);
-    // An unusable table has already said why through the engine's messages.
-    if (!table->IsUsable() || !table->Open()) {
-        if (table->IsUsable())
-            err << ForTerminal(location.dataFile + Utf8(" kann nicht ge\366ffnet werden")) << '\n';
-        return nullptr;
-    }
-    status = ExitOk;
+    auto table = OpenLocatedTable<DbfTable>(location, err);
+    if (table)
+        status = ExitOk;
     return table;
+}
+
+bool SettlePackState(const TableLocation& location, Access access, std::ostream& out, std::ostream& err) {
+    if (access == Access::Read)
+        return !ReportUnfinishedPack(location, err);
+    // Before the table is read: its files may be mid-way through a pack.
+    const InterruptedPack earlier = FinishInterruptedPack(location.baseName);
+    if (earlier == InterruptedPack::Completed)
+        out << About(location.dataFile, "abgebrochenes Komprimieren zu Ende gef\xFChrt") << '\n';
+    if (earlier == InterruptedPack::Failed) {
+        err << About(location.dataFile, "abgebrochenes Komprimieren l\xE4sst sich nicht abschlie\337en") << '\n';
+        return false;
+    }
+    return true;
+}
+
+void ReportNotOpened(const TableLocation& location, std::ostream& err) {
+    err << ForTerminal(location.dataFile + Utf8(" kann nicht ge\366ffnet werden")) << '\n';
 }
 
 std::int32_t CountDeleted(DbfTable& table) {

@@ -37,7 +37,31 @@ bool ReportUnfinishedPack(const TableLocation& location, std::ostream& err);
 // The message ReportUnfinishedPack prints (UTF-8, without the line end).
 std::string UnfinishedPackText(const std::string& dataFile);
 
+// The pack state a command may read or write on: a reading command refuses a
+// table waiting for the rest of an interrupted pack, a writing one finishes
+// it first and says so. False, the reason printed, when the table is not to
+// be used.
+bool SettlePackState(const TableLocation& location, Access access, std::ostream& out, std::ostream& err);
+
+// The located table constructed and opened; nullptr when it cannot be (an
+// unusable table has already said why through the engine's messages).
+template <typename Table> std::unique_ptr<Table> OpenLocatedTable(const TableLocation& location, std::ostream& err);
+
 // Number of records flagged deleted (moves the cursor).
 std::int32_t CountDeleted(DbfTable& table);
+
+// Says that the data file cannot be opened.
+void ReportNotOpened(const TableLocation& location, std::ostream& err);
+
+template <typename Table> std::unique_ptr<Table> OpenLocatedTable(const TableLocation& location, std::ostream& err) {
+    auto table = std::make_unique<Table>(location.baseName);
+    if (!table->IsUsable())
+        return nullptr;
+    if (!table->Open()) {
+        ReportNotOpened(location, err);
+        return nullptr;
+    }
+    return table;
+}
 
 } // namespace orvita::cli

@@ -32,13 +32,7 @@ std::unique_ptr<AddressTable> openAddresses(const std::string& directory, DataDi
     }
     if (ReportUnfinishedPack(location, err))
         return nullptr;
-    auto table = std::make_unique<AddressTable>(location.baseName);
-    if (!table->IsUsable() || !table->Open()) {
-        if (table->IsUsable())
-            err << ForTerminal(location.dataFile + Utf8(" kann nicht ge\366ffnet werden")) << '\n';
-        return nullptr;
-    }
-    return table;
+    return OpenLocatedTable<AddressTable>(location, err);
 }
 
 bool isNumber(const std::string& text) {
