@@ -8,15 +8,19 @@ TESTB   := build/test
 FUZZB   := build/fuzz
 DIST    := build/dist
 
-.PHONY: all deps build run dist deb test test-build fuzz bench format format-check clean
+.PHONY: all deps test-deps build run dist deb test test-build fuzz bench format format-check clean
 
 all: build
 
+# What building and running need; the tests, fuzz runs and benchmarks need more.
 deps:
 	@./scripts/install-deps.sh
 
+test-deps:
+	@./scripts/install-deps.sh --test
+
 $(RELEASE)/build.ninja: | deps
-	cmake -S . -B $(RELEASE) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVITA_TESTS=OFF
+	cmake -S . -B $(RELEASE) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVITA_TESTS=OFF -DORVITA_BENCH=OFF
 
 build: deps $(RELEASE)/build.ninja
 	cmake --build $(RELEASE) -j $(JOBS)
@@ -36,18 +40,18 @@ deb: build
 	cd $(RELEASE) && cpack -G DEB
 
 # The test build runs under AddressSanitizer and UndefinedBehaviorSanitizer.
-$(TESTB)/build.ninja: | deps
+$(TESTB)/build.ninja: | test-deps
 	cmake -S . -B $(TESTB) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DORVITA_SANITIZE=ON -DORVITA_BENCH=OFF
 
 # The fuzz targets need clang's libFuzzer; each gets a bounded run.
-$(FUZZB)/build.ninja: | deps
+$(FUZZB)/build.ninja: | test-deps
 	CXX=clang++ cmake -S . -B $(FUZZB) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DORVITA_FUZZ=ON -DORVITA_SANITIZE=ON -DORVITA_BENCH=OFF
 
-test-build: deps $(TESTB)/build.ninja
+test-build: test-deps $(TESTB)/build.ninja
 	cmake --build $(TESTB) -j $(JOBS)
 
-fuzz: deps $(FUZZB)/build.ninja
+fuzz: test-deps $(FUZZB)/build.ninja
 	cmake --build $(FUZZB) -j $(JOBS)
 	cd $(FUZZB) && ctest --output-on-failure -j $(JOBS)
 
@@ -56,13 +60,16 @@ test: format-check test-build build
 	$(MAKE) fuzz
 
 # The sources stay as .clang-format describes them; `make format` applies it.
-format-check: deps
+format-check: test-deps
 	@./scripts/format.sh --check
 
-format: deps
+format: test-deps
 	@./scripts/format.sh
 
-bench: build
+# The benchmarks are part of the release build once asked for.
+bench: test-deps build
+	cmake -S . -B $(RELEASE) -DORVITA_BENCH=ON
+	cmake --build $(RELEASE) -j $(JOBS)
 	@for b in $(RELEASE)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 clean:

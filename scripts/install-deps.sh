@@ -1,32 +1,53 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and running ORVITA need.
+# Installs the Debian packages that ORVITA needs. Without an argument: what
+# building and running need (`make run`, `make build`). With --test: that and
+# what the tests, the fuzz runs and the benchmarks need (`make test`).
 # Only packages that are missing are installed, so a second run is quick and
 # needs no network. Runs as root, or through sudo when that is available.
 set -euo pipefail
 
-packages=(
+build_packages=(
   # toolchain
-  cmake ninja-build g++ clang libclang-rt-14-dev make pkg-config clang-format
+  cmake ninja-build g++ make pkg-config
+  # Qt 6, the German Qt dialogs, the fonts the windows are drawn with
+  qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-translations-l10n
+  libqt6printsupport6 fonts-dejavu-core
+  # iCalendar reading and writing
+  libical-dev
+  # the Debian package (`make deb`)
+  dpkg-dev fakeroot file
+)
+
+test_packages=(
+  # the fuzz build, the format check
+  clang libclang-rt-14-dev clang-format
   # test and benchmark libraries
   libgtest-dev libgmock-dev libbenchmark-dev
-  # Qt 6 and what offscreen rendering needs
-  qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-translations-l10n
-  libqt6printsupport6 fonts-dejavu-core xvfb xauth
+  # an X server for the tests that need a display
+  xvfb xauth
   # checking our output: PDF pages, independent dBASE readers
   poppler-utils python3 python3-dbf python3-dbfread libdbd-xbase-perl
-  # iCalendar: libical for reading and writing, independent readers for the tests
-  libical-dev python3-icalendar python3-dateutil
+  # independent iCalendar readers for the tests
+  python3-icalendar python3-dateutil
   # an independent vCard reader and writer, and an address book program, for the vCard checks
   python3-vobject abook
   # a spreadsheet reading the mail-merge control file, headless
   libreoffice-calc-nogui
   # checking the installer's menu entries, the desktop entry and the AppStream file
   desktop-file-utils appstream
-  # orvita-cli's manual page (rendered by man in the tests) and the Debian package
-  man-db groff-base dpkg-dev fakeroot file
+  # orvita-cli's manual page, rendered by man in the tests
+  man-db groff-base
   # a session bus of their own for the tests of desktop notifications
   dbus-daemon
 )
+
+packages=("${build_packages[@]}")
+if [ "${1:-}" = "--test" ]; then
+  packages+=("${test_packages[@]}")
+elif [ -n "${1:-}" ]; then
+  echo "usage: install-deps.sh [--test]" >&2
+  exit 2
+fi
 
 missing=()
 for p in "${packages[@]}"; do
