@@ -159,8 +159,12 @@ private:
     void setOrders();
     void openDatabaseHere();
     void backupReminder();
-    void changeDataDirectory();
+    // Whether a chosen directory without data gets new tables at once or
+    // after asking.
+    enum class NewDatabase { Ask, Create };
+    void changeDataDirectory(NewDatabase newDatabase = NewDatabase::Ask);
     void offerAnotherDataDirectory(DataDirectoryState state);
+    void welcome();
     void packTables();
     void maximizeActive();
     void toggleFullScreenMode();

@@ -3,6 +3,7 @@
 #include "frame/DirectoryDialog.h"
 #include "widgets/UiText.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -71,6 +72,10 @@ std::unique_ptr<QMessageBox> QtUserInteraction::buildMessageBox(const MessageReq
                                              qtButtons(request.buttons), owner);
     // Texts carry field names, paths and table contents: never markup.
     box->setTextFormat(Qt::PlainText);
+    if (QAbstractButton* yes = box->button(QMessageBox::Yes); yes && !request.yesText.empty())
+        yes->setText(uiText(request.yesText));
+    if (QAbstractButton* no = box->button(QMessageBox::No); no && !request.noText.empty())
+        no->setText(uiText(request.noText));
     // The box sizes itself by its text; a short text under a long caption
     // would have the caption cut. Title bars are often bold, and their icon
     // and buttons take room too.

@@ -99,6 +99,9 @@ public:
     static constexpr int markerWidth = 20;
     int markerColumnWidth() const { return markerWidth_; }
 
+    // What the grid says while it shows no row; empty says nothing.
+    virtual QString emptyGridText() const { return {}; }
+
     // Invalidates rows and header: the next paint draws everything.
     void invalidateAll();
     // Repaints the rows now (or, while hidden, finds them without drawing).

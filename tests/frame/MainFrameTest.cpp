@@ -50,6 +50,8 @@ class MainFrameTest : public QObject {
     Q_OBJECT
 private slots:
     void firstStartInAnEmptyDirectoryOpensNothingAndAsksNothing();
+    void firstStartAsksOnceWhereTheDataGo_data();
+    void firstStartAsksOnceWhereTheDataGo();
     void dataDirectoryWithoutData_data();
     void dataDirectoryWithoutData();
     void dataDirectoryCancelledChangesNothing();
@@ -104,6 +106,76 @@ void MainFrameTest::firstStartInAnEmptyDirectoryOpensNothingAndAsksNothing() {
     }
     QVERIFY(frame.mdiArea()->subWindowList().isEmpty());
     QVERIFY(!exists(env.dataDir + "ADRESSEN.DBF"));
+}
+
+namespace {
+// No settings file and the per-user data directory not there yet: the
+// program's very first start.
+class FreshStart {
+public:
+    explicit FreshStart(TestEnvironment& env) : xdgData_(env.root + "xdg-data") {
+        const char* old = std::getenv("XDG_DATA_HOME");
+        hadOld_ = old != nullptr;
+        if (old)
+            old_ = old;
+        ::setenv("XDG_DATA_HOME", xdgData_.c_str(), 1);
+        std::filesystem::remove(SettingsFile::settingsFilePath());
+    }
+    ~FreshStart() {
+        if (hadOld_)
+            ::setenv("XDG_DATA_HOME", old_.c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+    }
+    std::string dataDir() const { return xdgData_ + "/orvita/"; }
+
+private:
+    std::string xdgData_;
+    std::string old_;
+    bool hadOld_ = false;
+};
+} // namespace
+
+void MainFrameTest::firstStartAsksOnceWhereTheDataGo_data() {
+    QTest::addColumn<bool>("create");
+    QTest::addColumn<bool>("otherChosen");
+    QTest::newRow("Anlegen: tables in the default directory") << true << false;
+    QTest::newRow("Anderes Verzeichnis, chosen: tables there, no second question") << false << true;
+    QTest::newRow("Anderes Verzeichnis, cancelled: nothing created") << false << false;
+}
+
+void MainFrameTest::firstStartAsksOnceWhereTheDataGo() {
+    QFETCH(bool, create);
+    QFETCH(bool, otherChosen);
+    TestEnvironment env;
+    FreshStart fresh(env);
+    const std::string other = env.root + "anderswo/";
+    env.ui.answerNext(create ? MessageAnswer::Yes : MessageAnswer::No);
+    if (otherChosen) {
+        std::filesystem::create_directories(other);
+        env.ui.chooseNextDirectory(other);
+    }
+    StartedFrame started(env);
+
+    QCOMPARE(env.ui.messages().size(), std::size_t{1});
+    const MessageRequest& welcome = env.ui.messages().front();
+    QCOMPARE(welcome.text,
+             "Willkommen bei ORVITA. Die Adressen und Termine werden in " + fresh.dataDir() + " angelegt.");
+    QCOMPARE(welcome.caption, std::string("ORVITA V2.0"));
+    QCOMPARE(welcome.icon, MessageIcon::Information);
+    QCOMPARE(welcome.buttons, MessageButtons::YesNo);
+    QCOMPARE(welcome.yesText, std::string("&Anlegen"));
+    QCOMPARE(welcome.noText, std::string("Anderes &Verzeichnis\x85"));
+    QCOMPARE(env.ui.directoryRequests(), create ? 0 : 1);
+
+    const bool opened = create || otherChosen;
+    QCOMPARE(started.frame.databaseOpen(), opened);
+    QCOMPARE(started.frame.childWindow(ChildKind::AddressList) != nullptr, opened);
+    QCOMPARE(exists(fresh.dataDir() + "ADRESSEN.DBF"), create);
+    QCOMPARE(exists(other + "ADRESSEN.DBF"), otherChosen);
+    QCOMPARE(exists(fresh.dataDir()), create);
+    QCOMPARE(SettingsFile::readString("OPTIONEN", "DATENPFAD", "", DataPathLimit + 1),
+             otherChosen ? other : std::string());
 }
 
 void MainFrameTest::dataDirectoryWithoutData_data() {
