@@ -121,7 +121,7 @@ void ImportDialog::start() {
                        "chste lie\xDF sich nicht speichern (" +
                        shownPath(std::strerror(result.error)) + ").");
     else
-        messageBox(this, "Import beendet!", NoticeCaption, MessageIcon::Exclamation, MessageButtons::Ok);
+        messageBox(this, "Import beendet!", NoticeCaption, MessageIcon::Information, MessageButtons::Ok);
     accept();
 }
 

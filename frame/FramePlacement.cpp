@@ -21,8 +21,8 @@ constexpr const char* MaximizedKey = "MAXIMIERT";
 constexpr double FirstShare = 0.85;
 
 std::int16_t clamped16(int value) {
-    return static_cast<std::int16_t>(std::clamp<int>(value, std::numeric_limits<std::int16_t>::min(),
-                                                     std::numeric_limits<std::int16_t>::max()));
+    return static_cast<std::int16_t>(
+        std::clamp<int>(value, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
 }
 
 QRect keptPlace() {

@@ -142,6 +142,7 @@ protected:
 private:
     void readDisplaySettings();
     void buildMenu();
+    void addCommandKeys();
     void createTopBar();
     void createSideBar();
     void createRightStrip();
@@ -149,6 +150,7 @@ private:
     void destroySideBar();
     QToolBar* hostBar(QWidget* bar, Qt::ToolBarArea area, const QString& name);
     void connectBar(SpeedBar* bar);
+    void updateBarHints(SpeedBar& bar);
     void barPressed(int command);
     void showDateTime();
     void subWindowActivated(QMdiSubWindow* window);

@@ -409,6 +409,10 @@ void TableView::keyPressEvent(QKeyEvent* event) {
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter: post(Notice::Open); break;
+    case Qt::Key_Delete:
+        if (event->modifiers() == Qt::NoModifier && highlightedRow_ >= 1)
+            post(Notice::Delete);
+        return;
     case Qt::Key_Insert:
         if (alt || !showMarkerColumn_)
             return;

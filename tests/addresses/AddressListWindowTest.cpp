@@ -501,8 +501,9 @@ void AddressListWindowTest::deletingAsksAndRefusesTheOpenAddress() {
     env_->ui.answerNext(MessageAnswer::Yes);
     QVERIFY(list->handleCommand(Command::Delete));
     QCOMPARE(shownNumbers(view), (std::vector<int>{1, 2, 3}));
-    QVERIFY(list->handleCommand(Command::Delete));
-    QCOMPARE(env_->ui.messages().size(), std::size_t{2});
+    // Del in the grid asks the same question.
+    QTest::keyClick(view.viewport(), Qt::Key_Delete);
+    QTRY_COMPARE(env_->ui.messages().size(), std::size_t{2});
     const MessageRequest& question = env_->ui.messages()[1];
     QCOMPARE(question.text, std::string("Adresse\r\n\r\nAdam\n\rHans\r\n\r\nwirklich l\xF6schen?"));
     QCOMPARE(question.caption, std::string("Warnung!"));

@@ -35,13 +35,14 @@ void FramePlacementTest::fitted_data() {
     QTest::newRow("first start on a wide screen: most of it, centred") << QRect() << wide << QRect(144, 81, 1632, 918);
     QTest::newRow("first start on a small screen: the minimum, never beyond the screen")
         << QRect() << QRect(0, 0, 640, 400) << QRect(0, 0, 640, 400);
-    QTest::newRow("kept place on the screen: as it was") << QRect(100, 50, 900, 700) << wide << QRect(100, 50, 900, 700);
+    QTest::newRow("kept place on the screen: as it was")
+        << QRect(100, 50, 900, 700) << wide << QRect(100, 50, 900, 700);
     QTest::newRow("kept place larger than the screen now: shrunk and moved onto it")
         << QRect(300, 200, 2500, 1400) << wide << QRect(0, 0, 1920, 1080);
     QTest::newRow("kept place on a screen that is gone: fitted anew")
         << QRect(2500, 100, 900, 700) << wide << QRect(144, 81, 1632, 918);
-    QTest::newRow("second screen to the right") << QRect(2000, 100, 900, 700) << QRect(1920, 0, 1920, 1080)
-                                                << QRect(2000, 100, 900, 700);
+    QTest::newRow("second screen to the right")
+        << QRect(2000, 100, 900, 700) << QRect(1920, 0, 1920, 1080) << QRect(2000, 100, 900, 700);
 }
 
 void FramePlacementTest::fitted() {
@@ -62,11 +63,9 @@ void FramePlacementTest::theWholeFrameFitsADenseScreen() {
     frame.sendCommand(Command::OpenAddressList);
     QCoreApplication::processEvents();
     const QRect screen = frame.screen()->availableGeometry();
-    QVERIFY2(screen.contains(frame.geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                                               .arg(frame.x())
-                                                               .arg(frame.y())
-                                                               .arg(frame.width())
-                                                               .arg(frame.height())));
+    QVERIFY2(
+        screen.contains(frame.geometry()),
+        qPrintable(QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
     // Nothing in the frame asks for more than the screen has.
     QVERIFY2(frame.minimumSizeHint().height() <= screen.height(),
              qPrintable(QString::number(frame.minimumSizeHint().height())));

@@ -10,6 +10,7 @@
 #include "frame/Commands.h"
 #include "frame/DataDirectoryCheck.h"
 #include "frame/EngineErrorBox.h"
+#include "frame/HelpWindow.h"
 #include "frame/Messages.h"
 #include "frame/SpeedBar.h"
 #include "tests/frame/FrameTestSupport.h"
@@ -60,6 +61,9 @@ private slots:
     void readOnlyDataDirectoryIsNotOpened();
     void readOnlyDataDirectoryIsSaidAtStart();
     void dataDirectoryTooLongForTheSettingsIsRefused();
+    void keysReachTheirCommands_data();
+    void keysReachTheirCommands();
+    void menusNameTheKeys();
     void warnBeforeDeleteToggles();
     void startWithDatabaseSetsOrdersAndOpensTheList();
     void theProgramsOwnWindowsJoinTheFrame();
@@ -362,6 +366,64 @@ void MainFrameTest::dataDirectoryTooLongForTheSettingsIsRefused() {
     QCOMPARE(env.ui.messages().front().caption, std::string("Warnung!"));
     QCOMPARE(SettingsFile::readString("OPTIONEN", "DATENPFAD", "", DataPathLimit + 1), env.dataDir);
     QVERIFY(frame.databaseOpen());
+}
+
+void MainFrameTest::keysReachTheirCommands_data() {
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<int>("command");
+    QTest::newRow("Strg+N: Neu") << QKeySequence(Qt::CTRL | Qt::Key_N) << int(Command::New);
+    QTest::newRow("Strg+S: Speichern") << QKeySequence(Qt::CTRL | Qt::Key_S) << int(Command::Save);
+    QTest::newRow("Strg+P: the print button, which has no menu item")
+        << QKeySequence(Qt::CTRL | Qt::Key_P) << int(Command::Print);
+    QTest::newRow("Strg+F: Text suchen") << QKeySequence(Qt::CTRL | Qt::Key_F) << int(Command::TextSearch);
+    QTest::newRow("F1: the manual, opened by the frame") << QKeySequence(Qt::Key_F1) << int(Command::Help);
+}
+
+void MainFrameTest::keysReachTheirCommands() {
+    QFETCH(QKeySequence, key);
+    QFETCH(int, command);
+    StartedFrame started;
+    MainFrame& frame = started.frame;
+    frame.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    TestChild* list = started.child(ChildKind::AddressList);
+    QVERIFY(list);
+    QCOMPARE(frame.activeChild(), list);
+    list->commands.clear();
+    QTest::keySequence(&frame, key);
+    if (command == Command::Help) {
+        QVERIFY(HelpWindow::instance());
+        QVERIFY(HelpWindow::instance()->isVisible());
+        HelpWindow::closeWindow();
+        return;
+    }
+    QCOMPARE(list->commands, std::vector<int>{command});
+}
+
+void MainFrameTest::menusNameTheKeys() {
+    TestEnvironment env;
+    MainFrame frame;
+    QCOMPARE(frame.commandAction(Command::New)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    QCOMPARE(frame.commandAction(Command::Save)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    QCOMPARE(frame.commandAction(Command::TextSearch)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    QCOMPARE(frame.commandAction(Command::Help)->shortcut(), QKeySequence(Qt::Key_F1));
+    // Del belongs to the control with the focus (a text field deletes a
+    // character with it); the menu only names it.
+    QAction* remove = frame.commandAction(Command::Delete);
+    QVERIFY(remove->shortcut().isEmpty());
+    QCOMPARE(remove->text(),
+             QStringLiteral("&L\u00F6schen\t") + QKeySequence(Qt::Key_Delete).toString(QKeySequence::NativeText));
+    // No key of a command is used twice, and none is an Alt combination
+    // the mnemonics might need.
+    QSet<QKeySequence> seen;
+    for (QAction* action : frame.findChildren<QAction*>()) {
+        if (action->shortcut().isEmpty())
+            continue;
+        QVERIFY2(!seen.contains(action->shortcut()), qPrintable(action->shortcut().toString()));
+        seen.insert(action->shortcut());
+        QVERIFY(!(action->shortcut()[0].keyboardModifiers() & Qt::AltModifier));
+    }
+    QCOMPARE(seen.size(), 5);
 }
 
 void MainFrameTest::warnBeforeDeleteToggles() {
