@@ -3,12 +3,12 @@
 #include "database/DataFiles.h"
 #include "platform/Paths.h"
 #include "platform/ProfileFile.h"
+#include "platform/SystemError.h"
 #include "platform/UserInteraction.h"
 #include "setup/FileCopy.h"
 #include "setup/GroupCommands.h"
 #include "setup/SafeNames.h"
 #include "setup/SetupTexts.h"
-#include "setup/SystemErrorText.h"
 #include "setup/XdgMenuShell.h"
 #include "util/SettingsFile.h"
 

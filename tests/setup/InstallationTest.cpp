@@ -408,7 +408,7 @@ TEST_F(InstallationOverExisting, ASourceThatCannotBeReadIsToldWithItsReason) {
     const MessageRequest& first = ui.messages().at(0);
     EXPECT_EQ(first.caption, CaptionError);
     EXPECT_EQ(first.text,
-              std::string(UnreadableBefore) + places.dist + "orvita" + UnreadableAfter + "\r\n\r\nZugriff verweigert");
+              std::string(UnreadableBefore) + places.dist + "orvita" + UnreadableAfter + "\r\n\r\nkeine Berechtigung");
     EXPECT_FALSE(std::filesystem::exists(program + "orvita"));
 }
 
