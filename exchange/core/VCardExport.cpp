@@ -75,17 +75,8 @@ private:
 const char* const phoneNames[4] = {"TEL1", "TEL2", "TEL3", "TEL4"};
 const char* const freeNames[3] = {"FREI1", "FREI2", "FREI3"};
 
-} // namespace
-
-std::string WriteVCard(const VCardAddress& address, const VCardLabels& labels, VCardVersion version,
-                       const std::string& uid, const std::string& rev) {
-    const AddressRecord& r = address.record;
-    const bool business = r.Privat != 0;
-    CardWriter card(version);
-    card.Line("BEGIN:VCARD");
-    card.Line(card.V4() ? "VERSION:4.0" : "VERSION:3.0");
-    card.Line("UID:" + uid);
-
+// N, FN and ORG from the name lines by their roles; a contact line that N cannot take keeps its own property.
+void writeNames(CardWriter& card, const AddressRecord& r, const VCardLabels& labels, bool business) {
     const std::string* names[3] = {&r.Name1, &r.Name2, &r.Name3};
     const auto roles = labels.NameRoles(business);
     std::string family, given, org, contact;
@@ -137,22 +128,37 @@ std::string WriteVCard(const VCardAddress& address, const VCardLabels& labels, V
     }
     for (int i : unplaced)
         card.Line("X-ORVITA-NAME" + NumberText(i + 1) + ":" + text(*names[i]));
+}
 
+void writePostalAddress(CardWriter& card, const AddressRecord& r, bool business) {
     if (!(r.Postfach + r.Strasse + r.Plz + r.Ort + r.Land).empty())
         card.Line("ADR" + card.Type(business ? "work" : "home") + ":" + text(r.Postfach) + ";;" + text(r.Strasse) +
                   ";" + text(r.Ort) + ";;" + text(r.Plz) + ";" + text(r.Land));
+}
 
-    // Which field each TEL, EMAIL, URL and BDAY came from, in their order:
-    // one property of its own, as some programs drop a TEL with a parameter they do not know.
-    std::string placed;
-    const auto place = [&placed](const char* field) { placed += (placed.empty() ? "" : ",") + std::string(field); };
+// Which field each TEL, EMAIL, URL and BDAY came from, in their order:
+// one property of its own, as some programs drop a TEL with a parameter they do not know.
+class PlacedFields {
+public:
+    void Add(const char* field) { names_ += (names_.empty() ? "" : ",") + std::string(field); }
+    void Write(CardWriter& card) const {
+        if (!names_.empty())
+            card.Line("X-ORVITA-FIELDS:" + names_);
+    }
+
+private:
+    std::string names_;
+};
+
+void writePhones(CardWriter& card, const AddressRecord& r, const VCardLabels& labels, bool business,
+                 PlacedFields& placed) {
     const std::string* phones[4] = {&r.Tel1, &r.Tel2, &r.Tel3, &r.Tel4};
     for (int i = 0; i < 4; ++i) {
         const std::string& value = *phones[i];
         if (value.empty())
             continue;
         const PhoneKind kind = labels.PhoneKindOf(business, i);
-        place(phoneNames[i]);
+        placed.Add(phoneNames[i]);
         if (looksLikeMail(value)) {
             card.Line("EMAIL:" + text(value));
             continue;
@@ -167,7 +173,10 @@ std::string WriteVCard(const VCardAddress& address, const VCardLabels& labels, V
         }
         card.Line("TEL" + type + ":" + text(value));
     }
+}
 
+// The free fields: a birthday, a mail or web address as such, anything else as the program's own property.
+void writeFreeFields(CardWriter& card, const AddressRecord& r, const VCardLabels& labels, PlacedFields& placed) {
     const std::string* frees[3] = {&r.Frei1, &r.Frei2, &r.Frei3};
     for (int i = 0; i < 3; ++i) {
         const std::string& value = *frees[i];
@@ -179,21 +188,23 @@ std::string WriteVCard(const VCardAddress& address, const VCardLabels& labels, V
             std::string year = NumberText(date.Year);
             year.insert(0, 4 - std::min<std::size_t>(4, year.size()), '0');
             const std::string sep = card.V4() ? "" : "-";
-            place(freeNames[i]);
+            placed.Add(freeNames[i]);
             card.Line("BDAY:" + year + sep + twoDigits(date.Month) + sep + twoDigits(date.Day));
         } else if (looksLikeMail(value)) {
-            place(freeNames[i]);
+            placed.Add(freeNames[i]);
             card.Line("EMAIL:" + text(value));
         } else if (kind == FreeKind::Url) {
-            place(freeNames[i]);
+            placed.Add(freeNames[i]);
             card.Line("URL:" + text(value));
         } else {
             card.Line(std::string("X-ORVITA-") + freeNames[i] + ":" + text(value));
         }
     }
+}
 
-    if (!placed.empty())
-        card.Line("X-ORVITA-FIELDS:" + placed);
+// Category, note and the fields vCard has no property for.
+void writeCategoryNoteAndOwnFields(CardWriter& card, const VCardAddress& address) {
+    const AddressRecord& r = address.record;
     if (!r.Kategorie.empty())
         card.Line("CATEGORIES:" + text(r.Kategorie));
     if (!address.note.empty())
@@ -208,6 +219,25 @@ std::string WriteVCard(const VCardAddress& address, const VCardLabels& labels, V
         card.Line("X-ORVITA-KTO:" + text(r.Kto));
     card.Line("X-ORVITA-PRIVAT:" + NumberText(r.Privat));
     card.Line("X-ORVITA-ERFDATUM:" + text(address.entryDate));
+}
+
+} // namespace
+
+std::string WriteVCard(const VCardAddress& address, const VCardLabels& labels, VCardVersion version,
+                       const std::string& uid, const std::string& rev) {
+    const AddressRecord& r = address.record;
+    const bool business = r.Privat != 0;
+    CardWriter card(version);
+    card.Line("BEGIN:VCARD");
+    card.Line(card.V4() ? "VERSION:4.0" : "VERSION:3.0");
+    card.Line("UID:" + uid);
+    writeNames(card, r, labels, business);
+    writePostalAddress(card, r, business);
+    PlacedFields placed;
+    writePhones(card, r, labels, business, placed);
+    writeFreeFields(card, r, labels, placed);
+    placed.Write(card);
+    writeCategoryNoteAndOwnFields(card, address);
     card.Line("REV:" + rev);
     card.Line("END:VCARD");
     return card.Take();
