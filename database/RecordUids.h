@@ -90,7 +90,7 @@ private:
     };
     std::string path_;
     UidTable table_ = UidTable::Addresses;
-    std::vector<Entry> entries_; // by position
+    std::vector<Entry> entries_;                              // by position
     std::unordered_map<std::string, std::int32_t> positions_; // by UID
     bool changed_ = false;
 

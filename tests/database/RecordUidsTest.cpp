@@ -1,9 +1,9 @@
 // The records' UIDs: the same on every run, under every path to the data,
 // after a pack and after edits.
 
+#include "database/RecordUids.h"
 #include "database/AddressTable.h"
 #include "database/PeriodicCollection.h"
-#include "database/RecordUids.h"
 #include "tests/support/AddressTables.h"
 #include "tests/support/AppointmentTables.h"
 #include "tests/support/TestEnvironment.h"
@@ -176,7 +176,8 @@ TEST(RecordUids, UidsFromElsewhereSurviveTheFileAndStayUnique) {
     // A damaged side file loses lines, never gives one UID twice.
     {
         std::ofstream damaged(uids.Path(), std::ios::binary | std::ios::app);
-        damaged << "3\t0\t\t" << again.Uid(1) << "\n" << "kaputt\n";
+        damaged << "3\t0\t\t" << again.Uid(1) << "\n"
+                << "kaputt\n";
     }
     const RecordUids mended = ReconciledAddressUids(*table, env.dataDir);
     std::set<std::string> distinct;
