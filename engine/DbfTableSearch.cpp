@@ -209,34 +209,28 @@ DbfIndex* DbfTable::NumberIndexFor(int n, bool withControlling) {
     };
     // Only orders this object built and keeps current are trusted so; an
     // index opened from a file may be older than the table.
-    if (withControlling && controllingKept_ && ControllingIndex() && onField(*ControllingIndex()))
+    if (withControlling && indexes_.ControllingIsKept() && ControllingIndex() && onField(*ControllingIndex()))
         return ControllingIndex();
     // A kept order on the field is current as the lookup would be: no
     // private index is built beside it.
-    for (const auto& kept : keptOrders_)
+    for (const auto& kept : indexes_.Kept())
         if (onField(*kept))
             return kept.get();
-    if (lookup_ && (lookupField_ != n || lookup_->WriteFailed()))
+    const DbfIndex* lookup = indexes_.Lookup();
+    if (lookup && (indexes_.LookupField() != n || lookup->WriteFailed()))
         ReleaseLookup();
-    if (!lookup_ && !BuildLookup(n))
+    if (!indexes_.Lookup() && !BuildLookup(n))
         return nullptr;
-    return lookup_.get();
+    return indexes_.Lookup();
 }
 
 void DbfTable::DistrustNumberIndex(DbfIndex* numbers) {
-    if (numbers == lookup_.get()) {
+    // The controlling index stays the order; it answers searches again only
+    // when it is built anew.
+    if (numbers == indexes_.Lookup())
         ReleaseLookup();
-        return;
-    }
-    for (auto it = keptOrders_.begin(); it != keptOrders_.end(); ++it) {
-        if (it->get() == numbers) {
-            (*it)->CloseIndex();
-            keptOrders_.erase(it);
-            return;
-        }
-    }
-    if (numbers == ControllingIndex())
-        controllingKept_ = false; // stays the order, but answers no searches
+    else if (numbers != ControllingIndex())
+        indexes_.Drop(numbers);
 }
 
 std::optional<bool> DbfTable::FindLongThroughLookup(int n, std::int32_t value) {
@@ -299,19 +293,8 @@ bool DbfTable::BuildLookup(int n) {
         RemoveFile(index->FileName());
         return false;
     }
-    lookup_ = std::move(index);
-    lookupField_ = n;
+    indexes_.SetLookup(std::move(index), n);
     return true;
-}
-
-void DbfTable::ReleaseLookup() {
-    if (!lookup_)
-        return;
-    const std::string file = lookup_->FileName();
-    lookup_->CloseIndex();
-    lookup_.reset();
-    lookupField_ = 0;
-    RemoveFile(file);
 }
 
 bool DbfTable::FindLong(int n, std::int32_t value, bool continueSearch) {
