@@ -35,9 +35,9 @@ std::vector<std::string> RemoveMenuFiles(const std::string& programDirectory, In
 
 struct UninstallReport {
     bool recordFound = false;
-    std::vector<std::string> removed;   // full paths
-    std::vector<std::string> failed;    // full paths that are still there
-    std::string keptDataDirectory;      // the DATEN directory left in place, or empty
+    std::vector<std::string> removed; // full paths
+    std::vector<std::string> failed;  // full paths that are still there
+    std::string keptDataDirectory;    // the DATEN directory left in place, or empty
 };
 
 // `setup --uninstall TARGET`: the program files and menu entries the record
