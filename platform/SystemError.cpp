@@ -35,8 +35,9 @@ std::string SystemErrorText(int error) {
     case ENETUNREACH:
     case EHOSTUNREACH: return "der Rechner ist nicht erreichbar";
     case ECONNREFUSED: return "die Verbindung wurde abgelehnt";
-    case ETIMEDOUT: return "Zeit\xFC"
-                           "berschreitung";
+    case ETIMEDOUT:
+        return "Zeit\xFC"
+               "berschreitung";
     default: return "Systemfehler " + std::to_string(error);
     }
 }
