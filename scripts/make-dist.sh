@@ -13,6 +13,9 @@ source_dir=$(cd "$(dirname "$0")/.." && pwd)
 
 rm -rf "$dist"
 mkdir -p "$dist"
+# Another user installs from it too: everything in it is readable by all (it
+# holds no personal data), whatever the umask.
+chmod 0755 "$dist"
 
 program_files=(orvita orvita-cli setup orvita.png)
 for p in orvita cli/orvita-cli setup/setup; do
@@ -32,7 +35,10 @@ install -m 0644 "$source_dir/dist/ORVITA.INI" "$dist/ORVITA.INI"
 "$build/orvita-dist-data" "$dist"
 data_files=()
 for f in "$dist"/*.DBF "$dist"/*.DBT; do
-  [ -e "$f" ] && data_files+=("$(basename "$f")")
+  [ -e "$f" ] || continue
+  # The program creates its tables for its owner only; these are empty.
+  chmod 0644 "$f"
+  data_files+=("$(basename "$f")")
 done
 
 total=0
@@ -55,5 +61,6 @@ section() { # name files...
   section DATEN "${data_files[@]}"
   printf '[PROGMANGRUPPEN]\r\nGRUPPE=ORVITA\r\nDATEIEN=1\r\nDATEI1=orvita\r\n'
 } > "$dist/SETUP.INI"
+chmod 0644 "$dist/SETUP.INI"
 
 echo "make-dist: $dist ($total bytes to install)"

@@ -3,6 +3,7 @@
 #include "database/DataFiles.h"
 #include "platform/Paths.h"
 #include "platform/ProfileFile.h"
+#include "platform/SystemError.h"
 #include "platform/UserInteraction.h"
 #include "setup/FileCopy.h"
 #include "setup/GroupCommands.h"
@@ -68,23 +69,32 @@ InstallationResult Installation::Run(const InstallationChoice& choice) {
 
     programDirectory_ = WithClosingSlash(choice.parentDirectory + choice.programDirectoryName);
     const DestinationDirectory program(programDirectory_, DestinationDirectory::Parents::MustExist);
-    copySection(description_.programFiles, programDirectory_, program);
+    copySection(description_.programFiles, program, Section::Program);
 
-    // The config directory holds settings: only its owner may read it.
-    const std::string windows = WithClosingSlash(choice.windowsDirectory);
+    // The settings directory holds settings: only its owner may read it.
+    const std::string settingsDirectory = WithClosingSlash(choice.windowsDirectory);
     if (!description_.windowsFiles.empty()) {
-        const DestinationDirectory windowsDirectory(windows, DestinationDirectory::Parents::Create, 0700);
-        copySection(description_.windowsFiles, windows, windowsDirectory);
+        const DestinationDirectory windows(settingsDirectory, DestinationDirectory::Parents::Create, 0700);
+        copySection(description_.windowsFiles, windows, Section::Settings);
     }
 
     dataDirectory_ = programDirectory_;
+    bool inPlace = program.isOpen();
     if (!description_.dataFiles.empty()) {
         dataDirectory_ = programDirectory_ + dataSubdirectory + "/";
-        const DestinationDirectory data(program, dataSubdirectory);
-        copySection(description_.dataFiles, dataDirectory_, data);
+        const DestinationDirectory data(program, dataSubdirectory, 0700);
+        // Without a program directory its failure has been told already.
+        if (program.isOpen())
+            copySection(description_.dataFiles, data, Section::Data);
+        inPlace = dataInPlace(data);
     }
 
-    writeDataDirectory();
+    if (inPlace) {
+        writeDataDirectory(settingsDirectory);
+    } else {
+        dataMissing_ = true;
+        incomplete_ = true;
+    }
 
     copied_ = 0;
     const MessageAnswer answer = userInteraction().showMessage(
@@ -93,67 +103,105 @@ InstallationResult Installation::Run(const InstallationChoice& choice) {
         createGroup();
 
     if (incomplete_) {
-        message(InstallationIncomplete, CaptionMessage, MessageIcon::Stop);
+        message(summary(InstallationIncomplete), CaptionMessage, MessageIcon::Stop);
         return InstallationResult::Incomplete;
     }
-    message(InstallationComplete, CaptionMessage, MessageIcon::Information);
+    message(summary(InstallationComplete), CaptionMessage, MessageIcon::Information);
     return InstallationResult::Complete;
 }
 
-void Installation::copySection(const std::vector<std::string>& names, const std::string& destination,
-                               const DestinationDirectory& directory) {
+std::string Installation::summary(const char* headline) const {
+    std::string text = headline;
+    if (!kept_.empty()) {
+        text += std::string("\r\n\r\n") + KeptFilesHeading;
+        for (const std::string& path : kept_)
+            text += "\r\n" + DisplayPath(path);
+    }
+    if (dataMissing_)
+        text += std::string("\r\n\r\n") + DataPathNotWritten + "\r\n" + DisplayPath(dataDirectory_);
+    return text;
+}
+
+void Installation::copySection(const std::vector<std::string>& names, const DestinationDirectory& directory,
+                               Section section) {
     if (names.empty())
         return;
     if (!directory.isOpen()) {
-        message(DirectoryFailedBefore + DisplayPath(destination) + DirectoryFailedAfter, CaptionError,
-                MessageIcon::Stop);
+        message(DirectoryFailedBefore + DisplayPath(directory.path()) + DirectoryFailedAfter + "\r\n\r\n" +
+                    SystemErrorText(directory.error()),
+                CaptionError, MessageIcon::Stop);
         incomplete_ = true;
         // The bar still moves over what this directory would have taken.
         for (const std::string& name : names)
             if (IsPlainFileName(name))
-                copied_ += std::max<std::int64_t>(0, SourceSize(distribution_ + name));
+                copied_ += std::max<std::int64_t>(0, ProbeSource(distribution_ + name).size);
         setDone(copied_);
         return;
     }
     for (const std::string& name : names)
-        copyFile(name, directory);
+        copyFile(name, directory, section);
 }
 
-void Installation::copyFile(const std::string& name, const DestinationDirectory& directory) {
+void Installation::copyFile(const std::string& name, const DestinationDirectory& directory, Section section) {
     const std::string source = distribution_ + name;
-    const std::int64_t size = IsPlainFileName(name) ? SourceSize(source) : -1;
-    if (size < 0) {
-        message(DisplayPath(source), CaptionMissingFile, MessageIcon::Stop);
+    const SourceFile file = IsPlainFileName(name) ? ProbeSource(source) : SourceFile{};
+    const auto unreadable = [&](int error) {
+        message(UnreadableBefore + DisplayPath(source) + UnreadableAfter + "\r\n\r\n" + SystemErrorText(error),
+                CaptionError, MessageIcon::Stop);
+        incomplete_ = true;
+    };
+    if (file.size < 0) {
+        if (file.exists)
+            unreadable(file.error);
+        else
+            message(DisplayPath(source), CaptionMissingFile, MessageIcon::Stop);
         incomplete_ = true;
         return;
     }
     const std::string destination = directory.path() + name;
     if (directory.holds(name)) {
-        const MessageAnswer answer =
+        // Data and the settings file are the user's: never replaced.
+        const bool userFile =
+            section == Section::Data || (section == Section::Settings && name == description_.settingsFileName);
+        const bool replace =
+            !userFile &&
             userInteraction().showMessage({OverwriteBefore + DisplayPath(destination) + OverwriteAfter, CaptionWarning,
-                                           MessageIcon::Question, MessageButtons::YesNo, owner_});
-        if (answer != MessageAnswer::Yes) {
-            copied_ += size;
+                                           MessageIcon::Question, MessageButtons::YesNo, owner_}) == MessageAnswer::Yes;
+        if (!replace) {
+            if (userFile)
+                kept_.push_back(destination);
+            copied_ += file.size;
             setDone(copied_);
             return;
         }
     }
-    const CopyResult result =
-        CopyInto(source, directory, name, [this](std::int64_t bytes) { setDone(copied_ + bytes); });
-    if (result == CopyResult::SourceMissing) {
-        message(DisplayPath(source), CaptionMissingFile, MessageIcon::Stop);
-        incomplete_ = true;
+    const CopyMode mode = section == Section::Program ? CopyMode::AsSource : CopyMode::OwnerOnly;
+    const CopyOutcome outcome =
+        CopyInto(source, directory, name, mode, [this](std::int64_t bytes) { setDone(copied_ + bytes); });
+    if (outcome.result == CopyResult::SourceUnreadable) {
+        unreadable(outcome.error);
         return;
     }
-    if (result == CopyResult::WriteFailed) {
-        message(CopyFailedBefore + DisplayPath(destination) + CopyFailedAfter, CaptionError, MessageIcon::Stop);
+    if (outcome.result == CopyResult::WriteFailed) {
+        message(CopyFailedBefore + DisplayPath(destination) + CopyFailedAfter + "\r\n\r\n" +
+                    SystemErrorText(outcome.error),
+                CaptionError, MessageIcon::Stop);
         incomplete_ = true;
     }
-    copied_ += size;
+    copied_ += file.size;
     setDone(copied_);
 }
 
-void Installation::writeDataDirectory() {
+bool Installation::dataInPlace(const DestinationDirectory& directory) const {
+    if (!directory.isOpen())
+        return false;
+    for (const std::string& name : description_.dataFiles)
+        if (!IsPlainFileName(name) || !directory.holdsFile(name))
+            return false;
+    return true;
+}
+
+void Installation::writeDataDirectory(const std::string& settingsDirectory) {
     const std::string& name = description_.settingsFileName;
     if (!IsPlainFileName(name)) {
         message(std::string(BadSettingsFileName) + "\r\n\r\n" + name, CaptionError, MessageIcon::Stop);
@@ -168,7 +216,9 @@ void Installation::writeDataDirectory() {
         incomplete_ = true;
         return;
     }
-    const ProfileFile settings(configDirectory() + name);
+    // Into the settings directory the user gave, where the distribution's
+    // default settings were copied, so they stay one file.
+    const ProfileFile settings(settingsDirectory + name);
     if (!SettingsFile::writeString(settings, "OPTIONEN", "DATENPFAD", dataDirectory_)) {
         message(std::string(SettingsWriteFailed) + "\r\n\r\n" + DisplayPath(settings.path()), CaptionError,
                 MessageIcon::Stop);

@@ -7,15 +7,25 @@
 // callback (the window's bar).
 //
 // Where it writes: the program directory (parent + name), its "DATEN"
-// subdirectory, the config directory given as the "Windows" directory, the
-// settings file named by "INIFILENAME" in the user's config directory
-// (configDirectory()), and the user's XDG menu locations. Nothing else.
+// subdirectory (made 0700), the settings directory the user gave (made 0700;
+// the "Windows" directory of the old installer), the settings file named by
+// "INIFILENAME" in that directory, and the user's XDG menu locations.
+// Nothing else.
+//
+// A reinstallation never destroys data: a data file ("DATEN") or the
+// settings file that is already there is kept without a question, and the
+// final message lists what was kept; only program files (and other
+// "WINDOWS" files) are replaced after the overwrite question. "DATENPFAD" is
+// written only when every data file is in place in the data directory, so a
+// failed installation leaves the settings of a working one as they were.
 //
 // Beyond the old installer: the target is compared with the distribution as
 // directories (closing '/', links resolved), so installing onto the
 // distribution is refused whatever the name; a program directory name must be
 // plain; names from the description must be plain file names; failed
-// directories and copies are reported and make the installation incomplete.
+// directories and copies are reported with their reason and make the
+// installation incomplete; a source file that is there but cannot be read is
+// told as such.
 
 #include "platform/UserInteraction.h"
 #include "setup/SetupDescription.h"
@@ -23,13 +33,14 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace orvita::setup {
 
 class DestinationDirectory;
 
 struct InstallationChoice {
-    std::string windowsDirectory;     // "Windowsverzeichnis:"
+    std::string windowsDirectory;     // "Einstellungsverzeichnis:"
     std::string programDirectoryName; // "Programmverzeichnis:"
     std::string parentDirectory;      // "Pfad:"
 };
@@ -51,11 +62,15 @@ public:
     const std::string& dataDirectory() const { return dataDirectory_; }
 
 private:
+    // How a section's files meet what is already at the destination.
+    enum class Section { Program, Settings, Data };
+
     bool refused(const InstallationChoice& choice);
-    void copySection(const std::vector<std::string>& names, const std::string& destination,
-                     const DestinationDirectory& directory);
-    void copyFile(const std::string& name, const DestinationDirectory& directory);
-    void writeDataDirectory();
+    void copySection(const std::vector<std::string>& names, const DestinationDirectory& directory, Section section);
+    void copyFile(const std::string& name, const DestinationDirectory& directory, Section section);
+    bool dataInPlace(const DestinationDirectory& directory) const;
+    void writeDataDirectory(const std::string& settingsDirectory);
+    std::string summary(const char* headline) const;
     void createGroup();
     void message(const std::string& text, const char* caption, MessageIcon icon);
     void setDone(std::int64_t value);
@@ -66,6 +81,8 @@ private:
     void* owner_;
     std::string programDirectory_;
     std::string dataDirectory_;
+    std::vector<std::string> kept_; // destinations kept as they were
+    bool dataMissing_ = false;      // so "DATENPFAD" was left as it was
     std::int64_t copied_ = 0;
     bool incomplete_ = false;
 };

@@ -17,7 +17,9 @@ inline constexpr const char* RefusedIntoDistribution = "Programm kann nicht ins 
                                                        "installiert werden!";
 inline constexpr const char* BadProgramDirectoryName = "Der Name des Programmverzeichnisses darf weder \"/\" "
                                                        "enthalten\r\nnoch \".\" oder \"..\" sein!";
-inline constexpr const char* AskCreateGroups = "Programm-Manager Gruppen erstellen?";
+inline constexpr const char* AskCreateGroups = "Men\xFC"
+                                               "eintr\xE4"
+                                               "ge anlegen?";
 inline constexpr const char* NoMenuPartner = "Keine DDE-Verbindung zum Program-Manager m\xF6glich!";
 inline constexpr const char* InstallationComplete = "Installation komplett!";
 inline constexpr const char* InstallationIncomplete = "Installation nicht komplett abgeschlossen!";
@@ -26,11 +28,20 @@ inline constexpr const char* InstallationIncomplete = "Installation nicht komple
 inline constexpr const char* OverwriteBefore = "Datei\r\n\r\n";
 inline constexpr const char* OverwriteAfter = "\r\n\r\nexistiert bereits!\r\n\r\n\334berschreiben?";
 
-// Failures the old installer kept quiet about; here the user hears of them.
+// Failures the old installer kept quiet about; here the user hears of them,
+// each followed by two line breaks and the reason.
 inline constexpr const char* DirectoryFailedBefore = "Das Verzeichnis\r\n\r\n";
 inline constexpr const char* DirectoryFailedAfter = "\r\n\r\nkann nicht angelegt werden!";
 inline constexpr const char* CopyFailedBefore = "Die Datei\r\n\r\n";
 inline constexpr const char* CopyFailedAfter = "\r\n\r\nkann nicht geschrieben werden!";
+inline constexpr const char* UnreadableBefore = "Die Datei\r\n\r\n";
+inline constexpr const char* UnreadableAfter = "\r\n\r\nist vorhanden, kann aber nicht gelesen werden!";
+
+// Lines the final message adds: what a reinstallation kept, and why the data
+// directory was not entered.
+inline constexpr const char* KeptFilesHeading = "Vorhandene Dateien wurden behalten:";
+inline constexpr const char* DataPathNotWritten = "Der Datenpfad wurde nicht eingetragen, weil die Datendateien "
+                                                  "nicht vollst\xE4ndig vorhanden sind in:";
 inline constexpr const char* BadSettingsFileName = "Der Name der Einstellungsdatei ist kein einfacher Dateiname:";
 inline constexpr const char* SettingsWriteFailed = "Der Datenpfad kann nicht eingetragen werden in";
 inline constexpr const char* DataPathTooLong = "Der Datenpfad ist zu lang (h\xF6"

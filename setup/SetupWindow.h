@@ -1,7 +1,7 @@
 #pragma once
 
 // "MAINDLG", the installer's one window. It opens with the config directory
-// as "Windowsverzeichnis:" (103), the description's proposed name as
+// as "Einstellungsverzeichnis:" (103), the description's proposed name as
 // "Programmverzeichnis:" (104) and the user's home directory as "Pfad:"
 // (105, chosen with "&Wählen", 106, never typed). "&Start" (110) runs the
 // installation (setup/Installation.h) with the bar 107 showing the bytes

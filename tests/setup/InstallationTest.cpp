@@ -7,10 +7,12 @@
 #include "platform/ProfileFile.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "setup/SetupTexts.h"
+#include "tests/setup/FilePermissionsApply.h"
 #include "tests/setup/SetupFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace orvita;
@@ -29,6 +31,11 @@ std::string fileList(const char* section, const std::vector<std::string>& names)
 std::string options(int total, const char* settings = "ORVITA.INI") {
     return "[OPTIONEN]\r\nZIELVERZEICHNIS=ORVITA\r\nGROESSE=" + std::to_string(total) + "\r\nINIFILENAME=" + settings +
            "\r\n";
+}
+
+unsigned modeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
 bool isSymlink(const std::string& path) {
@@ -302,3 +309,129 @@ INSTANTIATE_TEST_SUITE_P(Choices, InstallationRefusal,
                                            Refusal{"NameWithSeparator", "<tmp>", "a/b"},
                                            Refusal{"NameGoingUp", "<tmp>", ".."}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A distribution with a program, default settings, a data file and a group.
+class InstallationOverExisting : public InstallationTest {
+protected:
+    void SetUp() override {
+        places.distFile("orvita", 12000, true);
+        WriteBytes(places.dist + "ORVITA.INI", "[OPTIONEN]\r\nSIDEBAR=1\r\n");
+        places.distFile("ADRESSEN.DBF", 300);
+        places.setupIni(options(12323) + fileList("PROGRAMM", {"orvita"}) + fileList("WINDOWS", {"ORVITA.INI"}) +
+                        fileList("DATEN", {"ADRESSEN.DBF"}));
+    }
+    void existingInstallation() {
+        std::filesystem::create_directories(program + "DATEN");
+        WriteBytes(program + "orvita", "old program");
+        WriteBytes(program + "DATEN/ADRESSEN.DBF", addresses);
+        std::filesystem::create_directories(places.config);
+        WriteBytes(places.config + "ORVITA.INI", settings);
+    }
+    // Return through every question: each one answered with its default, Yes.
+    void yesToEverything() {
+        for (int i = 0; i < 30; ++i)
+            ui.answerNext(MessageAnswer::Yes);
+    }
+
+    const std::string program = places.home + "ORVITA/";
+    const std::string addresses = std::string("three addresses\0\x1A", 17);
+    const std::string settings = "[OPTIONEN]\r\nDATENPFAD=" + program + "DATEN/\r\nKUNDENSORTIERUNG=3\r\n";
+};
+
+TEST_F(InstallationOverExisting, YesToEveryQuestionKeepsDataAndSettingsAndReplacesThePrograms) {
+    existingInstallation();
+    yesToEverything();
+
+    EXPECT_EQ(run(), InstallationResult::Complete);
+
+    EXPECT_EQ(ReadBytes(program + "DATEN/ADRESSEN.DBF"), addresses);
+    EXPECT_EQ(ReadBytes(places.config + "ORVITA.INI"), settings);
+    EXPECT_EQ(ReadBytes(program + "orvita"), ReadBytes(places.dist + "orvita"));
+    // The program file was the only question before the menu's.
+    ASSERT_EQ(captions(), (std::vector<std::string>{CaptionWarning, CaptionMessage, CaptionMessage}));
+    EXPECT_NE(ui.messages()[0].text.find(program + "orvita"), std::string::npos);
+    EXPECT_EQ(lastText(), std::string(InstallationComplete) + "\r\n\r\n" + KeptFilesHeading + "\r\n" + places.config +
+                              "ORVITA.INI\r\n" + program + "DATEN/ADRESSEN.DBF");
+    EXPECT_EQ(progress.back(), 12323);
+}
+
+struct FailedTarget {
+    const char* name;
+    void (*prepare)(const std::string& parent, const std::string& dist);
+};
+
+class InstallationFailing : public InstallationOverExisting, public ::testing::WithParamInterface<FailedTarget> {};
+
+TEST_P(InstallationFailing, LeavesTheSettingsOfTheWorkingInstallationByteForByte) {
+    existingInstallation();
+    const std::string parent = places.temporary.path() + "elsewhere/";
+    GetParam().prepare(parent, places.dist);
+    yesToEverything();
+
+    InstallationResult result;
+    {
+        const FilePermissionsApply permissions;
+        result = run("ORVITA", parent);
+    }
+
+    EXPECT_EQ(result, InstallationResult::Incomplete);
+    EXPECT_EQ(ReadBytes(places.config + "ORVITA.INI"), settings);
+    EXPECT_NE(lastText().find(DataPathNotWritten), std::string::npos) << lastText();
+    EXPECT_EQ(ui.messages().back().icon, MessageIcon::Stop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, InstallationFailing,
+                         ::testing::Values(FailedTarget{"ReadOnlyParent",
+                                                        [](const std::string& parent, const std::string&) {
+                                                            std::filesystem::create_directories(parent);
+                                                            ::chmod(parent.c_str(), 0555);
+                                                        }},
+                                           FailedTarget{"ParentIsAFile",
+                                                        [](const std::string& parent, const std::string&) {
+                                                            WriteBytes(parent.substr(0, parent.size() - 1), "x");
+                                                        }},
+                                           FailedTarget{"DataFileMissingFromTheDistribution",
+                                                        [](const std::string& parent, const std::string& dist) {
+                                                            std::filesystem::create_directories(parent);
+                                                            std::filesystem::remove(dist + "ADRESSEN.DBF");
+                                                        }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InstallationOverExisting, ASourceThatCannotBeReadIsToldWithItsReason) {
+    ::chmod((places.dist + "orvita").c_str(), 0);
+    InstallationResult result;
+    {
+        const FilePermissionsApply permissions;
+        result = run();
+    }
+    EXPECT_EQ(result, InstallationResult::Incomplete);
+    const MessageRequest& first = ui.messages().at(0);
+    EXPECT_EQ(first.caption, CaptionError);
+    EXPECT_EQ(first.text,
+              std::string(UnreadableBefore) + places.dist + "orvita" + UnreadableAfter + "\r\n\r\nkeine Berechtigung");
+    EXPECT_FALSE(std::filesystem::exists(program + "orvita"));
+}
+
+TEST_F(InstallationOverExisting, AProgramDirectoryThatIsALinkIsFollowed) {
+    const std::string real = places.temporary.path() + "real/";
+    std::filesystem::create_directories(real);
+    std::filesystem::create_directory_symlink(real, places.home + "ORVITA");
+
+    EXPECT_EQ(run(), InstallationResult::Complete);
+
+    EXPECT_EQ(ReadBytes(real + "orvita"), ReadBytes(places.dist + "orvita"));
+    EXPECT_EQ(ReadBytes(real + "DATEN/ADRESSEN.DBF"), ReadBytes(places.dist + "ADRESSEN.DBF"));
+    EXPECT_EQ(dataPath(), program + "DATEN/");
+}
+
+TEST_F(InstallationOverExisting, DataAndSettingsAreTheOwnersOnly) {
+    const mode_t previous = ::umask(022);
+    EXPECT_EQ(run(), InstallationResult::Complete);
+    ::umask(previous);
+
+    EXPECT_EQ(modeOf(program + "DATEN"), 0700u);
+    EXPECT_EQ(modeOf(program + "DATEN/ADRESSEN.DBF"), 0600u);
+    EXPECT_EQ(modeOf(places.config), 0700u);
+    EXPECT_EQ(modeOf(places.config + "ORVITA.INI"), 0600u);
+    EXPECT_EQ(modeOf(program + "orvita"), 0755u);
+}
