@@ -178,29 +178,23 @@ std::optional<bool> DbfTable::FindLongThroughLookup(int n, std::int32_t value) {
     // A kept order on the field is current as the lookup would be: no
     // private index is built beside it.
     DbfIndex* numbers = nullptr;
-    for (const auto& kept : keptOrders_)
+    for (const auto& kept : indexes_.Kept())
         if (kept->IsNumeric() &&
             UpperAscii(TrimBlanks(kept->Expression())) == fieldNames_[static_cast<std::size_t>(n - 1)])
             numbers = kept.get();
     if (!numbers) {
-        if (lookup_ && (lookupField_ != n || lookup_->WriteFailed()))
+        const DbfIndex* lookup = indexes_.Lookup();
+        if (lookup && (indexes_.LookupField() != n || lookup->WriteFailed()))
             ReleaseLookup();
-        if (!lookup_ && !BuildLookup(n))
+        if (!indexes_.Lookup() && !BuildLookup(n))
             return std::nullopt;
-        numbers = lookup_.get();
+        numbers = indexes_.Lookup();
     }
     const auto distrust = [&] {
-        if (numbers == lookup_.get()) {
+        if (numbers == indexes_.Lookup())
             ReleaseLookup();
-            return;
-        }
-        for (auto it = keptOrders_.begin(); it != keptOrders_.end(); ++it) {
-            if (it->get() == numbers) {
-                (*it)->CloseIndex();
-                keptOrders_.erase(it);
-                return;
-            }
-        }
+        else
+            indexes_.Drop(numbers);
     };
     // Two live matches are one too many: which one the walk meets first
     // depends on the order, so the walk decides.
@@ -257,19 +251,8 @@ bool DbfTable::BuildLookup(int n) {
         RemoveFile(index->FileName());
         return false;
     }
-    lookup_ = std::move(index);
-    lookupField_ = n;
+    indexes_.SetLookup(std::move(index), n);
     return true;
-}
-
-void DbfTable::ReleaseLookup() {
-    if (!lookup_)
-        return;
-    const std::string file = lookup_->FileName();
-    lookup_->CloseIndex();
-    lookup_.reset();
-    lookupField_ = 0;
-    RemoveFile(file);
 }
 
 bool DbfTable::FindLong(int n, std::int32_t value, bool continueSearch) {

@@ -2,6 +2,7 @@
 
 #include "database/AddressFields.h"
 #include "database/AddressTable.h"
+#include "database/RecordUids.h"
 #include "engine/DbfTable.h"
 #include "exchange/core/VCardText.h"
 #include "platform/AtomicFile.h"
@@ -242,30 +243,6 @@ std::string WriteVCard(const VCardAddress& address, const VCardLabels& labels, V
     return card.Take();
 }
 
-std::string AddressUid(const std::string& dataDirectory, std::int32_t nummer) {
-    // Two FNV-1a hashes of directory and number make the 128 bits; the
-    // version nibble says 8 (a UUID of the program's own making).
-    const std::string key = dataDirectory + '\n' + NumberText(nummer);
-    std::uint64_t h[2] = {14695981039346656037ull, 1099511628211ull * 31};
-    for (int k = 0; k < 2; ++k)
-        for (unsigned char c : key) {
-            h[k] ^= c + static_cast<unsigned>(k) * 0x9Eu;
-            h[k] *= 1099511628211ull;
-        }
-    unsigned char bytes[16];
-    for (int i = 0; i < 8; ++i) {
-        bytes[i] = static_cast<unsigned char>(h[0] >> (56 - 8 * i));
-        bytes[8 + i] = static_cast<unsigned char>(h[1] >> (56 - 8 * i));
-    }
-    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x80);
-    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
-    char out[37];
-    std::snprintf(out, sizeof out, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", bytes[0],
-                  bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8], bytes[9], bytes[10],
-                  bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
-    return std::string("urn:uuid:") + out;
-}
-
 std::string RevisionStamp(VCardVersion version) {
     const ClockReading now = currentClock().read();
     std::tm local{};
@@ -293,6 +270,7 @@ VCardExportResult ExportVCards(DbfTable& addresses, const std::string& path, con
                                       .string();
     const VCardLabels labels = VCardLabels::FromSettings();
     const std::string rev = RevisionStamp(options.version);
+    const RecordUids uids = ReconciledAddressUids(addresses, directory);
     const int erfDatum = addresses.FieldNumber("ERFDATUM");
     if (progress) {
         progress->Begin("vCards werden geschrieben!", addresses.RecordCount());
@@ -311,7 +289,7 @@ VCardExportResult ExportVCards(DbfTable& addresses, const std::string& path, con
             address.note = addresses.ReadMemo(address.record.NotizBlock);
         if (erfDatum > 0)
             address.entryDate = addresses.FieldText(erfDatum);
-        out += WriteVCard(address, labels, options.version, AddressUid(directory, address.record.Nummer), rev);
+        out += WriteVCard(address, labels, options.version, uids.Uid(address.record.RecordNo), rev);
         ++result.written;
     }
     result.ok = WriteFileAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()),
