@@ -114,6 +114,8 @@ public:
     // buffer holding the last record visited). False when a read failed;
     // the pass stops there.
     bool ForEachLiveRecord(const std::function<void()>& visit);
+    // The same pass, ended early (and still true) once visit returns false.
+    bool ForEachLiveRecordWhile(const std::function<bool()>& visit);
 
     // --- Writing ------------------------------------------------------------
     // All of these return false when the write did not reach the file (the
@@ -274,6 +276,17 @@ protected:
     // the key): the same walk over the index entries' keys, without reading
     // the records passed. Empty when the index cannot answer so.
     std::optional<std::int32_t> LocateThroughIndex(int n, std::int32_t startRecord, const std::string& text);
+    // The number index on field n that searches may trust: the controlling
+    // index when this object built it (withControlling), a kept order on the
+    // field, or the lookup index, built now when there is none. nullptr when
+    // none can be had.
+    DbfIndex* NumberIndexFor(int n, bool withControlling);
+    // Stops using an index NumberIndexFor gave that disagreed with the table.
+    void DistrustNumberIndex(DbfIndex* numbers);
+    // NextFreeNummer by walking the keys of a trusted NUMMER index from start
+    // on, reading only the records whose number is a candidate; the cursor
+    // as the walk leaves it. Empty when no such index can answer.
+    std::optional<std::int32_t> NextFreeNummerThroughIndex(std::int32_t start);
     // Builds the lookup index on field n from the records on disk; false (and
     // no lookup) when the file cannot be written.
     bool BuildLookup(int n);
