@@ -6,6 +6,9 @@
 #include "engine/LittleEndian.h"
 #include "engine/TableFileNames.h"
 #include "platform/Clock.h"
+#include "platform/SystemError.h"
+
+#include <cerrno>
 
 namespace orvita {
 
@@ -37,17 +40,27 @@ DbfTable::DbfTable(const std::string& baseName)
 
 DbfTable::~DbfTable() { Close(); }
 
-bool DbfTable::Open() {
+bool DbfTable::Open(FileAccess access) {
     if (!usable_)
         return false;
     if (state_ != TableState::Closed)
         return true;
     dataFile_.Assign(fileName_, ReadCapacityWhileOpen);
-    if (dataFile_.Reset(1) != 0)
+    if (dataFile_.Reset(1, access) != 0)
         return false;
-    state_ = TableState::Open;
     // A missing memo file leaves the data usable; its memos then read as none.
-    memoFileOpen_ = hasMemo_ && memoFile_.Reset(dbf::MemoBlockSize) == 0;
+    const int memoStatus = hasMemo_ ? memoFile_.Reset(dbf::MemoBlockSize, access) : ENOENT;
+    memoFileOpen_ = memoStatus == 0;
+    if (hasMemo_ && memoStatus != 0 && memoStatus != ENOENT) {
+        dataFile_.Close();
+        ReportEngineMessage(memoFileName_ + "\r\nDie Memodatei kann nicht ge\366ffnet werden (" +
+                                SystemErrorText(memoStatus) +
+                                "). Die Tabelle wird nicht ge\366"
+                                "ffnet, damit keine Notiz verloren geht.",
+                            "Fehler!");
+        return false;
+    }
+    state_ = TableState::Open;
     NoteDamage();
     recordNo_ = 0;
     atEnd_ = false;

@@ -19,6 +19,7 @@
 #include "engine/PackCommit.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
+#include "platform/SystemError.h"
 
 #include <cerrno>
 
@@ -234,7 +235,21 @@ void DbfTable::TakeUpPackedCopy(const PackFileNames& names, const std::vector<un
     }
     if (hasMemo_) {
         memoFile_.Assign(memoFileName_, MemoReadCapacity);
-        memoFileOpen_ = memoFile_.Reset(dbf::MemoBlockSize) == 0;
+        status = memoFile_.Reset(dbf::MemoBlockSize);
+        memoFileOpen_ = status == 0;
+        if (status != 0) {
+            // Going on without the notes would let the next write or pack drop them.
+            dataFile_.Close();
+            lastWriteStatus_ = status;
+            state_ = TableState::Closed;
+            recordNo_ = 0;
+            ReportEngineMessage(memoFileName_ +
+                                    "\r\nkonnte nach dem Komprimieren nicht wieder ge\366"
+                                    "ffnet werden (" +
+                                    SystemErrorText(status) + ").",
+                                "Fehler!");
+            return;
+        }
     }
     std::copy(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(dbf::HeaderSize), header_.begin());
     recordCount_ = kept;
