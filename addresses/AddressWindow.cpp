@@ -10,6 +10,7 @@
 #include "engine/DbfTable.h"
 #include "frame/Commands.h"
 #include "frame/MainFrame.h"
+#include "frame/Messages.h"
 #include "util/SettingsFile.h"
 #include "widgets/ControlId.h"
 #include "widgets/DateField.h"
@@ -482,7 +483,8 @@ void AddressWindow::newAddress() {
     closeNotes();
     shownNumber_ = -1;
     record_ = EmptyAddress();
-    record_.Nummer = ProposedAddressNumber(addresses_);
+    const std::optional<std::int32_t> proposed = ProposedAddressNumber(addresses_);
+    record_.Nummer = proposed.value_or(0);
     showRecord();
     numberField_->setEnabled(true);
     setCaptionText("NEU");
@@ -505,6 +507,8 @@ void AddressWindow::newAddress() {
     isNew_ = true;
     refresh();
     texts_[0]->setFocus();
+    if (!proposed)
+        warn(this, NoFreeAddressNumberMessage);
 }
 
 bool AddressWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -111,6 +111,8 @@ bool AppointmentDialog::transfer(AppointmentRecord& into) {
         ui_->timeField->setFocus();
         return false;
     }
+    if (!ui_->leadField->checkMinutes())
+        return false;
     const ClockTime start = timeText.isEmpty() ? 0 : time.time;
     r.Termin = MakeDateTimeKey(day, start);
 

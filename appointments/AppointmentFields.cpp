@@ -1,5 +1,7 @@
 #include "appointments/AppointmentFields.h"
 
+#include "frame/Messages.h"
+
 #include <QLineEdit>
 
 #include <algorithm>
@@ -12,11 +14,23 @@ LeadField::LeadField(QWidget* parent) : QSpinBox(parent) {
     setValue(15);
 }
 
-void LeadField::stepBy(int steps) { setValue(std::clamp(value() + steps, 0, MaxStepped)); }
+void LeadField::stepBy(int steps) { setValue(std::clamp(value() + steps, 0, MaxMinutes)); }
+
+bool LeadField::checkMinutes() {
+    if (value() <= MaxMinutes)
+        return true;
+    messageBox(window(),
+               "Bitte h\xF6"
+               "chstens 500 Minuten angeben!",
+               ProgramCaption, MessageIcon::Exclamation, MessageButtons::Ok);
+    setFocus();
+    selectAll();
+    return false;
+}
 
 QAbstractSpinBox::StepEnabled LeadField::stepEnabled() const {
     StepEnabled enabled = StepNone;
-    if (value() < MaxStepped)
+    if (value() < MaxMinutes)
         enabled |= StepUpEnabled;
     if (value() > 0)
         enabled |= StepDownEnabled;

@@ -1,10 +1,13 @@
 #pragma once
 
 // Controls of the appointment dialogs, made so the .ui files can name them:
-// the lead field (digits only, at most four, spin arrows within 0..500
-// minutes; also the put-off minutes of the reminder dialogs) and the notes
-// fields (249 characters as stored for one-off appointments, 80 for
-// periodic ones).
+// the lead field (digits only, 0..500 minutes; also the put-off minutes of
+// the reminder dialogs) and the notes fields (249 characters as stored for
+// one-off appointments, 80 for periodic ones).
+//
+// The lead field takes up to four typed digits, so nothing typed vanishes
+// under the caret; the dialog refuses a value past 500 with a message when
+// it is read (checkMinutes).
 
 #include "widgets/TextInput.h"
 
@@ -16,10 +19,13 @@ class LeadField : public QSpinBox {
     Q_OBJECT
 public:
     static constexpr int MaxTyped = 9999;
-    static constexpr int MaxStepped = 500;
+    static constexpr int MaxMinutes = 500;
 
     explicit LeadField(QWidget* parent = nullptr);
     void stepBy(int steps) override;
+    // True within 0..500; otherwise the user is told, the field gets the
+    // focus with its text selected, and false.
+    bool checkMinutes();
 
 protected:
     StepEnabled stepEnabled() const override;

@@ -10,6 +10,7 @@
 #include "platform/Paths.h"
 #include "platform/UserInteraction.h"
 #include "ui_PERTERDLG.h"
+#include "util/Times.h"
 #include "widgets/TextInput.h"
 #include "widgets/UiText.h"
 
@@ -49,6 +50,10 @@ void PeriodicDialog::fill() {
         ui_->remindBox->setChecked(true);
     ui_->documentField->setText(
         work_.HasDocument == 1 ? QFile::decodeName(QByteArray::fromStdString(work_.DocumentPath.Text())) : QString());
+    showRule();
+}
+
+void PeriodicDialog::showRule() {
     if (const std::optional<std::string> rule = RuleText(work_))
         ui_->ruleText->setText(uiText(*rule));
 }
@@ -68,7 +73,20 @@ bool PeriodicDialog::readControls(Checks checks) {
         messageBox(this, refusal, ProgramCaption, MessageIcon::Exclamation, MessageButtons::Ok);
         ui_->endField->setFocus();
     }
-    work_.Time = ui_->timeField->time();
+    // A time past 23:59 would never come: its reminder could not be given
+    // and the lists could not place it.
+    const QString timeText = ui_->timeField->editor()->text().trimmed();
+    const ParsedTime time = ParseTime(timeText.toStdString());
+    if (ok && !timeText.isEmpty() && !time.valid) {
+        ok = false;
+        if (checks == Checks::Tell) {
+            messageBox(this, "Die Uhrzeit ist ung\xFCltig!", ProgramCaption, MessageIcon::Exclamation,
+                       MessageButtons::Ok);
+            ui_->timeField->setFocus();
+        }
+    }
+    // What is kept for the rule dialog until then is a time that exists.
+    work_.Time = time.valid ? time.time : (timeText.isEmpty() ? ClockTime{0} : work_.Time);
     // The fields hold no more than the record does, so Set cannot refuse.
     work_.Title.Set(win1252Text(*ui_->descriptionField));
     work_.Notes.Set(ui_->notesField->storedText());
@@ -108,8 +126,10 @@ void PeriodicDialog::changeRule() {
     // The rule dialog works on what was typed; the dates are checked only
     // when saving, so a new appointment (both dates today) gets no complaint.
     readControls(Checks::None);
+    // The rule dialog changes the rule alone; the other fields keep what was
+    // typed, a time still to be mended included.
     if (PeriodicRuleDialog::run(work_, this))
-        fill();
+        showRule();
 }
 
 void PeriodicDialog::chooseDocument() {

@@ -8,7 +8,8 @@
 //
 // All controls work on a private copy of the appointment; the collection
 // changes only on "S&peichern", which refuses equal dates and an end before
-// the start with a message (focus on the end date) and an empty description
+// the start with a message (focus on the end date), a time that does not
+// exist (25:00) with one (focus on the time) and an empty description
 // without one. A new appointment is inserted by its time, an edited one
 // written back and the collection resorted; the reminder state is carried
 // over as ReminderRules.h says. The dialog does not write PERTERM.STM.
@@ -50,6 +51,7 @@ public:
 
 private:
     void fill();
+    void showRule();
     void chooseDocument();
     void unlinkDocument();
     void openDocument();

@@ -7,6 +7,7 @@
 #include "util/CalendarNames.h"
 #include "widgets/UiText.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -28,6 +29,13 @@ PeriodicRuleDialog::PeriodicRuleDialog(const PeriodicAppointment& work, QWidget*
     : QDialog(parent), ui_(std::make_unique<Ui::EDITPERTERDLG>()), copy_(work) {
     ui_->setupUi(this);
     setFixedSize(size());
+    // Each set of radios is exclusive on its own: left to Qt, radios sharing
+    // a parent would switch off radios of another set.
+    kindButtons_ = new QButtonGroup(this);
+    for (QAbstractButton* kind :
+         {static_cast<QAbstractButton*>(ui_->dailyRadio), static_cast<QAbstractButton*>(ui_->weeklyRadio),
+          static_cast<QAbstractButton*>(ui_->monthlyRadio)})
+        kindButtons_->addButton(kind);
     // Daily and monthly rules share Variant and Ordinal in the record; each
     // kind keeps its own here, so switching kinds loses nothing.
     if (copy_.RuleKind == 0)
@@ -73,6 +81,11 @@ QAbstractButton* PeriodicRuleDialog::addButton(bool radio, const char* name, con
                                     : static_cast<QAbstractButton*>(new QCheckBox(uiText(text), this));
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(x, y, w, RowHeight);
+    if (radio) {
+        if (!shownButtons_)
+            shownButtons_ = new QButtonGroup(this);
+        shownButtons_->addButton(button);
+    }
     button->show();
     built_.push_back(button);
     return button;
@@ -179,6 +192,8 @@ void PeriodicRuleDialog::readShown() {
 }
 
 void PeriodicRuleDialog::clearShown() {
+    delete shownButtons_;
+    shownButtons_ = nullptr;
     for (QWidget* control : built_)
         delete control;
     built_.clear();

@@ -20,6 +20,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QButtonGroup;
 class QComboBox;
 
 namespace Ui {
@@ -59,6 +60,8 @@ private:
     std::int16_t monthWeekDay_ = 0;
     std::int16_t monthDay_ = 0;
     std::vector<QWidget*> built_;
+    QButtonGroup* kindButtons_ = nullptr;
+    QButtonGroup* shownButtons_ = nullptr; // the radios of the kind on show
 };
 
 } // namespace orvita

@@ -52,7 +52,10 @@ void ReminderDialog::setUp(const std::string& text, const std::string& notes, co
     findControl<QPlainTextEdit>(*this, 102)->setPlainText(notesText(notes));
     findControl<QLineEdit>(*this, 103)->setText(uiText(date));
     findControl<QLineEdit>(*this, 104)->setText(uiText(time));
-    connect(findControl<QPushButton>(*this, 1), &QPushButton::clicked, this, &QDialog::accept);
+    connect(findControl<QPushButton>(*this, 1), &QPushButton::clicked, this, [this] {
+        if (!findControl<QRadioButton>(*this, 105)->isChecked() || findControl<LeadField>(*this, 106)->checkMinutes())
+            accept();
+    });
     // Typing minutes means putting off.
     connect(findControl<LeadField>(*this, 106)->findChild<QLineEdit*>(), &QLineEdit::textChanged, this,
             [this] { findControl<QRadioButton>(*this, 105)->setChecked(true); });

@@ -3,6 +3,7 @@
 #include "cli/OpenTable.h"
 #include "cli/TableIndexFiles.h"
 
+#include "database/RecordUids.h"
 #include "engine/DbfIndex.h"
 
 namespace orvita::cli {
@@ -16,7 +17,9 @@ int RunPack(const Arguments& args, std::ostream& out, std::ostream& err) {
         return status;
     const std::int32_t before = table->RecordCount();
     const std::int32_t deleted = CountDeleted(*table);
+    KeepRecordUids(*table); // the records' UIDs follow them to their new numbers
     table->Pack();
+    KeepRecordUids(*table);
     if (messages.Count() > 0 || !table->IsOpen())
         return ExitFailed;
     out << About(table->FileName(), std::to_string(before - table->RecordCount()) +

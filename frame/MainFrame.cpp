@@ -134,8 +134,12 @@ MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent) {
         createTopBar();
 
     clockTimer_ = new QTimer(this);
+    clockTimer_->setObjectName(QStringLiteral("clockTimer"));
     clockTimer_->setInterval(50000);
-    connect(clockTimer_, &QTimer::timeout, this, &MainFrame::timerTick);
+    // Queued: a tick that opens a modal dialog must not run inside the
+    // timer's own delivery, which Qt never delivers again while it runs;
+    // so the clock and further reminders go on under an open reminder.
+    connect(clockTimer_, &QTimer::timeout, this, &MainFrame::timerTick, Qt::QueuedConnection);
 }
 
 // Children go first, then the clock, then the tables.

@@ -132,7 +132,8 @@ public:
     void timerTick();
     // What a feature does on every tick while a database is open, after the
     // appointment window and the change of date have had it (the reminders).
-    // A modal dialog it opens lets later ticks run inside it, so the handler
+    // A modal dialog it opens lets later ticks run inside it (each tick runs
+    // from a posted call, never inside the timer's delivery), so the handler
     // must cope with being entered again.
     void setClockTickHandler(CommandHandler handler) { clockTickHandler_ = std::move(handler); }
 

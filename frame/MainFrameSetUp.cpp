@@ -3,6 +3,7 @@
 #include "database/AddressFields.h"
 #include "database/DataDirectory.h"
 #include "database/DataFiles.h"
+#include "database/RecordUids.h"
 #include "database/TableSet.h"
 #include "engine/EngineErrors.h"
 #include "frame/AboutDialog.h"
@@ -198,9 +199,14 @@ void MainFrame::packTables() {
     {
         WaitCursor wait;
         showStartPicture();
+        // The records' UIDs follow them to their new numbers.
+        KeepRecordUids(*addressTable());
+        KeepRecordUids(*appointmentTable());
         addressTable()->Pack();
         categoryTable()->Pack();
         appointmentTable()->Pack();
+        KeepRecordUids(*addressTable());
+        KeepRecordUids(*appointmentTable());
         setOrders();
         hideStartPicture();
     }

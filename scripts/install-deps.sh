@@ -14,6 +14,8 @@ build_packages=(
   libqt6printsupport6 fonts-dejavu-core
   # iCalendar reading and writing
   libical-dev
+  # the desktop's secret store for the sync password
+  qtkeychain-qt6-dev
   # the Debian package (`make deb`)
   dpkg-dev fakeroot file
 )
@@ -39,6 +41,9 @@ test_packages=(
   man-db groff-base
   # a session bus of their own for the tests of desktop notifications
   dbus-daemon
+  # CardDAV/CalDAV servers for the sync tests (Xandikos behind nginx for its
+  # password), a secret store of their own
+  radicale xandikos nginx-light gnome-keyring libsecret-tools
 )
 
 packages=("${build_packages[@]}")

@@ -3,6 +3,7 @@
 #include "appointments/core/ICalendarRules.h"
 #include "appointments/core/ICalendarText.h"
 #include "appointments/core/ICalendarZone.h"
+#include "database/RecordUids.h"
 #include "platform/OutputFile.h"
 #include "util/NumberText.h"
 
@@ -18,20 +19,6 @@ struct ComponentFree {
     void operator()(icalcomponent* c) const { icalcomponent_free(c); }
 };
 using Component = std::unique_ptr<icalcomponent, ComponentFree>;
-
-std::uint64_t fnv(std::string_view bytes, std::uint64_t hash = 14695981039346656037ull) {
-    for (unsigned char c : bytes) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
-std::string hex(std::uint64_t value) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
-    return text;
-}
 
 // The local zone and the name the file gives it.
 struct Zone {
@@ -131,9 +118,9 @@ int minutesOfKey(const std::string& key) {
     return ParseKeyDate(key) * 24 * 60 + time / 100 * 60 + time % 100;
 }
 
-void addOneOff(icalcomponent* calendar, const AppointmentRecord& r, const Zone& zone, const std::string& mark,
+void addOneOff(icalcomponent* calendar, const AppointmentRecord& r, const Zone& zone, const std::string& uid,
                const icaltimetype& stamp) {
-    Component event(newEvent("termin-" + NumberText(r.RecordNo) + "-" + mark + "@orvita", stamp));
+    Component event(newEvent(uid, stamp));
     icalcomponent_add_property(event.get(),
                                startProperty(localTime(ParseKeyDate(r.Termin), ParseKeyTime(r.Termin)), zone));
     addText(event.get(), icalproperty_new_summary, r.Text);
@@ -150,14 +137,12 @@ void addOneOff(icalcomponent* calendar, const AppointmentRecord& r, const Zone& 
     icalcomponent_add_component(calendar, event.release());
 }
 
-bool addPeriodic(icalcomponent* calendar, const PeriodicAppointment& p, const Zone& zone, const std::string& mark,
+bool addPeriodic(icalcomponent* calendar, const PeriodicAppointment& p, const Zone& zone, const std::string& uid,
                  const icaltimetype& stamp) {
     const std::optional<PeriodicRRule> rule = RRuleOf(p);
     if (!rule || p.Time < 0 || p.Time / 100 > 23 || p.Time % 100 > 59)
         return false;
-    std::string identity = NumberText(p.StartDate) + ";" + NumberText(p.EndDate) + ";" + NumberText(p.Time) + ";" +
-                           rule->rule + ";" + p.Title.Text();
-    Component event(newEvent("periodisch-" + hex(fnv(identity)) + "-" + mark + "@orvita", stamp));
+    Component event(newEvent(uid, stamp));
     icalcomponent_add_property(event.get(), startProperty(localTime(rule->firstDay, p.Time), zone));
     struct icalrecurrencetype recurrence = icalrecurrencetype_from_string(rule->rule.c_str());
     recurrence.until = untilOf(rule->lastDay, zone);
@@ -188,7 +173,8 @@ std::string WriteICalendar(AppointmentTable& table, const PeriodicCollection& pe
                            const std::string& dataDirectory, ICalendarExportCounts& counts) {
     counts = {};
     const Zone zone = localZone();
-    const std::string mark = hex(fnv(dataDirectory)).substr(0, 12);
+    const RecordUids oneOffUids = ReconciledAppointmentUids(table, dataDirectory);
+    const RecordUids periodicUids = ReconciledPeriodicUids(periodic, dataDirectory);
     const icaltimetype stamp = nowStamp(zone);
 
     Component calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
@@ -211,11 +197,11 @@ std::string WriteICalendar(AppointmentTable& table, const PeriodicCollection& pe
             ++counts.skipped;
             continue;
         }
-        addOneOff(calendar.get(), r, zone, mark, stamp);
+        addOneOff(calendar.get(), r, zone, oneOffUids.Uid(n), stamp);
         ++counts.oneOff;
     }
     for (int i = 0; i < periodic.Count(); ++i) {
-        if (addPeriodic(calendar.get(), *periodic.At(i), zone, mark, stamp))
+        if (addPeriodic(calendar.get(), *periodic.At(i), zone, periodicUids.Uid(i + 1), stamp))
             ++counts.periodic;
         else
             ++counts.skipped;

@@ -10,9 +10,8 @@
 // - each periodic appointment a VEVENT with the RRULE of ICalendarRules.h,
 //   DTSTART on its first day and UNTIL after its last, a VALARM at the start
 //   when it reminds (periodic appointments remind at their time).
-// UIDs stay the same from one export to the next: a one-off by its record
-// number, a periodic one by its rule, time and title, both with a mark of the
-// data directory.
+// Each appointment has its own UID, the same from one export to the next
+// (database/RecordUids.h).
 
 #include "database/AppointmentTable.h"
 #include "database/PeriodicCollection.h"

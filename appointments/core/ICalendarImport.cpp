@@ -288,72 +288,108 @@ struct Reader {
     // The occurrences in the 366 days from today as one-off appointments.
     void expand(icalcomponent* event, icalcomponent* calendar, icaltimetype start, const std::string& uid) {
         const DayNumber last = today + ExpandDays - 1;
-        std::vector<icaltimetype> found;
-        const auto inWindow = [&](icaltimetype t) {
-            const Moment m = localMoment(t, local);
-            return m.day >= today && m.day <= last;
-        };
-        const auto add = [&](icaltimetype t) {
-            for (const icaltimetype& f : found)
-                if (sameMoment(f, t))
-                    return;
-            found.push_back(t);
-        };
-        bool truncated = false;
-        if (inWindow(start))
-            add(start); // DTSTART is always the first occurrence
+        SeriesWindow window{*this, today, last, {}, false};
+        if (window.Contains(start))
+            window.Add(start); // DTSTART is always the first occurrence
         for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY); p;
-             p = icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY)) {
-            const struct icalrecurrencetype rule = icalproperty_get_rrule(p);
-            std::unique_ptr<icalrecur_iterator, void (*)(icalrecur_iterator*)> it(icalrecur_iterator_new(rule, start),
-                                                                                  icalrecur_iterator_free);
-            if (!it)
-                continue;
-            if (rule.count == 0) {
-                // Straight to the window: a long series need not be walked from its start.
-                icaltimetype from = start;
-                if (!start.is_date && start.zone && local) {
-                    icaltimetype day = icaltime_null_time();
-                    const CalendarDate d = DayNumberToDate(today - 1);
-                    day.year = d.Year;
-                    day.month = d.Month;
-                    day.day = d.Day;
-                    day = icaltime_set_timezone(&day, local);
-                    from = icaltime_convert_to_zone(day, const_cast<icaltimezone*>(start.zone));
-                } else {
-                    const CalendarDate d = DayNumberToDate(today - 1);
-                    from.year = d.Year;
-                    from.month = d.Month;
-                    from.day = d.Day;
-                    from.hour = from.minute = from.second = 0;
-                }
-                if (icaltime_compare(from, start) > 0 &&
-                    (icaltime_is_null_time(rule.until) || icaltime_compare(from, rule.until) < 0))
-                    icalrecur_iterator_set_start(it.get(), from);
-            }
-            int steps = 0;
-            for (icaltimetype t = icalrecur_iterator_next(it.get()); !icaltime_is_null_time(t);
-                 t = icalrecur_iterator_next(it.get())) {
-                if (++steps > MaxSteps || found.size() > static_cast<std::size_t>(MaxExpandedPerSeries)) {
-                    truncated = true;
-                    break;
-                }
-                if (!t.is_date && !t.zone)
-                    t.zone = start.zone;
-                if (localMoment(t, local).day > last)
-                    break;
-                if (inWindow(t))
-                    add(t);
-            }
-        }
+             p = icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY))
+            ruleOccurrences(icalproperty_get_rrule(p), start, window);
         for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY); p;
              p = icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY)) {
             const struct icaldatetimeperiodtype rdate = icalproperty_get_rdate(p);
             const icaltimetype t =
                 withZone(p, icaltime_is_null_time(rdate.time) ? rdate.period.start : rdate.time, calendar);
-            if (!icaltime_is_null_time(t) && icaltime_is_valid_time(t) && inWindow(t))
-                add(t);
+            if (!icaltime_is_null_time(t) && icaltime_is_valid_time(t) && window.Contains(t))
+                window.Add(t);
         }
+        std::vector<icaltimetype>& found = window.found;
+        std::sort(found.begin(), found.end(),
+                  [](const icaltimetype& a, const icaltimetype& b) { return icaltime_compare(a, b) < 0; });
+        if (found.size() > static_cast<std::size_t>(MaxExpandedPerSeries)) {
+            found.resize(MaxExpandedPerSeries);
+            window.truncated = true;
+        }
+        ++plan.expandedSeries;
+        plan.truncatedSeries += window.truncated ? 1 : 0;
+        const std::vector<icaltimetype> excluded = exclusions(event, calendar, uid);
+        const std::string note = expandedNote(event, last);
+        for (const icaltimetype& t : found) {
+            if (std::any_of(excluded.begin(), excluded.end(), [&](const icaltimetype& x) { return sameMoment(x, t); }))
+                continue;
+            if (inKeyYears(localMoment(t, local).day))
+                plan.oneOff.push_back(oneOff(event, calendar, t, note));
+        }
+    }
+
+    // The occurrences of a series found in the days first..last, each once.
+    struct SeriesWindow {
+        const Reader& reader;
+        DayNumber first;
+        DayNumber last;
+        std::vector<icaltimetype> found;
+        bool truncated;
+
+        bool Contains(icaltimetype t) const {
+            const Moment m = localMoment(t, reader.local);
+            return m.day >= first && m.day <= last;
+        }
+        void Add(icaltimetype t) {
+            for (const icaltimetype& f : found)
+                if (sameMoment(f, t))
+                    return;
+            found.push_back(t);
+        }
+    };
+
+    // The occurrences one RRULE yields in the window.
+    void ruleOccurrences(const struct icalrecurrencetype& rule, icaltimetype start, SeriesWindow& window) const {
+        std::unique_ptr<icalrecur_iterator, void (*)(icalrecur_iterator*)> it(icalrecur_iterator_new(rule, start),
+                                                                              icalrecur_iterator_free);
+        if (!it)
+            return;
+        if (rule.count == 0)
+            skipToWindow(it.get(), rule, start);
+        int steps = 0;
+        for (icaltimetype t = icalrecur_iterator_next(it.get()); !icaltime_is_null_time(t);
+             t = icalrecur_iterator_next(it.get())) {
+            if (++steps > MaxSteps || window.found.size() > static_cast<std::size_t>(MaxExpandedPerSeries)) {
+                window.truncated = true;
+                break;
+            }
+            if (!t.is_date && !t.zone)
+                t.zone = start.zone;
+            if (localMoment(t, local).day > window.last)
+                break;
+            if (window.Contains(t))
+                window.Add(t);
+        }
+    }
+
+    // Straight to the window: a long series need not be walked from its start
+    // (only without COUNT, which counts from the start).
+    void skipToWindow(icalrecur_iterator* it, const struct icalrecurrencetype& rule, icaltimetype start) const {
+        icaltimetype from = start;
+        const CalendarDate d = DayNumberToDate(today - 1);
+        if (!start.is_date && start.zone && local) {
+            icaltimetype day = icaltime_null_time();
+            day.year = d.Year;
+            day.month = d.Month;
+            day.day = d.Day;
+            day = icaltime_set_timezone(&day, local);
+            from = icaltime_convert_to_zone(day, const_cast<icaltimezone*>(start.zone));
+        } else {
+            from.year = d.Year;
+            from.month = d.Month;
+            from.day = d.Day;
+            from.hour = from.minute = from.second = 0;
+        }
+        if (icaltime_compare(from, start) > 0 &&
+            (icaltime_is_null_time(rule.until) || icaltime_compare(from, rule.until) < 0))
+            icalrecur_iterator_set_start(it, from);
+    }
+
+    // EXDATE and the changed occurrences: the moments a series leaves out.
+    std::vector<icaltimetype> exclusions(icalcomponent* event, icalcomponent* calendar, const std::string& uid) const {
         std::vector<icaltimetype> excluded;
         for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); p;
              p = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY))
@@ -361,30 +397,20 @@ struct Reader {
         for (const auto& [changedUid, when] : changed)
             if (changedUid == uid)
                 excluded.push_back(when);
-        std::sort(found.begin(), found.end(),
-                  [](const icaltimetype& a, const icaltimetype& b) { return icaltime_compare(a, b) < 0; });
-        if (found.size() > static_cast<std::size_t>(MaxExpandedPerSeries)) {
-            found.resize(MaxExpandedPerSeries);
-            truncated = true;
-        }
+        return excluded;
+    }
+
+    // What the note of each expanded occurrence says about its series.
+    std::string expandedNote(icalcomponent* event, DayNumber last) const {
         const char* rule = nullptr;
         if (icalproperty* p = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY))
             rule = icalproperty_get_value_as_string(p);
         std::string shown = rule ? StoredTextOf(rule).text : std::string("RDATE");
         if (shown.size() > 60)
             shown = shown.substr(0, 57) + "...";
-        const std::string note = "Serie (" + shown + ") als Einzeltermine vom " + FormatDate(today) + " bis " +
-                                 FormatDate(last) +
-                                 " \xFC"
-                                 "bernommen.";
-        ++plan.expandedSeries;
-        plan.truncatedSeries += truncated ? 1 : 0;
-        for (const icaltimetype& t : found) {
-            if (std::any_of(excluded.begin(), excluded.end(), [&](const icaltimetype& x) { return sameMoment(x, t); }))
-                continue;
-            if (inKeyYears(localMoment(t, local).day))
-                plan.oneOff.push_back(oneOff(event, calendar, t, note));
-        }
+        return "Serie (" + shown + ") als Einzeltermine vom " + FormatDate(today) + " bis " + FormatDate(last) +
+               " \xFC"
+               "bernommen.";
     }
 
     void event(icalcomponent* event, icalcomponent* calendar) {

@@ -2,6 +2,7 @@
 
 #include "database/AddressFields.h"
 #include "database/AddressTable.h"
+#include "database/RecordUids.h"
 #include "engine/DbfTable.h"
 #include "exchange/core/VCardText.h"
 #include "platform/Charset.h"
@@ -74,17 +75,8 @@ private:
 const char* const phoneNames[4] = {"TEL1", "TEL2", "TEL3", "TEL4"};
 const char* const freeNames[3] = {"FREI1", "FREI2", "FREI3"};
 
-} // namespace
-
-std::string WriteVCard(const VCardAddress& address, const VCardLabels& labels, VCardVersion version,
-                       const std::string& uid, const std::string& rev) {
-    const AddressRecord& r = address.record;
-    const bool business = r.Privat != 0;
-    CardWriter card(version);
-    card.Line("BEGIN:VCARD");
-    card.Line(card.V4() ? "VERSION:4.0" : "VERSION:3.0");
-    card.Line("UID:" + uid);
-
+// N, FN and ORG from the name lines by their roles; a contact line that N cannot take keeps its own property.
+void writeNames(CardWriter& card, const AddressRecord& r, const VCardLabels& labels, bool business) {
     const std::string* names[3] = {&r.Name1, &r.Name2, &r.Name3};
     const auto roles = labels.NameRoles(business);
     std::string family, given, org, contact;
@@ -136,22 +128,37 @@ std::string WriteVCard(const VCardAddress& address, const VCardLabels& labels, V
     }
     for (int i : unplaced)
         card.Line("X-ORVITA-NAME" + NumberText(i + 1) + ":" + text(*names[i]));
+}
 
+void writePostalAddress(CardWriter& card, const AddressRecord& r, bool business) {
     if (!(r.Postfach + r.Strasse + r.Plz + r.Ort + r.Land).empty())
         card.Line("ADR" + card.Type(business ? "work" : "home") + ":" + text(r.Postfach) + ";;" + text(r.Strasse) +
                   ";" + text(r.Ort) + ";;" + text(r.Plz) + ";" + text(r.Land));
+}
 
-    // Which field each TEL, EMAIL, URL and BDAY came from, in their order:
-    // one property of its own, as some programs drop a TEL with a parameter they do not know.
-    std::string placed;
-    const auto place = [&placed](const char* field) { placed += (placed.empty() ? "" : ",") + std::string(field); };
+// Which field each TEL, EMAIL, URL and BDAY came from, in their order:
+// one property of its own, as some programs drop a TEL with a parameter they do not know.
+class PlacedFields {
+public:
+    void Add(const char* field) { names_ += (names_.empty() ? "" : ",") + std::string(field); }
+    void Write(CardWriter& card) const {
+        if (!names_.empty())
+            card.Line("X-ORVITA-FIELDS:" + names_);
+    }
+
+private:
+    std::string names_;
+};
+
+void writePhones(CardWriter& card, const AddressRecord& r, const VCardLabels& labels, bool business,
+                 PlacedFields& placed) {
     const std::string* phones[4] = {&r.Tel1, &r.Tel2, &r.Tel3, &r.Tel4};
     for (int i = 0; i < 4; ++i) {
         const std::string& value = *phones[i];
         if (value.empty())
             continue;
         const PhoneKind kind = labels.PhoneKindOf(business, i);
-        place(phoneNames[i]);
+        placed.Add(phoneNames[i]);
         if (looksLikeMail(value)) {
             card.Line("EMAIL:" + text(value));
             continue;
@@ -166,7 +173,10 @@ std::string WriteVCard(const VCardAddress& address, const VCardLabels& labels, V
         }
         card.Line("TEL" + type + ":" + text(value));
     }
+}
 
+// The free fields: a birthday, a mail or web address as such, anything else as the program's own property.
+void writeFreeFields(CardWriter& card, const AddressRecord& r, const VCardLabels& labels, PlacedFields& placed) {
     const std::string* frees[3] = {&r.Frei1, &r.Frei2, &r.Frei3};
     for (int i = 0; i < 3; ++i) {
         const std::string& value = *frees[i];
@@ -178,21 +188,23 @@ std::string WriteVCard(const VCardAddress& address, const VCardLabels& labels, V
             std::string year = NumberText(date.Year);
             year.insert(0, 4 - std::min<std::size_t>(4, year.size()), '0');
             const std::string sep = card.V4() ? "" : "-";
-            place(freeNames[i]);
+            placed.Add(freeNames[i]);
             card.Line("BDAY:" + year + sep + twoDigits(date.Month) + sep + twoDigits(date.Day));
         } else if (looksLikeMail(value)) {
-            place(freeNames[i]);
+            placed.Add(freeNames[i]);
             card.Line("EMAIL:" + text(value));
         } else if (kind == FreeKind::Url) {
-            place(freeNames[i]);
+            placed.Add(freeNames[i]);
             card.Line("URL:" + text(value));
         } else {
             card.Line(std::string("X-ORVITA-") + freeNames[i] + ":" + text(value));
         }
     }
+}
 
-    if (!placed.empty())
-        card.Line("X-ORVITA-FIELDS:" + placed);
+// Category, note and the fields vCard has no property for.
+void writeCategoryNoteAndOwnFields(CardWriter& card, const VCardAddress& address) {
+    const AddressRecord& r = address.record;
     if (!r.Kategorie.empty())
         card.Line("CATEGORIES:" + text(r.Kategorie));
     if (!address.note.empty())
@@ -207,33 +219,28 @@ std::string WriteVCard(const VCardAddress& address, const VCardLabels& labels, V
         card.Line("X-ORVITA-KTO:" + text(r.Kto));
     card.Line("X-ORVITA-PRIVAT:" + NumberText(r.Privat));
     card.Line("X-ORVITA-ERFDATUM:" + text(address.entryDate));
+}
+
+} // namespace
+
+std::string WriteVCard(const VCardAddress& address, const VCardLabels& labels, VCardVersion version,
+                       const std::string& uid, const std::string& rev) {
+    const AddressRecord& r = address.record;
+    const bool business = r.Privat != 0;
+    CardWriter card(version);
+    card.Line("BEGIN:VCARD");
+    card.Line(card.V4() ? "VERSION:4.0" : "VERSION:3.0");
+    card.Line("UID:" + uid);
+    writeNames(card, r, labels, business);
+    writePostalAddress(card, r, business);
+    PlacedFields placed;
+    writePhones(card, r, labels, business, placed);
+    writeFreeFields(card, r, labels, placed);
+    placed.Write(card);
+    writeCategoryNoteAndOwnFields(card, address);
     card.Line("REV:" + rev);
     card.Line("END:VCARD");
     return card.Take();
-}
-
-std::string AddressUid(const std::string& dataDirectory, std::int32_t nummer) {
-    // Two FNV-1a hashes of directory and number make the 128 bits; the
-    // version nibble says 8 (a UUID of the program's own making).
-    const std::string key = dataDirectory + '\n' + NumberText(nummer);
-    std::uint64_t h[2] = {14695981039346656037ull, 1099511628211ull * 31};
-    for (int k = 0; k < 2; ++k)
-        for (unsigned char c : key) {
-            h[k] ^= c + static_cast<unsigned>(k) * 0x9Eu;
-            h[k] *= 1099511628211ull;
-        }
-    unsigned char bytes[16];
-    for (int i = 0; i < 8; ++i) {
-        bytes[i] = static_cast<unsigned char>(h[0] >> (56 - 8 * i));
-        bytes[8 + i] = static_cast<unsigned char>(h[1] >> (56 - 8 * i));
-    }
-    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x80);
-    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
-    char out[37];
-    std::snprintf(out, sizeof out, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", bytes[0],
-                  bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8], bytes[9], bytes[10],
-                  bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
-    return std::string("urn:uuid:") + out;
 }
 
 std::string RevisionStamp(VCardVersion version) {
@@ -263,6 +270,7 @@ VCardExportResult ExportVCards(DbfTable& addresses, const std::string& path, con
                                       .string();
     const VCardLabels labels = VCardLabels::FromSettings();
     const std::string rev = RevisionStamp(options.version);
+    const RecordUids uids = ReconciledAddressUids(addresses, directory);
     const int erfDatum = addresses.FieldNumber("ERFDATUM");
     if (progress) {
         progress->Begin("vCards werden geschrieben!", addresses.RecordCount());
@@ -281,7 +289,7 @@ VCardExportResult ExportVCards(DbfTable& addresses, const std::string& path, con
             address.note = addresses.ReadMemo(address.record.NotizBlock);
         if (erfDatum > 0)
             address.entryDate = addresses.FieldText(erfDatum);
-        out += WriteVCard(address, labels, options.version, AddressUid(directory, address.record.Nummer), rev);
+        out += WriteVCard(address, labels, options.version, uids.Uid(address.record.RecordNo), rev);
         ++result.written;
     }
     result.error = WriteOutputFile(path, std::span(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()));

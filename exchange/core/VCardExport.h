@@ -14,7 +14,7 @@
 //   BDAY, URL       a free field labelled as birthday (holding DD.MM.YYYY) or web address
 //   CATEGORIES      KATEGORIE
 //   NOTE            the address's note, whole, its line breaks kept
-//   UID             stable per address: from its number and the data directory
+//   UID             the address's own (database/RecordUids.h)
 //   REV             the moment of the export (UTC)
 //   X-ORVITA-…      what vCard has no property for (INFO, BANK, BLZ, KTO,
 //                   other free fields, the partner kind, the entry date), so
@@ -45,9 +45,6 @@ struct VCardAddress {
 // One card, ended by CR LF. uid and rev: the values as they go into the card.
 std::string WriteVCard(const VCardAddress& address, const VCardLabels& labels, VCardVersion version,
                        const std::string& uid, const std::string& rev);
-
-// "urn:uuid:…", the same for the same number and directory on every run.
-std::string AddressUid(const std::string& dataDirectory, std::int32_t nummer);
 
 // The present moment (the installed clock) as REV writes it, in UTC.
 std::string RevisionStamp(VCardVersion version);

@@ -212,6 +212,292 @@ int namedField(std::string_view name) {
     return 0;
 }
 
+// One card read into one address, a step per part of the card.
+class CardAddressReader {
+public:
+    CardAddressReader(const VCard& card, const VCardLabels& labels, const AddressFieldWidths& widths)
+        : card_(card), labels_(labels), r_(out_.address.record), fill_(out_, widths) {}
+
+    VCardCardAddress Read() {
+        r_.ErfDatum = Today();
+        PartnerKind();
+        Names();
+        PostalAddresses();
+        PhonesMailWebBirthday();
+        Categories();
+        TitlesAndNicknames();
+        OwnFields();
+        Note();
+        return std::move(out_);
+    }
+
+private:
+    const VCardProperty* First(const char* name) const {
+        for (const VCardProperty& p : card_.properties)
+            if (p.name == name)
+                return &p;
+        return nullptr;
+    }
+    std::vector<const VCardProperty*> All(const char* name) const {
+        std::vector<const VCardProperty*> found;
+        for (const VCardProperty& p : card_.properties)
+            if (p.name == name)
+                found.push_back(&p);
+        return found;
+    }
+
+    // A card with ORG is a business address, unless the card says otherwise.
+    void PartnerKind() {
+        const VCardProperty* orgProperty = First("ORG");
+        org_ = orgProperty ? SplitValue(orgProperty->value, ';') : std::vector<std::string>{};
+        if (const VCardProperty* privat = First("X-ORVITA-PRIVAT"))
+            r_.Privat = static_cast<std::int16_t>(TextNumber(trimmedBlanks(privat->value)));
+        else
+            r_.Privat = !org_.empty() && !trimmedBlanks(org_.front()).empty() ? 1 : 0;
+        business_ = r_.Privat != 0;
+    }
+
+    // Names, by the roles the labels give (the export's placement reversed).
+    void Names() {
+        const VCardProperty* nProperty = First("N");
+        const std::vector<std::string_view> n = rawParts(nProperty ? std::string_view(nProperty->value) : "", 5);
+        const std::string family = UnescapeText(n[0]);
+        const std::string given = UnescapeText(n[1]);
+        const std::vector<std::string> additional = n[2].empty() ? std::vector<std::string>{} : SplitValue(n[2], ',');
+        const std::vector<std::string> prefixes = n[3].empty() ? std::vector<std::string>{} : SplitValue(n[3], ',');
+        const auto roles = labels_.NameRoles(business_);
+        bool hasNameFields = false;
+        for (NameRole role : roles)
+            hasNameFields |= role == NameRole::Family || role == NameRole::Given;
+        bool familyUsed = false, givenUsed = false, orgUsed = false;
+        std::size_t nextAdditional = 0, nextPrefix = 1, nextUnit = 1;
+        for (int i = 0; i < 3; ++i) {
+            switch (roles[static_cast<std::size_t>(i)]) {
+            case NameRole::Family: familyUsed = fill_.Put(nameField(i), family); break;
+            case NameRole::Given: givenUsed = fill_.Put(nameField(i), given); break;
+            case NameRole::Additional:
+            case NameRole::Other:
+                if (nextAdditional < additional.size())
+                    fill_.Put(nameField(i), additional[nextAdditional++]);
+                break;
+            case NameRole::Prefix:
+                if (nextPrefix < prefixes.size())
+                    fill_.Put(nameField(i), prefixes[nextPrefix++]);
+                break;
+            case NameRole::Org: orgUsed = !org_.empty() && fill_.Put(nameField(i), org_.front()); break;
+            case NameRole::OrgUnit:
+                if (nextUnit < org_.size())
+                    fill_.Put(nameField(i), org_[nextUnit++]);
+                break;
+            case NameRole::Contact:
+                if (!hasNameFields)
+                    familyUsed = givenUsed = fill_.Put(nameField(i), joined(given, family));
+                break;
+            }
+        }
+        for (int i = 0; i < 3; ++i)
+            if (const VCardProperty* own = First(("X-ORVITA-NAME" + NumberText(i + 1)).c_str()))
+                fill_.PutOrNote(nameField(i), std::string("NAME") + NumberText(i + 1), UnescapeText(own->value));
+        if (!prefixes.empty())
+            fill_.Put(FieldAnrede, prefixes.front());
+        if (!familyUsed)
+            fill_.Note("Nachname (vCard N)", family);
+        if (!givenUsed)
+            fill_.Note("Vorname (vCard N)", given);
+        for (; nextAdditional < additional.size(); ++nextAdditional)
+            fill_.Note("Weiterer Vorname (vCard N)", additional[nextAdditional]);
+        for (; nextPrefix < prefixes.size(); ++nextPrefix)
+            fill_.Note("Titel (vCard N)", prefixes[nextPrefix]);
+        for (const std::string& suffix : SplitValue(n[4], ','))
+            fill_.Note("Namenszusatz (vCard N)", suffix);
+        if (!orgUsed && !org_.empty())
+            fill_.Note("Firma (vCard ORG)", org_.front());
+        for (; nextUnit < org_.size(); ++nextUnit)
+            fill_.Note("Abteilung (vCard ORG)", org_[nextUnit]);
+        if (r_.Name1.empty() && r_.Name2.empty() && r_.Name3.empty())
+            if (const VCardProperty* fn = First("FN"))
+                fill_.Put(FieldName1, UnescapeText(fn->value));
+    }
+
+    // The postal address: the one of the partner kind into the fields, else the first; the others into the note.
+    void PostalAddresses() {
+        const auto addresses = All("ADR");
+        const VCardProperty* chosen = nullptr;
+        for (const VCardProperty* adr : addresses)
+            if (!chosen && adr->HasType(business_ ? "work" : "home"))
+                chosen = adr;
+        if (!chosen && !addresses.empty())
+            chosen = addresses.front();
+        for (const VCardProperty* adr : addresses) {
+            std::vector<std::string> a = SplitValue(adr->value, ';');
+            a.resize(std::max<std::size_t>(a.size(), 7));
+            if (adr == chosen) {
+                fill_.PutOrNote(FieldPostfach, "Postfach (vCard ADR)", a[0]);
+                fill_.Note("Adresszusatz (vCard ADR)", a[1]);
+                fill_.PutOrNote(FieldStrasse,
+                                "Stra\xDF"
+                                "e (vCard ADR)",
+                                a[2]);
+                fill_.PutOrNote(FieldOrt, "Ort (vCard ADR)", a[3]);
+                fill_.Note("Region (vCard ADR)", a[4]);
+                fill_.PutOrNote(FieldPlz, "PLZ (vCard ADR)", a[5]);
+                fill_.PutOrNote(FieldLand, "Land (vCard ADR)", a[6]);
+            } else {
+                std::string whole;
+                for (const std::string& part : {a[0], a[1], a[2], joined(a[5], a[3]), a[4], a[6]})
+                    if (!trimmedBlanks(part).empty())
+                        whole += (whole.empty() ? "" : ", ") + std::string(trimmedBlanks(part));
+                fill_.Note("Weitere Anschrift (vCard ADR)", whole);
+            }
+        }
+    }
+
+    // Phones, mail, web and birthday: first the fields the export named, then by the labels.
+    void PhonesMailWebBirthday() {
+        const std::vector<const VCardProperty*> rest = PlaceNamedFields();
+        for (int i = 0; i < 3; ++i)
+            if (const VCardProperty* own = First(("X-ORVITA-FREI" + NumberText(i + 1)).c_str()))
+                fill_.PutOrNote(FieldFrei1 + i, "FREI" + NumberText(i + 1), UnescapeText(own->value));
+        for (const VCardProperty* p : rest)
+            PlaceByLabels(*p);
+    }
+
+    // X-ORVITA-FIELDS counts for the card as written; a card changed since
+    // names another number of them. What finds no named field is handed back.
+    std::vector<const VCardProperty*> PlaceNamedFields() {
+        std::vector<const VCardProperty*> placed;
+        for (const VCardProperty& p : card_.properties)
+            if (p.name == "TEL" || p.name == "EMAIL" || p.name == "URL" || p.name == "BDAY")
+                placed.push_back(&p);
+        const VCardProperty* fieldsProperty = First("X-ORVITA-FIELDS");
+        std::vector<std::string> fieldNames =
+            fieldsProperty ? SplitValue(fieldsProperty->value, ',') : std::vector<std::string>{};
+        if (fieldNames.size() != placed.size())
+            fieldNames.clear();
+        std::vector<const VCardProperty*> rest;
+        for (std::size_t k = 0; k < placed.size(); ++k) {
+            const VCardProperty& p = *placed[k];
+            const int named = fieldNames.empty() ? 0 : namedField(trimmedBlanks(fieldNames[k]));
+            const std::string value = p.name == "BDAY" ? birthdayText(UnescapeText(p.value)) : UnescapeText(p.value);
+            if (named == 0 || !fill_.Put(named, value))
+                rest.push_back(&p);
+        }
+        return rest;
+    }
+
+    template <typename Accepts> int FirstEmpty(int from, int count, Accepts accepts) const {
+        for (int i = 0; i < count; ++i)
+            if (accepts(i) && (r_.*(AddressFieldByNumber(from + i)->text)).empty())
+                return from + i;
+        return 0;
+    }
+
+    void PlaceByLabels(const VCardProperty& p) {
+        int target = 0;
+        std::string what;
+        std::string value = UnescapeText(p.value);
+        const auto phoneOf = [&](PhoneKind kind) {
+            return [this, kind](int i) { return labels_.PhoneKindOf(business_, i) == kind; };
+        };
+        const auto freeOf = [&](FreeKind kind) {
+            return [this, kind](int i) { return labels_.FreeKindOf(i) == kind; };
+        };
+        if (p.name == "TEL") {
+            const PhoneKind kind = telKind(p);
+            target = FirstEmpty(FieldTel1, 4, phoneOf(kind));
+            if (!target)
+                target = FirstEmpty(FieldTel1, 4, phoneOf(PhoneKind::Plain));
+            if (!target && kind == PhoneKind::Plain)
+                target = FirstEmpty(FieldTel1, 4, [&](int i) {
+                    const PhoneKind label = labels_.PhoneKindOf(business_, i);
+                    return label == PhoneKind::Home || label == PhoneKind::Work;
+                });
+            what = "Telefon (vCard TEL)";
+        } else if (p.name == "EMAIL") {
+            target = FirstEmpty(FieldTel1, 4, phoneOf(PhoneKind::Mail));
+            if (!target)
+                target = FirstEmpty(FieldFrei1, 3, freeOf(FreeKind::Mail));
+            if (!target)
+                target = FirstEmpty(FieldFrei1, 3, freeOf(FreeKind::Plain));
+            what = "E-Mail (vCard EMAIL)";
+        } else if (p.name == "URL") {
+            target = FirstEmpty(FieldFrei1, 3, freeOf(FreeKind::Url));
+            if (!target)
+                target = FirstEmpty(FieldFrei1, 3, freeOf(FreeKind::Plain));
+            what = "Internet (vCard URL)";
+        } else {
+            value = birthdayText(value);
+            target = FirstEmpty(FieldFrei1, 3, freeOf(FreeKind::Birthday));
+            what = "Geburtstag (vCard BDAY)";
+        }
+        if (target)
+            fill_.PutOrNote(target, what, value);
+        else
+            fill_.Note(what, value);
+    }
+
+    // The first category into KATEGORIE, the others into the note.
+    void Categories() {
+        std::vector<std::string> categories;
+        for (const VCardProperty* p : All("CATEGORIES"))
+            for (const std::string& item : SplitValue(p->value, ','))
+                if (!trimmedBlanks(item).empty())
+                    categories.emplace_back(trimmedBlanks(item));
+        if (!categories.empty())
+            fill_.Put(FieldKategorie, categories.front());
+        for (std::size_t i = 1; i < categories.size(); ++i)
+            fill_.Note("Weitere Kategorie (vCard CATEGORIES)", categories[i]);
+    }
+
+    void TitlesAndNicknames() {
+        for (const auto& [name, what] :
+             {std::pair{"TITLE", "Position (vCard TITLE)"}, std::pair{"ROLE", "Funktion (vCard ROLE)"},
+              std::pair{"NICKNAME", "Spitzname (vCard NICKNAME)"}})
+            for (const VCardProperty* p : All(name))
+                fill_.Note(what, UnescapeText(p->value));
+    }
+
+    // The fields vCard has no property for, as the export wrote them.
+    void OwnFields() {
+        const std::pair<const char*, int> own[] = {{"X-ORVITA-INFO", FieldInfo},
+                                                   {"X-ORVITA-BANK", FieldBank},
+                                                   {"X-ORVITA-BLZ", FieldBlz},
+                                                   {"X-ORVITA-KTO", FieldKto}};
+        for (const auto& [name, field] : own)
+            if (const VCardProperty* p = First(name))
+                fill_.PutOrNote(field, AddressFieldByNumber(field)->name, UnescapeText(p->value));
+        if (const VCardProperty* p = First("X-ORVITA-ERFDATUM")) {
+            const std::string_view date = trimmedBlanks(p->value);
+            if (date.empty()) {
+                out_.entryDateBlank = true;
+            } else if (date.size() == 8 &&
+                       std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+                out_.address.entryDate = std::string(date);
+                r_.ErfDatum = DateToDayNumber(TextNumber(date.substr(6, 2)), TextNumber(date.substr(4, 2)),
+                                              TextNumber(date.substr(0, 4)));
+            }
+        }
+    }
+
+    // NOTE first, then a line for each value kept for want of a field.
+    void Note() {
+        std::string note;
+        for (const VCardProperty* p : All("NOTE"))
+            note += (note.empty() ? "" : "\r\n\r\n") + noteForm(UnescapeText(p->value));
+        for (const std::string& line : fill_.lines)
+            note += (note.empty() ? "" : "\r\n") + line;
+        out_.address.note = std::move(note);
+    }
+
+    const VCard& card_;
+    const VCardLabels& labels_;
+    VCardCardAddress out_;
+    AddressRecord& r_;
+    CardFiller fill_;
+    std::vector<std::string> org_;
+    bool business_ = false;
+};
+
 } // namespace
 
 AddressFieldWidths StandardAddressFieldWidths() {
@@ -232,238 +518,7 @@ AddressFieldWidths AddressFieldWidthsOf(const DbfTable& table) {
 }
 
 VCardCardAddress ReadCardAddress(const VCard& card, const VCardLabels& labels, const AddressFieldWidths& widths) {
-    VCardCardAddress out;
-    AddressRecord& r = out.address.record;
-    r.ErfDatum = Today();
-    CardFiller fill(out, widths);
-
-    auto first = [&card](const char* name) -> const VCardProperty* {
-        for (const VCardProperty& p : card.properties)
-            if (p.name == name)
-                return &p;
-        return nullptr;
-    };
-    auto all = [&card](const char* name) {
-        std::vector<const VCardProperty*> found;
-        for (const VCardProperty& p : card.properties)
-            if (p.name == name)
-                found.push_back(&p);
-        return found;
-    };
-
-    const VCardProperty* orgProperty = first("ORG");
-    std::vector<std::string> org = orgProperty ? SplitValue(orgProperty->value, ';') : std::vector<std::string>{};
-    const VCardProperty* privat = first("X-ORVITA-PRIVAT");
-    if (privat)
-        r.Privat = static_cast<std::int16_t>(TextNumber(trimmedBlanks(privat->value)));
-    else
-        r.Privat = !org.empty() && !trimmedBlanks(org.front()).empty() ? 1 : 0;
-    const bool business = r.Privat != 0;
-
-    // Names, by the roles the labels give (the export's placement reversed).
-    const VCardProperty* nProperty = first("N");
-    const std::vector<std::string_view> n = rawParts(nProperty ? std::string_view(nProperty->value) : "", 5);
-    const std::string family = UnescapeText(n[0]);
-    const std::string given = UnescapeText(n[1]);
-    const std::vector<std::string> additional = n[2].empty() ? std::vector<std::string>{} : SplitValue(n[2], ',');
-    const std::vector<std::string> prefixes = n[3].empty() ? std::vector<std::string>{} : SplitValue(n[3], ',');
-    const auto roles = labels.NameRoles(business);
-    bool hasNameFields = false;
-    for (NameRole role : roles)
-        hasNameFields |= role == NameRole::Family || role == NameRole::Given;
-    bool familyUsed = false, givenUsed = false, orgUsed = false;
-    std::size_t nextAdditional = 0, nextPrefix = 1, nextUnit = 1;
-    for (int i = 0; i < 3; ++i) {
-        switch (roles[static_cast<std::size_t>(i)]) {
-        case NameRole::Family: familyUsed = fill.Put(nameField(i), family); break;
-        case NameRole::Given: givenUsed = fill.Put(nameField(i), given); break;
-        case NameRole::Additional:
-        case NameRole::Other:
-            if (nextAdditional < additional.size())
-                fill.Put(nameField(i), additional[nextAdditional++]);
-            break;
-        case NameRole::Prefix:
-            if (nextPrefix < prefixes.size())
-                fill.Put(nameField(i), prefixes[nextPrefix++]);
-            break;
-        case NameRole::Org: orgUsed = !org.empty() && fill.Put(nameField(i), org.front()); break;
-        case NameRole::OrgUnit:
-            if (nextUnit < org.size())
-                fill.Put(nameField(i), org[nextUnit++]);
-            break;
-        case NameRole::Contact:
-            if (!hasNameFields)
-                familyUsed = givenUsed = fill.Put(nameField(i), joined(given, family));
-            break;
-        }
-    }
-    for (int i = 0; i < 3; ++i)
-        if (const VCardProperty* own = first(("X-ORVITA-NAME" + NumberText(i + 1)).c_str()))
-            fill.PutOrNote(nameField(i), std::string("NAME") + NumberText(i + 1), UnescapeText(own->value));
-    if (!prefixes.empty())
-        fill.Put(FieldAnrede, prefixes.front());
-    if (!familyUsed)
-        fill.Note("Nachname (vCard N)", family);
-    if (!givenUsed)
-        fill.Note("Vorname (vCard N)", given);
-    for (; nextAdditional < additional.size(); ++nextAdditional)
-        fill.Note("Weiterer Vorname (vCard N)", additional[nextAdditional]);
-    for (; nextPrefix < prefixes.size(); ++nextPrefix)
-        fill.Note("Titel (vCard N)", prefixes[nextPrefix]);
-    for (const std::string& suffix : SplitValue(n[4], ','))
-        fill.Note("Namenszusatz (vCard N)", suffix);
-    if (!orgUsed && !org.empty())
-        fill.Note("Firma (vCard ORG)", org.front());
-    for (; nextUnit < org.size(); ++nextUnit)
-        fill.Note("Abteilung (vCard ORG)", org[nextUnit]);
-    if (r.Name1.empty() && r.Name2.empty() && r.Name3.empty())
-        if (const VCardProperty* fn = first("FN"))
-            fill.Put(FieldName1, UnescapeText(fn->value));
-
-    // The postal address: the one of the partner kind, else the first.
-    const auto addresses = all("ADR");
-    const VCardProperty* chosen = nullptr;
-    for (const VCardProperty* adr : addresses)
-        if (!chosen && adr->HasType(business ? "work" : "home"))
-            chosen = adr;
-    if (!chosen && !addresses.empty())
-        chosen = addresses.front();
-    for (const VCardProperty* adr : addresses) {
-        const std::vector<std::string> a = [&] {
-            auto parts = SplitValue(adr->value, ';');
-            parts.resize(std::max<std::size_t>(parts.size(), 7));
-            return parts;
-        }();
-        if (adr == chosen) {
-            fill.PutOrNote(FieldPostfach, "Postfach (vCard ADR)", a[0]);
-            fill.Note("Adresszusatz (vCard ADR)", a[1]);
-            fill.PutOrNote(FieldStrasse,
-                           "Stra\xDF"
-                           "e (vCard ADR)",
-                           a[2]);
-            fill.PutOrNote(FieldOrt, "Ort (vCard ADR)", a[3]);
-            fill.Note("Region (vCard ADR)", a[4]);
-            fill.PutOrNote(FieldPlz, "PLZ (vCard ADR)", a[5]);
-            fill.PutOrNote(FieldLand, "Land (vCard ADR)", a[6]);
-        } else {
-            std::string whole;
-            for (const std::string& part : {a[0], a[1], a[2], joined(a[5], a[3]), a[4], a[6]})
-                if (!trimmedBlanks(part).empty())
-                    whole += (whole.empty() ? "" : ", ") + std::string(trimmedBlanks(part));
-            fill.Note("Weitere Anschrift (vCard ADR)", whole);
-        }
-    }
-
-    // Phones, mail, web and birthday: first the fields the export named, then by the labels.
-    // X-ORVITA-FIELDS counts for the card as written; a card changed since names another number of them.
-    std::vector<const VCardProperty*> placed;
-    for (const VCardProperty& p : card.properties)
-        if (p.name == "TEL" || p.name == "EMAIL" || p.name == "URL" || p.name == "BDAY")
-            placed.push_back(&p);
-    const VCardProperty* fieldsProperty = first("X-ORVITA-FIELDS");
-    std::vector<std::string> fieldNames =
-        fieldsProperty ? SplitValue(fieldsProperty->value, ',') : std::vector<std::string>{};
-    if (fieldNames.size() != placed.size())
-        fieldNames.clear();
-    std::vector<const VCardProperty*> rest;
-    for (std::size_t k = 0; k < placed.size(); ++k) {
-        const VCardProperty& p = *placed[k];
-        const int named = fieldNames.empty() ? 0 : namedField(trimmedBlanks(fieldNames[k]));
-        const std::string value = p.name == "BDAY" ? birthdayText(UnescapeText(p.value)) : UnescapeText(p.value);
-        if (named == 0 || !fill.Put(named, value))
-            rest.push_back(&p);
-    }
-    for (int i = 0; i < 3; ++i)
-        if (const VCardProperty* own = first(("X-ORVITA-FREI" + NumberText(i + 1)).c_str()))
-            fill.PutOrNote(FieldFrei1 + i, "FREI" + NumberText(i + 1), UnescapeText(own->value));
-    auto firstEmpty = [&](int from, int count, auto accepts) {
-        for (int i = 0; i < count; ++i)
-            if (accepts(i) && (r.*(AddressFieldByNumber(from + i)->text)).empty())
-                return from + i;
-        return 0;
-    };
-    for (const VCardProperty* p : rest) {
-        int target = 0;
-        std::string what;
-        std::string value = UnescapeText(p->value);
-        if (p->name == "TEL") {
-            const PhoneKind kind = telKind(*p);
-            target = firstEmpty(FieldTel1, 4, [&](int i) { return labels.PhoneKindOf(business, i) == kind; });
-            if (!target)
-                target = firstEmpty(FieldTel1, 4,
-                                    [&](int i) { return labels.PhoneKindOf(business, i) == PhoneKind::Plain; });
-            if (!target && kind == PhoneKind::Plain)
-                target = firstEmpty(FieldTel1, 4, [&](int i) {
-                    const PhoneKind label = labels.PhoneKindOf(business, i);
-                    return label == PhoneKind::Home || label == PhoneKind::Work;
-                });
-            what = "Telefon (vCard TEL)";
-        } else if (p->name == "EMAIL") {
-            target =
-                firstEmpty(FieldTel1, 4, [&](int i) { return labels.PhoneKindOf(business, i) == PhoneKind::Mail; });
-            if (!target)
-                target = firstEmpty(FieldFrei1, 3, [&](int i) { return labels.FreeKindOf(i) == FreeKind::Mail; });
-            if (!target)
-                target = firstEmpty(FieldFrei1, 3, [&](int i) { return labels.FreeKindOf(i) == FreeKind::Plain; });
-            what = "E-Mail (vCard EMAIL)";
-        } else if (p->name == "URL") {
-            target = firstEmpty(FieldFrei1, 3, [&](int i) { return labels.FreeKindOf(i) == FreeKind::Url; });
-            if (!target)
-                target = firstEmpty(FieldFrei1, 3, [&](int i) { return labels.FreeKindOf(i) == FreeKind::Plain; });
-            what = "Internet (vCard URL)";
-        } else {
-            value = birthdayText(value);
-            target = firstEmpty(FieldFrei1, 3, [&](int i) { return labels.FreeKindOf(i) == FreeKind::Birthday; });
-            what = "Geburtstag (vCard BDAY)";
-        }
-        if (target)
-            fill.PutOrNote(target, what, value);
-        else
-            fill.Note(what, value);
-    }
-
-    std::vector<std::string> categories;
-    for (const VCardProperty* p : all("CATEGORIES"))
-        for (const std::string& item : SplitValue(p->value, ','))
-            if (!trimmedBlanks(item).empty())
-                categories.emplace_back(trimmedBlanks(item));
-    if (!categories.empty())
-        fill.Put(FieldKategorie, categories.front());
-    for (std::size_t i = 1; i < categories.size(); ++i)
-        fill.Note("Weitere Kategorie (vCard CATEGORIES)", categories[i]);
-
-    for (const auto& [name, what] :
-         {std::pair{"TITLE", "Position (vCard TITLE)"}, std::pair{"ROLE", "Funktion (vCard ROLE)"},
-          std::pair{"NICKNAME", "Spitzname (vCard NICKNAME)"}})
-        for (const VCardProperty* p : all(name))
-            fill.Note(what, UnescapeText(p->value));
-
-    const std::pair<const char*, int> own[] = {{"X-ORVITA-INFO", FieldInfo},
-                                               {"X-ORVITA-BANK", FieldBank},
-                                               {"X-ORVITA-BLZ", FieldBlz},
-                                               {"X-ORVITA-KTO", FieldKto}};
-    for (const auto& [name, field] : own)
-        if (const VCardProperty* p = first(name))
-            fill.PutOrNote(field, AddressFieldByNumber(field)->name, UnescapeText(p->value));
-    if (const VCardProperty* p = first("X-ORVITA-ERFDATUM")) {
-        const std::string_view date = trimmedBlanks(p->value);
-        if (date.empty()) {
-            out.entryDateBlank = true;
-        } else if (date.size() == 8 &&
-                   std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-            out.address.entryDate = std::string(date);
-            r.ErfDatum = DateToDayNumber(TextNumber(date.substr(6, 2)), TextNumber(date.substr(4, 2)),
-                                         TextNumber(date.substr(0, 4)));
-        }
-    }
-
-    std::string note;
-    for (const VCardProperty* p : all("NOTE"))
-        note += (note.empty() ? "" : "\r\n\r\n") + noteForm(UnescapeText(p->value));
-    for (const std::string& line : fill.lines)
-        note += (note.empty() ? "" : "\r\n") + line;
-    out.address.note = std::move(note);
-    return out;
+    return CardAddressReader(card, labels, widths).Read();
 }
 
 VCardImportResult ImportVCards(DbfTable& addresses, const std::string& path, PassProgress* progress) {

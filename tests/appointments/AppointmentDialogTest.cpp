@@ -9,6 +9,7 @@
 #include "widgets/DateField.h"
 #include "widgets/Look3D.h"
 #include "widgets/TimeField.h"
+#include "widgets/UiText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -61,6 +62,7 @@ private slots:
     void thePresentMinuteMayRemind();
     void badInputIsRefusedWithAMessage_data();
     void badInputIsRefusedWithAMessage();
+    void theLongestLeadIsSaved();
     void emptyDescriptionKeepsTheDialogOpen();
     void leadOfStoredAppointments_data();
     void leadOfStoredAppointments();
@@ -151,35 +153,67 @@ void AppointmentDialogTest::thePresentMinuteMayRemind() {
 void AppointmentDialogTest::badInputIsRefusedWithAMessage_data() {
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("lead");
     QTest::addColumn<QString>("message");
+    const QString badDate = QStringLiteral("Das Datum ist ung\xFCltig!");
     QTest::newRow("month 13") << "31.13.2026"
                               << "10:00"
-                              << "Das Datum ist ung\xC3\xBCltig!";
+                              << "15" << badDate;
     QTest::newRow("31 February") << "31.2.2027"
                                  << "10:00"
-                                 << "Das Datum ist ung\xC3\xBCltig!";
-    QTest::newRow("year the key cannot hold") << "1.1.2100"
-                                              << "10:00"
-                                              << "Termine sind nur von 1960 bis 2059 m\xC3\xB6glich!";
+                                 << "15" << badDate;
+    QTest::newRow("year the key cannot hold")
+        << "1.1.2100"
+        << "10:00"
+        << "15" << QStringLiteral("Termine sind nur von 1960 bis 2059 m\xF6glich!");
     QTest::newRow("25 o'clock") << "1.1.2027"
                                 << "25:00"
-                                << "Die Uhrzeit ist ung\xC3\xBCltig!";
+                                << "15" << QStringLiteral("Die Uhrzeit ist ung\xFCltig!");
+    // Typed, not stepped: the range holds for the keyboard too.
+    QTest::newRow("a lead of 9999 minutes typed") << "1.1.2027"
+                                                  << "10:00"
+                                                  << "9999"
+                                                  << QStringLiteral("Bitte h\xF6"
+                                                                    "chstens 500 Minuten angeben!");
+    QTest::newRow("a lead of 501 minutes typed") << "1.1.2027"
+                                                 << "10:00"
+                                                 << "501"
+                                                 << QStringLiteral("Bitte h\xF6"
+                                                                   "chstens 500 Minuten angeben!");
 }
 
 void AppointmentDialogTest::badInputIsRefusedWithAMessage() {
     QFETCH(QString, date);
     QFETCH(QString, time);
+    QFETCH(QString, lead);
     QFETCH(QString, message);
     AppointmentRecord record;
     AppointmentDialog dialog(record, AppointmentDialog::Mode::New, db_->table(), nullptr);
     enter(dialog, {date, time, 15, false, false, "Termin"});
+    QLineEdit* leadEditor = findControl<LeadField>(dialog, 263)->findChild<QLineEdit*>();
+    leadEditor->clear();
+    QTest::keyClicks(leadEditor, lead);
+    QCOMPARE(leadEditor->text(), lead);
     save(dialog);
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(db_->table().RecordCount(), 0);
     QCOMPARE(db_->env->messageTexts().size(), std::size_t{1});
-    QCOMPARE(QString::fromLatin1(db_->env->messageTexts()[0]), message);
+    QCOMPARE(uiText(db_->env->messageTexts()[0]), message);
     // What was typed stays for mending.
     QCOMPARE(findControl<DateField>(dialog, 113)->fieldText(), date);
+    QCOMPARE(leadEditor->text(), lead);
+}
+
+void AppointmentDialogTest::theLongestLeadIsSaved() {
+    AppointmentRecord record;
+    AppointmentDialog dialog(record, AppointmentDialog::Mode::New, db_->table(), nullptr);
+    enter(dialog, {"1.1.2027", "10:00", 15, false, false, "Termin"});
+    QLineEdit* leadEditor = findControl<LeadField>(dialog, 263)->findChild<QLineEdit*>();
+    leadEditor->clear();
+    QTest::keyClicks(leadEditor, QStringLiteral("500"));
+    save(dialog);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(record.Mahner, std::string("2701010140"));
 }
 
 void AppointmentDialogTest::emptyDescriptionKeepsTheDialogOpen() {

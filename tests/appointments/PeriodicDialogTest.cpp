@@ -75,6 +75,9 @@ private slots:
     void cancelLeavesTheCollectionAlone();
     void weekDaysSurviveSwitchingKinds();
     void eachKindKeepsItsOwnChoice();
+    void eachSetOfRadiosSwitchesOnlyItsOwn();
+    void anImpossibleTimeIsRefused_data();
+    void anImpossibleTimeIsRefused();
     void ruleLineAfterChangingTheRule_data();
     void ruleLineAfterChangingTheRule();
     void listDialogNewEditDelete();
@@ -218,6 +221,75 @@ void PeriodicDialogTest::eachKindKeepsItsOwnChoice() {
     QCOMPARE(built<QComboBox>(dialog, "monthDayList")->currentIndex(), 14);
     click(dialog, 2);
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
+}
+
+// The kind radios and the radios of the kind on show are separate sets: a
+// click in one never leaves two of a set checked or unchecks the other.
+void PeriodicDialogTest::eachSetOfRadiosSwitchesOnlyItsOwn() {
+    PeriodicRuleDialog dialog(NewPeriodicAppointment(), nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto userClick = [&](QAbstractButton* button) {
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+    };
+    auto checkedOf = [&](std::initializer_list<const char*> names) {
+        QStringList checked;
+        for (const char* name : names)
+            if (built<QRadioButton>(dialog, name)->isChecked())
+                checked << QString::fromLatin1(name);
+        return checked;
+    };
+    userClick(built<QRadioButton>(dialog, "workingDays"));
+    userClick(built<QRadioButton>(dialog, "everyDay"));
+    QCOMPARE(checkedOf({"everyDay", "workingDays"}), QStringList{"everyDay"});
+    QVERIFY(findControl<QRadioButton>(dialog, 101)->isChecked());
+
+    userClick(findControl<QRadioButton>(dialog, 103));
+    userClick(built<QRadioButton>(dialog, "onDay"));
+    built<QComboBox>(dialog, "monthDayList")->setCurrentIndex(30);
+    userClick(built<QRadioButton>(dialog, "onWeekDay"));
+    QCOMPARE(checkedOf({"onWeekDay", "onDay"}), QStringList{"onWeekDay"});
+    QStringList kinds;
+    for (int id : {101, 102, 103})
+        if (findControl<QRadioButton>(dialog, id)->isChecked())
+            kinds << QString::number(id);
+    QCOMPARE(kinds, QStringList{"103"});
+    click(dialog, 1);
+    QCOMPARE(dialog.copy().RuleKind, std::int16_t{2});
+    QCOMPARE(dialog.copy().Variant, std::int16_t{0});
+    QCOMPARE(RuleText(dialog.copy()).value_or(""), std::string("Jeden ersten Sonntag im Monat"));
+}
+
+void PeriodicDialogTest::anImpossibleTimeIsRefused_data() {
+    QTest::addColumn<QString>("time");
+    QTest::newRow("25 o'clock") << "25:00";
+    QTest::newRow("minute 75") << "9:75";
+}
+
+void PeriodicDialogTest::anImpossibleTimeIsRefused() {
+    QFETCH(QString, time);
+    PeriodicDialog dialog(db_->periodic(), -1, nullptr);
+    findControl<QLineEdit>(dialog, 110)->setText(QStringLiteral("Teamsitzung"));
+    findControl<DateField>(dialog, 170)->editor()->setText(QStringLiteral("31.12.2027"));
+    findControl<TimeField>(dialog, 111)->editor()->setText(time);
+    click(dialog, 1);
+    QCOMPARE(db_->env->messageTexts(), std::vector<std::string>{"Die Uhrzeit ist ung\xFCltig!"});
+    QCOMPARE(dialog.result(), 0);
+    QCOMPARE(db_->periodic().Count(), 0);
+    QCOMPARE(findControl<TimeField>(dialog, 111)->editor()->text(), time);
+    // The rule dialog in between asks nothing and the mended time is saved.
+    ScopedDialogScript script([](QDialog& rules) {
+        click(rules, 1);
+        return rules.result();
+    });
+    click(dialog, 725);
+    QCOMPARE(db_->env->messageTexts().size(), std::size_t{1});
+    QCOMPARE(findControl<TimeField>(dialog, 111)->editor()->text(), time);
+    findControl<TimeField>(dialog, 111)->editor()->setText(QStringLiteral("23:59"));
+    click(dialog, 1);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(db_->periodic().At(0)->Time, ClockTime{2359});
 }
 
 void PeriodicDialogTest::ruleLineAfterChangingTheRule_data() {

@@ -12,6 +12,7 @@
 #include "database/PeriodicFile.h"
 #include "frame/Commands.h"
 #include "frame/DialogRunner.h"
+#include "frame/SpeedBar.h"
 #include "tests/appointments/AppointmentTestSupport.h"
 #include "tests/frame/FrameTestSupport.h"
 #include "widgets/ControlId.h"
@@ -25,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <deque>
 #include <fstream>
@@ -147,6 +149,8 @@ private slots:
     void periodicPutOffPastMidnightIsDropped();
     void restartOnTheSameDay();
     void ticksInsideAnOpenReminder();
+    void theClockGoesOnUnderAnOpenReminder();
+    void putOffMinutesPast500AreRefused();
     void picturesOfTheReminders();
 
 private:
@@ -431,6 +435,93 @@ void ReminderTest::ticksInsideAnOpenReminder() {
     QCOMPARE(reminders.shownList.size(), std::size_t{3});
     QCOMPARE(appointmentNamed("Erster").Status, std::int16_t{StatusOpen});
     QCOMPARE(appointmentNamed("Zweiter").Status, std::int16_t{StatusOpen});
+}
+
+namespace {
+
+ReminderDialog* openReminder(const QString& text) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<ReminderDialog*>(window))
+            if (dialog->isVisible() && findControl<QLineEdit>(*dialog, 101)->text() == text)
+                return dialog;
+    return nullptr;
+}
+
+} // namespace
+
+// The frame's own timer (made fast) and the real dialogs, nothing scripted:
+// while the first reminder is open its loop keeps receiving ticks, so the
+// top bar's clock moves on and the second reminder opens over the first.
+void ReminderTest::theClockGoesOnUnderAnOpenReminder() {
+    env_->setNow(2026, 12, 22, 7, 0);
+    prepare([] {
+        armed("2612220900", "2612220800", "Erster");
+        armed("2612220930", "2612220802", "Zweiter");
+    });
+    start();
+    QTimer* clock = frame_->frame.findChild<QTimer*>(QStringLiteral("clockTimer"));
+    QVERIFY(clock);
+    QLineEdit* clockText = frame_->frame.topBar()->dateDisplay();
+    env_->setNow(2026, 12, 22, 8, 1);
+    clock->setInterval(5);
+
+    // What the user sees, looked at from a timer of its own.
+    enum class Stage { FirstOpen, SecondOpen, Done } stage = Stage::FirstOpen;
+    QString clockUnderFirst;
+    bool secondOverFirst = false;
+    int looks = 0;
+    QTimer watcher;
+    watcher.setInterval(5);
+    connect(&watcher, &QTimer::timeout, [&] {
+        ++looks;
+        ReminderDialog* first = openReminder(QStringLiteral("Erster"));
+        ReminderDialog* second = openReminder(QStringLiteral("Zweiter"));
+        if (stage == Stage::FirstOpen && first) {
+            env_->setNow(2026, 12, 22, 8, 3, 22);
+            stage = Stage::SecondOpen;
+        } else if (stage == Stage::SecondOpen && first && second) {
+            clockUnderFirst = clockText->text();
+            secondOverFirst = true;
+            findControl<QPushButton>(*second, 1)->click();
+        } else if (stage == Stage::SecondOpen && first && secondOverFirst) {
+            findControl<QPushButton>(*first, 1)->click();
+            stage = Stage::Done;
+        } else if (looks > 1000) {
+            // Nothing more comes: close what is open, so the test ends.
+            for (ReminderDialog* open : {second, first})
+                if (open)
+                    findControl<QPushButton>(*open, 1)->click();
+            stage = Stage::Done;
+        }
+    });
+    watcher.start();
+    QTRY_VERIFY_WITH_TIMEOUT(stage == Stage::Done, 20000);
+    watcher.stop();
+    clock->stop();
+    QVERIFY(secondOverFirst);
+    QVERIFY2(clockUnderFirst.endsWith(QStringLiteral("8:03")), qPrintable(clockUnderFirst));
+    QCOMPARE(appointmentNamed("Erster").Status, std::int16_t{StatusOpen});
+    QCOMPARE(appointmentNamed("Zweiter").Status, std::int16_t{StatusOpen});
+}
+
+void ReminderTest::putOffMinutesPast500AreRefused() {
+    AppointmentRecord record;
+    record.Termin = "2612221000";
+    record.Text = "Besprechung";
+    ReminderDialog dialog(record, nullptr);
+    QLineEdit* minutes = findControl<LeadField>(dialog, 106)->findChild<QLineEdit*>();
+    minutes->clear();
+    QTest::keyClicks(minutes, QStringLiteral("9999"));
+    QVERIFY(findControl<QRadioButton>(dialog, 105)->isChecked());
+    findControl<QPushButton>(dialog, 1)->click();
+    QCOMPARE(dialog.result(), 0);
+    QCOMPARE(env_->messageTexts(), std::vector<std::string>{"Bitte h\xF6"
+                                                            "chstens 500 Minuten angeben!"});
+    minutes->clear();
+    QTest::keyClicks(minutes, QStringLiteral("500"));
+    findControl<QPushButton>(dialog, 1)->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.answer().minutes, 500);
 }
 
 void ReminderTest::picturesOfTheReminders() {

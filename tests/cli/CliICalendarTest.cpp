@@ -39,6 +39,38 @@ protected:
     }
 };
 
+TEST_F(CliICalendar, UidsAreTheSameWhicheverWayTheDirectoryIsNamed) {
+    CreateDatabase();
+    ASSERT_TRUE(OpenDatabase());
+    appendAppointment(*appointmentTable(), "2612221430", "Sitzung");
+    periodicAppointments().Insert(weeklyAppointment(800, "Montagsrunde", 1));
+    CloseDatabase();
+    auto uids = [&](const std::string& directory) {
+        const std::string file = dataDir() + "u.ics";
+        EXPECT_EQ(cli("ical " + quoted(directory) + " " + quoted(file)).status, 0);
+        std::ifstream in(file, std::ios::binary);
+        std::vector<std::string> found;
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("UID:", 0) == 0)
+                found.push_back(line);
+        return found;
+    };
+    const std::vector<std::string> absolute = uids(dataDir());
+    ASSERT_EQ(absolute.size(), 2u);
+    EXPECT_NE(absolute[0], absolute[1]);
+    const std::filesystem::path data(dataDir());
+    const std::string relative = "(cd " + quoted(data.parent_path().parent_path().string()) + " && TZ=Europe/Berlin " +
+                                 ORVITA_CLI + " ical " + quoted(data.parent_path().filename().string() + "/.") + " " +
+                                 quoted(dataDir() + "r.ics") + ")";
+    ASSERT_EQ(RunCommand(relative).status, 0);
+    std::ifstream in(dataDir() + "r.ics", std::ios::binary);
+    std::vector<std::string> viaRelative;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("UID:", 0) == 0)
+            viaRelative.push_back(line);
+    EXPECT_EQ(viaRelative, absolute);
+}
+
 TEST_F(CliICalendar, ExportAndImportIntoAnEmptyDirectoryGiveTheSameAppointments) {
     CreateDatabase();
     ASSERT_TRUE(OpenDatabase());

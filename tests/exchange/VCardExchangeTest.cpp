@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -216,14 +217,29 @@ TEST(VCardExport, PropertiesFollowTheLabels) {
         EXPECT_NE(business.find(line), std::string::npos) << line << "\n" << business;
 }
 
-TEST(VCardExport, UidIsStablePerAddressAndDirectory) {
-    const std::string a = AddressUid("/home/a/daten", 7);
-    EXPECT_EQ(a, AddressUid("/home/a/daten", 7));
-    EXPECT_NE(a, AddressUid("/home/a/daten", 8));
-    EXPECT_NE(a, AddressUid("/home/b/daten", 7));
-    ASSERT_EQ(a.size(), 45u);
-    EXPECT_EQ(a.substr(0, 9), "urn:uuid:");
-    EXPECT_EQ(a[9 + 14], '8');
+TEST(VCardExport, UidIsTheAddresssOwnUnderEveryPathAndAfterAPack) {
+    TestEnvironment env;
+    writeAddressTable(env.dataDir, numberedAddresses(3));
+    auto uidOfSecond = [&](const std::string& directory) {
+        auto table = openAddressTable(directory);
+        const std::string file = env.root + "/u.vcf";
+        EXPECT_TRUE(ExportVCards(*table, file, {}).ok);
+        const std::string text = ReadBytes(file);
+        const std::size_t card = text.find("N:Name 02;");
+        const std::size_t uid = text.rfind("UID:", card);
+        return text.substr(uid, text.find("\r\n", uid) - uid);
+    };
+    const std::string uid = uidOfSecond(env.dataDir);
+    EXPECT_EQ(uid.rfind("UID:urn:uuid:", 0), 0u) << uid;
+    std::filesystem::create_directory_symlink(env.dataDir, env.root + "/verweis");
+    EXPECT_EQ(uidOfSecond(env.root + "/verweis/"), uid);
+    {
+        auto table = openAddressTable(env.dataDir);
+        table->GoToRecord(1);
+        table->Delete();
+        table->Pack();
+    }
+    EXPECT_EQ(uidOfSecond(env.dataDir), uid) << "the pack moved the address to record 1";
 }
 
 TEST(VCardExport, OnlyTheMarkedOnRequest) {

@@ -286,6 +286,7 @@ void MainFrameTest::aFifoInPlaceOfATableIsRefusedAtStart() {
             return m.text.find(fifo + " ist keine gew\xF6hnliche Datei") != std::string::npos;
         }));
     }
+    CloseDatabase(); // the tables opened before the refused one
 }
 
 void MainFrameTest::readOnlyDataDirectoryIsSaidAtStart() {
