@@ -6,6 +6,7 @@
 #include "addresses/AddressWindowRules.h"
 #include "database/AddressSaving.h"
 #include "database/AddressTable.h"
+#include "database/FieldLabels.h"
 #include "database/TableSet.h"
 #include "engine/DbfTable.h"
 #include "frame/Commands.h"
@@ -65,7 +66,7 @@ struct TextControl {
     std::string AddressRecord::*member;
     int maxLength;
     const char* label; // fixed caption; nullptr when relabelled
-    int relabelled;    // index into FormLabels, or -1
+    int relabelled;    // index into ReadFieldLabels, or -1
     Rect labelRect;
     Rect fieldRect;
     int controlId; // 0 when the old form gave none
@@ -347,8 +348,8 @@ QLineEdit* AddressWindow::textField(const char* fieldName) const {
 }
 
 void AddressWindow::applyFieldLabels() {
-    const auto labels = FormLabels(businessButton_->isChecked());
-    for (std::size_t i = 0; i < FormLabelCount; ++i)
+    const auto labels = ReadFieldLabels(businessButton_->isChecked());
+    for (std::size_t i = 0; i < LabelledFieldCount; ++i)
         labelTexts_[i] = uiText(labels[i]);
     placeCaptions();
 }
@@ -361,7 +362,7 @@ void AddressWindow::applyFieldLabels() {
 void AddressWindow::placeCaptions() {
     for (std::vector<Caption>& column : captionColumns_) {
         int shift = 0;
-        for (std::size_t i = 0; i < FormLabelCount; ++i)
+        for (std::size_t i = 0; i < LabelledFieldCount; ++i)
             for (const Caption& caption : column)
                 if (caption.label == labels_[i])
                     shift = std::max(shift, caption.label->fontMetrics().horizontalAdvance(labelTexts_[i]) -
@@ -371,7 +372,7 @@ void AddressWindow::placeCaptions() {
             caption.label->setGeometry(caption.home.x() - shift, caption.home.y(),
                                        caption.home.width() + (caption.widens ? shift : 0), caption.home.height());
     }
-    for (std::size_t i = 0; i < FormLabelCount; ++i) {
+    for (std::size_t i = 0; i < LabelledFieldCount; ++i) {
         QLabel* label = labels_[i];
         const QString& whole = labelTexts_[i];
         const QFontMetrics metrics = label->fontMetrics();
