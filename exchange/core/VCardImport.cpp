@@ -5,6 +5,7 @@
 #include "engine/DbfTable.h"
 #include "exchange/core/AddressImport.h"
 #include "platform/Charset.h"
+#include "platform/SystemError.h"
 #include "util/NumberText.h"
 
 #include <algorithm>
@@ -751,7 +752,7 @@ std::string VCardImportReport(const VCardImportResult& result) {
                 " vollst\xE4ndig in der Notiz ihrer Adresse.";
     if (!result.complete)
         text += "\r\nDer Import brach bei Karte " + NumberText(static_cast<std::int32_t>(result.stoppedAt)) +
-                " ab: die Tabelle konnte nicht geschrieben werden (" + std::strerror(result.error) +
+                " ab: die Tabelle konnte nicht geschrieben werden (" + SystemErrorText(result.error) +
                 "). Die Karten davor sind importiert.";
     return text;
 }
