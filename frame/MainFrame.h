@@ -32,6 +32,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 class QAction;
 class QMdiArea;
@@ -52,6 +53,7 @@ public:
     using ChildFactory = std::function<MdiChild*()>;
     using CommandHandler = std::function<void()>;
     using NumberCommandHandler = std::function<void(std::int32_t)>;
+    using FileHandler = std::function<void(const std::string& path)>;
 
     explicit MainFrame(QWidget* parent = nullptr);
     ~MainFrame() override;
@@ -86,6 +88,15 @@ public:
     // handler registered for it, and does nothing without one.
     void setNumberCommandHandler(int command, NumberCommandHandler handler);
     void sendCommand(int command, std::int32_t number);
+    // A feature that imports a kind of file, by the name's extension (lower
+    // case, with its dot: ".vcf"); the handler asks before it imports.
+    void setFileHandler(const std::vector<std::string>& extensions, FileHandler handler);
+    // A file handed to the program (on its command line, or by a second
+    // start): the handler for its extension, letter case aside; for any
+    // other file a message says it cannot be imported.
+    void openFile(const std::string& path);
+    // Shown normal (not minimised) in front, with the keyboard focus.
+    void bringToFront();
     // The window of that kind, nullptr while it does not exist.
     MdiChild* childWindow(ChildKind kind) const;
     MdiChild* activeChild() const;
@@ -186,6 +197,7 @@ private:
     std::map<int, QAction*> actions_;
     std::map<ChildKind, ChildFactory> factories_;
     std::map<int, CommandHandler> commandHandlers_;
+    std::map<std::string, FileHandler> fileHandlers_;
     std::map<int, NumberCommandHandler> numberCommandHandlers_;
     CommandHandler clockTickHandler_;
     QPointer<MdiChild> children_[ChildKindCount];
