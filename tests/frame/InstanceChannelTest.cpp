@@ -2,8 +2,8 @@
 // socket beside the lock, what the running program makes of them, and the
 // command line that decides whether a window is needed at all.
 
-#include "frame/CommandLine.h"
 #include "frame/InstanceChannel.h"
+#include "frame/CommandLine.h"
 #include "frame/MainFrame.h"
 #include "frame/StartUp.h"
 #include "platform/ScriptedUserInteraction.h"
