@@ -53,11 +53,8 @@ public:
     using ChildFactory = std::function<MdiChild*()>;
     using CommandHandler = std::function<void()>;
     using NumberCommandHandler = std::function<void(std::int32_t)>;
-<<<<<<< HEAD
     using FileHandler = std::function<void(const std::string& path)>;
-=======
     using TextsCommandHandler = std::function<void(const std::vector<std::string>&)>;
->>>>>>> main
 
     explicit MainFrame(QWidget* parent = nullptr);
     ~MainFrame() override;
@@ -92,7 +89,6 @@ public:
     // handler registered for it, and does nothing without one.
     void setNumberCommandHandler(int command, NumberCommandHandler handler);
     void sendCommand(int command, std::int32_t number);
-<<<<<<< HEAD
     // A feature that imports a kind of file, by the name's extension (lower
     // case, with its dot: ".vcf"); the handler asks before it imports.
     void setFileHandler(const std::vector<std::string>& extensions, FileHandler handler);
@@ -102,12 +98,10 @@ public:
     void openFile(const std::string& path);
     // Shown normal (not minimised) in front, with the keyboard focus.
     void bringToFront();
-=======
     // The same for a command that carries texts (Windows-1252): what a window
     // shows, saved or not, handed to a feature's modeless dialog.
     void setTextsCommandHandler(int command, TextsCommandHandler handler);
     void sendCommand(int command, const std::vector<std::string>& texts);
->>>>>>> main
     // The window of that kind, nullptr while it does not exist.
     MdiChild* childWindow(ChildKind kind) const;
     MdiChild* activeChild() const;
