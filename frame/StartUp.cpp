@@ -5,6 +5,7 @@
 #include "frame/Messages.h"
 #include "frame/QtUserInteraction.h"
 #include "frame/Resources.h"
+#include "frame/TerminationSignals.h"
 #include "platform/Paths.h"
 #include "widgets/Look3D.h"
 
@@ -101,6 +102,7 @@ int RunProgram(int argc, char** argv, const std::function<void(MainFrame&)>& reg
         } else {
             MainFrame frame;
             registerFeatures(frame);
+            TerminationSignals endOfSession([] { QCoreApplication::quit(); });
             frame.show();
             frame.setUp();
             result = application.exec();
