@@ -11,7 +11,7 @@
 // Counting rules of moveBy() count accepted records only.
 //
 // The owner hears from the grid through noticePosted(notice), always queued
-// (posted, as the old control did): Open "open the highlighted record" on
+// (posted, never called directly): Open "open the highlighted record" on
 // Enter and double click; HighlightMayHaveChanged after every handled key
 // except Up and Down, after releasing Up or Down, and after releasing the
 // left mouse button. The hosting window turns Open into its show command.
