@@ -175,8 +175,14 @@ void TableView::moveBy(int code) {
                 else if (acceptRow())
                     ++count;
             }
-            if (!hitBeginning)
+            // A table shorter than the grid shows from its beginning, never
+            // a shortened view with accepted rows above it.
+            if (hitBeginning) {
+                if (table_.MoveTo(DbfTable::MoveFirst) == DbfTable::MoveOk)
+                    topRecord_ = table_.RecordNo();
+            } else {
                 topRecord_ = table_.RecordNo();
+            }
         }
         break;
     default: return;
