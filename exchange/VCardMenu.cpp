@@ -65,7 +65,7 @@ void exportVCards(MainFrame& frame) {
                "Export beendet!\r\n\r\n" + NumberText(result.written) +
                    (result.written == 1 ? " Adresse" : " Adressen") + " als vCard 4.0 geschrieben nach\r\n" +
                    shownPath(path),
-               NoticeCaption, MessageIcon::Exclamation, MessageButtons::Ok);
+               NoticeCaption, MessageIcon::Information, MessageButtons::Ok);
 }
 
 // The cards' birthdays as yearly appointments, when the user wants them;
@@ -116,7 +116,7 @@ void importVCards(MainFrame& frame) {
         return;
     }
     messageBox(&frame, VCardImportReport(result), NoticeCaption,
-               result.complete && result.skipped.empty() ? MessageIcon::Exclamation : MessageIcon::Stop,
+               result.complete && result.skipped.empty() ? MessageIcon::Information : MessageIcon::Stop,
                MessageButtons::Ok);
     offerBirthdays(frame, path);
 }
