@@ -130,8 +130,7 @@ PeriodicAppointment BirthdayAppointment(const CardBirthday& birthday, DayNumber 
     return p;
 }
 
-BirthdaysAdded AddBirthdays(PeriodicCollection& periodic, const std::vector<CardBirthday>& birthdays,
-                            DayNumber today) {
+BirthdaysAdded AddBirthdays(PeriodicCollection& periodic, const std::vector<CardBirthday>& birthdays, DayNumber today) {
     BirthdaysAdded added;
     for (const CardBirthday& birthday : birthdays) {
         const PeriodicAppointment p = BirthdayAppointment(birthday, today);
@@ -153,7 +152,8 @@ BirthdaysAdded AddBirthdays(PeriodicCollection& periodic, const std::vector<Card
 
 std::string BirthdaysReport(const BirthdaysAdded& added) {
     std::string text = NumberText(added.added) + (added.added == 1 ? " Geburtstag" : " Geburtstage") +
-                       " als j\xE4hrliche Termine \xFC" "bernommen";
+                       " als j\xE4hrliche Termine \xFC"
+                       "bernommen";
     if (added.present > 0)
         text += " (" + NumberText(added.present) + (added.present == 1 ? " war" : " waren") + " schon vorhanden)";
     text += ".";

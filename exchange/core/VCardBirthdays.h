@@ -43,8 +43,7 @@ struct BirthdaysAdded {
     bool full = false; // the collection took no more
 };
 
-BirthdaysAdded AddBirthdays(PeriodicCollection& periodic, const std::vector<CardBirthday>& birthdays,
-                            DayNumber today);
+BirthdaysAdded AddBirthdays(PeriodicCollection& periodic, const std::vector<CardBirthday>& birthdays, DayNumber today);
 
 // "3 Geburtstage als jährliche Termine übernommen (1 war schon vorhanden)."
 // (Windows-1252).

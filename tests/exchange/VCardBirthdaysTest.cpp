@@ -35,8 +35,8 @@ TEST_P(BirthdayDates, AreReadOrLeftOut) {
 INSTANTIATE_TEST_SUITE_P(
     VCardBirthdays, BirthdayDates,
     testing::Values(DateCase{"Basic", ":19800315", 15, 3, 1980}, DateCase{"Extended", ":1980-03-15", 15, 3, 1980},
-                    DateCase{"WithATime", ":19800315T103000Z", 15, 3, 1980},
-                    DateCase{"NoYear", ":--0315", 15, 3, 0}, DateCase{"NoYearExtended", ":--03-15", 15, 3, 0},
+                    DateCase{"WithATime", ":19800315T103000Z", 15, 3, 1980}, DateCase{"NoYear", ":--0315", 15, 3, 0},
+                    DateCase{"NoYearExtended", ":--03-15", 15, 3, 0},
                     DateCase{"LeapDayWithoutYear", ":--0229", 29, 2, 0},
                     DateCase{"DateValueParameter", ";VALUE=date:2001-12-24", 24, 12, 2001},
                     DateCase{"NoSuchDay", ":19810229", 0, 0, 0}, DateCase{"Month13", ":19801315", 0, 0, 0},
@@ -44,10 +44,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<DateCase>& info) { return std::string(info.param.name); });
 
 TEST(VCardBirthdays, NameFromFnElseFromN) {
-    const std::vector<CardBirthday> found =
-        ReadCardBirthdays(card("FN:J\xC3\xBCrgen M\xC3\xBCller\r\nN:M\xC3\xBCller;J\xC3\xBCrgen;;;\r\nBDAY:19700101\r\n") +
-                          card("N:Schulz;Anna;;;\r\nBDAY:--0512\r\n") + card("N:Nobody;;;;\r\n") +
-                          card("FN:\xC5\x9E\x65n \xE5\x8C\x97\r\nBDAY:--0101\r\n"));
+    const std::vector<CardBirthday> found = ReadCardBirthdays(
+        card("FN:J\xC3\xBCrgen M\xC3\xBCller\r\nN:M\xC3\xBCller;J\xC3\xBCrgen;;;\r\nBDAY:19700101\r\n") +
+        card("N:Schulz;Anna;;;\r\nBDAY:--0512\r\n") + card("N:Nobody;;;;\r\n") +
+        card("FN:\xC5\x9E\x65n \xE5\x8C\x97\r\nBDAY:--0101\r\n"));
     ASSERT_EQ(found.size(), 3u);
     EXPECT_EQ(found[0].name, "J\xFCrgen M\xFCller");
     EXPECT_EQ(found[1].name, "Anna Schulz");
@@ -56,8 +56,7 @@ TEST(VCardBirthdays, NameFromFnElseFromN) {
 }
 
 TEST(VCardBirthdays, TheAppointmentIsYearlyFromThisYear) {
-    const PeriodicAppointment p =
-        BirthdayAppointment({"Anna Schulz", 29, 2, 1980}, DateToDayNumber(3, 1, 2027));
+    const PeriodicAppointment p = BirthdayAppointment({"Anna Schulz", 29, 2, 1980}, DateToDayNumber(3, 1, 2027));
     EXPECT_EQ(p.Title.Text(), "Geburtstag Anna Schulz");
     EXPECT_EQ(RuleText(p), "Jedes Jahr am 29. Februar, sonst am 28. Februar");
     EXPECT_EQ(p.StartDate, DateToDayNumber(1, 1, 2027));
@@ -79,8 +78,8 @@ TEST(VCardBirthdays, ASecondImportAddsNothing) {
     EXPECT_EQ(BirthdaysReport(first), "2 Geburtstage als j\xE4hrliche Termine \xFC"
                                       "bernommen.");
     // Another name on the same day, and the same name on another day, are new.
-    const BirthdaysAdded second =
-        AddBirthdays(periodic, {{"Anna", 12, 5, 0}, {"Ben", 1, 3, 1990}, {"Cora", 12, 5, 0}, {"Anna", 13, 5, 0}}, today);
+    const BirthdaysAdded second = AddBirthdays(
+        periodic, {{"Anna", 12, 5, 0}, {"Ben", 1, 3, 1990}, {"Cora", 12, 5, 0}, {"Anna", 13, 5, 0}}, today);
     EXPECT_EQ(second.added, 2);
     EXPECT_EQ(second.present, 2);
     EXPECT_EQ(periodic.Count(), 4);
