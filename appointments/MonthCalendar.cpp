@@ -24,7 +24,7 @@ void limitDropDown(QComboBox& list) {
 }
 
 MonthCalendar::MonthCalendar(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("Ctl3DWindow"));
+    setObjectName(QStringLiteral("MonthCalendar"));
     setAutoFillBackground(true);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, LightGrey);
