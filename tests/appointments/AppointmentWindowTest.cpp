@@ -366,7 +366,7 @@ QString focusName(QWidget* window) {
 void AppointmentWindowTest::tabRunsThroughListCalendarAndNotes() {
     appendAppointment(db_->table(), "2612220900", "Heute");
     CloseDatabase();
-    SettingsFile::writeInt("TERMINE", "UEBERSICHT", 0);
+    SettingsFile::WriteInt("TERMINE", "UEBERSICHT", 0);
     StartedFrame started(*db_->env, {.testChildren = false, .registerWindows = RegisterFeatures});
     started.frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&started.frame));
@@ -475,7 +475,7 @@ void AppointmentWindowTest::theOverviewOpensAtToday() {
     QFETCH(int, rows);
     for (const QString& key : keys)
         appendAppointment(db_->table(), key.toStdString(), "Termin " + key.toStdString());
-    SettingsFile::writeInt("TERMINE", "UEBERSICHT", 1);
+    SettingsFile::WriteInt("TERMINE", "UEBERSICHT", 1);
     AppointmentWindow window(db_->table(), db_->periodic());
     window.resize(760, 480);
     window.show();
