@@ -34,21 +34,21 @@ void AddressWindow::startNew() {
 void AddressWindow::applyPresets(Presets presets) {
     const bool last = presets == Presets::LastSaved;
     const std::string category =
-        last ? SettingsFile::readString(AddressSection, "KATEGORIE", AllCategoriesEntry, 40) : AllCategoriesEntry;
+        last ? SettingsFile::ReadString(AddressSection, "KATEGORIE", AllCategoriesEntry, 40) : AllCategoriesEntry;
     if (!categoryCombo_->selectEntry(category)) {
         const QSignalBlocker quiet(categoryCombo_);
         categoryCombo_->addItem(uiText(category));
         categoryCombo_->selectEntry(category);
     }
-    const std::string salutation = last ? SettingsFile::readString(AddressSection, "ANREDE", "", 40) : "";
+    const std::string salutation = last ? SettingsFile::ReadString(AddressSection, "ANREDE", "", 40) : "";
     salutationList_->setCurrentText(uiText(salutation));
     const bool business =
-        last && SettingsFile::readInt(AddressSection, "PRIVAT", AddressRecord::Private) == AddressRecord::Business;
+        last && SettingsFile::ReadInt(AddressSection, "PRIVAT", AddressRecord::Private) == AddressRecord::Business;
     {
         const QSignalBlocker quiet(partnerButtons_);
         (business ? businessButton_ : privateButton_)->setChecked(true);
     }
-    const std::string land = last ? SettingsFile::readString(AddressSection, "LAND", "", 30) : record_.Land;
+    const std::string land = last ? SettingsFile::ReadString(AddressSection, "LAND", "", 30) : record_.Land;
     textField("LAND")->setText(uiText(land));
 
     // Only what differs from a plain new address was taken over.
