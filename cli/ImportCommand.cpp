@@ -86,9 +86,14 @@ int RunImport(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (!problem.empty())
         return WrongUse(err, problem);
 
-    const ImportResult result = ImportAddresses(*table, *source, mappings, toAnsi);
-    out << Say(std::to_string(result.appended) + (result.appended == 1 ? " Adresse" : " Adressen") + " angef\xFCgt")
-        << '\n';
+    ImportResult result = ImportAddresses(*table, *source, mappings, toAnsi);
+    if (result.appended > 0 && !table->Sync() && result.complete) {
+        result.complete = false;
+        result.error = table->LastWriteStatus();
+    }
+    (result.complete ? out : err) << Say(std::to_string(result.appended) +
+                                         (result.appended == 1 ? " Adresse" : " Adressen") + " angef\xFCgt")
+                                  << '\n';
     bool sound = result.complete;
     if (!result.complete)
         err << About(table->FileName(), std::string("Import abgebrochen, die n\xE4"

@@ -26,6 +26,9 @@ MessageAnswer askYesNoCancel(QWidget* owner, const std::string& text);
 bool askYesNo(QWidget* owner, const std::string& text);
 // Caption "Warnung!", stop icon, OK.
 void warn(QWidget* owner, const std::string& text);
+// warn with text and, when error (an errno value) is not 0, the reason in
+// German on a line of its own: how every failed save is told.
+void warnFailedSave(QWidget* owner, const std::string& text, int error);
 
 // A path (the file system's bytes) for a message text: Windows-1252 where
 // it can be, '?' for a character it cannot hold. For showing only.

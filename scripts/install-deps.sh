@@ -40,6 +40,8 @@ test_packages=(
   desktop-file-utils appstream python3-gi gir1.2-glib-2.0 libglib2.0-bin
   # orvita-cli's manual page, rendered by man in the tests
   man-db groff-base
+  # watching which files orvita-cli syncs, and in which order
+  strace
   # a session bus of their own for the tests of desktop notifications
   dbus-daemon
   # CardDAV/CalDAV servers for the sync tests (Xandikos behind nginx for its

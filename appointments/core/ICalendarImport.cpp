@@ -5,11 +5,13 @@
 #include "appointments/core/ICalendarZone.h"
 #include "database/PeriodicRules.h"
 #include "platform/FileSystem.h"
+#include "platform/SystemError.h"
 #include "util/NumberText.h"
 
 #include <libical/ical.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
@@ -631,13 +633,17 @@ ICalendarStored StoreICalendarPlan(const ICalendarPlan& plan, AppointmentTable& 
     for (const AppointmentRecord& r : plan.oneOff) {
         table.ClearBuffer();
         StoreAppointment(r, table);
-        if (!table.Append())
+        if (!table.Append()) {
+            stored.error = table.LastWriteStatus();
             return stored;
+        }
         ++stored.oneOff;
     }
     for (const PeriodicAppointment& p : plan.periodic) {
-        if (periodic.Insert(p) < 0)
+        if (periodic.Insert(p) < 0) {
+            stored.error = ENOMEM;
             return stored;
+        }
         ++stored.periodic;
     }
     stored.complete = true;
@@ -645,10 +651,17 @@ ICalendarStored StoreICalendarPlan(const ICalendarPlan& plan, AppointmentTable& 
 }
 
 std::string ImportSummary(const ICalendarPlan& plan, const ICalendarStored& stored) {
-    std::string text = "Import beendet!\r\n\r\n" + NumberText(plan.events) + " Termine in der Datei; " +
-                       NumberText(stored.oneOff) + " Termine und " + NumberText(stored.periodic) +
-                       " periodische Termine \xFC"
-                       "bernommen.";
+    // A failed import says so first, with the reason; never "beendet".
+    std::string text = stored.complete ? std::string("Import beendet!\r\n\r\n")
+                                       : "Der Import wurde abgebrochen: " +
+                                             NumberText(static_cast<int>(plan.oneOff.size() + plan.periodic.size()) -
+                                                        stored.oneOff - stored.periodic) +
+                                             " Termine konnten nicht gespeichert werden (" +
+                                             SystemErrorText(stored.error) + ").\r\n\r\n";
+    text += NumberText(plan.events) + " Termine in der Datei; " + NumberText(stored.oneOff) + " Termine und " +
+            NumberText(stored.periodic) +
+            " periodische Termine \xFC"
+            "bernommen.";
     const auto line = [&text](int n, const char* what) {
         if (n > 0)
             text += "\r\n" + NumberText(n) + what;
@@ -664,11 +677,6 @@ std::string ImportSummary(const ICalendarPlan& plan, const ICalendarStored& stor
     line(plan.shortened, " Termine hatten zu lange Texte; sie wurden gek\xFCrzt.");
     line(plan.replaced, " Termine enthielten Zeichen au\xDF"
                         "erhalb von Windows-1252; sie stehen als ?.");
-    if (!stored.complete)
-        text +=
-            "\r\nDer Import wurde abgebrochen: " +
-            NumberText(static_cast<int>(plan.oneOff.size() + plan.periodic.size()) - stored.oneOff - stored.periodic) +
-            " Termine konnten nicht gespeichert werden.";
     return text;
 }
 
