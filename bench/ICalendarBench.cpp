@@ -1,7 +1,7 @@
 // Reading hostile calendars: the budget is every file up to the 64 MB limit
 // read or refused within 5 s and 200 MB. A time zone whose observance recurs
 // every minute (or second) since 1601, about 350 bytes, and one SUMMARY of
-// 8 and 63 MB (folded as others write it) are read as the import reads them.
+// 8 and 60 MB (folded as others write it, the file just under the limit) are read as the import reads them.
 
 #include "appointments/core/ICalendarImport.h"
 #include "util/Dates.h"
@@ -35,9 +35,13 @@ std::string summaryCalendar(std::size_t bytes) {
     std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//x//y//DE\r\nBEGIN:VEVENT\r\nUID:1@x\r\n"
                        "DTSTAMP:20270101T000000Z\r\nDTSTART:20270105T100000\r\nSUMMARY:";
     text.reserve(bytes + bytes / 70 * 3 + 200);
-    for (std::size_t done = 0; done < bytes; done += 74)
-        text += (done > 0 ? "\r\n " : "") + std::string(std::min<std::size_t>(74, bytes - done), 'a');
-    return text + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    for (std::size_t done = 0; done < bytes; done += 74) {
+        if (done > 0)
+            text += "\r\n ";
+        text.append(std::min<std::size_t>(74, bytes - done), 'a');
+    }
+    text += "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    return text;
 }
 
 void read(benchmark::State& state, const std::string& text) {
@@ -62,4 +66,4 @@ BENCHMARK_CAPTURE(BM_ZoneRule, Secondly, "SECONDLY")->Unit(benchmark::kMilliseco
 BENCHMARK_CAPTURE(BM_ZoneRule, Minutely, "MINUTELY")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ZoneRule, Hourly, "HOURLY")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ZoneRule, YearlySince1601, "YEARLY;BYMONTH=10;BYDAY=-1SU")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LongSummary)->Arg(8)->Arg(63)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LongSummary)->Arg(8)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -50,7 +50,7 @@ bool DbfTable::Open(FileAccess access) {
     int memoStatus = 0;
     if (hasMemo_ && !memo_.Open(access, &memoStatus) && memoStatus != ENOENT) {
         dataFile_.Close();
-        ReportEngineMessage(memo_.FileName() + "\r\nDie Memodatei kann nicht ge\366ffnet werden (" +
+        ReportEngineMessage("Die Memodatei\r\n" + memo_.FileName() + "\r\nkann nicht ge\366ffnet werden (" +
                                 SystemErrorText(memoStatus) +
                                 "). Die Tabelle wird nicht ge\366"
                                 "ffnet, damit keine Notiz verloren geht.",

@@ -54,7 +54,9 @@ std::unique_ptr<DbfTable> OpenImportSource(const std::string& path) {
     // Nothing of a damaged source is taken over: what it holds is unsure.
     const std::vector<std::string> faults = CheckTableFiles(base);
     if (!faults.empty()) {
-        ReportEngineMessage(faults.front() + "\r\nDie Tabelle wird nicht importiert.", WarningCaption);
+        const std::string& fault = faults.front();
+        ReportEngineMessage(fault + (fault.ends_with('.') ? "" : ".") + "\r\nDie Tabelle wird nicht importiert.",
+                            WarningCaption);
         return nullptr;
     }
     auto source = std::make_unique<DbfTable>(base);
