@@ -28,18 +28,6 @@ void warnFailedSave(QWidget* owner, const std::string& text, int error) {
     warn(owner, error == 0 ? text : text + "\r\nGrund: " + SystemErrorText(error) + ".");
 }
 
-std::string shownPath(const std::string& path) {
-    QString text = pathText(path);
-    for (QChar& c : text) {
-        std::string ignored;
-        if (!fromUiText(QString(c), ignored))
-            c = u'?';
-    }
-    std::string bytes;
-    fromUiText(text, bytes);
-    return bytes;
-}
-
 void showHelpIndex(QWidget* owner) { HelpWindow::showIndex(owner); }
 
 void showHelpTopic(QWidget* owner, const std::string& topic) {

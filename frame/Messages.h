@@ -5,6 +5,7 @@
 // common cases. Texts are Windows-1252.
 
 #include "platform/UserInteraction.h"
+#include "widgets/UiText.h"
 
 #include <string>
 
@@ -30,9 +31,8 @@ void warn(QWidget* owner, const std::string& text);
 // German on a line of its own: how every failed save is told.
 void warnFailedSave(QWidget* owner, const std::string& text, int error);
 
-// A path (the file system's bytes) for a message text: Windows-1252 where
-// it can be, '?' for a character it cannot hold. For showing only.
-std::string shownPath(const std::string& path);
+// shownPath, a path for a message text, lives with the other text
+// crossings in widgets/UiText.h.
 
 // Opens the manual at its index in the help window.
 void showHelpIndex(QWidget* owner);
