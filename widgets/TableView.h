@@ -142,6 +142,12 @@ private:
     // Steps to the next / previous record in the current order; false at the end.
     bool stepForward();
     bool stepBack();
+    // Steps back (direction -1) or forward (+1) until `rows` more accepted
+    // records are passed, the table on the last; false when the table's
+    // beginning or end comes first.
+    bool passAccepted(int direction, int rows);
+    // Puts topRecord where the scroll code takes it; false for no such code.
+    bool scrollTop(int code);
     // Positions on the highlighted row's record; false when it cannot be reached.
     bool goToHighlighted();
 

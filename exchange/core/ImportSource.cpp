@@ -6,6 +6,7 @@
 #include "platform/FileNames.h"
 #include "platform/FileSystem.h"
 #include "platform/NearestText.h"
+#include "platform/SystemError.h"
 #include "util/NumberText.h"
 #include "util/Texts.h"
 
@@ -42,8 +43,8 @@ struct Variant {
     unsigned char version;
     const char* name;
     MemoKind memo;
-    bool backlink;     // 263 bytes after the descriptors
-    bool binaryMemo;   // memo fields hold 4 binary bytes
+    bool backlink;   // 263 bytes after the descriptors
+    bool binaryMemo; // memo fields hold 4 binary bytes
 };
 
 constexpr Variant Variants[] = {
@@ -129,37 +130,66 @@ struct CodePageEntry {
 
 // Byte 29 as dBASE, FoxPro and the GIS tools write it.
 constexpr CodePageEntry CodePages[] = {
-    {0x01, "CP437", "DOS 437"},          {0x02, "", "DOS 850"},
-    {0x03, "", "Windows 1252"},          {0x04, "MACINTOSH", "Macintosh"},
-    {0x08, "CP865", "DOS 865"},          {0x09, "CP437", "DOS 437"},
-    {0x0A, "", "DOS 850"},               {0x0B, "CP437", "DOS 437"},
-    {0x0D, "CP437", "DOS 437"},          {0x0E, "", "DOS 850"},
-    {0x0F, "CP437", "DOS 437"},          {0x10, "", "DOS 850"},
-    {0x11, "CP437", "DOS 437"},          {0x12, "", "DOS 850"},
-    {0x13, "CP932", "Windows 932"},      {0x14, "", "DOS 850"},
-    {0x15, "CP437", "DOS 437"},          {0x16, "", "DOS 850"},
-    {0x17, "CP865", "DOS 865"},          {0x18, "CP437", "DOS 437"},
-    {0x19, "CP437", "DOS 437"},          {0x1A, "", "DOS 850"},
-    {0x1B, "CP437", "DOS 437"},          {0x1C, "CP863", "DOS 863"},
-    {0x1D, "", "DOS 850"},               {0x1F, "CP852", "DOS 852"},
-    {0x22, "CP852", "DOS 852"},          {0x23, "CP852", "DOS 852"},
-    {0x24, "CP860", "DOS 860"},          {0x25, "", "DOS 850"},
-    {0x26, "CP866", "DOS 866"},          {0x37, "", "DOS 850"},
-    {0x40, "CP852", "DOS 852"},          {0x4D, "CP936", "Windows 936"},
-    {0x4E, "CP949", "Windows 949"},      {0x4F, "CP950", "Windows 950"},
-    {0x50, "CP874", "Windows 874"},      {0x57, "", "Windows 1252"},
-    {0x58, "", "Windows 1252"},          {0x59, "", "Windows 1252"},
-    {0x64, "CP852", "DOS 852"},          {0x65, "CP866", "DOS 866"},
-    {0x66, "CP865", "DOS 865"},          {0x67, "CP861", "DOS 861"},
-    {0x6A, "CP737", "DOS 737"},          {0x6B, "CP857", "DOS 857"},
-    {0x78, "CP950", "Windows 950"},      {0x79, "CP949", "Windows 949"},
-    {0x7A, "CP936", "Windows 936"},      {0x7B, "CP932", "Windows 932"},
-    {0x7C, "CP874", "Windows 874"},      {0x7D, "CP1255", "Windows 1255"},
-    {0x7E, "CP1256", "Windows 1256"},    {0x96, "MAC-CYRILLIC", "Macintosh kyrillisch"},
+    {0x01, "CP437", "DOS 437"},
+    {0x02, "", "DOS 850"},
+    {0x03, "", "Windows 1252"},
+    {0x04, "MACINTOSH", "Macintosh"},
+    {0x08, "CP865", "DOS 865"},
+    {0x09, "CP437", "DOS 437"},
+    {0x0A, "", "DOS 850"},
+    {0x0B, "CP437", "DOS 437"},
+    {0x0D, "CP437", "DOS 437"},
+    {0x0E, "", "DOS 850"},
+    {0x0F, "CP437", "DOS 437"},
+    {0x10, "", "DOS 850"},
+    {0x11, "CP437", "DOS 437"},
+    {0x12, "", "DOS 850"},
+    {0x13, "CP932", "Windows 932"},
+    {0x14, "", "DOS 850"},
+    {0x15, "CP437", "DOS 437"},
+    {0x16, "", "DOS 850"},
+    {0x17, "CP865", "DOS 865"},
+    {0x18, "CP437", "DOS 437"},
+    {0x19, "CP437", "DOS 437"},
+    {0x1A, "", "DOS 850"},
+    {0x1B, "CP437", "DOS 437"},
+    {0x1C, "CP863", "DOS 863"},
+    {0x1D, "", "DOS 850"},
+    {0x1F, "CP852", "DOS 852"},
+    {0x22, "CP852", "DOS 852"},
+    {0x23, "CP852", "DOS 852"},
+    {0x24, "CP860", "DOS 860"},
+    {0x25, "", "DOS 850"},
+    {0x26, "CP866", "DOS 866"},
+    {0x37, "", "DOS 850"},
+    {0x40, "CP852", "DOS 852"},
+    {0x4D, "CP936", "Windows 936"},
+    {0x4E, "CP949", "Windows 949"},
+    {0x4F, "CP950", "Windows 950"},
+    {0x50, "CP874", "Windows 874"},
+    {0x57, "", "Windows 1252"},
+    {0x58, "", "Windows 1252"},
+    {0x59, "", "Windows 1252"},
+    {0x64, "CP852", "DOS 852"},
+    {0x65, "CP866", "DOS 866"},
+    {0x66, "CP865", "DOS 865"},
+    {0x67, "CP861", "DOS 861"},
+    {0x6A, "CP737", "DOS 737"},
+    {0x6B, "CP857", "DOS 857"},
+    {0x78, "CP950", "Windows 950"},
+    {0x79, "CP949", "Windows 949"},
+    {0x7A, "CP936", "Windows 936"},
+    {0x7B, "CP932", "Windows 932"},
+    {0x7C, "CP874", "Windows 874"},
+    {0x7D, "CP1255", "Windows 1255"},
+    {0x7E, "CP1256", "Windows 1256"},
+    {0x96, "MAC-CYRILLIC", "Macintosh kyrillisch"},
     {0x97, "MAC-CENTRALEUROPE", "Macintosh mitteleurop\xE4isch"},
     {0x98, "MACGREEK", "Macintosh griechisch"},
-    {0xC8, "CP1250", "Windows 1250"},    {0xC9, "CP1251", "Windows 1251"},
-    {0xCA, "CP1254", "Windows 1254"},    {0xCB, "CP1253", "Windows 1253"},
+    {0xC8, "CP1250", "Windows 1250"},
+    {0xC9, "CP1251", "Windows 1251"},
+    {0xCA, "CP1254", "Windows 1254"},
+    {0xCB, "CP1253", "Windows 1253"},
     {0xCC, "CP1257", "Windows 1257"},
 };
 
@@ -207,7 +237,8 @@ SourceCodePage Dos850CodePage() { return CodePageOfMark(0x02); }
 std::string SourceTextToWin1252(std::string_view text, const SourceCodePage& codePage) {
     if (codePage.dos850)
         return OemToAnsi(text);
-    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool ascii =
+        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     std::string utf8;
     if (codePage.converter.empty() || ascii || !convertToUtf8(text, codePage.converter, utf8))
         return std::string(text);
@@ -231,8 +262,11 @@ std::unique_ptr<ImportSource> ImportSource::Open(const std::string& path, std::s
     int error = 0;
     source->fd_ = OpenRegularFile(name, O_RDONLY, error);
     if (source->fd_ < 0) {
-        fault = name + (error == NotARegularFile ? " ist keine gew\xF6hnliche Datei" : " kann nicht ge\xF6"
-                                                                                       "ffnet werden");
+        // Only read: CD-ROMs, write-protected sticks and others' shares serve too.
+        fault = name + (error == NotARegularFile ? std::string(" ist keine gew\xF6hnliche Datei")
+                                                 : " kann nicht ge\xF6"
+                                                   "ffnet werden (" +
+                                                       SystemErrorText(error) + ")");
         return nullptr;
     }
     struct stat info {};
@@ -258,8 +292,7 @@ std::unique_ptr<ImportSource> ImportSource::Open(const std::string& path, std::s
     source->codePage_ = CodePageOfMark(header[CodePageOffset]);
     source->headerLength_ = le::ReadU16(header + dbf::HeaderLengthOffset);
     source->recordLength_ = le::ReadU16(header + dbf::RecordLengthOffset);
-    if (source->headerLength_ < static_cast<int>(dbf::MinHeaderLength) ||
-        source->headerLength_ > source->fileSize_) {
+    if (source->headerLength_ < static_cast<int>(dbf::MinHeaderLength) || source->headerLength_ > source->fileSize_) {
         fault = name + ": die Kopfl\xE4nge " + NumberText(source->headerLength_) + " passt nicht zur Datei";
         return nullptr;
     }
@@ -368,8 +401,7 @@ std::string ImportSource::FieldText(int n) {
     const std::string_view raw(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(field.length));
     switch (field.type) {
     case 'M': return MemoText(field);
-    case 'I':
-        return field.length == 4 ? NumberText(static_cast<std::int32_t>(le::ReadU32(bytes))) : std::string();
+    case 'I': return field.length == 4 ? NumberText(static_cast<std::int32_t>(le::ReadU32(bytes))) : std::string();
     case 'Y': {
         if (field.length != 8)
             return {};
@@ -377,7 +409,8 @@ std::string ImportSource::FieldText(int n) {
                                                      static_cast<std::uint64_t>(le::ReadU32(bytes + 4)) << 32);
         char out[40];
         std::snprintf(out, sizeof out, "%s%lld.%04lld", value < 0 ? "-" : "",
-                      static_cast<long long>(std::llabs(value / 10000)), static_cast<long long>(std::llabs(value % 10000)));
+                      static_cast<long long>(std::llabs(value / 10000)),
+                      static_cast<long long>(std::llabs(value % 10000)));
         return out;
     }
     case 'T': {
@@ -447,8 +480,8 @@ std::string ImportSource::MemoText(const Field& field) {
     if (variant && variant->binaryMemo && field.length == 4) {
         block = le::ReadU32(bytes);
     } else {
-        const std::string digits =
-            trimmedField(std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(field.length)));
+        const std::string digits = trimmedField(
+            std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(field.length)));
         if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
             return {};
         block = TextNumber(digits);
@@ -460,8 +493,8 @@ std::string ImportSource::MemoText(const Field& field) {
         fault_ = fileName_ + ": ein Memo liegt hinter dem Ende der Memodatei";
         return {};
     }
-    const std::size_t available =
-        static_cast<std::size_t>(std::min<std::int64_t>(memoSize_ - start, static_cast<std::int64_t>(dbf::MemoReadLimit)));
+    const std::size_t available = static_cast<std::size_t>(
+        std::min<std::int64_t>(memoSize_ - start, static_cast<std::int64_t>(dbf::MemoReadLimit)));
     std::int64_t textStart = start;
     std::size_t length = available;
     bool toEndMark = true;

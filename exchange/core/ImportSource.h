@@ -46,10 +46,10 @@ namespace orvita {
 
 // The code page a table's texts are in, as byte 29 names it.
 struct SourceCodePage {
-    unsigned char mark = 0;   // byte 29
-    std::string converter;    // the name the system's converter knows; "" for Windows-1252 or no mark
-    bool dos850 = false;      // code page 850, converted by the program's own table
-    std::string name;         // German, for the report: "DOS 850", "Windows 1252", ...
+    unsigned char mark = 0; // byte 29
+    std::string converter;  // the name the system's converter knows; "" for Windows-1252 or no mark
+    bool dos850 = false;    // code page 850, converted by the program's own table
+    std::string name;       // German, for the report: "DOS 850", "Windows 1252", ...
 };
 
 SourceCodePage CodePageOfMark(unsigned char mark);

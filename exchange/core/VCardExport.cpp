@@ -5,9 +5,9 @@
 #include "database/RecordUids.h"
 #include "engine/DbfTable.h"
 #include "exchange/core/VCardText.h"
-#include "platform/AtomicFile.h"
 #include "platform/Charset.h"
 #include "platform/Clock.h"
+#include "platform/OutputFile.h"
 #include "util/NumberText.h"
 
 #include <cstdio>
@@ -226,7 +226,7 @@ void writeCategoryNoteAndOwnFields(CardWriter& card, const VCardAddress& address
 std::string WriteVCard(const VCardAddress& address, const VCardLabels& labels, VCardVersion version,
                        const std::string& uid, const std::string& rev) {
     const AddressRecord& r = address.record;
-    const bool business = r.Privat != 0;
+    const bool business = r.IsBusiness();
     CardWriter card(version);
     card.Line("BEGIN:VCARD");
     card.Line(card.V4() ? "VERSION:4.0" : "VERSION:3.0");
@@ -292,8 +292,8 @@ VCardExportResult ExportVCards(DbfTable& addresses, const std::string& path, con
         out += WriteVCard(address, labels, options.version, uids.Uid(address.record.RecordNo), rev);
         ++result.written;
     }
-    result.ok = WriteFileAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()),
-                                    &result.error);
+    result.error = WriteOutputFile(path, std::span(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()));
+    result.ok = result.error == 0;
     if (progress)
         progress->End();
     return result;

@@ -5,6 +5,7 @@
 #include "engine/DbfTable.h"
 #include "exchange/core/AddressImport.h"
 #include "platform/Charset.h"
+#include "platform/SystemError.h"
 #include "util/NumberText.h"
 
 #include <algorithm>
@@ -353,8 +354,8 @@ private:
         if (const VCardProperty* privat = First("X-ORVITA-PRIVAT"))
             r_.Privat = static_cast<std::int16_t>(TextNumber(trimmedBlanks(privat->value)));
         else
-            r_.Privat = !org_.empty() && !trimmedBlanks(org_.front()).empty() ? 1 : 0;
-        business_ = r_.Privat != 0;
+            r_.SetBusiness(!org_.empty() && !trimmedBlanks(org_.front()).empty());
+        business_ = r_.IsBusiness();
     }
 
     // Names, by the roles the labels give (the export's placement reversed).
@@ -751,7 +752,7 @@ std::string VCardImportReport(const VCardImportResult& result) {
                 " vollst\xE4ndig in der Notiz ihrer Adresse.";
     if (!result.complete)
         text += "\r\nDer Import brach bei Karte " + NumberText(static_cast<std::int32_t>(result.stoppedAt)) +
-                " ab: die Tabelle konnte nicht geschrieben werden (" + std::strerror(result.error) +
+                " ab: die Tabelle konnte nicht geschrieben werden (" + SystemErrorText(result.error) +
                 "). Die Karten davor sind importiert.";
     return text;
 }

@@ -738,7 +738,7 @@ void AddressWindowTest::picturesOfTheForm() {
     a.Strasse = "Hauptstra\337e 5";
     a.Tel1 = "0211/55 66 77";
     a.Info = "Montags geschlossen.";
-    a.Privat = 1;
+    a.SetBusiness(true);
     a.Kategorie = "Kunden";
     a.Anrede = "Firma";
     openDatabase({a});
@@ -841,7 +841,7 @@ void AddressWindowTest::tabRunsThroughTheWholeForm() {
 // it (with the whole text as its tooltip).
 void AddressWindowTest::labelsOfTheAllowedLengthShowWhole() {
     AddressRecord a = person(1, "Beispiel GmbH");
-    a.Privat = 1;
+    a.SetBusiness(true);
     openDatabase({a});
     ApplyLook(*qApp);
     auto window = showWindow();

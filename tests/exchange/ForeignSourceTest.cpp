@@ -90,7 +90,8 @@ std::string dbase4Memos(const std::vector<std::string>& memos) {
     out.replace(0, 4, le32(static_cast<std::uint32_t>(memos.size() + 1)));
     putU16(out, 20, 512);
     for (const std::string& memo : memos) {
-        std::string block = std::string("\xFF\xFF\x08\x00", 4) + le32(static_cast<std::uint32_t>(8 + memo.size() + 2)) + memo + "\x1A\x1A";
+        std::string block = std::string("\xFF\xFF\x08\x00", 4) + le32(static_cast<std::uint32_t>(8 + memo.size() + 2)) +
+                            memo + "\x1A\x1A";
         block.resize((block.size() + 511) / 512 * 512, '\0');
         out += block;
     }
@@ -164,21 +165,23 @@ TEST(ForeignSource, VisualFoxProWithMemosLogicalAndDates) {
     const std::string base = env.root + "/kunden";
     WriteBytes(env.root + "/make.py",
                "import dbf\n"
-               "t = dbf.Table('" + base + "', 'name C(20); notiz M; privat L; seit D; anzahl I', dbf_type='vfp', "
-               "codepage='cp850')\n"
-               "t.open(dbf.READ_WRITE)\n"
-               "t.append(('M\\u00fcller', 'Erste Zeile\\r\\nzweite \\u00e4', True, dbf.Date(2003, 3, 5), 7))\n"
-               "t.append(('Gone', '', False, None, 0))\n"
-               "t.append(('Schulz', '', False, None, -12))\n"
-               "dbf.delete(t[1])\n"
-               "t.close()\n");
+               "t = dbf.Table('" +
+                   base +
+                   "', 'name C(20); notiz M; privat L; seit D; anzahl I', dbf_type='vfp', "
+                   "codepage='cp850')\n"
+                   "t.open(dbf.READ_WRITE)\n"
+                   "t.append(('M\\u00fcller', 'Erste Zeile\\r\\nzweite \\u00e4', True, dbf.Date(2003, 3, 5), 7))\n"
+                   "t.append(('Gone', '', False, None, 0))\n"
+                   "t.append(('Schulz', '', False, None, -12))\n"
+                   "dbf.delete(t[1])\n"
+                   "t.close()\n");
     const CommandResult made = RunCommand("/usr/bin/python3 '" + env.root + "/make.py' 2>&1");
     ASSERT_EQ(made.status, 0) << made.output;
     ASSERT_EQ(ReadBytes(base + ".dbf")[0], '\x30');
 
-    const Imported got =
-        importFrom(env.dataDir, base + ".dbf",
-                   {{"NAME1", "NAME"}, {"NOTIZ", "NOTIZ"}, {"PRIVAT", "PRIVAT"}, {"ERFDATUM", "SEIT"}, {"FREI1", "ANZAHL"}});
+    const Imported got = importFrom(
+        env.dataDir, base + ".dbf",
+        {{"NAME1", "NAME"}, {"NOTIZ", "NOTIZ"}, {"PRIVAT", "PRIVAT"}, {"ERFDATUM", "SEIT"}, {"FREI1", "ANZAHL"}});
     EXPECT_TRUE(got.result.complete);
     EXPECT_EQ(got.result.codePage, "DOS 850 (laut Tabelle)");
     ASSERT_EQ(got.records.size(), 2u);
@@ -285,7 +288,7 @@ TEST(ForeignSource, LogicalAndDateValuesConvert) {
     Fixture f;
     f.fields = {{"NAME", 'C', 10}, {"PRIVAT", 'L', 1}, {"SEIT", 'C', 10}};
     f.records = {{"a", "T", "20030305"}, {"b", "F", "05.03.2003"}, {"c", "y", "NotAYear"},
-                 {"d", "n", "20030230"},  {"e", "?", ""},          {"f", "x", "2003-03-05"}};
+                 {"d", "n", "20030230"}, {"e", "?", ""},           {"f", "x", "2003-03-05"}};
     WriteBytes(env.root + "/LOG.DBF", dbfBytes(f));
     const Imported got =
         importFrom(env.dataDir, env.root + "/LOG.DBF", {{"NAME1", "NAME"}, {"PRIVAT", "PRIVAT"}, {"ERFDATUM", "SEIT"}});
