@@ -125,7 +125,7 @@ void ImportDialog::start() {
                        "chste lie\xDF sich nicht speichern (" +
                        SystemErrorText(result.error) + ").");
     else
-        messageBox(this, ImportReport(result), NoticeCaption, MessageIcon::Exclamation, MessageButtons::Ok);
+        messageBox(this, ImportReport(result), NoticeCaption, MessageIcon::Information, MessageButtons::Ok);
     accept();
 }
 

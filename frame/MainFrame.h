@@ -53,6 +53,7 @@ public:
     using ChildFactory = std::function<MdiChild*()>;
     using CommandHandler = std::function<void()>;
     using NumberCommandHandler = std::function<void(std::int32_t)>;
+    using FileHandler = std::function<void(const std::string& path)>;
     using TextsCommandHandler = std::function<void(const std::vector<std::string>&)>;
 
     explicit MainFrame(QWidget* parent = nullptr);
@@ -88,6 +89,15 @@ public:
     // handler registered for it, and does nothing without one.
     void setNumberCommandHandler(int command, NumberCommandHandler handler);
     void sendCommand(int command, std::int32_t number);
+    // A feature that imports a kind of file, by the name's extension (lower
+    // case, with its dot: ".vcf"); the handler asks before it imports.
+    void setFileHandler(const std::vector<std::string>& extensions, FileHandler handler);
+    // A file handed to the program (on its command line, or by a second
+    // start): the handler for its extension, letter case aside; for any
+    // other file a message says it cannot be imported.
+    void openFile(const std::string& path);
+    // Shown normal (not minimised) in front, with the keyboard focus.
+    void bringToFront();
     // The same for a command that carries texts (Windows-1252): what a window
     // shows, saved or not, handed to a feature's modeless dialog.
     void setTextsCommandHandler(int command, TextsCommandHandler handler);
@@ -149,6 +159,7 @@ protected:
 private:
     void readDisplaySettings();
     void buildMenu();
+    void addCommandKeys();
     void createTopBar();
     void createSideBar();
     void createRightStrip();
@@ -156,6 +167,7 @@ private:
     void destroySideBar();
     QToolBar* hostBar(QWidget* bar, Qt::ToolBarArea area, const QString& name);
     void connectBar(SpeedBar* bar);
+    void updateBarHints(SpeedBar& bar);
     void barPressed(int command);
     void showDateTime();
     void subWindowActivated(QMdiSubWindow* window);
@@ -166,8 +178,12 @@ private:
     void setOrders();
     void openDatabaseHere();
     void backupReminder();
-    void changeDataDirectory();
+    // Whether a chosen directory without data gets new tables at once or
+    // after asking.
+    enum class NewDatabase { Ask, Create };
+    void changeDataDirectory(NewDatabase newDatabase = NewDatabase::Ask);
     void offerAnotherDataDirectory(DataDirectoryState state);
+    void welcome();
     void packTables();
     void maximizeActive();
     void toggleFullScreenMode();
@@ -192,6 +208,7 @@ private:
     std::map<int, QAction*> actions_;
     std::map<ChildKind, ChildFactory> factories_;
     std::map<int, CommandHandler> commandHandlers_;
+    std::map<std::string, FileHandler> fileHandlers_;
     std::map<int, NumberCommandHandler> numberCommandHandlers_;
     std::map<int, TextsCommandHandler> textsCommandHandlers_;
     CommandHandler clockTickHandler_;

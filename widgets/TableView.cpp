@@ -284,6 +284,15 @@ void TableView::paintEvent(QPaintEvent* event) {
     for (int row = rowsFilled_ + 1; row <= lastRowIndex_ + 1; ++row)
         painter.fillRect(QRect(originX_, headerHeight + (row - 1) * rowHeight, clientWidth_ - originX_, rowHeight),
                          windowBrush());
+    if (rowsFilled_ == 0) {
+        const QString text = emptyGridText();
+        if (!text.isEmpty()) {
+            painter.setPen(blackPen());
+            painter.drawText(
+                QRect(originX_ + 10, headerHeight + rowHeight / 2, clientWidth_ - originX_ - 20, 3 * rowHeight),
+                Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+        }
+    }
 
     painter.setPen(greyPen());
     for (int i = 2; i <= columnCount_; ++i) {
@@ -360,6 +369,10 @@ void TableView::keyPressEvent(QKeyEvent* event) {
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter: post(Notice::Open); break;
+    case Qt::Key_Delete:
+        if (event->modifiers() == Qt::NoModifier && highlightedRow_ >= 1)
+            post(Notice::Delete);
+        return;
     case Qt::Key_Insert:
         if (alt || !showMarkerColumn_)
             return;

@@ -376,6 +376,13 @@ void AddressWindowTest::listCommandsReachTheEntryWindowAndTheClipboard() {
     auto* list = qobject_cast<AddressListWindow*>(frame.childWindow(ChildKind::AddressList));
     QVERIFY(list);
     list->listView().moveBy(TableView::First);
+    // Show with no row highlighted says so and opens no form.
+    list->listView().highlightRow(0);
+    QVERIFY(list->handleCommand(Command::Show));
+    QVERIFY(!frame.childWindow(ChildKind::Address));
+    QCOMPARE(env_->ui.messages().size(), std::size_t{1});
+    QCOMPARE(env_->ui.messages().back().text, std::string(NoAddressChosenText));
+    QCOMPARE(env_->ui.messages().back().icon, MessageIcon::Information);
     list->listView().highlightRow(2);
     const std::int32_t highlighted = list->listView().highlightedNumber();
     QCOMPARE(highlighted, 2);

@@ -340,7 +340,7 @@ void ExchangeDialogsTest::importWarnsThenAppendsWithFreshNumbers() {
     QCOMPARE(QString::fromStdString(done.text), QStringLiteral("Import beendet!\r\n\r\n2 Adressen importiert.\r\n"
                                                                "Zeichensatz der Quelltabelle: DOS 850 (Option ASCII)"));
     QCOMPARE(QString::fromStdString(done.caption), QStringLiteral("Nachricht!"));
-    QVERIFY(done.icon == MessageIcon::Exclamation);
+    QVERIFY(done.icon == MessageIcon::Information);
     AddressTable& table = *addressTable();
     QCOMPARE(table.RecordCount(), 3);
     const std::vector<std::pair<std::int32_t, std::string>> expected = {{1, "M\xFCller"}, {3, "Schulz"}};
