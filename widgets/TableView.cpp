@@ -140,7 +140,10 @@ bool TableView::scrollTop(int code) {
             topHere();
         return true;
     case Last:
-        if (table_.MoveTo(DbfTable::MoveLast) == DbfTable::MoveOk && passAccepted(-1, lastRowIndex_))
+        // A table shorter than the grid shows from its beginning, never a
+        // shortened view with accepted rows above it.
+        if (table_.MoveTo(DbfTable::MoveLast) == DbfTable::MoveOk &&
+            (passAccepted(-1, lastRowIndex_) || table_.MoveTo(DbfTable::MoveFirst) == DbfTable::MoveOk))
             topHere();
         return true;
     default: return false;
@@ -424,7 +427,7 @@ void TableView::mousePressEvent(QMouseEvent* event) {
 void TableView::mouseMoveEvent(QMouseEvent* event) {
     if (!(event->buttons() & Qt::LeftButton))
         return;
-    // Above the rows the old unsigned arithmetic gave a huge d, taken as 0.
+    // A point above the rows counts as the first row.
     int d = (static_cast<int>(event->position().y()) - headerHeight) / rowHeight;
     if (static_cast<int>(event->position().y()) < headerHeight)
         d = 0;
