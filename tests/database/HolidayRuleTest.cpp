@@ -41,18 +41,17 @@ TEST_P(HolidayDays, WorkingDaysLeaveOutTheRegionsHolidays) {
     EXPECT_EQ(OccursOn(workingDays(2), day), c.butHolidays);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Holidays, HolidayDays,
-    ::testing::Values(DayCase{"ChristmasEveIsAWorkingDay", "DE-BY", 24, 12, 2027, true, true},
-                      DayCase{"ChristmasOnASaturdayIsNone", "DE-BY", 25, 12, 2027, false, false},
-                      DayCase{"SecondChristmasDay2028", "DE-BY", 26, 12, 2028, true, false},
-                      DayCase{"EpiphanyInBavaria", "DE-BY", 6, 1, 2028, true, false},
-                      DayCase{"EpiphanyIsWorkInBerlin", "DE-BE", 6, 1, 2028, true, true},
-                      DayCase{"GoodFriday", "DE-BE", 26, 3, 2027, true, false},
-                      DayCase{"AllSaintsOnAMonday", "DE-BY", 1, 11, 2027, true, false},
-                      DayCase{"NoRegionNoHoliday", "", 1, 11, 2027, true, true},
-                      DayCase{"UnknownRegionNoHoliday", "DE-XX", 1, 11, 2027, true, true}),
-    [](const ::testing::TestParamInfo<DayCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Holidays, HolidayDays,
+                         ::testing::Values(DayCase{"ChristmasEveIsAWorkingDay", "DE-BY", 24, 12, 2027, true, true},
+                                           DayCase{"ChristmasOnASaturdayIsNone", "DE-BY", 25, 12, 2027, false, false},
+                                           DayCase{"SecondChristmasDay2028", "DE-BY", 26, 12, 2028, true, false},
+                                           DayCase{"EpiphanyInBavaria", "DE-BY", 6, 1, 2028, true, false},
+                                           DayCase{"EpiphanyIsWorkInBerlin", "DE-BE", 6, 1, 2028, true, true},
+                                           DayCase{"GoodFriday", "DE-BE", 26, 3, 2027, true, false},
+                                           DayCase{"AllSaintsOnAMonday", "DE-BY", 1, 11, 2027, true, false},
+                                           DayCase{"NoRegionNoHoliday", "", 1, 11, 2027, true, true},
+                                           DayCase{"UnknownRegionNoHoliday", "DE-XX", 1, 11, 2027, true, true}),
+                         [](const ::testing::TestParamInfo<DayCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DatabaseFixture, ChangedRegionIsSeenAtOnce) {
     const DayNumber allSaints = DateToDayNumber(1, 11, 2027);

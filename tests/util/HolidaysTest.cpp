@@ -4,8 +4,8 @@
 // by scripts/install-npm-test-tools.sh), and the years from which the newer
 // holidays hold.
 
-#include "util/Dates.h"
 #include "util/Holidays.h"
+#include "util/Dates.h"
 
 #include <gtest/gtest.h>
 
@@ -127,21 +127,20 @@ TEST_P(HolidayYears, HoldFromTheirYear) {
     EXPECT_EQ(found, m.holiday);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Holidays, HolidayYears,
-    ::testing::Values(Milestone{"FrauentagBerlin2018", "DE-BE", 8, 3, 2018, false},
-                      Milestone{"FrauentagBerlin2019", "DE-BE", 8, 3, 2019, true},
-                      Milestone{"FrauentagMecklenburg2022", "DE-MV", 8, 3, 2022, false},
-                      Milestone{"FrauentagMecklenburg2023", "DE-MV", 8, 3, 2023, true},
-                      Milestone{"ReformationstagBavaria2017", "DE-BY", 31, 10, 2017, true},
-                      Milestone{"ReformationstagBavaria2018", "DE-BY", 31, 10, 2018, false},
-                      Milestone{"ReformationstagHamburg2016", "DE-HH", 31, 10, 2016, false},
-                      Milestone{"ReformationstagHamburg2018", "DE-HH", 31, 10, 2018, true},
-                      Milestone{"RepentanceDaySaxony2027", "DE-SN", 17, 11, 2027, true},
-                      Milestone{"RepentanceDayBavaria1994", "DE-BY", 16, 11, 1994, true},
-                      Milestone{"RepentanceDayBavaria1995", "DE-BY", 22, 11, 1995, false},
-                      Milestone{"UnityDay1989Was17June", "DE-NW", 17, 6, 1989, true},
-                      Milestone{"UnityDay1991Is3October", "DE-NW", 3, 10, 1991, true},
-                      Milestone{"AllSaintsNotInBerlin", "DE-BE", 1, 11, 2027, false},
-                      Milestone{"UnknownRegionHasNone", "DE-XX", 1, 1, 2027, false}),
-    [](const ::testing::TestParamInfo<Milestone>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Holidays, HolidayYears,
+                         ::testing::Values(Milestone{"FrauentagBerlin2018", "DE-BE", 8, 3, 2018, false},
+                                           Milestone{"FrauentagBerlin2019", "DE-BE", 8, 3, 2019, true},
+                                           Milestone{"FrauentagMecklenburg2022", "DE-MV", 8, 3, 2022, false},
+                                           Milestone{"FrauentagMecklenburg2023", "DE-MV", 8, 3, 2023, true},
+                                           Milestone{"ReformationstagBavaria2017", "DE-BY", 31, 10, 2017, true},
+                                           Milestone{"ReformationstagBavaria2018", "DE-BY", 31, 10, 2018, false},
+                                           Milestone{"ReformationstagHamburg2016", "DE-HH", 31, 10, 2016, false},
+                                           Milestone{"ReformationstagHamburg2018", "DE-HH", 31, 10, 2018, true},
+                                           Milestone{"RepentanceDaySaxony2027", "DE-SN", 17, 11, 2027, true},
+                                           Milestone{"RepentanceDayBavaria1994", "DE-BY", 16, 11, 1994, true},
+                                           Milestone{"RepentanceDayBavaria1995", "DE-BY", 22, 11, 1995, false},
+                                           Milestone{"UnityDay1989Was17June", "DE-NW", 17, 6, 1989, true},
+                                           Milestone{"UnityDay1991Is3October", "DE-NW", 3, 10, 1991, true},
+                                           Milestone{"AllSaintsNotInBerlin", "DE-BE", 1, 11, 2027, false},
+                                           Milestone{"UnknownRegionHasNone", "DE-XX", 1, 1, 2027, false}),
+                         [](const ::testing::TestParamInfo<Milestone>& info) { return std::string(info.param.name); });
