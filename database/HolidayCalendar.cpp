@@ -26,7 +26,7 @@ struct FileState {
 
 FileState settingsFileState() {
     FileState state;
-    state.path = SettingsFile::settingsFilePath();
+    state.path = SettingsFile::SettingsFilePath();
     struct stat status {};
     if (::stat(state.path.c_str(), &status) == 0) {
         state.exists = true;
@@ -52,12 +52,12 @@ Cache& cache() {
 } // namespace
 
 std::string ConfiguredHolidayRegion() {
-    const std::string code = SettingsFile::readString(HolidaySection, HolidayKey, "", RegionBuffer);
+    const std::string code = SettingsFile::ReadString(HolidaySection, HolidayKey, "", RegionBuffer);
     return IsHolidayRegion(code) ? code : std::string();
 }
 
 void WriteHolidayRegion(std::string_view code) {
-    SettingsFile::writeString(HolidaySection, HolidayKey, IsHolidayRegion(code) ? code : std::string_view());
+    SettingsFile::WriteString(HolidaySection, HolidayKey, IsHolidayRegion(code) ? code : std::string_view());
 }
 
 std::optional<std::string> HolidayOn(DayNumber day) {
