@@ -80,7 +80,7 @@ bool QueryDialog::run(QWidget* owner, DbfTable& addresses) {
         return false;
     const std::vector<QueryCriterion> criteria = dialog.criteria();
     ProgressWindow progress(owner);
-    if (!RunMarkingQuery(addresses, criteria, &progress))
+    if (!RunMarkingQuery(addresses, criteria, &progress) || !addresses.Sync())
         warn(owner, "Die Markierungen konnten nicht alle gespeichert werden (Fehler beim Schreiben der Tabelle).");
     return true;
 }
