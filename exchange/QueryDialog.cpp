@@ -1,5 +1,6 @@
 #include "exchange/QueryDialog.h"
 
+#include "engine/DbfTable.h"
 #include "exchange/ProgressWindow.h"
 #include "frame/DialogRunner.h"
 #include "frame/Messages.h"
