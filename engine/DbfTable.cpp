@@ -44,6 +44,7 @@ bool DbfTable::Open() {
     if (dataFile_.Reset(1) != 0)
         return false;
     state_ = TableState::Open;
+    ForgetTableFacts();
     // A missing memo file leaves the data usable; its memos then read as none.
     if (hasMemo_)
         memo_.Open();
@@ -72,6 +73,7 @@ void DbfTable::Close() {
     memo_.Close();
     ReleaseIndexes();
     ReleaseKeptOrders();
+    ForgetTableFacts();
     state_ = TableState::Closed;
 }
 
