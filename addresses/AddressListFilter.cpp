@@ -1,16 +1,12 @@
 #include "addresses/AddressListFilter.h"
 
 #include "database/AddressFields.h"
+#include "database/FieldLabels.h"
 #include "engine/DbfTable.h"
 #include "frame/Commands.h"
-#include "util/SettingsFile.h"
 
 namespace orvita {
-namespace {
-
-constexpr std::size_t LabelBuffer = 15; // 14 characters
-
-} // namespace
+namespace {} // namespace
 
 void AddressListFilter::setCategoryChoice(const std::string& entry) {
     const std::string text = entry.substr(0, CategoryFilterLimit);
@@ -32,12 +28,10 @@ bool AddressListFilter::accepts(DbfTable& table) const {
 
 std::array<std::string, 5> AddressListTitles(PartnerChoice choice) {
     std::array<std::string, 5> titles{"Name 1", "Name 2", "PLZ", "Ort", "Telefon"};
-    if (choice == PartnerChoice::Private) {
-        titles[0] = SettingsFile::readString("ADRESSVERWALTUNG", "FELD1", "NAME1", LabelBuffer);
-        titles[1] = SettingsFile::readString("ADRESSVERWALTUNG", "FELD2", "NAME2", LabelBuffer);
-    } else if (choice == PartnerChoice::Business) {
-        titles[0] = SettingsFile::readString("ADRESSVERWALTUNG", "FELD4", "NAME1", LabelBuffer);
-        titles[1] = SettingsFile::readString("ADRESSVERWALTUNG", "FELD5", "NAME2", LabelBuffer);
+    if (choice == PartnerChoice::Private || choice == PartnerChoice::Business) {
+        const bool business = choice == PartnerChoice::Business;
+        titles[0] = ReadFieldLabel(business, LabelName1);
+        titles[1] = ReadFieldLabel(business, LabelName2);
     }
     return titles;
 }

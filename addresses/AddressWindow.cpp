@@ -4,8 +4,10 @@
 
 #include "addresses/AddressListFilter.h"
 #include "addresses/AddressWindowRules.h"
+#include "addresses/PhoneFieldMenu.h"
 #include "database/AddressSaving.h"
 #include "database/AddressTable.h"
+#include "database/FieldLabels.h"
 #include "database/TableSet.h"
 #include "engine/DbfTable.h"
 #include "frame/Commands.h"
@@ -65,7 +67,7 @@ struct TextControl {
     std::string AddressRecord::*member;
     int maxLength;
     const char* label; // fixed caption; nullptr when relabelled
-    int relabelled;    // index into FormLabels, or -1
+    int relabelled;    // index into ReadFieldLabels, or -1
     Rect labelRect;
     Rect fieldRect;
     int controlId; // 0 when the old form gave none
@@ -319,6 +321,14 @@ void AddressWindow::createTextFields() {
     // Entering TEL2..TEL4 may take the prefix of the number above.
     for (int i = FirstPhone + 1; i < FirstPhone + 4; ++i)
         texts_[static_cast<std::size_t>(i)]->installEventFilter(this);
+    for (int i = FirstPhone; i < FirstPhone + 4; ++i)
+        AddDialAction(*texts_[static_cast<std::size_t>(i)], [this, i] { dialPhoneField(i); });
+}
+
+void AddressWindow::dialPhoneField(int index) {
+    sendToFrame(Command::OpenDialDialog);
+    sendToFrame(Command::HandOverPhoneNumber, {win1252Text(*texts_[0]), win1252Text(*texts_[1]),
+                                               win1252Text(*texts_[static_cast<std::size_t>(index)])});
 }
 
 // The bank and text buttons and the short note.
@@ -347,8 +357,8 @@ QLineEdit* AddressWindow::textField(const char* fieldName) const {
 }
 
 void AddressWindow::applyFieldLabels() {
-    const auto labels = FormLabels(businessButton_->isChecked());
-    for (std::size_t i = 0; i < FormLabelCount; ++i)
+    const auto labels = ReadFieldLabels(businessButton_->isChecked());
+    for (std::size_t i = 0; i < LabelledFieldCount; ++i)
         labelTexts_[i] = uiText(labels[i]);
     placeCaptions();
 }
@@ -361,7 +371,7 @@ void AddressWindow::applyFieldLabels() {
 void AddressWindow::placeCaptions() {
     for (std::vector<Caption>& column : captionColumns_) {
         int shift = 0;
-        for (std::size_t i = 0; i < FormLabelCount; ++i)
+        for (std::size_t i = 0; i < LabelledFieldCount; ++i)
             for (const Caption& caption : column)
                 if (caption.label == labels_[i])
                     shift = std::max(shift, caption.label->fontMetrics().horizontalAdvance(labelTexts_[i]) -
@@ -371,7 +381,7 @@ void AddressWindow::placeCaptions() {
             caption.label->setGeometry(caption.home.x() - shift, caption.home.y(),
                                        caption.home.width() + (caption.widens ? shift : 0), caption.home.height());
     }
-    for (std::size_t i = 0; i < FormLabelCount; ++i) {
+    for (std::size_t i = 0; i < LabelledFieldCount; ++i) {
         QLabel* label = labels_[i];
         const QString& whole = labelTexts_[i];
         const QFontMetrics metrics = label->fontMetrics();

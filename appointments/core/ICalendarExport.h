@@ -30,7 +30,7 @@ struct ICalendarExportCounts {
 std::string WriteICalendar(AppointmentTable& table, const PeriodicCollection& periodic,
                            const std::string& dataDirectory, ICalendarExportCounts& counts);
 
-// WriteICalendar into the file at path, replaced atomically; false (the errno
+// WriteICalendar into the file the user names (platform/OutputFile.h); false (the errno
 // in *error) when it could not be written.
 bool ExportICalendar(AppointmentTable& table, const PeriodicCollection& periodic, const std::string& dataDirectory,
                      const std::string& path, ICalendarExportCounts& counts, int* error = nullptr);
