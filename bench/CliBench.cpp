@@ -7,11 +7,11 @@
 // import-vcard within 64 MB, index within 100 MB, index and merge growing
 // at most 11 times per ten times the addresses.
 
+#include "database/AddressFields.h"
 #include "database/AppointmentTable.h"
 #include "database/Categories.h"
 #include "database/DataFiles.h"
 #include "engine/CreateTable.h"
-#include "database/AddressFields.h"
 
 #include "bench/SyntheticAddresses.h"
 
@@ -25,8 +25,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -105,8 +105,7 @@ Run runCli(const std::vector<std::string>& args) {
     return run;
 }
 
-void measure(benchmark::State& state, const std::vector<std::string>& args,
-             const std::function<void()>& before = {}) {
+void measure(benchmark::State& state, const std::vector<std::string>& args, const std::function<void()>& before = {}) {
     long peak = 0;
     for (auto _ : state) {
         if (before)
