@@ -8,6 +8,7 @@
 #include "frame/Messages.h"
 #include "frame/QtUserInteraction.h"
 #include "frame/Resources.h"
+#include "frame/TerminationSignals.h"
 #include "platform/Charset.h"
 #include "platform/Paths.h"
 #include "widgets/Look3D.h"
@@ -137,6 +138,7 @@ int RunProgram(int argc, char** argv, const std::function<void(MainFrame&)>& reg
         } else {
             MainFrame frame;
             registerFeatures(frame);
+            TerminationSignals endOfSession([] { QCoreApplication::quit(); });
             InstanceServer server;
             if (!instance.channelPath().isEmpty())
                 server.listen(instance.channelPath());

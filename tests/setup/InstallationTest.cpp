@@ -325,7 +325,7 @@ protected:
     }
     void existingInstallation() {
         std::filesystem::create_directories(program + "DATEN");
-        WriteBytes(program + "orvita", "old program");
+        WriteBytes(program + "orvita", "installed program");
         WriteBytes(program + "DATEN/ADRESSEN.DBF", addresses);
         std::filesystem::create_directories(places.config);
         WriteBytes(places.config + "ORVITA.INI", settings);
