@@ -124,7 +124,7 @@ void ListSetupDialogTest::columnsAreAddedChangedAndRemoved() {
     QCOMPARE(c.heading->text(), QStringLiteral("PLZ")); // an empty heading becomes the field name
     QCOMPARE(c.total->text(), QStringLiteral("135"));
 
-    // A chosen field shows its column; "&Hinzufuegen" then changes it in place.
+    // A chosen field shows its column; "Hinzu&fuegen" then changes it in place.
     c.chosen->setCurrentRow(0);
     QCOMPARE(c.field->text(), QStringLiteral("NAME1"));
     QCOMPARE(c.heading->text(), QStringLiteral("Name"));
