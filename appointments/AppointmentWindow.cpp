@@ -59,10 +59,10 @@ AppointmentWindow::AppointmentWindow(AppointmentTable& table, PeriodicCollection
     setTabOrder();
     resize(760, 480);
 
-    overviewBox_->setChecked(SettingsFile::readInt(Section, "UEBERSICHT", 1) != 0);
-    doneBox_->setChecked(SettingsFile::readInt(Section, "ERLEDIGTE", 1) != 0);
-    periodicBox_->setChecked(SettingsFile::readInt(Section, "PERTERMINE", 0) != 0);
-    warnBeforeDelete_ = SettingsFile::readInt(Section, "WARNUNG", 1) == 1;
+    overviewBox_->setChecked(SettingsFile::ReadInt(Section, "UEBERSICHT", 1) != 0);
+    doneBox_->setChecked(SettingsFile::ReadInt(Section, "ERLEDIGTE", 1) != 0);
+    periodicBox_->setChecked(SettingsFile::ReadInt(Section, "PERTERMINE", 0) != 0);
+    warnBeforeDelete_ = SettingsFile::ReadInt(Section, "WARNUNG", 1) == 1;
     if (MainFrame* frame = MainFrame::instance())
         frame->setWarnBeforeDelete(warnBeforeDelete_);
 
@@ -406,10 +406,10 @@ void AppointmentWindow::saveOnClose() {
         return;
     closed_ = true;
     commitNotes();
-    SettingsFile::writeInt(Section, "UEBERSICHT", overviewBox_->isChecked() ? 1 : 0);
-    SettingsFile::writeInt(Section, "ERLEDIGTE", doneBox_->isChecked() ? 1 : 0);
-    SettingsFile::writeInt(Section, "PERTERMINE", periodicBox_->isChecked() ? 1 : 0);
-    SettingsFile::writeInt(Section, "WARNUNG", warnBeforeDelete() ? 1 : 0);
+    SettingsFile::WriteInt(Section, "UEBERSICHT", overviewBox_->isChecked() ? 1 : 0);
+    SettingsFile::WriteInt(Section, "ERLEDIGTE", doneBox_->isChecked() ? 1 : 0);
+    SettingsFile::WriteInt(Section, "PERTERMINE", periodicBox_->isChecked() ? 1 : 0);
+    SettingsFile::WriteInt(Section, "WARNUNG", warnBeforeDelete() ? 1 : 0);
 }
 
 } // namespace orvita

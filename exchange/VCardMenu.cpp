@@ -44,7 +44,7 @@ void exportVCards(MainFrame& frame) {
         options.onlyMarked = answer == MessageAnswer::Yes;
     }
     std::string path =
-        userInteraction().chooseSaveFile("vCard-Export", "ADRESSEN.vcf", "vCard-Dateien (*.vcf)", &frame);
+        userInteraction().ChooseSaveFile("vCard-Export", "ADRESSEN.vcf", "vCard-Dateien (*.vcf)", &frame);
     if (!path.empty() && std::filesystem::path(path).extension().empty())
         path += ".vcf";
     VCardExportResult result;
@@ -99,7 +99,7 @@ void importVCards(MainFrame& frame, const std::string& given = {}) {
     const std::string path =
         !given.empty()
             ? given
-            : userInteraction().chooseOpenFile("vCard-Import", "", "vCard-Dateien (*.vcf *.VCF *.vcard)", &frame);
+            : userInteraction().ChooseOpenFile("vCard-Import", "", "vCard-Dateien (*.vcf *.VCF *.vcard)", &frame);
     if (path.empty())
         return;
     AddressTable& table = *addressTable();

@@ -69,8 +69,8 @@ private:
 };
 
 std::unique_ptr<AppointmentWindow> AppointmentWindowTest::dayView() {
-    SettingsFile::writeInt("TERMINE", "UEBERSICHT", 0);
-    SettingsFile::writeInt("TERMINE", "PERTERMINE", 1);
+    SettingsFile::WriteInt("TERMINE", "UEBERSICHT", 0);
+    SettingsFile::WriteInt("TERMINE", "PERTERMINE", 1);
     auto window = std::make_unique<AppointmentWindow>(db_->table(), db_->periodic());
     window->resize(760, 480);
     window->show();
@@ -101,10 +101,10 @@ void AppointmentWindowTest::overviewGreysPeriodicAndSettingsLast() {
         QCOMPARE(window.listView().shownCodes(), (std::vector<std::int32_t>{-1, 1}));
         QVERIFY(window.close());
     }
-    QCOMPARE(SettingsFile::readInt("TERMINE", "UEBERSICHT", 9), std::int16_t{0});
-    QCOMPARE(SettingsFile::readInt("TERMINE", "ERLEDIGTE", 9), std::int16_t{1});
-    QCOMPARE(SettingsFile::readInt("TERMINE", "PERTERMINE", 9), std::int16_t{1});
-    QCOMPARE(SettingsFile::readInt("TERMINE", "WARNUNG", 9), std::int16_t{1});
+    QCOMPARE(SettingsFile::ReadInt("TERMINE", "UEBERSICHT", 9), std::int16_t{0});
+    QCOMPARE(SettingsFile::ReadInt("TERMINE", "ERLEDIGTE", 9), std::int16_t{1});
+    QCOMPARE(SettingsFile::ReadInt("TERMINE", "PERTERMINE", 9), std::int16_t{1});
+    QCOMPARE(SettingsFile::ReadInt("TERMINE", "WARNUNG", 9), std::int16_t{1});
 }
 
 void AppointmentWindowTest::newAppointmentWithNothingSelected() {
@@ -162,7 +162,7 @@ void AppointmentWindowTest::deletingAsksOnlyWithTheWarning() {
     window.reset();
 
     // "WARNUNG" off: deleted without a question.
-    SettingsFile::writeInt("TERMINE", "WARNUNG", 0);
+    SettingsFile::WriteInt("TERMINE", "WARNUNG", 0);
     db_->env->ui.clear();
     window = dayView();
     window->listView().highlightRow(2);
@@ -283,7 +283,7 @@ void AppointmentWindowTest::frameOpensTheWindowAndTicks() {
     frame.timerTick();
     QCOMPARE(window->SelectedDay(), TestToday + 1);
     frame.closeAllChildWindows();
-    QCOMPARE(SettingsFile::readInt("TERMINE", "WARNUNG", 9), std::int16_t{0});
+    QCOMPARE(SettingsFile::ReadInt("TERMINE", "WARNUNG", 9), std::int16_t{0});
 }
 
 void AppointmentWindowTest::agendaListsWhatTheDayViewShows() {
@@ -366,7 +366,7 @@ QString focusName(QWidget* window) {
 void AppointmentWindowTest::tabRunsThroughListCalendarAndNotes() {
     appendAppointment(db_->table(), "2612220900", "Heute");
     CloseDatabase();
-    SettingsFile::writeInt("TERMINE", "UEBERSICHT", 0);
+    SettingsFile::WriteInt("TERMINE", "UEBERSICHT", 0);
     StartedFrame started(*db_->env, {.testChildren = false, .registerWindows = RegisterFeatures});
     started.frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&started.frame));
@@ -475,7 +475,7 @@ void AppointmentWindowTest::theOverviewOpensAtToday() {
     QFETCH(int, rows);
     for (const QString& key : keys)
         appendAppointment(db_->table(), key.toStdString(), "Termin " + key.toStdString());
-    SettingsFile::writeInt("TERMINE", "UEBERSICHT", 1);
+    SettingsFile::WriteInt("TERMINE", "UEBERSICHT", 1);
     AppointmentWindow window(db_->table(), db_->periodic());
     window.resize(760, 480);
     window.show();

@@ -423,7 +423,7 @@ void PeriodicDialogTest::ruleLineAfterChangingTheRule() {
 void PeriodicDialogTest::listDialogNewEditDelete() {
     db_->periodic().Insert(dailyAppointment(800, "Acht"));
     db_->periodic().Insert(dailyAppointment(1200, "Zw\xF6lf"));
-    SettingsFile::writeInt("TERMINE", "WARNUNG", 0);
+    SettingsFile::WriteInt("TERMINE", "WARNUNG", 0);
     PeriodicListDialog dialog(db_->periodic(), nullptr);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Periodische Termine"));
     for (int id : {101, 565, 561, 562, 2})
