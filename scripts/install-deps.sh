@@ -14,6 +14,8 @@ build_packages=(
   libqt6printsupport6 fonts-dejavu-core
   # iCalendar reading and writing
   libical-dev
+  # the nearest Windows-1252 form of names in other scripts (transliteration)
+  libicu-dev
   # the desktop's secret store for the sync password
   qtkeychain-qt6-dev
   # the Debian package (`make deb`)
