@@ -313,6 +313,19 @@ bool RecordUids::SetUid(std::int32_t position, const std::string& uid) {
     return true;
 }
 
+void RecordUids::Renew(std::int32_t position) {
+    Entry* entry = const_cast<Entry*>(find(position));
+    if (!entry)
+        return;
+    std::string uid;
+    for (int salt = 1; uid.empty() || positions_.count(uid); ++salt)
+        uid = newUid(table_, {entry->position, entry->fingerprint, entry->hint}, salt);
+    positions_.erase(entry->uid);
+    entry->uid = uid;
+    positions_[uid] = position;
+    changed_ = true;
+}
+
 bool RecordUids::Save() {
     if (!changed_)
         return true;

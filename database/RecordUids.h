@@ -71,6 +71,10 @@ public:
     // with. False when another record already has that UID.
     bool SetUid(std::int32_t position, const std::string& uid);
 
+    // Gives the record a new UID of its own (a deleted record whose UID
+    // comes back on another one).
+    void Renew(std::int32_t position);
+
     // A record appended after the last one Reconcile was given, with that
     // UID ("" for a new one of its own). False when the UID is taken.
     bool Add(const RecordKey& key, const std::string& uid = "");
