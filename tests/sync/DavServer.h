@@ -28,6 +28,8 @@ public:
     bool Running() const { return running_; }
     // "http://127.0.0.1:PORT/"
     std::string Url() const;
+    // The server's temporary directory (its storage in "storage/").
+    const std::string& Root() const { return root_.path(); }
     // What the server programs wrote (for a test's failure message).
     std::string Log() const;
 
