@@ -1,11 +1,12 @@
 #include "addresses/AddressFieldDialog.h"
 
+#include "database/FieldLabels.h"
 #include "ui_ADRESSFIELDDLG.h"
 
 namespace orvita {
 
 AddressFieldDialog::AddressFieldDialog(QWidget* parent)
-    : NumberedKeysDialog({"ADRESSVERWALTUNG", "FELD", LabelCount, "", 15}, parent),
+    : NumberedKeysDialog({FieldLabelSection, FieldLabelPrefix, LabelCount, "", FieldLabelBuffer}, parent),
       ui_(std::make_unique<Ui::ADRESSFIELDDLG>()) {
     ui_->setupUi(this);
     showKeys(ui_->okButton, ui_->cancelButton, ui_->helpButton);

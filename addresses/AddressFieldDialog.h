@@ -7,6 +7,7 @@
 // empty label (its built-in labels stand only for missing keys).
 
 #include "addresses/NumberedKeysDialog.h"
+#include "database/FieldLabels.h"
 
 #include <memory>
 
@@ -19,7 +20,7 @@ namespace orvita {
 class AddressFieldDialog : public NumberedKeysDialog {
     Q_OBJECT
 public:
-    static constexpr int LabelCount = 17;
+    static constexpr int LabelCount = FieldLabelKeyCount;
 
     explicit AddressFieldDialog(QWidget* parent);
     ~AddressFieldDialog() override;

@@ -1,16 +1,12 @@
 #include "addresses/AddressListFilter.h"
 
 #include "database/AddressFields.h"
+#include "database/FieldLabels.h"
 #include "engine/DbfTable.h"
 #include "frame/Commands.h"
-#include "util/SettingsFile.h"
 
 namespace orvita {
-namespace {
-
-constexpr std::size_t LabelBuffer = 15; // 14 characters
-
-} // namespace
+namespace {} // namespace
 
 void AddressListFilter::setCategoryChoice(const std::string& entry) {
     const std::string text = entry.substr(0, CategoryFilterLimit);
@@ -32,12 +28,10 @@ bool AddressListFilter::accepts(DbfTable& table) const {
 
 std::array<std::string, 5> AddressListTitles(PartnerChoice choice) {
     std::array<std::string, 5> titles{"Name 1", "Name 2", "PLZ", "Ort", "Telefon"};
-    if (choice == PartnerChoice::Private) {
-        titles[0] = SettingsFile::readString("ADRESSVERWALTUNG", "FELD1", "NAME1", LabelBuffer);
-        titles[1] = SettingsFile::readString("ADRESSVERWALTUNG", "FELD2", "NAME2", LabelBuffer);
-    } else if (choice == PartnerChoice::Business) {
-        titles[0] = SettingsFile::readString("ADRESSVERWALTUNG", "FELD4", "NAME1", LabelBuffer);
-        titles[1] = SettingsFile::readString("ADRESSVERWALTUNG", "FELD5", "NAME2", LabelBuffer);
+    if (choice == PartnerChoice::Private || choice == PartnerChoice::Business) {
+        const bool business = choice == PartnerChoice::Business;
+        titles[0] = ReadFieldLabel(business, LabelName1);
+        titles[1] = ReadFieldLabel(business, LabelName2);
     }
     return titles;
 }
@@ -65,21 +59,62 @@ std::string DeleteQuestion(const AddressRecord& address) {
     return "Adresse\r\n\r\n" + address.Name1 + "\n\r" + address.Name2 + "\r\n\r\nwirklich l\xF6schen?";
 }
 
-std::int32_t MarkRecordsContaining(DbfTable& table, const std::string& text,
-                                   const std::function<void(double)>& progress) {
+TextSearchResult FindRecordsContaining(DbfTable& table, const std::string& text,
+                                       const std::function<bool(std::int32_t)>& progress) {
+    TextSearchResult found;
     if (text.empty())
-        return 0;
-    std::int32_t marked = 0;
-    const std::int32_t count = table.RecordCount();
-    for (std::int32_t r = 1; r <= count; ++r) {
-        if (table.GoToRecord(r) && !table.IsDeleted() && table.Contains(text)) {
-            table.SetMark(1);
-            ++marked;
+        return found;
+    // Progress is told every so many records: often enough for a smooth bar
+    // and a prompt stop, rarely enough to cost nothing.
+    constexpr std::int32_t ProgressEvery = 1024;
+    std::int32_t passed = 0;
+    bool going = true;
+    const bool sound = table.ForEachLiveRecordWhile([&] {
+        if (table.IsMarked())
+            found.marked.push_back(table.RecordNo());
+        if (table.Contains(text))
+            found.hits.push_back(table.RecordNo());
+        if (progress && table.RecordNo() - passed >= ProgressEvery) {
+            passed = table.RecordNo();
+            going = progress(passed);
         }
+        return going;
+    });
+    found.complete = sound && going;
+    if (found.complete && progress)
+        progress(table.RecordCount());
+    return found;
+}
+
+bool ApplyTextSearch(DbfTable& table, const TextSearchResult& found, bool clearOld,
+                     const std::function<void(std::int32_t)>& progress) {
+    std::int32_t written = 0;
+    const auto setMark = [&](std::int32_t record, int flag) {
+        if (!table.GoToRecord(record) || table.RecordNo() != record || !table.SetMark(flag))
+            return false;
         if (progress)
-            progress(static_cast<double>(r) + 1);
+            progress(++written);
+        return true;
+    };
+    // Both lists are in record order: one merge tells which records change.
+    auto hit = found.hits.begin();
+    for (std::int32_t record : found.marked) {
+        while (hit != found.hits.end() && *hit < record)
+            ++hit;
+        const bool isHit = hit != found.hits.end() && *hit == record;
+        if (clearOld && !isHit && !setMark(record, 0))
+            return false;
     }
-    return marked;
+    auto old = found.marked.begin();
+    for (std::int32_t record : found.hits) {
+        while (old != found.marked.end() && *old < record)
+            ++old;
+        if (old != found.marked.end() && *old == record)
+            continue;
+        if (!setMark(record, 1))
+            return false;
+    }
+    return true;
 }
 
 } // namespace orvita

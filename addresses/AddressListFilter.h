@@ -57,11 +57,27 @@ std::vector<int> SortDialogFields();
 // The question before an address is deleted.
 std::string DeleteQuestion(const AddressRecord& address);
 
-// The text search: marks every live record, in record order, that holds the
-// text anywhere (memo included, ASCII letters without regard to case);
-// deleted records stay as they are. progress(r + 1) after record r. The
-// number of records marked; nothing happens for an empty text.
-std::int32_t MarkRecordsContaining(DbfTable& table, const std::string& text,
-                                   const std::function<void(double)>& progress);
+// What a text search found in one pass over the table in record order:
+// the live records holding the text anywhere (memo included, ASCII letters
+// without regard to case) and the live records marked before, both in
+// record order. complete is false when the pass was stopped.
+struct TextSearchResult {
+    std::vector<std::int32_t> hits;
+    std::vector<std::int32_t> marked;
+    bool complete = false;
+};
+
+// The search itself, reading the data file sequentially whatever the order;
+// nothing is written. progress(records passed) is called now and then and
+// stops the pass by returning false. An empty text finds nothing.
+TextSearchResult FindRecordsContaining(DbfTable& table, const std::string& text,
+                                       const std::function<bool(std::int32_t)>& progress = {});
+
+// Marks the hits of a complete search; with clearOld the old marks outside
+// the hits are taken off first. Records already as wanted are not written.
+// progress(records written so far) after each write. False when a write
+// failed (the marks written before it stay).
+bool ApplyTextSearch(DbfTable& table, const TextSearchResult& found, bool clearOld,
+                     const std::function<void(std::int32_t)>& progress = {});
 
 } // namespace orvita

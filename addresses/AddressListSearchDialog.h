@@ -29,9 +29,11 @@ public:
     // on cancel. A text Windows-1252 cannot hold is refused with a message.
     static std::string ask(QWidget* parent);
 
-    // The text search of both address windows: asks for the text, then marks
-    // every address holding it, with "Tabelle wird durchsucht!" showing the
-    // progress. False when the user cancelled (nothing searched).
+    // The text search of both address windows: asks for the text, searches
+    // with "Tabelle wird durchsucht!" showing the progress (and "Abbrechen"
+    // stopping it), says how many addresses hold the text and marks them;
+    // when addresses were marked before, asks first whether those marks go.
+    // False when nothing was marked (cancelled, stopped, nothing found).
     static bool markMatches(QWidget* parent, DbfTable& addresses);
 
 private:

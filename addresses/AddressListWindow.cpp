@@ -42,6 +42,7 @@ constexpr int MarkedFrameMinimum = 160;
 constexpr int PartnerButtonsId = 91;
 constexpr int OnlyMarkedId = 91;
 constexpr int GoToFieldId = 54;
+constexpr int GoToPrefixLimit = 40; // the widest sort field
 
 int primaryScreenWidth() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -123,7 +124,8 @@ void AddressListWindow::createControls() {
 
     goToLabel_ = new QLabel(uiText("Gehe &zu:"), this);
     goToField_ = new QLineEdit(this);
-    goToField_->setMaxLength(1);
+    // A prefix of the sort field: each letter typed narrows the jump.
+    goToField_->setMaxLength(GoToPrefixLimit);
     goToField_->setProperty(ControlIdProperty, GoToFieldId);
     goToLabel_->setBuddy(goToField_);
 
@@ -158,7 +160,7 @@ void AddressListWindow::layoutControls() {
     place(onlyMarked_, 580, 15, 105, 25);
     place(listView_, 10, ViewTop, width - 20, height - ViewTop - ViewBottom);
     place(goToLabel_, 20, height - ViewBottom + 10, 60, 25);
-    place(goToField_, 85, height - ViewBottom + 5, 30, 25);
+    place(goToField_, 85, height - ViewBottom + 5, 140, 25);
     if (horizontalBar_)
         horizontalBar_->setGeometry(0, this->height() - barHeight, this->width(), barHeight);
 }
@@ -277,14 +279,16 @@ void AddressListWindow::goToLetter() {
         return;
     std::string text;
     if (fromUiText(goToField_->text(), text) && !text.empty()) {
-        const std::int32_t record = addresses_.Locate(addressSortOrder(), listView_->topRecord(), text);
+        // From the order's first entry: the first address whose sort field is
+        // not below the prefix, whichever letter was typed or taken back.
+        addresses_.MoveTo(DbfTable::MoveFirst);
+        const std::int32_t record = addresses_.Locate(addressSortOrder(), addresses_.RecordNo(), text);
         listView_->setTopRecord(record);
         listView_->setHeaderCurrent(true);
         listView_->setHighlightedRow(1);
         listView_->repaintRows();
     }
     goToField_->setModified(false);
-    goToField_->selectAll();
 }
 
 void AddressListWindow::deleteHighlighted() {

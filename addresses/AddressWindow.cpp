@@ -6,10 +6,12 @@
 #include "addresses/AddressWindowRules.h"
 #include "database/AddressSaving.h"
 #include "database/AddressTable.h"
+#include "database/FieldLabels.h"
 #include "database/TableSet.h"
 #include "engine/DbfTable.h"
 #include "frame/Commands.h"
 #include "frame/MainFrame.h"
+#include "frame/Messages.h"
 #include "util/SettingsFile.h"
 #include "widgets/ControlId.h"
 #include "widgets/DateField.h"
@@ -64,7 +66,7 @@ struct TextControl {
     std::string AddressRecord::*member;
     int maxLength;
     const char* label; // fixed caption; nullptr when relabelled
-    int relabelled;    // index into FormLabels, or -1
+    int relabelled;    // index into ReadFieldLabels, or -1
     Rect labelRect;
     Rect fieldRect;
     int controlId; // 0 when the old form gave none
@@ -346,8 +348,8 @@ QLineEdit* AddressWindow::textField(const char* fieldName) const {
 }
 
 void AddressWindow::applyFieldLabels() {
-    const auto labels = FormLabels(businessButton_->isChecked());
-    for (std::size_t i = 0; i < FormLabelCount; ++i)
+    const auto labels = ReadFieldLabels(businessButton_->isChecked());
+    for (std::size_t i = 0; i < LabelledFieldCount; ++i)
         labelTexts_[i] = uiText(labels[i]);
     placeCaptions();
 }
@@ -360,7 +362,7 @@ void AddressWindow::applyFieldLabels() {
 void AddressWindow::placeCaptions() {
     for (std::vector<Caption>& column : captionColumns_) {
         int shift = 0;
-        for (std::size_t i = 0; i < FormLabelCount; ++i)
+        for (std::size_t i = 0; i < LabelledFieldCount; ++i)
             for (const Caption& caption : column)
                 if (caption.label == labels_[i])
                     shift = std::max(shift, caption.label->fontMetrics().horizontalAdvance(labelTexts_[i]) -
@@ -370,7 +372,7 @@ void AddressWindow::placeCaptions() {
             caption.label->setGeometry(caption.home.x() - shift, caption.home.y(),
                                        caption.home.width() + (caption.widens ? shift : 0), caption.home.height());
     }
-    for (std::size_t i = 0; i < FormLabelCount; ++i) {
+    for (std::size_t i = 0; i < LabelledFieldCount; ++i) {
         QLabel* label = labels_[i];
         const QString& whole = labelTexts_[i];
         const QFontMetrics metrics = label->fontMetrics();
@@ -482,7 +484,8 @@ void AddressWindow::newAddress() {
     closeNotes();
     shownNumber_ = -1;
     record_ = EmptyAddress();
-    record_.Nummer = ProposedAddressNumber(addresses_);
+    const std::optional<std::int32_t> proposed = ProposedAddressNumber(addresses_);
+    record_.Nummer = proposed.value_or(0);
     showRecord();
     numberField_->setEnabled(true);
     setCaptionText("NEU");
@@ -505,6 +508,8 @@ void AddressWindow::newAddress() {
     isNew_ = true;
     refresh();
     texts_[0]->setFocus();
+    if (!proposed)
+        warn(this, NoFreeAddressNumberMessage);
 }
 
 bool AddressWindow::eventFilter(QObject* watched, QEvent* event) {

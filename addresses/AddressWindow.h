@@ -122,7 +122,7 @@ public:
     QPushButton& textButton() const { return *textButton_; }
     // The line edit of a text field by its table name ("NAME1", "TEL2" ...).
     QLineEdit* textField(const char* fieldName) const;
-    // The caption of one of the ten relabelled fields (FormLabels order).
+    // The caption of one of the ten relabelled fields (ReadFieldLabels order).
     QLabel& fieldLabel(int index) const { return *labels_[static_cast<std::size_t>(index)]; }
     QWidget& form() const { return *form_; }
 

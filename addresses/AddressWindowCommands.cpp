@@ -231,7 +231,10 @@ void AddressWindow::offerNextFreeNumber() {
     WaitCursor wait;
     // Numbers start at 1 (the counter's default); 0 is no address number.
     const std::int32_t start = std::max(numberField().number(), 1);
-    numberField().setValue(std::min(addresses_.NextFreeNummer(start), NumberField::Maximum));
+    if (const std::optional<std::int32_t> free = FreeAddressNumberFrom(addresses_, start))
+        numberField().setValue(*free);
+    else
+        warn(this, NoFreeAddressNumberMessage);
 }
 
 void AddressWindow::editBankDetails() {

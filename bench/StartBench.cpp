@@ -52,7 +52,7 @@ std::string dataDirectory(int n) {
     const std::string dir = bench::BenchDirectory() + "data-" + std::to_string(n) + "/";
     std::filesystem::create_directories(dir);
     ::chmod(dir.c_str(), 0700);
-    bench::WriteSyntheticTable(dir + AddressTableName, n);
+    bench::CopySyntheticTable(dir + AddressTableName, n);
     CreateTable(dir + CategoryTableName, CategoryFieldNames(), CategoryFieldCodes());
     CreateTable(dir + AppointmentTableName, AppointmentFieldNames(), AppointmentFieldCodes());
     made[n] = dir;

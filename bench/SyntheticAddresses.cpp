@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <unistd.h>
 #include <utility>
 
 namespace orvita::bench {
@@ -104,6 +105,50 @@ const std::string& BenchDirectory() {
     return directory.path();
 }
 
+namespace {
+// Raise when the generator's output changes: cached tables of another
+// generation are then made anew.
+constexpr int GeneratorGeneration = 1;
+
+std::string cacheDirectory() {
+    if (const char* chosen = std::getenv("ORVITA_BENCH_CACHE"); chosen && *chosen)
+        return std::string(chosen) + "/";
+    return (std::filesystem::temp_directory_path() / ("orvita-bench-cache-" + std::to_string(::getuid()))).string() +
+           "/";
+}
+
+// The cached table's base name, generated first when it is not there. A
+// table is written under a scratch directory and renamed into place when
+// whole, so an interrupted run never leaves half a table in the cache.
+std::string cachedTable(int n, int gapEvery) {
+    const std::string name =
+        "g" + std::to_string(GeneratorGeneration) + "-" + std::to_string(n) + "-" + std::to_string(gapEvery);
+    const std::string root = cacheDirectory();
+    const std::string dir = root + name + "/";
+    if (!std::filesystem::exists(dir + AddressTableName + ".DBF")) {
+        std::filesystem::create_directories(root);
+        std::string scratch = root + name + ".XXXXXX";
+        if (!::mkdtemp(scratch.data())) {
+            std::perror("mkdtemp");
+            std::exit(1);
+        }
+        WriteSyntheticTable(scratch + "/" + AddressTableName, n, gapEvery);
+        std::error_code failed;
+        std::filesystem::rename(scratch, dir, failed);
+        if (failed) // another run put it there first
+            std::filesystem::remove_all(scratch, failed);
+    }
+    return dir + AddressTableName;
+}
+} // namespace
+
+void CopySyntheticTable(const std::string& base, int n, int gapEvery) {
+    const std::string cached = cachedTable(n, gapEvery);
+    for (const char* extension : {".DBF", ".DBT"})
+        std::filesystem::copy_file(cached + extension, base + extension,
+                                   std::filesystem::copy_options::overwrite_existing);
+}
+
 std::string SyntheticTable(int n, int gapEvery) {
     static std::map<std::pair<int, int>, std::string> built;
     const std::string& root = BenchDirectory();
@@ -112,7 +157,7 @@ std::string SyntheticTable(int n, int gapEvery) {
     const std::string dir = root + "addresses-" + std::to_string(n) + "-" + std::to_string(gapEvery) + "/";
     std::filesystem::create_directories(dir);
     const std::string base = dir + AddressTableName;
-    WriteSyntheticTable(base, n, gapEvery);
+    CopySyntheticTable(base, n, gapEvery);
     built[{n, gapEvery}] = base;
     return base;
 }

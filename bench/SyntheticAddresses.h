@@ -31,8 +31,15 @@ void WriteSyntheticTable(const std::string& base, int n, int gapEvery = 0);
 // files. With a closing '/'.
 const std::string& BenchDirectory();
 
-// ADRESSEN of n synthetic addresses (WriteSyntheticTable) in a directory of
-// its own inside BenchDirectory, built once per program run and (n,
+// Copies the table WriteSyntheticTable(n, gapEvery) makes to base (.DBF and
+// .DBT). The table is generated once into a cache directory kept between
+// runs and programs (ORVITA_BENCH_CACHE, else orvita-bench-cache-UID under
+// the system's temporary place), since a million addresses take a while to
+// write; each run then works on a copy of its own.
+void CopySyntheticTable(const std::string& base, int n, int gapEvery = 0);
+
+// ADRESSEN of n synthetic addresses (CopySyntheticTable) in a directory of
+// its own inside BenchDirectory, made once per program run and (n,
 // gapEvery); the base name for the engine.
 std::string SyntheticTable(int n, int gapEvery = 0);
 

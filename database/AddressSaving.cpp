@@ -131,12 +131,20 @@ bool SaveAddress(DbfTable& table, AddressRecord& address, bool isNew, const std:
     return true;
 }
 
-std::int32_t ProposedAddressNumber(DbfTable& table) {
+std::optional<std::int32_t> FreeAddressNumberFrom(DbfTable& table, std::int32_t start, std::int32_t maximum) {
+    start = std::clamp<std::int32_t>(start, 1, maximum + 1);
+    if (start <= maximum)
+        if (const std::int32_t free = table.NextFreeNummer(start); free <= maximum)
+            return free;
+    if (start > 1)
+        if (const std::int32_t free = table.NextFreeNummer(1); free < start)
+            return free;
+    return std::nullopt;
+}
+
+std::optional<std::int32_t> ProposedAddressNumber(DbfTable& table) {
     const std::int32_t counter = std::max<std::int32_t>(SettingsFile::readLong("NUMMERNKREISE", "ADRESSNUMMER", 1), 1);
-    // Usually free: the table is walked only when it is not.
-    if (!table.FindNummer(counter, false))
-        return counter;
-    return table.NextFreeNummer(counter);
+    return FreeAddressNumberFrom(table, counter);
 }
 
 bool DeleteAddressNumber(DbfTable& table, std::int32_t number) {

@@ -60,11 +60,23 @@ AddressCheck CheckAddress(DbfTable& table, const AddressRecord& address, bool is
 // gone or the write failed).
 bool SaveAddress(DbfTable& table, AddressRecord& address, bool isNew, const std::string& shownCategory, int sortOrder);
 
+// The highest address number the entry form holds (six digits).
+inline constexpr std::int32_t AddressNumberMaximum = 999999;
+inline constexpr const char* NoFreeAddressNumberMessage = "Keine freie Adressnummer mehr!";
+
+// The first number from start on (start at least 1) that no live address
+// holds, within 1..maximum; when every number from start to the maximum is
+// taken, the first free one below start. nullopt when every number up to
+// the maximum is taken. Moves the cursor.
+std::optional<std::int32_t> FreeAddressNumberFrom(DbfTable& table, std::int32_t start,
+                                                  std::int32_t maximum = AddressNumberMaximum);
+
 // The number a new address is offered: "ADRESSNUMMER" of "NUMMERNKREISE"
 // (default 1, at least 1), or, when a live address holds it (tables copied
-// from elsewhere come without the counter), the next free number above it.
-// Moves the cursor.
-std::int32_t ProposedAddressNumber(DbfTable& table);
+// from elsewhere come without the counter), the next free number as
+// FreeAddressNumberFrom gives it. nullopt when no number is free. Moves the
+// cursor.
+std::optional<std::int32_t> ProposedAddressNumber(DbfTable& table);
 
 // Deletes the live address with that number; false when there is none.
 bool DeleteAddressNumber(DbfTable& table, std::int32_t number);

@@ -12,7 +12,7 @@ namespace orvita {
 namespace le = little_endian;
 
 DbfTable::DbfTable(const std::string& baseName)
-    : baseName_(baseName), fileName_(DataFileNameOf(baseName)), memoFileName_(MemoFileNameOf(baseName)) {
+    : baseName_(baseName), fileName_(DataFileNameOf(baseName)), memo_(MemoFileNameOf(baseName)) {
     dataFile_.Assign(fileName_, ReadCapacityWhileConstructing);
     DbfLayout layout;
     const std::string fault = ReadDbfLayout(dataFile_, fileName_, layout);
@@ -30,8 +30,6 @@ DbfTable::DbfTable(const std::string& baseName)
     for (const DbfField& field : fields_)
         fieldNames_.push_back(field.name);
     recordBuffer_.assign(recordLength_, dbf::LiveFlag);
-    if (hasMemo_)
-        memoFile_.Assign(memoFileName_, MemoReadCapacity);
     usable_ = true;
 }
 
@@ -47,7 +45,8 @@ bool DbfTable::Open() {
         return false;
     state_ = TableState::Open;
     // A missing memo file leaves the data usable; its memos then read as none.
-    memoFileOpen_ = hasMemo_ && memoFile_.Reset(dbf::MemoBlockSize) == 0;
+    if (hasMemo_)
+        memo_.Open();
     NoteDamage();
     recordNo_ = 0;
     atEnd_ = false;
@@ -70,9 +69,7 @@ void DbfTable::Close() {
         dataFile_.WriteAt(headerLength_ + static_cast<std::int64_t>(recordCount_) * recordLength_, &eof, 1);
     }
     dataFile_.Close();
-    if (hasMemo_)
-        memoFile_.Close();
-    memoFileOpen_ = false;
+    memo_.Close();
     ReleaseIndexes();
     ReleaseKeptOrders();
     state_ = TableState::Closed;
@@ -90,22 +87,6 @@ bool DbfTable::WriteHeaderRecordCount() {
     }
     le::WriteU32(header_.data() + dbf::RecordCountOffset, static_cast<std::uint32_t>(recordCount_));
     return true;
-}
-
-void DbfTable::ReleaseIndexes() {
-    for (std::unique_ptr<DbfIndex>& index : indexes_) {
-        if (index)
-            index->CloseIndex();
-        index.reset();
-    }
-    indexActive_ = false;
-    controllingKept_ = false;
-}
-
-DbfIndex* DbfTable::ControllingIndex() const { return indexActive_ ? indexes_[0].get() : nullptr; }
-
-DbfIndex* DbfTable::Index(int slot) const {
-    return slot >= 0 && slot < MaxIndexes ? indexes_[static_cast<std::size_t>(slot)].get() : nullptr;
 }
 
 } // namespace orvita

@@ -1,8 +1,9 @@
 #pragma once
 
-// One dBASE III table: its data file, optional memo file, the record buffer,
-// the record cursor and up to sixteen index files of which the first controls
-// the order. File layouts are in DbfFormat.h and NdxFormat.h.
+// One dBASE III table: its data file, optional memo file (MemoFile), the
+// record buffer, the record cursor and its open indexes (IndexSet: up to
+// sixteen index files of which the first controls the order, the kept orders,
+// the lookup index). File layouts are in DbfFormat.h and NdxFormat.h.
 //
 // Contract in short:
 //  - Construction reads and checks the header and field descriptors and
@@ -27,7 +28,7 @@
 //   DbfTableCursor.cpp    MoveTo and the moves built on it
 //   DbfTableWrite.cpp     record writing
 //   DbfTableFields.cpp    field lookup and text/number/date values
-//   DbfTableMemo.cpp      memo texts
+//   DbfTableMemo.cpp      memo fields and texts (the blocks: MemoFile)
 //   DbfTableSearch.cpp    searches without an index, KeyValue
 //   DbfTableScan.cpp      ForEachLiveRecord
 //   DbfTableIndexing.cpp  SetOrder, BuildIndex, OpenIndexes (index engine)
@@ -46,6 +47,8 @@
 #include "engine/BufferedFile.h"
 #include "engine/DbfField.h"
 #include "engine/DbfFormat.h"
+#include "engine/IndexSet.h"
+#include "engine/MemoFile.h"
 #include "util/Dates.h"
 
 namespace orvita {
@@ -68,10 +71,10 @@ public:
     static constexpr std::int32_t MoveFirst = -3;
     static constexpr std::int32_t MoveLast = -4;
 
-    static constexpr int MaxIndexes = 16;
+    static constexpr int MaxIndexes = IndexSet::MaxSlots;
     static constexpr std::uint16_t ReadCapacityWhileConstructing = 8192;
     static constexpr std::uint16_t ReadCapacityWhileOpen = 4096;
-    static constexpr std::uint16_t MemoReadCapacity = 2048;
+    static constexpr std::uint16_t MemoReadCapacity = MemoFile::ReadCapacity;
 
     // baseName: file name with directory, without extension (".DBF" and
     // ".DBT" are appended). Any length.
@@ -111,6 +114,8 @@ public:
     // buffer holding the last record visited). False when a read failed;
     // the pass stops there.
     bool ForEachLiveRecord(const std::function<void()>& visit);
+    // The same pass, ended early (and still true) once visit returns false.
+    bool ForEachLiveRecordWhile(const std::function<bool()>& visit);
 
     // --- Writing ------------------------------------------------------------
     // All of these return false when the write did not reach the file (the
@@ -225,7 +230,7 @@ public:
 
     // --- Readable state -----------------------------------------------------
     const std::string& FileName() const { return fileName_; }
-    const std::string& MemoFileName() const { return memoFileName_; }
+    const std::string& MemoFileName() const { return memo_.FileName(); }
     const std::string& BaseName() const { return baseName_; }
     TableState State() const { return state_; }
     bool IsOpen() const { return state_ != TableState::Closed; }
@@ -242,10 +247,10 @@ public:
     const std::array<unsigned char, dbf::HeaderSize>& Header() const { return header_; }
     const std::vector<unsigned char>& RecordBuffer() const { return recordBuffer_; }
     std::vector<unsigned char>& RecordBuffer() { return recordBuffer_; }
-    bool IndexActive() const { return indexActive_; }
+    bool IndexActive() const { return indexes_.IsActive(); }
     // The controlling index, or nullptr while the table is in record order.
-    DbfIndex* ControllingIndex() const;
-    DbfIndex* Index(int slot) const; // slot 0..15
+    DbfIndex* ControllingIndex() const { return indexes_.Controlling(); }
+    DbfIndex* Index(int slot) const { return indexes_.Slot(slot); } // slot 0..15
     // 0 or the errno value of the last write that failed (cleared by a
     // successful Append/Update/WriteRecord/Delete/WriteMemo).
     int LastWriteStatus() const { return lastWriteStatus_; }
@@ -271,11 +276,22 @@ protected:
     // the key): the same walk over the index entries' keys, without reading
     // the records passed. Empty when the index cannot answer so.
     std::optional<std::int32_t> LocateThroughIndex(int n, std::int32_t startRecord, const std::string& text);
+    // The number index on field n that searches may trust: the controlling
+    // index when this object built it (withControlling), a kept order on the
+    // field, or the lookup index, built now when there is none. nullptr when
+    // none can be had.
+    DbfIndex* NumberIndexFor(int n, bool withControlling);
+    // Stops using an index NumberIndexFor gave that disagreed with the table.
+    void DistrustNumberIndex(DbfIndex* numbers);
+    // NextFreeNummer by walking the keys of a trusted NUMMER index from start
+    // on, reading only the records whose number is a candidate; the cursor
+    // as the walk leaves it. Empty when no such index can answer.
+    std::optional<std::int32_t> NextFreeNummerThroughIndex(std::int32_t start);
     // Builds the lookup index on field n from the records on disk; false (and
     // no lookup) when the file cannot be written.
     bool BuildLookup(int n);
     // Closes the lookup index and removes its file; nothing without one.
-    void ReleaseLookup();
+    void ReleaseLookup() { indexes_.ReleaseLookup(); }
     // Keeps the lookup index in step with record n just written (passed as
     // for IndexUpdate; oldKey: field bytes the record had before a rewrite).
     void UpdateLookup(std::int32_t n, std::int32_t passed, const std::string& oldKey);
@@ -290,15 +306,13 @@ protected:
     // A new index on field `name`, built from the records and committed;
     // nullptr when it cannot be written.
     std::unique_ptr<DbfIndex> BuildKeptOrder(const std::string& name, const IndexProgress& progress);
-    // The kept index on file `path` + ".NDX" taken out of the kept ones.
-    std::unique_ptr<DbfIndex> TakeKeptOrder(const std::string& path);
-    void ReleaseKeptOrders();
+    void ReleaseKeptOrders() { indexes_.ReleaseKept(); }
     // Keeps the kept orders in step with record n just written (passed as
     // for IndexUpdate; oldKeys: each kept index's key of the record before a
     // rewrite). One that cannot follow is dropped.
     void UpdateKeptOrders(std::int32_t n, std::int32_t passed, const std::vector<std::string>& oldKeys);
-    // Closes and releases every index; IndexActive := false.
-    void ReleaseIndexes();
+    // Closes and releases every index slot; IndexActive := false.
+    void ReleaseIndexes() { indexes_.ReleaseSlots(); }
     // Reads record n (1..RecordCount) into the buffer; false when it cannot
     // be read whole. RecordNo and IsDeleted follow a successful read.
     bool ReadRecord(std::int32_t n);
@@ -310,10 +324,6 @@ protected:
     bool WriteHeaderRecordCount();
     // Field n's bytes in the buffer, nullptr outside 1..FieldCount.
     const DbfField* FieldAt(int n) const;
-    // Memo file size in whole or partial blocks; 0 without a usable memo file.
-    std::int64_t MemoFileBlocks();
-    // How many blocks the memo at block occupies (end mark included).
-    std::int64_t MemoBlocksUsed(std::int32_t block);
     // What does not match between the header, the data file and the memo
     // file (DbfTableDamage.cpp); "" for a sound table.
     std::string FindDamage();
@@ -334,11 +344,9 @@ protected:
                           std::int32_t oldCount);
 
     std::string baseName_;
-    std::string fileName_;     // baseName + ".DBF"
-    std::string memoFileName_; // baseName + ".DBT"
+    std::string fileName_; // baseName + ".DBF"
     BufferedFile dataFile_;
-    BufferedFile memoFile_;
-    bool memoFileOpen_ = false; // the memo file could be opened by Open
+    MemoFile memo_; // baseName + ".DBT", open while the table is when it has memo fields
     std::array<unsigned char, dbf::HeaderSize> header_{};
     TableState state_ = TableState::Closed;
     std::int32_t recordCount_ = 0;
@@ -357,21 +365,12 @@ protected:
     std::vector<unsigned char> savedBuffer_;
     bool isDeleted_ = false;
     bool atEnd_ = false;
-    std::array<std::unique_ptr<DbfIndex>, MaxIndexes> indexes_;
-    bool indexActive_ = false;
-    // Scratch number index for FindLong in another order (never in the
-    // slots above, so orders and index lists never see it). Rebuilt on first
-    // use in the object's lifetime; dropped whenever it might be stale.
-    std::unique_ptr<DbfIndex> lookup_;
-    int lookupField_ = 0;
-    // Orders built by SetOrder or KeepOrder and kept current by every write
-    // (never in the slots); the controlling index is one of them when
-    // controllingKept_ says so, and goes back among them at the next SetOrder.
-    static constexpr std::size_t MaxKeptOrders = 8;
-    std::vector<std::unique_ptr<DbfIndex>> keptOrders_;
-    bool controllingKept_ = false;
+    // The slots, the orders built by SetOrder or KeepOrder and kept current
+    // by every write, and the scratch number index for FindLong in another
+    // order (never in the slots, so orders and index lists never see it;
+    // rebuilt on first use, dropped whenever it might be stale).
+    IndexSet indexes_;
     bool hasMemo_ = false;
-    std::int32_t memoNextBlock_ = 0; // scratch of the memo writer and of packing
     bool usable_ = false;
     int lastWriteStatus_ = 0;
 };

@@ -28,11 +28,11 @@ std::string DbfTable::FindDamage() {
                NumberText(recordCount_);
     if (!hasMemo_)
         return "";
-    if (!memoFileOpen_)
+    if (!memo_.IsOpen())
         return MemoFileName() + ": Memodatei fehlt oder kann nicht ge\366ffnet werden";
     // Memo references past the memo file's end: the records are read in
     // runs, straight from the file, and only their memo fields looked at.
-    const std::int64_t memoBytes = FileBytes(memoFileName_);
+    const std::int64_t memoBytes = memo_.Bytes();
     std::vector<unsigned char> run(static_cast<std::size_t>(RecordsPerRead) * recordLength_);
     for (std::int32_t first = 1; first <= recordCount_; first += RecordsPerRead) {
         const std::int64_t count = std::min<std::int64_t>(RecordsPerRead, recordCount_ - first + 1);
@@ -64,8 +64,8 @@ void DbfTable::NoteDamage() {
     if (damage.empty())
         return;
     damageCopies_.push_back({fileName_, DamagedCopyName(fileName_)});
-    if (hasMemo_ && PathExists(memoFileName_))
-        damageCopies_.push_back({memoFileName_, DamagedCopyName(memoFileName_)});
+    if (hasMemo_ && PathExists(MemoFileName()))
+        damageCopies_.push_back({MemoFileName(), DamagedCopyName(MemoFileName())});
     std::string copies;
     for (const auto& [from, to] : damageCopies_)
         copies += "\r\n" + to;

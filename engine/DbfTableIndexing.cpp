@@ -42,21 +42,13 @@ void DbfTable::SetOrder(int n, const IndexProgress& progress) {
         n = 1;
     const std::string name = FieldName(n);
     // The order set last goes back among the kept ones; other slots go.
-    std::unique_ptr<DbfIndex> previous;
-    if (controllingKept_ && indexActive_)
-        previous = std::move(indexes_[0]);
-    ReleaseIndexes();
-    if (previous) {
-        if (keptOrders_.size() >= MaxKeptOrders)
-            keptOrders_.erase(keptOrders_.begin());
-        keptOrders_.push_back(std::move(previous));
-    }
+    indexes_.ReleaseSlotsKeepingOrder();
     const std::string path = IndexFilePath(name);
-    std::unique_ptr<DbfIndex> kept = path.empty() ? nullptr : TakeKeptOrder(path);
+    std::unique_ptr<DbfIndex> kept = path.empty() ? nullptr : indexes_.TakeKept(path + ".NDX");
     if (kept && kept->AsBuilt() && usable_ && state_ != TableState::Closed) {
-        indexes_[0] = std::move(kept);
-        indexActive_ = true;
-        controllingKept_ = true;
+        indexes_.Place(0, std::move(kept));
+        indexes_.Activate();
+        indexes_.MarkControllingKept();
         MoveTo(MoveFirst);
         return;
     }
@@ -71,7 +63,7 @@ void DbfTable::SetOrder(int n, const IndexProgress& progress) {
     OpenIndexes(name);
     if (DbfIndex* index = ControllingIndex()) {
         index->MarkAsBuilt(recordCount_);
-        controllingKept_ = true;
+        indexes_.MarkControllingKept();
     }
 }
 
@@ -82,44 +74,14 @@ void DbfTable::KeepOrder(int n, const IndexProgress& progress) {
     const std::string path = IndexFilePath(name);
     if (path.empty())
         return;
-    const std::string file = path + ".NDX";
-    if (controllingKept_ && ControllingIndex() && ControllingIndex()->FileName() == file)
+    if (indexes_.Keeps(path + ".NDX"))
         return;
-    for (const auto& kept : keptOrders_)
-        if (kept->FileName() == file)
-            return;
-    if (std::unique_ptr<DbfIndex> built = BuildKeptOrder(name, progress)) {
-        if (keptOrders_.size() >= MaxKeptOrders)
-            keptOrders_.erase(keptOrders_.begin());
-        keptOrders_.push_back(std::move(built));
-    }
+    if (std::unique_ptr<DbfIndex> built = BuildKeptOrder(name, progress))
+        indexes_.Keep(std::move(built));
     MoveTo(MoveFirst);
 }
 
-std::vector<std::string> DbfTable::KeptOrderFiles() const {
-    std::vector<std::string> files;
-    for (const auto& kept : keptOrders_)
-        files.push_back(kept->FileName());
-    return files;
-}
-
-std::unique_ptr<DbfIndex> DbfTable::TakeKeptOrder(const std::string& path) {
-    const std::string file = path + ".NDX";
-    for (auto it = keptOrders_.begin(); it != keptOrders_.end(); ++it) {
-        if ((*it)->FileName() == file) {
-            std::unique_ptr<DbfIndex> index = std::move(*it);
-            keptOrders_.erase(it);
-            return index;
-        }
-    }
-    return nullptr;
-}
-
-void DbfTable::ReleaseKeptOrders() {
-    for (auto& kept : keptOrders_)
-        kept->CloseIndex();
-    keptOrders_.clear();
-}
+std::vector<std::string> DbfTable::KeptOrderFiles() const { return indexes_.KeptFiles(); }
 
 std::unique_ptr<DbfIndex> DbfTable::BuildKeptOrder(const std::string& name, const IndexProgress& progress) {
     char keyType = 'C';
@@ -186,14 +148,14 @@ void DbfTable::BuildIndex(const std::string& fileBase, const std::string& expres
     if (state_ == TableState::Closed && !Open())
         return;
     DbfIndex& built = *index;
-    indexes_[0] = std::move(index);
+    indexes_.Place(0, std::move(index));
     FillIndex(built, expression, progress);
     if (!built.Commit()) {
         ReleaseIndexes();
         MoveTo(MoveFirst);
         return;
     }
-    indexActive_ = true;
+    indexes_.Activate();
     MoveTo(MoveFirst);
 }
 
@@ -247,9 +209,10 @@ void DbfTable::OpenIndexes(const std::string& list) {
             ReportEngineError(InvalidIndexFile, path + ".NDX");
             continue;
         }
-        indexes_[static_cast<std::size_t>(slot++)] = std::move(index);
+        indexes_.Place(slot++, std::move(index));
     }
-    indexActive_ = slot > 0;
+    if (slot > 0)
+        indexes_.Activate();
 }
 
 bool DbfTable::ReadRecordThroughIndex(DbfIndex& index, std::int32_t n) {

@@ -160,7 +160,7 @@ bool DbfTable::WritePackedCopy(const PackFileNames& names, std::vector<unsigned 
         if (!memoWriter.Start())
             return fail(memoWriter.Status());
     }
-    const std::int64_t memoBytes = memoFileOpen_ ? FileBytes(memoFileName_) : 0;
+    const std::int64_t memoBytes = memo_.Bytes();
 
     PackedRecordWriter recordWriter(packedData, headerLength_);
     const std::int32_t oldCount = recordCount_;
@@ -175,14 +175,11 @@ bool DbfTable::WritePackedCopy(const PackFileNames& names, std::vector<unsigned 
             if (fields_[static_cast<std::size_t>(n - 1)].type != dbf::TypeMemo)
                 continue;
             const std::int32_t block = FieldMemoBlock(n);
-            if (block <= 0 || !memoFileOpen_ || block * MemoBlockBytes >= memoBytes) {
+            if (block <= 0 || !memo_.IsOpen() || block * MemoBlockBytes >= memoBytes) {
                 SetFieldMemo(n, 0);
                 continue;
             }
-            std::string text;
-            const MemoScan scan = ScanMemo(memoFile_, block, memoBytes, &text);
-            if (scan.terminated && !text.empty() && text.back() == static_cast<char>(dbf::MemoOldEndPrefix))
-                text.pop_back();
+            const std::string text = memo_.StoredText(block, memoBytes);
             const std::int32_t newBlock = memoWriter.Add(text);
             if (newBlock == 0)
                 return fail(memoWriter.Status());
@@ -205,7 +202,7 @@ bool DbfTable::WritePackedCopy(const PackFileNames& names, std::vector<unsigned 
         return false;
     packedData.KeepModeOf(fileName_);
     if (hasMemo_)
-        packedMemo.KeepModeOf(PathExists(memoFileName_) ? memoFileName_ : fileName_);
+        packedMemo.KeepModeOf(PathExists(MemoFileName()) ? MemoFileName() : fileName_);
     if ((status = packedData.Sync()) != 0 || (hasMemo_ && (status = packedMemo.Sync()) != 0))
         return false;
     packedData.Close();
@@ -216,8 +213,7 @@ bool DbfTable::WritePackedCopy(const PackFileNames& names, std::vector<unsigned 
 void DbfTable::TakeUpPackedCopy(const PackFileNames& names, const std::vector<unsigned char>& head, std::int32_t kept,
                                 std::int32_t oldCount) {
     dataFile_.Close();
-    memoFile_.Close();
-    memoFileOpen_ = false;
+    memo_.Close();
     int status = 0;
     bool reopened = PlacePackedFiles(names, hasMemo_, status);
     if (reopened) {
@@ -232,10 +228,8 @@ void DbfTable::TakeUpPackedCopy(const PackFileNames& names, const std::vector<un
         ReportEngineMessage(fileName_ + "\r\nkonnte nach dem Komprimieren nicht wieder ge\366ffnet werden.", "Fehler!");
         return;
     }
-    if (hasMemo_) {
-        memoFile_.Assign(memoFileName_, MemoReadCapacity);
-        memoFileOpen_ = memoFile_.Reset(dbf::MemoBlockSize) == 0;
-    }
+    if (hasMemo_)
+        memo_.Open();
     std::copy(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(dbf::HeaderSize), header_.begin());
     recordCount_ = kept;
     lastWriteStatus_ = 0;

@@ -27,6 +27,15 @@ int compareFolded(const std::string& a, const std::string& b) {
         return 0;
     return ua.size() < ub.size() ? -1 : 1;
 }
+// Whether a Locate for text may seek instead of walking: the blank-padded
+// key order then agrees with the walk's comparison of trimmed texts for
+// every key the walk passes (no byte below a blank, no blank at its end,
+// no longer than the field).
+bool seekable(const std::string& text, int fieldLength) {
+    if (text.empty() || static_cast<int>(text.size()) > fieldLength || text.back() == ' ')
+        return false;
+    return std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
 } // namespace
 
 namespace {
@@ -82,9 +91,28 @@ std::optional<std::int32_t> DbfTable::LocateThroughIndex(int n, std::int32_t sta
     std::int32_t result = startRecord;
     int order = compareFolded(text, FieldText(n));
     const int step = order < 0 ? MovePrevious : MoveNext;
+    // Forward, the entries before the first key not smaller than text fail
+    // the walk's test and need not be passed one by one, once the keys no
+    // longer begin with a blank or a byte below (those sort first, and their
+    // trimmed texts do not follow the key order): the keys are in the walk's
+    // own order then (a-z folded, blank-padded). From the sought entry the
+    // cursor goes back over any entries the test passes (keys with bytes
+    // below a blank sort before their blank-padded equals) to the last that
+    // fails, which is never before the entry it left.
+    bool sought = order <= 0 || !seekable(text, field->length);
     for (;;) {
         if (step == MovePrevious)
             result = index->CurrentRecord();
+        if (!sought && !index->CurrentKey().empty() && static_cast<unsigned char>(index->CurrentKey()[0]) > ' ') {
+            sought = true;
+            if (index->SeekNotSmaller(text) == 0)
+                index->IndexSkip(MoveLast);
+            while (!index->AtEnd() && compareKey() <= 0)
+                index->IndexSkip(MovePrevious);
+            if (index->AtEnd())
+                return std::nullopt;
+            result = index->CurrentRecord();
+        }
         index->IndexSkip(step);
         if (index->AtEnd())
             break;
@@ -171,37 +199,45 @@ std::optional<bool> DbfTable::FindLongThroughIndex(int n, std::int32_t value) {
     return false;
 }
 
-std::optional<bool> DbfTable::FindLongThroughLookup(int n, std::int32_t value) {
+DbfIndex* DbfTable::NumberIndexFor(int n, bool withControlling) {
     const DbfField* field = FieldAt(n);
     if (!field || field->type != dbf::TypeNumber || recordCount_ == 0 || state_ == TableState::Closed)
-        return std::nullopt;
+        return nullptr;
+    const auto onField = [&](const DbfIndex& index) {
+        return index.IsNumeric() &&
+               UpperAscii(TrimBlanks(index.Expression())) == fieldNames_[static_cast<std::size_t>(n - 1)];
+    };
+    // Only orders this object built and keeps current are trusted so; an
+    // index opened from a file may be older than the table.
+    if (withControlling && indexes_.ControllingIsKept() && ControllingIndex() && onField(*ControllingIndex()))
+        return ControllingIndex();
     // A kept order on the field is current as the lookup would be: no
     // private index is built beside it.
-    DbfIndex* numbers = nullptr;
-    for (const auto& kept : keptOrders_)
-        if (kept->IsNumeric() &&
-            UpperAscii(TrimBlanks(kept->Expression())) == fieldNames_[static_cast<std::size_t>(n - 1)])
-            numbers = kept.get();
-    if (!numbers) {
-        if (lookup_ && (lookupField_ != n || lookup_->WriteFailed()))
-            ReleaseLookup();
-        if (!lookup_ && !BuildLookup(n))
-            return std::nullopt;
-        numbers = lookup_.get();
-    }
-    const auto distrust = [&] {
-        if (numbers == lookup_.get()) {
-            ReleaseLookup();
-            return;
-        }
-        for (auto it = keptOrders_.begin(); it != keptOrders_.end(); ++it) {
-            if (it->get() == numbers) {
-                (*it)->CloseIndex();
-                keptOrders_.erase(it);
-                return;
-            }
-        }
-    };
+    for (const auto& kept : indexes_.Kept())
+        if (onField(*kept))
+            return kept.get();
+    const DbfIndex* lookup = indexes_.Lookup();
+    if (lookup && (indexes_.LookupField() != n || lookup->WriteFailed()))
+        ReleaseLookup();
+    if (!indexes_.Lookup() && !BuildLookup(n))
+        return nullptr;
+    return indexes_.Lookup();
+}
+
+void DbfTable::DistrustNumberIndex(DbfIndex* numbers) {
+    // The controlling index stays the order; it answers searches again only
+    // when it is built anew.
+    if (numbers == indexes_.Lookup())
+        ReleaseLookup();
+    else if (numbers != ControllingIndex())
+        indexes_.Drop(numbers);
+}
+
+std::optional<bool> DbfTable::FindLongThroughLookup(int n, std::int32_t value) {
+    DbfIndex* numbers = NumberIndexFor(n, false);
+    if (!numbers)
+        return std::nullopt;
+    const auto distrust = [&] { DistrustNumberIndex(numbers); };
     // Two live matches are one too many: which one the walk meets first
     // depends on the order, so the walk decides.
     std::vector<std::int32_t> matches;
@@ -257,19 +293,8 @@ bool DbfTable::BuildLookup(int n) {
         RemoveFile(index->FileName());
         return false;
     }
-    lookup_ = std::move(index);
-    lookupField_ = n;
+    indexes_.SetLookup(std::move(index), n);
     return true;
-}
-
-void DbfTable::ReleaseLookup() {
-    if (!lookup_)
-        return;
-    const std::string file = lookup_->FileName();
-    lookup_->CloseIndex();
-    lookup_.reset();
-    lookupField_ = 0;
-    RemoveFile(file);
 }
 
 bool DbfTable::FindLong(int n, std::int32_t value, bool continueSearch) {
@@ -300,7 +325,51 @@ std::int32_t DbfTable::CurrentNummer() {
     return n > 0 ? FieldLong(n) : 0;
 }
 
+std::optional<std::int32_t> DbfTable::NextFreeNummerThroughIndex(std::int32_t start) {
+    if (start < 1)
+        return std::nullopt; // FieldLong truncates toward zero: 0 has two sides
+    DbfIndex* numbers = NumberIndexFor(1, true);
+    if (!numbers)
+        return std::nullopt;
+    // A number c is taken when a live record's field reads as c, that is when
+    // its key lies in [c, c + 1). The keys come in order, so one walk from
+    // the first key of start on passes every candidate once: a key at or
+    // above c + 1 shows c free.
+    std::int64_t candidate = start;
+    std::int32_t record = numbers->SeekNotSmaller(NumberText(static_cast<std::int64_t>(start)));
+    std::int64_t steps = 0;
+    while (record != 0 && !numbers->AtEnd()) {
+        const std::string& key = numbers->CurrentKey();
+        if (key.size() < 8) {
+            DistrustNumberIndex(numbers);
+            return std::nullopt;
+        }
+        const double value = ndx::DecodeNumber(reinterpret_cast<const unsigned char*>(key.data()));
+        if (value >= static_cast<double>(candidate) + 1)
+            break;
+        if (value >= static_cast<double>(candidate)) {
+            if (!ReadRecord(record) || FieldLong(1) != candidate) {
+                DistrustNumberIndex(numbers); // it disagrees with the table
+                return std::nullopt;
+            }
+            if (!isDeleted_ && ++candidate > INT32_MAX)
+                break;
+        }
+        if (++steps > static_cast<std::int64_t>(recordCount_)) { // more entries than records: damaged
+            DistrustNumberIndex(numbers);
+            return std::nullopt;
+        }
+        record = numbers->IndexSkip(MoveNext);
+    }
+    // The cursor ends where a FindNummer that finds nothing ends.
+    MoveTo(MoveLast);
+    MoveTo(MoveNext);
+    return static_cast<std::int32_t>(std::min<std::int64_t>(candidate, INT32_MAX));
+}
+
 std::int32_t DbfTable::NextFreeNummer(std::int32_t start) {
+    if (const std::optional<std::int32_t> free = NextFreeNummerThroughIndex(start))
+        return *free;
     // The numbers are looked at a window of 65536 at a time: one walk over
     // the live records in the current order marks the numbers of the window
     // in use, and the first unmarked one is the answer. Memory stays the

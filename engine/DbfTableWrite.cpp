@@ -21,8 +21,8 @@ bool DbfTable::WriteRecord(std::int32_t n) {
     // The lookup index finds a rewritten record's entry by the key the record
     // has on disk now, so read that before it is overwritten.
     std::string oldLookupKey;
-    if (lookup_ && !append) {
-        const DbfField* field = FieldAt(lookupField_);
+    if (indexes_.Lookup() && !append) {
+        const DbfField* field = FieldAt(indexes_.LookupField());
         std::vector<unsigned char> old(recordLength_);
         const BufferedFile::Transfer r = dataFile_.ReadDirect(offset, old.data(), recordLength_);
         if (field && r.status == 0 && r.records == recordLength_)
@@ -33,12 +33,12 @@ bool DbfTable::WriteRecord(std::int32_t n) {
     // The kept orders find a rewritten record's entries by its keys as on
     // disk now, read the same way.
     std::vector<std::string> oldKeys;
-    if (!keptOrders_.empty() && !append) {
+    if (!indexes_.Kept().empty() && !append) {
         std::vector<unsigned char> old(recordLength_);
         const BufferedFile::Transfer r = dataFile_.ReadDirect(offset, old.data(), recordLength_);
         if (r.status == 0 && r.records == recordLength_) {
             recordBuffer_.swap(old);
-            for (const auto& kept : keptOrders_)
+            for (const auto& kept : indexes_.Kept())
                 oldKeys.push_back(KeyValue(kept->Expression()));
             recordBuffer_.swap(old);
         } else {
@@ -82,34 +82,36 @@ bool DbfTable::WriteRecord(std::int32_t n) {
 }
 
 void DbfTable::UpdateLookup(std::int32_t n, std::int32_t passed, const std::string& oldKey) {
-    if (!lookup_)
+    DbfIndex* lookup = indexes_.Lookup();
+    if (!lookup)
         return;
-    const DbfField* field = FieldAt(lookupField_);
+    const DbfField* field = FieldAt(indexes_.LookupField());
     if (!field) {
         ReleaseLookup();
         return;
     }
     const std::string key(reinterpret_cast<const char*>(recordBuffer_.data() + field->offset), field->length);
     // A rewrite replaces the record's own entry, so the cursor must be on it.
-    if (passed == n && !lookup_->IndexFind(n, oldKey)) {
+    if (passed == n && !lookup->IndexFind(n, oldKey)) {
         ReleaseLookup();
         return;
     }
-    lookup_->IndexUpdate(key, n, passed);
-    if (lookup_->WriteFailed())
+    lookup->IndexUpdate(key, n, passed);
+    if (lookup->WriteFailed())
         ReleaseLookup(); // a missing entry would hide the record from FindLong
 }
 
 void DbfTable::UpdateKeptOrders(std::int32_t n, std::int32_t passed, const std::vector<std::string>& oldKeys) {
     const bool rewrite = passed == n;
+    std::vector<std::unique_ptr<DbfIndex>>& keptOrders = indexes_.Kept();
     std::vector<std::unique_ptr<DbfIndex>> following;
-    for (std::size_t i = 0; i < keptOrders_.size(); ++i) {
-        DbfIndex& kept = *keptOrders_[i];
+    for (std::size_t i = 0; i < keptOrders.size(); ++i) {
+        DbfIndex& kept = *keptOrders[i];
         const std::string key = KeyValue(kept.Expression());
         // A rewrite that leaves the key as it was changes nothing (marks,
         // other fields): the entry need not even be found.
         if (rewrite && i < oldKeys.size() && oldKeys[i] == key) {
-            following.push_back(std::move(keptOrders_[i]));
+            following.push_back(std::move(keptOrders[i]));
             continue;
         }
         // A rewrite replaces the record's own entry, so the cursor must be on it.
@@ -120,11 +122,11 @@ void DbfTable::UpdateKeptOrders(std::int32_t n, std::int32_t passed, const std::
         }
         // Missing or half-written entries would hide records: drop it.
         if (follows)
-            following.push_back(std::move(keptOrders_[i]));
+            following.push_back(std::move(keptOrders[i]));
         else
             kept.CloseIndex();
     }
-    keptOrders_ = std::move(following);
+    keptOrders = std::move(following);
 }
 
 bool DbfTable::Append() {

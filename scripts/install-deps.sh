@@ -35,8 +35,9 @@ test_packages=(
   python3-vobject abook
   # a spreadsheet reading the mail-merge control file, headless
   libreoffice-calc-nogui
-  # checking the installer's menu entries, the desktop entry and the AppStream file
-  desktop-file-utils appstream
+  # checking the installer's menu entries, the desktop entry and the AppStream file;
+  # GLib's own reader loads and starts the entries
+  desktop-file-utils appstream python3-gi gir1.2-glib-2.0 libglib2.0-bin
   # orvita-cli's manual page, rendered by man in the tests
   man-db groff-base
   # a session bus of their own for the tests of desktop notifications

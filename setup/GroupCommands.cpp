@@ -4,17 +4,20 @@ namespace orvita::setup {
 namespace {
 
 bool needsQuotes(std::string_view argument) {
-    return argument.find_first_of(",()[]") != std::string_view::npos || argument.empty() || argument.front() == ' ' ||
+    return argument.find_first_of(",()[]\"") != std::string_view::npos || argument.empty() || argument.front() == ' ' ||
            argument.back() == ' ';
 }
 
 std::optional<std::string> argumentText(std::string_view argument) {
     for (const char c : argument)
-        if (c == '"' || static_cast<unsigned char>(c) < 0x20)
+        if (static_cast<unsigned char>(c) < 0x20)
             return std::nullopt;
-    if (needsQuotes(argument))
-        return "\"" + std::string(argument) + "\"";
-    return std::string(argument);
+    if (!needsQuotes(argument))
+        return std::string(argument);
+    std::string text = "\"";
+    for (const char c : argument)
+        text += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return text + "\"";
 }
 
 std::optional<std::string> command(std::string_view name, std::string_view argument) {
@@ -59,11 +62,17 @@ std::optional<std::vector<GroupCommand>> ParseGroupCommandText(std::string_view 
             for (;;) {
                 std::string argument;
                 if (i < text.size() && text[i] == '"') {
-                    const std::size_t close = text.find('"', i + 1);
-                    if (close == std::string_view::npos)
-                        return std::nullopt;
-                    argument = std::string(text.substr(i + 1, close - i - 1));
-                    i = close + 1;
+                    // Up to the closing quote; two quotes stand for one.
+                    for (++i;; ++i) {
+                        if (i >= text.size())
+                            return std::nullopt;
+                        if (text[i] == '"' && (i + 1 >= text.size() || text[i + 1] != '"'))
+                            break;
+                        if (text[i] == '"')
+                            ++i;
+                        argument += text[i];
+                    }
+                    ++i;
                 } else {
                     while (i < text.size() && text[i] != ',' && text[i] != ')')
                         argument += text[i++];

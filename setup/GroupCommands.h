@@ -2,9 +2,10 @@
 
 // The menu-group command text, as the old desktop shell took it:
 // "[CreateGroup(name)]" followed directly by one "[AddItem(path)]" per item,
-// one text for the whole group. An argument holding ',', '(', ')', '[' or
-// ']' is written inside double quotes so it reads back as one argument; one
-// holding a double quote or a control character cannot be written at all.
+// one text for the whole group. An argument holding ',', '(', ')', '[', ']'
+// or a double quote is written inside double quotes, each double quote of
+// it doubled, so it reads back as one argument; one holding a control
+// character cannot be written at all.
 
 #include <optional>
 #include <string>

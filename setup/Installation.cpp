@@ -7,11 +7,13 @@
 #include "platform/UserInteraction.h"
 #include "setup/FileCopy.h"
 #include "setup/GroupCommands.h"
+#include "setup/InstallationRecord.h"
 #include "setup/SafeNames.h"
 #include "setup/SetupTexts.h"
 #include "setup/XdgMenuShell.h"
 #include "util/SettingsFile.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -101,6 +103,7 @@ InstallationResult Installation::Run(const InstallationChoice& choice) {
         {AskCreateGroups, CaptionMessage, MessageIcon::Question, MessageButtons::YesNo, owner_});
     if (answer == MessageAnswer::Yes)
         createGroup();
+    writeRecord(program);
 
     if (incomplete_) {
         message(summary(InstallationIncomplete), CaptionMessage, MessageIcon::Stop);
@@ -230,9 +233,15 @@ void Installation::createGroup() {
     if (description_.groupItems.empty())
         return;
     XdgMenuShell shell;
-    if (!shell.Connect()) {
-        message(NoMenuPartner, CaptionError, MessageIcon::Exclamation);
+    const auto menuFailed = [&] {
+        std::string text = MenuFailed;
+        if (!shell.failedPath().empty())
+            text += "\r\n\r\n" + DisplayPath(shell.failedPath()) + "\r\n\r\n" + SystemErrorText(shell.error());
+        message(text, CaptionError, MessageIcon::Exclamation);
         incomplete_ = true;
+    };
+    if (!shell.Connect()) {
+        menuFailed();
         return;
     }
     std::vector<std::string> items;
@@ -244,11 +253,45 @@ void Installation::createGroup() {
             incomplete_ = true;
         }
     }
-    const std::optional<std::string> text = BuildGroupCommandText(description_.groupName, items);
-    if (!text || !shell.Execute(*text)) {
-        message(NoMenuPartner, CaptionError, MessageIcon::Exclamation);
-        incomplete_ = true;
+    // An entry of the same id from an installation elsewhere: replaced only
+    // when the user agrees, and then with all of that installation's entries.
+    for (const std::string& item : items) {
+        const std::string earlier = EntryDirectory(shell.EntryPath(item));
+        if (earlier.empty() || comparable(earlier) == comparable(programDirectory_))
+            continue;
+        const MessageAnswer answer =
+            userInteraction().showMessage({ReplaceEarlierBefore + DisplayPath(earlier) + ReplaceEarlierAfter,
+                                           CaptionMessage, MessageIcon::Question, MessageButtons::YesNo, owner_});
+        if (answer != MessageAnswer::Yes)
+            return;
+        if (std::optional<InstallationRecord> record = ReadInstallationRecord(earlier)) {
+            RemoveMenuFiles(earlier, *record);
+            WriteInstallationRecord(earlier, *record);
+        }
+        break;
     }
+    const std::optional<std::string> text = BuildGroupCommandText(description_.groupName, items);
+    const bool written = text && shell.Execute(*text);
+    menuFiles_ = shell.writtenFiles();
+    if (!written)
+        menuFailed();
+}
+
+void Installation::writeRecord(const DestinationDirectory& program) {
+    if (!program.isOpen())
+        return;
+    InstallationRecord record = ReadInstallationRecord(programDirectory_).value_or(InstallationRecord{});
+    const auto add = [](std::vector<std::string>& list, const std::string& entry) {
+        if (std::find(list.begin(), list.end(), entry) == list.end())
+            list.push_back(entry);
+    };
+    for (const std::string& name : description_.programFiles)
+        if (IsPlainFileName(name) && program.holds(name))
+            add(record.programFiles, name);
+    for (const std::string& path : menuFiles_)
+        add(record.menuFiles, path);
+    if (!record.programFiles.empty() || !record.menuFiles.empty())
+        WriteInstallationRecord(programDirectory_, record);
 }
 
 } // namespace orvita::setup

@@ -25,7 +25,9 @@
 // plain; names from the description must be plain file names; failed
 // directories and copies are reported with their reason and make the
 // installation incomplete; a source file that is there but cannot be read is
-// told as such.
+// told as such. What was installed is recorded in the program directory
+// (setup/InstallationRecord.h) for `setup --uninstall`; menu entries of an
+// earlier installation elsewhere are replaced only after a question.
 
 #include "platform/UserInteraction.h"
 #include "setup/SetupDescription.h"
@@ -72,6 +74,7 @@ private:
     void writeDataDirectory(const std::string& settingsDirectory);
     std::string summary(const char* headline) const;
     void createGroup();
+    void writeRecord(const DestinationDirectory& program);
     void message(const std::string& text, const char* caption, MessageIcon icon);
     void setDone(std::int64_t value);
 
@@ -82,7 +85,8 @@ private:
     std::string programDirectory_;
     std::string dataDirectory_;
     std::vector<std::string> kept_; // destinations kept as they were
-    bool dataMissing_ = false;      // so "DATENPFAD" was left as it was
+    std::vector<std::string> menuFiles_;
+    bool dataMissing_ = false; // so "DATENPFAD" was left as it was
     std::int64_t copied_ = 0;
     bool incomplete_ = false;
 };

@@ -20,7 +20,15 @@ inline constexpr const char* BadProgramDirectoryName = "Der Name des Programmver
 inline constexpr const char* AskCreateGroups = "Men\xFC"
                                                "eintr\xE4"
                                                "ge anlegen?";
-inline constexpr const char* NoMenuPartner = "Keine DDE-Verbindung zum Program-Manager m\xF6glich!";
+// The menu directory or file that could not be written follows, then the reason.
+inline constexpr const char* MenuFailed = "Die Men\xFC"
+                                          "eintr\xE4"
+                                          "ge k\xF6nnen nicht angelegt werden in";
+// "Die Menüeinträge der Installation in" + directory + "entfernen und ...".
+inline constexpr const char* ReplaceEarlierBefore = "Die Men\xFC"
+                                                    "eintr\xE4"
+                                                    "ge der Installation in\r\n\r\n";
+inline constexpr const char* ReplaceEarlierAfter = "\r\n\r\nentfernen und durch die neuen ersetzen?";
 inline constexpr const char* InstallationComplete = "Installation komplett!";
 inline constexpr const char* InstallationIncomplete = "Installation nicht komplett abgeschlossen!";
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// The installer's real user-interaction seam: Qt message boxes (German
-// buttons from the translator main loads) and its own "DIRDLG". The installer
-// opens no files, fonts or documents, so those choosers choose nothing.
+// The installer's real user-interaction seam: the program's message boxes
+// (widgets/MessageBoxes.h) and its own "DIRDLG". The installer opens no
+// files, fonts or documents, so those choosers choose nothing.
 
 #include "platform/UserInteraction.h"
 

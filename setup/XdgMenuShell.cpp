@@ -5,8 +5,11 @@
 #include "platform/Paths.h"
 #include "setup/GroupCommands.h"
 
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <set>
 
@@ -18,7 +21,7 @@ namespace orvita::setup {
 namespace {
 
 constexpr const char* filePrefix = "orvita-";
-constexpr const char* categories = "Office;ContactManagement;Calendar;";
+constexpr const char* entryPrefix = "de.orvita.";
 
 std::string homeDirectory() {
     const char* home = std::getenv("HOME");
@@ -109,10 +112,13 @@ std::optional<std::string> iconBeside(const std::string& path) {
     return std::nullopt;
 }
 
-bool usableDirectory(const std::string& path) {
-    std::error_code error;
-    std::filesystem::create_directories(path, error);
-    return std::filesystem::is_directory(path, error) && ::access(path.c_str(), W_OK | X_OK) == 0;
+bool sameLetters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -139,6 +145,10 @@ std::string MenuFileName(std::string_view name) {
 }
 
 std::string DesktopExecValue(std::string_view path) {
+    return (path.find('%') == std::string_view::npos ? "" : "env ") + DesktopExecArgument(path);
+}
+
+std::string DesktopExecArgument(std::string_view path) {
     bool plain = true;
     for (const char c : path)
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
@@ -170,10 +180,36 @@ std::string DesktopExecValue(std::string_view path) {
     return value;
 }
 
+bool XdgMenuShell::usable(const std::string& directory) {
+    std::error_code error;
+    std::filesystem::create_directories(directory, error);
+    if (!error && !std::filesystem::is_directory(directory, error))
+        error = std::make_error_code(std::errc::not_a_directory);
+    if (!error && ::access(directory.c_str(), W_OK | X_OK) != 0)
+        error = std::error_code(errno, std::generic_category());
+    if (!error)
+        return true;
+    failedPath_ = directory;
+    error_ = error.value();
+    return false;
+}
+
 bool XdgMenuShell::Connect() {
-    connected_ = usableDirectory(locations_.applications) && usableDirectory(locations_.directories) &&
-                 usableDirectory(locations_.mergedMenus);
+    connected_ = usable(locations_.applications) && usable(locations_.directories) && usable(locations_.mergedMenus);
     return connected_;
+}
+
+std::string XdgMenuShell::EntryPath(const std::string& itemPath) const {
+    return locations_.applications + entryPrefix + MenuFileName(withoutExtension(baseNameOf(itemPath))) + ".desktop";
+}
+
+std::string EntryDirectory(const std::string& entryPath) {
+    std::ifstream in(entryPath);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.starts_with("Path="))
+            return WithClosingSlash(line.substr(5));
+    return {};
 }
 
 bool XdgMenuShell::Execute(std::string_view commandText) {
@@ -199,9 +235,15 @@ bool XdgMenuShell::Execute(std::string_view commandText) {
 }
 
 bool XdgMenuShell::write(const std::string& path, const std::string& content) {
-    const bool ok = WriteFileAtomically(path, {reinterpret_cast<const std::uint8_t*>(content.data()), content.size()});
-    if (ok)
+    int error = 0;
+    const bool ok =
+        WriteFileAtomically(path, {reinterpret_cast<const std::uint8_t*>(content.data()), content.size()}, &error);
+    if (ok) {
         written_.push_back(path);
+    } else if (failedPath_.empty()) {
+        failedPath_ = path;
+        error_ = error;
+    }
     return ok;
 }
 
@@ -220,24 +262,26 @@ bool XdgMenuShell::writeGroup(const Group& group) {
             ok = false;
             continue;
         }
-        std::string id = stem + "-" + MenuFileName(withoutExtension(baseNameOf(item)));
+        const std::string base = withoutExtension(baseNameOf(item));
+        std::string id = entryPrefix + MenuFileName(base);
         for (int n = 2; taken.count(id); ++n)
-            id = stem + "-" + MenuFileName(withoutExtension(baseNameOf(item))) + "-" + std::to_string(n);
+            id = entryPrefix + MenuFileName(base) + "-" + std::to_string(n);
         taken.insert(id);
         id += ".desktop";
 
         const std::optional<std::string> icon = iconBeside(item);
         if (icon && !groupIcon)
             groupIcon = icon;
+        const bool executable = isExecutableFile(item);
         std::string entry = "[Desktop Entry]\nType=Application\n";
-        entry += "Name=" + entryValue(withoutExtension(baseNameOf(item))) + "\n";
-        entry +=
-            "Exec=" + (isExecutableFile(item) ? DesktopExecValue(item) : "xdg-open " + DesktopExecValue(item)) + "\n";
+        entry += "Name=" + entryValue(sameLetters(base, group.name) ? title : base) + "\n";
+        entry += "Exec=" + (executable ? DesktopExecValue(item) : "xdg-open " + DesktopExecArgument(item)) + "\n";
         entry += "Path=" + entryValue(item.substr(0, item.rfind('/') + 1)) + "\n";
         if (icon)
             entry += "Icon=" + entryValue(*icon) + "\n";
         entry += "Terminal=false\n";
-        entry += std::string("Categories=") + categories + "\n";
+        if (executable)
+            entry += "StartupWMClass=" + entryValue(baseNameOf(item)) + "\n";
         if (write(locations_.applications + id, entry))
             entryIds.push_back(id);
         else

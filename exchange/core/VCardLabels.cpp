@@ -1,6 +1,6 @@
 #include "exchange/core/VCardLabels.h"
 
-#include "util/SettingsFile.h"
+#include "database/FieldLabels.h"
 
 #include <initializer_list>
 
@@ -59,25 +59,9 @@ NameRole roleOfLabel(const std::string& label) {
 } // namespace
 
 VCardLabels VCardLabels::FromSettings() {
-    // As the entry form reads them (AddressWindowRules): private FELD1-3 and
-    // FELD7-10, business FELD4-6 and FELD11-14, both FELD15-17.
-    static const char* const defaults[10] = {"NAME1", "NAME2", "NAME3",   "TEL1",    "TEL2",
-                                             "TEL3",  "TEL4",  "Frei 1:", "Frei 2:", "Frei 3:"};
     VCardLabels labels;
-    for (int business = 0; business < 2; ++business) {
-        auto& target = business ? labels.businessLabels : labels.privateLabels;
-        for (int i = 0; i < 10; ++i) {
-            int key;
-            if (i < 3)
-                key = (business ? 4 : 1) + i;
-            else if (i < 7)
-                key = (business ? 11 : 7) + (i - 3);
-            else
-                key = 15 + (i - 7);
-            target[static_cast<std::size_t>(i)] =
-                SettingsFile::readIndexedString("ADRESSVERWALTUNG", "FELD", key, defaults[i], 15);
-        }
-    }
+    labels.privateLabels = ReadFieldLabels(false);
+    labels.businessLabels = ReadFieldLabels(true);
     return labels;
 }
 

@@ -18,6 +18,8 @@
 #include <array>
 #include <string>
 
+#include "database/FieldLabels.h"
+
 namespace orvita {
 
 enum class NameRole { Family, Given, Additional, Prefix, Org, OrgUnit, Contact, Other };
@@ -26,8 +28,8 @@ enum class FreeKind { Plain, Birthday, Mail, Url };
 
 struct VCardLabels {
     // Windows-1252, as "FELD"n holds them: Name 1-3, TEL1-4, Frei 1-3.
-    std::array<std::string, 10> privateLabels;
-    std::array<std::string, 10> businessLabels;
+    std::array<std::string, LabelledFieldCount> privateLabels;
+    std::array<std::string, LabelledFieldCount> businessLabels;
 
     // The labels of the settings file, with the entry form's defaults.
     static VCardLabels FromSettings();

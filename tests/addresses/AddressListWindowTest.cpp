@@ -26,11 +26,14 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -63,6 +66,7 @@ public:
     ~ProgressWatcher() override { qApp->removeEventFilter(this); }
     int shown = 0;
     QString message;
+    std::function<void(ProgressDialog&)> onShow;
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
@@ -70,6 +74,8 @@ protected:
             if (auto* dialog = qobject_cast<ProgressDialog*>(object)) {
                 ++shown;
                 message = dialog->message();
+                if (onShow)
+                    onShow(*dialog);
             }
         return false;
     }
@@ -93,6 +99,8 @@ private slots:
     void sortButtonStoresTheOrderAndTheNextStartUsesIt();
     void sortDialogStoresTheChosenField();
     void textSearchMarksLiveAddressesWithTheTextAnywhere();
+    void textSearchMarksLiveAddressesWithTheTextAnywhere_data();
+    void textSearchCanBeStoppedAndSaysWhenNothingIsFound();
     void textSearchWithoutTextDoesNothing();
     void deletingAsksAndRefusesTheOpenAddress();
     void recordCommandsScrollTheGrid();
@@ -230,23 +238,39 @@ void AddressListWindowTest::onlyMarkedShowsTheMarkedOnes() {
 }
 
 void AddressListWindowTest::goToLetterMovesTheFirstFromThatLetterToTheTop() {
-    openDatabase({address(1, "Zeller", 0), address(2, "meier", 0), address(3, "Albers", 0), address(4, "Lutz", 0),
-                  address(5, "Maier", 0), address(6, "Otto", 0)});
+    openDatabase({address(1, "Zeller", 0, "", "80331"), address(2, "meier", 0, "", "10115"),
+                  address(3, "Albers", 0, "", "20095"), address(4, "Lutz", 0, "", "10117"),
+                  address(5, "Maier", 0, "", "50667"), address(6, "Otto", 0, "", "01067"),
+                  address(7, "Schmidt", 0, "", "04109"), address(8, "Schulz", 0, "", "99084"),
+                  address(9, "Kuehn", 0, "", "10178")});
     auto list = showList();
     QVERIFY(list);
     QLineEdit& field = list->goToField();
     QCOMPARE(field.property(ControlIdProperty).toInt(), 54);
-    QCOMPARE(field.maxLength(), 1);
-    QTest::keyClicks(&field, "m");
     AddressListView& view = list->listView();
-    QCOMPARE(view.highlightedRow(), 1);
-    // NAME1 order ignoring case: Albers, Lutz, Maier, meier, Otto, Zeller.
+    // NAME1 order ignoring case: Albers, Kuehn, Lutz, Maier, meier, Otto,
+    // Schmidt, Schulz, Zeller. Each letter narrows; taking one back widens.
+    const auto type = [&](const char* keys, int highlighted) {
+        QTest::keyClicks(&field, keys);
+        QCOMPARE(view.highlightedRow(), 1);
+        QCOMPARE(view.highlightedNumber(), highlighted);
+    };
+    type("m", 5);
+    QCOMPARE(shownNumbers(view), (std::vector<int>{5, 2, 6, 7, 8, 1}));
+    type("e", 2);
+    QTest::keyClick(&field, Qt::Key_Backspace);
     QCOMPARE(view.highlightedNumber(), 5);
-    QCOMPARE(shownNumbers(view), (std::vector<int>{5, 2, 6, 1}));
-    // The character is selected, so the next key replaces it.
-    QCOMPARE(field.selectedText(), QStringLiteral("m"));
-    QTest::keyClicks(&field, "a");
-    QCOMPARE(view.highlightedNumber(), 3);
+    field.clear();
+    type("Sch", 7);
+    type("u", 8);
+    type("x", 1); // past every Schu: the next name
+    field.clear();
+    type("a", 3); // back before the top
+    // In the order of another sort button, the prefix is of that field.
+    QVERIFY(list->handleCommand(Command::SortByPostcode));
+    field.clear();
+    type("101", 2);
+    type("17", 4);
 }
 
 void AddressListWindowTest::everyFilterChangeShowsTheListFromItsFirstAcceptedAddress_data() {
@@ -353,16 +377,37 @@ void AddressListWindowTest::sortDialogStoresTheChosenField() {
     QCOMPARE(SettingsFile::readInt("OPTIONEN", "KUNDENSORTIERUNG", 0), 12);
 }
 
+void AddressListWindowTest::textSearchMarksLiveAddressesWithTheTextAnywhere_data() {
+    QTest::addColumn<bool>("markedBefore");
+    QTest::addColumn<int>("answer"); // to the question about the old marks
+    QTest::addColumn<std::vector<int>>("marked");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no marks before") << false << -1 << std::vector<int>{1, 2, 3} << "3 Adressen gefunden und markiert.";
+    QTest::newRow("old marks kept") << true << static_cast<int>(MessageAnswer::No) << std::vector<int>{1, 2, 3, 4}
+                                    << "3 Adressen gefunden.\r\n\r\nSollen die bisherigen Markierungen (1 Adresse) "
+                                       "vorher entfernt werden?";
+    QTest::newRow("old marks cleared") << true << static_cast<int>(MessageAnswer::Yes) << std::vector<int>{1, 2, 3}
+                                       << "";
+    QTest::newRow("search given up") << true << static_cast<int>(MessageAnswer::Cancel) << std::vector<int>{4} << "";
+}
+
 void AddressListWindowTest::textSearchMarksLiveAddressesWithTheTextAnywhere() {
+    QFETCH(bool, markedBefore);
+    QFETCH(int, answer);
+    QFETCH(std::vector<int>, marked);
+    QFETCH(QString, message);
     openDatabase({address(1, "Adam", 0, "", "", "Hauptstra\337e 5"), address(2, "Berta", 0),
                   address(3, "Clara Strobel", 0), address(4, "Dora", 0), address(5, "Emil", 0, "", "", "Strandweg")},
                  {"", "Anruf wegen der STRECKE", "", "", ""});
     // Number 5 is deleted: it keeps its deletion and gets no mark.
     QVERIFY(addressTable()->FindNummer(5, false));
     QVERIFY(addressTable()->Delete());
-    // Number 4 was marked before: the search only adds marks.
-    QVERIFY(addressTable()->FindNummer(4, false));
-    QVERIFY(addressTable()->SetMark(1));
+    if (markedBefore) {
+        QVERIFY(addressTable()->FindNummer(4, false));
+        QVERIFY(addressTable()->SetMark(1));
+    }
+    if (answer >= 0)
+        env_->ui.answerNext(static_cast<MessageAnswer>(answer));
     auto list = showList();
     QVERIFY(list);
 
@@ -379,17 +424,55 @@ void AddressListWindowTest::textSearchMarksLiveAddressesWithTheTextAnywhere() {
     QVERIFY(list->handleCommand(Command::TextSearch));
     QCOMPARE(watcher.shown, 1);
     QCOMPARE(watcher.message, QStringLiteral("Tabelle wird durchsucht!"));
+    // One box: the question when there were marks, else the count.
+    QCOMPARE(env_->ui.messages().size(), std::size_t{1});
+    if (!message.isEmpty())
+        QCOMPARE(QString::fromStdString(env_->ui.messages()[0].text), message);
 
     AddressTable& table = *addressTable();
-    QVERIFY(isMarked(table, 1)); // street
-    QVERIFY(isMarked(table, 2)); // note only
-    QVERIFY(isMarked(table, 3)); // name
-    QVERIFY(isMarked(table, 4)); // marked before
+    std::vector<int> found;
+    for (int number = 1; number <= 4; ++number)
+        if (isMarked(table, number))
+            found.push_back(number);
+    QCOMPARE(found, marked); // 1 street, 2 note only, 3 name
     QVERIFY(table.GoToRecord(5));
     QVERIFY(table.IsDeleted());
     QVERIFY(!table.IsMarked());
     list->onlyMarkedBox().setChecked(true);
-    QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{1, 2, 3, 4}));
+    QCOMPARE(shownNumbers(list->listView()), marked);
+}
+
+void AddressListWindowTest::textSearchCanBeStoppedAndSaysWhenNothingIsFound() {
+    std::vector<AddressRecord> many;
+    for (int number = 1; number <= 3000; ++number)
+        many.push_back(address(number, "Name " + std::to_string(number), 0));
+    openDatabase(many);
+    auto list = showList();
+    QVERIFY(list);
+    const auto search = [&](const char* text) {
+        ScopedDialogScript script([text](QDialog& dialog) {
+            findControl<QLineEdit>(dialog, 101)->setText(QString::fromLatin1(text));
+            return static_cast<int>(QDialog::Accepted);
+        });
+        list->textSearch();
+    };
+    // "Abbrechen" while the table is searched: nothing marked, nothing said.
+    ProgressWatcher watcher;
+    watcher.onShow = [](ProgressDialog& dialog) {
+        QVERIFY(dialog.cancelButton());
+        QCOMPARE(dialog.cancelButton()->text(), QStringLiteral("&Abbrechen"));
+        QTimer::singleShot(0, dialog.cancelButton(), [&dialog] { dialog.cancelButton()->click(); });
+    };
+    search("Name");
+    QCOMPARE(watcher.shown, 1);
+    QVERIFY(env_->ui.messages().empty());
+    QVERIFY(!isMarked(*addressTable(), 1));
+    watcher.onShow = nullptr;
+
+    search("Zeppelin");
+    QCOMPARE(env_->ui.messages().size(), std::size_t{1});
+    QCOMPARE(env_->ui.messages()[0].text, std::string("Keine Adresse enth\xE4lt \"Zeppelin\"."));
+    QCOMPARE(env_->ui.messages()[0].caption, std::string("Nachricht!"));
 }
 
 void AddressListWindowTest::textSearchWithoutTextDoesNothing() {

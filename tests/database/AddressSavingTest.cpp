@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 using namespace orvita;
 using namespace orvita::testing;
@@ -176,6 +177,37 @@ TEST_F(AddressSavingTest, ProposalFollowsADeletedAddress) {
     ASSERT_TRUE(DeleteAddressNumber(*table, 2));
     EXPECT_EQ(ProposedAddressNumber(*table), 2) << "a deleted address leaves its number free";
 }
+
+// Numbers up to a maximum of 3 (or 4) on the table holding 1, 2 and 3:
+// never a taken one, the number below the start when none is left above
+// it, none at all when every number is taken.
+struct FreeNumberCase {
+    const char* name;
+    std::int32_t deleted; // 0: none
+    std::int32_t start;
+    std::int32_t maximum;
+    std::optional<std::int32_t> free;
+};
+
+class FreeNumberTest : public AddressSavingTest, public ::testing::WithParamInterface<FreeNumberCase> {};
+
+TEST_P(FreeNumberTest, NeverATakenNumber) {
+    if (GetParam().deleted != 0) {
+        ASSERT_TRUE(DeleteAddressNumber(*table, GetParam().deleted));
+    }
+    EXPECT_EQ(FreeAddressNumberFrom(*table, GetParam().start, GetParam().maximum), GetParam().free);
+}
+
+INSTANTIATE_TEST_SUITE_P(AddressSaving, FreeNumberTest,
+                         ::testing::Values(FreeNumberCase{"EveryNumberTaken", 0, 1, 3, std::nullopt},
+                                           FreeNumberCase{"EveryNumberTakenFromTheTop", 0, 3, 3, std::nullopt},
+                                           FreeNumberCase{"OneGapAboveTheStart", 2, 1, 3, 2},
+                                           FreeNumberCase{"OneGapBelowTheStart", 2, 3, 3, 2},
+                                           FreeNumberCase{"StartPastTheMaximum", 2, 50, 3, 2},
+                                           FreeNumberCase{"RoomAtTheTop", 0, 1, 4, 4}),
+                         [](const ::testing::TestParamInfo<FreeNumberCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(AddressSavingTest, StoredAddressIsRewrittenInPlace) {
     ASSERT_TRUE(table->FindNummer(2, false));

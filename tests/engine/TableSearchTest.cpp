@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <random>
+#include <set>
 
 #include "engine/DbfTable.h"
 #include "engine/EngineErrors.h"
@@ -157,31 +158,63 @@ TEST_F(TableSearchTest, CurrentNummerNeedsTheField) {
     EXPECT_EQ(table.CurrentNummer(), 0);
 }
 
-// The one-pass search must answer as trying start, start + 1, ... with
-// FindNummer each, and leave the cursor where the last of those searches does.
-TEST_F(TableSearchTest, NextFreeNummerAnswersAsOneSearchPerNumber) {
+// The first number from start on that no live record holds, read from the
+// records themselves.
+std::int32_t firstFreeByScan(DbfTable& table, std::int32_t start) {
+    std::set<std::int32_t> taken;
+    table.ForEachLiveRecord([&] { taken.insert(table.FieldLong(1)); });
+    while (taken.count(start))
+        ++start;
+    return start;
+}
+
+// Whatever order the table is in, and whether the answer comes from the
+// number index (built for the search, kept, or controlling) or a walk, it is
+// the first free number, the cursor is left where a FindNummer that finds
+// nothing leaves it, and numbers written since are seen.
+class NextFreeNummerTest : public TableSearchTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NextFreeNummerTest, AnswersAsTheRecordsSay) {
     std::mt19937 random(7);
     for (int round = 0; round < 30; ++round) {
         std::vector<std::pair<int, std::string>> rows;
-        const int count = static_cast<int>(random() % 12);
+        const int count = 1 + static_cast<int>(random() % 12);
         for (int i = 0; i < count; ++i) {
             const int number = static_cast<int>(random() % 8);
-            rows.push_back({random() % 4 == 0 ? -number : number, "x"});
+            rows.push_back({random() % 4 == 0 ? -number : number, std::string(1, static_cast<char>('a' + i))});
         }
-        const std::string base = MakeTable(rows);
+        DbfTable table(MakeTable(rows));
+        ASSERT_TRUE(table.Open());
+        switch (GetParam()) {
+        case 1: table.SetOrder(2); break;
+        case 2: table.SetOrder(2), table.KeepOrder(1); break;
+        case 3: table.SetOrder(1); break;
+        default: break;
+        }
         const std::int32_t start = static_cast<std::int32_t>(random() % 6);
-        DbfTable fast(base);
-        DbfTable slow(base);
-        ASSERT_TRUE(fast.Open());
-        ASSERT_TRUE(slow.Open());
-        std::int32_t expected = start;
-        while (slow.FindNummer(expected, false))
-            ++expected;
-        EXPECT_EQ(fast.NextFreeNummer(start), expected) << "round " << round;
-        EXPECT_EQ(fast.RecordNo(), slow.RecordNo()) << "round " << round;
-        EXPECT_EQ(fast.AtEnd(), slow.AtEnd()) << "round " << round;
+        const std::int32_t expected = firstFreeByScan(table, start);
+        EXPECT_EQ(table.NextFreeNummer(start), expected) << "round " << round;
+        EXPECT_TRUE(table.AtEnd()) << "round " << round;
+        // A record appended with the answer takes it; one deleted frees its own.
+        table.ClearBuffer();
+        table.SetFieldLong(1, expected);
+        ASSERT_TRUE(table.Append());
+        ASSERT_TRUE(table.GoToRecord(1));
+        ASSERT_TRUE(table.Delete());
+        EXPECT_EQ(table.NextFreeNummer(start), firstFreeByScan(table, start)) << "round " << round << " after writes";
     }
 }
+
+std::string orderName(const ::testing::TestParamInfo<int>& info) {
+    switch (info.param) {
+    case 1: return "NameOrder";
+    case 2: return "NameOrderNumbersKept";
+    case 3: return "NumberOrder";
+    default: return "RecordOrder";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, NextFreeNummerTest, ::testing::Values(0, 1, 2, 3), orderName);
 
 TEST_F(TableSearchTest, NextFreeNummerFindsTheGap) {
     DbfTable table(MakeTable({{1, ""}, {2, ""}, {3, ""}, {5, ""}, {-4, ""}, {2, ""}}));

@@ -1,8 +1,8 @@
-// The real message boxes of the seam, built but not run, with Qt's German
+// The real message boxes of the program and the installer, built but not run, with Qt's German
 // translations loaded as the program loads them.
 
-#include "frame/QtUserInteraction.h"
 #include "frame/StartUp.h"
+#include "widgets/MessageBoxes.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -50,7 +50,7 @@ void UserInteractionTest::messageBoxes() {
     QFETCH(QStringList, texts);
     QFETCH(int, qtIcon);
     MessageRequest request{"Sichern Sie vorher alle Daten!\r\nWeiter?", "Warnung!", icon, buttons, nullptr};
-    const auto box = QtUserInteraction::buildMessageBox(request, nullptr);
+    const auto box = BuildMessageBox(request, nullptr);
     QCOMPARE(box->windowTitle(), QStringLiteral("Warnung!"));
     QCOMPARE(box->text(), QStringLiteral("Sichern Sie vorher alle Daten!\nWeiter?"));
     QCOMPARE(static_cast<int>(box->icon()), qtIcon);
@@ -63,10 +63,10 @@ void UserInteractionTest::messageBoxes() {
 }
 
 void UserInteractionTest::escapeGivesTheSafeAnswer() {
-    QCOMPARE(QtUserInteraction::answerFor(QMessageBox::Yes, MessageButtons::YesNo), MessageAnswer::Yes);
-    QCOMPARE(QtUserInteraction::answerFor(QMessageBox::Escape, MessageButtons::YesNo), MessageAnswer::No);
-    QCOMPARE(QtUserInteraction::answerFor(QMessageBox::Cancel, MessageButtons::YesNoCancel), MessageAnswer::Cancel);
-    QCOMPARE(QtUserInteraction::answerFor(QMessageBox::Escape, MessageButtons::Ok), MessageAnswer::Ok);
+    QCOMPARE(MessageBoxAnswer(QMessageBox::Yes, MessageButtons::YesNo), MessageAnswer::Yes);
+    QCOMPARE(MessageBoxAnswer(QMessageBox::Escape, MessageButtons::YesNo), MessageAnswer::No);
+    QCOMPARE(MessageBoxAnswer(QMessageBox::Cancel, MessageButtons::YesNoCancel), MessageAnswer::Cancel);
+    QCOMPARE(MessageBoxAnswer(QMessageBox::Escape, MessageButtons::Ok), MessageAnswer::Ok);
 }
 
 // Engine messages carry field names and paths from the files: markup in
@@ -74,7 +74,7 @@ void UserInteractionTest::escapeGivesTheSafeAnswer() {
 void UserInteractionTest::markupInATextIsShownAsTyped() {
     MessageRequest request{"Feld <h1><u>XY</u></h1> & <b>fett</b>", "<i>Titel</i>", MessageIcon::Stop,
                            MessageButtons::Ok, nullptr};
-    const auto box = QtUserInteraction::buildMessageBox(request, nullptr);
+    const auto box = BuildMessageBox(request, nullptr);
     QCOMPARE(box->textFormat(), Qt::PlainText);
     QLabel* shown = nullptr;
     for (QLabel* label : box->findChildren<QLabel*>())
@@ -101,7 +101,7 @@ void UserInteractionTest::lineBreaksInEitherOrder() {
     QFETCH(QByteArray, text);
     QFETCH(QString, shown);
     MessageRequest request{text.toStdString(), "Warnung!", MessageIcon::Stop, MessageButtons::YesNo, nullptr};
-    QCOMPARE(QtUserInteraction::buildMessageBox(request, nullptr)->text(), shown);
+    QCOMPARE(BuildMessageBox(request, nullptr)->text(), shown);
 }
 
 void UserInteractionTest::aBoxIsWideEnoughForItsCaption() {
@@ -109,7 +109,7 @@ void UserInteractionTest::aBoxIsWideEnoughForItsCaption() {
     // caption of a box only as wide as its text.
     MessageRequest request{"Adresse existiert!", "Doublettenkontrolle - eine lange \334berschrift",
                            MessageIcon::Exclamation, MessageButtons::Ok, nullptr};
-    const auto box = QtUserInteraction::buildMessageBox(request, nullptr);
+    const auto box = BuildMessageBox(request, nullptr);
     box->show();
     QVERIFY(QTest::qWaitForWindowExposed(box.get()));
     const int caption = QFontMetrics(QApplication::font()).horizontalAdvance(box->windowTitle());

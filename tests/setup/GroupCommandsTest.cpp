@@ -15,19 +15,19 @@ TEST(GroupCommands, ThreeItemsMakeOneTextWithOneCreateGroupAndThreeAddItems) {
 }
 
 TEST(GroupCommands, ArgumentsWithCommandCharactersReadBackWhole) {
-    const std::vector<std::string> items = {"/home/a,b/orvita", "/home/x (neu)/[1]/orvita", "/home/ blank /o"};
+    const std::vector<std::string> items = {"/home/a,b/orvita", "/home/x (neu)/[1]/orvita", "/home/ blank /o",
+                                            "/home/\"zitiert\"/orvita", "/home/\"\"/o\""};
     const auto text = BuildGroupCommandText("B\xFCro, Privat", items);
     ASSERT_TRUE(text);
     const auto commands = ParseGroupCommandText(*text);
     ASSERT_TRUE(commands);
-    ASSERT_EQ(commands->size(), 4u);
+    ASSERT_EQ(commands->size(), items.size() + 1);
     EXPECT_EQ((*commands)[0], (GroupCommand{"CreateGroup", {"B\xFCro, Privat"}}));
     for (std::size_t i = 0; i < items.size(); ++i)
         EXPECT_EQ((*commands)[i + 1], (GroupCommand{"AddItem", {items[i]}}));
 }
 
 TEST(GroupCommands, ArgumentsThatCannotBeWrittenRefuseTheText) {
-    EXPECT_FALSE(BuildGroupCommandText("ORVITA", {"/home/\"quoted\"/orvita"}));
     EXPECT_FALSE(BuildGroupCommandText("OR\nVITA", {"/opt/orvita"}));
 }
 

@@ -6,6 +6,7 @@
 #include "setup/Installation.h"
 #include "platform/ProfileFile.h"
 #include "platform/ScriptedUserInteraction.h"
+#include "setup/InstallationRecord.h"
 #include "setup/SetupTexts.h"
 #include "tests/setup/FilePermissionsApply.h"
 #include "tests/setup/SetupFixture.h"
@@ -92,7 +93,7 @@ TEST_F(InstallationTest, CopiesEverySectionWritesTheDataPathAndCreatesTheGroup) 
     EXPECT_EQ(dataPath(), program + "DATEN/");
     // The default settings came first and are still there.
     EXPECT_EQ(ProfileFile(places.config + "ORVITA.INI").read("OPTIONEN", "SIDEBAR").value_or(""), "1");
-    EXPECT_TRUE(std::filesystem::exists(places.xdgData + "applications/orvita-orvita-orvita.desktop"));
+    EXPECT_TRUE(std::filesystem::exists(places.xdgData + "applications/de.orvita.orvita.desktop"));
 
     // 10000-byte pieces of the program, then the other two files.
     EXPECT_EQ(progress, (std::vector<std::int64_t>{0, 10000, 25000, 25000, 25023, 25023, 25323, 25323}));
@@ -263,7 +264,9 @@ TEST_F(InstallationTest, GroupWithoutAWritableMenuGivesTheMessageOnceAndEndsInco
     EXPECT_EQ(run(), InstallationResult::Incomplete);
 
     ASSERT_EQ(captions(), (std::vector<std::string>{CaptionMessage, CaptionError, CaptionMessage}));
-    EXPECT_EQ(ui.messages()[1].text, NoMenuPartner);
+    // The directory that could not be made, and why.
+    EXPECT_EQ(ui.messages()[1].text, std::string(MenuFailed) + "\r\n\r\n" + places.temporary.path() +
+                                         "file/share/applications/\r\n\r\nein Teil des Pfades ist kein Verzeichnis");
     EXPECT_EQ(ui.messages()[1].icon, MessageIcon::Exclamation);
     EXPECT_EQ(lastText(), InstallationIncomplete);
 }
@@ -434,4 +437,73 @@ TEST_F(InstallationOverExisting, DataAndSettingsAreTheOwnersOnly) {
     EXPECT_EQ(modeOf(places.config), 0700u);
     EXPECT_EQ(modeOf(places.config + "ORVITA.INI"), 0600u);
     EXPECT_EQ(modeOf(program + "orvita"), 0755u);
+}
+
+// A second installation elsewhere meets the first one's menu entry; after
+// Yes the first one's entries are gone and `--uninstall` of the second
+// removes its programs and entries but never its data.
+class InstallationTwice : public InstallationTest {
+protected:
+    void SetUp() override {
+        places.distFile("orvita", 100, true);
+        places.distFile("ADRESSEN.DBF", 30);
+        places.setupIni(options(130) + fileList("PROGRAMM", {"orvita"}) + fileList("DATEN", {"ADRESSEN.DBF"}) +
+                        "[PROGMANGRUPPEN]\r\nGRUPPE=ORVITA\r\n" +
+                        fileList("PROGMANGRUPPEN", {"orvita"}).substr(sizeof("[PROGMANGRUPPEN]\r\n") - 1));
+        ui.answerNext(MessageAnswer::Yes); // menu entries
+        EXPECT_EQ(run("ERSTE"), InstallationResult::Complete);
+        ui.clear();
+    }
+    std::string entry() const { return ReadBytes(places.xdgData + "applications/de.orvita.orvita.desktop"); }
+};
+
+TEST_F(InstallationTwice, TheEarlierEntryIsReplacedOnlyAfterYes) {
+    ui.answerNext(MessageAnswer::Yes);
+    ui.answerNext(MessageAnswer::No);
+    EXPECT_EQ(run("ZWEITE"), InstallationResult::Complete);
+    ASSERT_GE(ui.messages().size(), 2u);
+    EXPECT_EQ(ui.messages()[1].text, ReplaceEarlierBefore + places.home + "ERSTE/" + ReplaceEarlierAfter);
+    EXPECT_NE(entry().find("Path=" + places.home + "ERSTE/\n"), std::string::npos) << "kept after No";
+
+    ui.clear();
+    for (int i = 0; i < 3; ++i) // the program file, the menu, the earlier entries
+        ui.answerNext(MessageAnswer::Yes);
+    EXPECT_EQ(run("ZWEITE"), InstallationResult::Complete);
+    EXPECT_NE(entry().find("Path=" + places.home + "ZWEITE/\n"), std::string::npos);
+    EXPECT_EQ(ReadInstallationRecord(places.home + "ERSTE/")->menuFiles, std::vector<std::string>{});
+}
+
+TEST_F(InstallationTwice, UninstallRemovesProgramsAndEntriesButNeverData) {
+    const std::string first = places.home + "ERSTE/";
+    const std::string menu = places.xdgConfig + "menus/applications-merged/orvita-orvita.menu";
+    ASSERT_TRUE(std::filesystem::exists(menu));
+
+    const UninstallReport report = Uninstall(first);
+
+    EXPECT_TRUE(report.recordFound);
+    EXPECT_TRUE(report.failed.empty());
+    EXPECT_FALSE(std::filesystem::exists(first + "orvita"));
+    EXPECT_FALSE(std::filesystem::exists(first + RecordFileName));
+    EXPECT_FALSE(std::filesystem::exists(places.xdgData + "applications/de.orvita.orvita.desktop"));
+    EXPECT_FALSE(std::filesystem::exists(menu));
+    EXPECT_FALSE(std::filesystem::exists(places.xdgData + "desktop-directories/orvita-orvita.directory"));
+    EXPECT_EQ(ReadBytes(first + "DATEN/ADRESSEN.DBF"), ReadBytes(places.dist + "ADRESSEN.DBF"));
+    EXPECT_EQ(report.keptDataDirectory, first + "DATEN/");
+    EXPECT_FALSE(Uninstall(first).recordFound);
+}
+
+TEST_F(InstallationTwice, UninstallLeavesAnEntryALaterInstallationTookOver) {
+    ui.answerNext(MessageAnswer::Yes);
+    ui.answerNext(MessageAnswer::Yes);
+    ASSERT_EQ(run("ZWEITE"), InstallationResult::Complete);
+    // The first installation's record as it was before the second run.
+    InstallationRecord stale = *ReadInstallationRecord(places.home + "ERSTE/");
+    stale.menuFiles = ReadInstallationRecord(places.home + "ZWEITE/")->menuFiles;
+    WriteInstallationRecord(places.home + "ERSTE/", stale);
+
+    Uninstall(places.home + "ERSTE/");
+
+    EXPECT_NE(entry().find("Path=" + places.home + "ZWEITE/\n"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(places.xdgConfig + "menus/applications-merged/orvita-orvita.menu"));
+    EXPECT_TRUE(std::filesystem::exists(places.home + "ZWEITE/orvita"));
 }

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 using namespace orvita::setup;
 using namespace orvita::testing;
 
@@ -56,9 +58,8 @@ TEST_F(XdgMenuShellTest, GroupBecomesDirectoryMenuAndOneValidEntryPerItem) {
     ASSERT_TRUE(shell.Execute(*text));
 
     EXPECT_EQ(filesUnder(places.xdgData),
-              (std::vector<std::string>{"applications/orvita-adressen-b-ro-100-x-y.desktop",
-                                        "applications/orvita-adressen-b-ro-index.desktop",
-                                        "applications/orvita-adressen-b-ro-orvita.desktop",
+              (std::vector<std::string>{"applications/de.orvita.100-x-y.desktop",
+                                        "applications/de.orvita.index.desktop", "applications/de.orvita.orvita.desktop",
                                         "desktop-directories/orvita-adressen-b-ro.directory"}));
     EXPECT_EQ(filesUnder(places.xdgConfig),
               (std::vector<std::string>{"menus/applications-merged/orvita-adressen-b-ro.menu"}));
@@ -68,18 +69,20 @@ TEST_F(XdgMenuShellTest, GroupBecomesDirectoryMenuAndOneValidEntryPerItem) {
         }
 
     const std::string apps = places.xdgData + "applications/";
-    const std::string program_entry = ReadBytes(apps + "orvita-adressen-b-ro-orvita.desktop");
+    const std::string program_entry = ReadBytes(apps + "de.orvita.orvita.desktop");
     EXPECT_NE(program_entry.find("Exec=\"" + program + "orvita\"\n"), std::string::npos) << program_entry;
     EXPECT_NE(program_entry.find("Icon=" + program + "orvita.png\n"), std::string::npos);
-    EXPECT_NE(program_entry.find("Categories=Office;"), std::string::npos);
+    EXPECT_NE(program_entry.find("StartupWMClass=orvita\n"), std::string::npos);
+    // Listed in its submenu only: main categories would list it a second time.
+    EXPECT_EQ(program_entry.find("Categories="), std::string::npos);
     // Not executable: opened with the desktop's program for it.
-    EXPECT_NE(ReadBytes(apps + "orvita-adressen-b-ro-index.desktop").find("Exec=xdg-open \""), std::string::npos);
+    EXPECT_NE(ReadBytes(apps + "de.orvita.index.desktop").find("Exec=xdg-open \""), std::string::npos);
     EXPECT_NE(ReadBytes(places.xdgData + "desktop-directories/orvita-adressen-b-ro.directory")
                   .find("Name=Adressen & B\xC3\xBCro\n"),
               std::string::npos);
     const std::string menu = ReadBytes(places.xdgConfig + "menus/applications-merged/orvita-adressen-b-ro.menu");
     EXPECT_NE(menu.find("<Name>Adressen &amp; B\xC3\xBCro</Name>"), std::string::npos) << menu;
-    EXPECT_NE(menu.find("<Filename>orvita-adressen-b-ro-orvita.desktop</Filename>"), std::string::npos);
+    EXPECT_NE(menu.find("<Filename>de.orvita.orvita.desktop</Filename>"), std::string::npos);
     EXPECT_NE(menu.find("<Directory>orvita-adressen-b-ro.directory</Directory>"), std::string::npos);
 }
 
@@ -90,7 +93,8 @@ TEST(DesktopExec, QuotesAndEscapesAsDesktopEntriesRequire) {
     // one are doubled once more by the string escape; % is doubled.
     EXPECT_EQ(DesktopExecValue("/x/$y`z"), "\"/x/\\\\$y\\\\`z\"");
     EXPECT_EQ(DesktopExecValue("/x/a\\b"), "\"/x/a\\\\\\\\b\"");
-    EXPECT_EQ(DesktopExecValue("/x/100%"), "\"/x/100%%\"");
+    // GLib looks for the program under "%%" itself: env starts it.
+    EXPECT_EQ(DesktopExecValue("/x/100%"), "env \"/x/100%%\"");
 }
 
 TEST(XdgMenuShellPartner, NoWritableMenuLocationMeansNoPartner) {
@@ -120,4 +124,39 @@ TEST(XdgMenuShellPartner, CommandsOtherThanTheTwoAreRefused) {
     EXPECT_FALSE(shell.Execute("[DeleteGroup(ORVITA)]"));
     EXPECT_FALSE(shell.Execute("[AddItem(/opt/orvita)]")); // no group to add to
     EXPECT_TRUE(shell.writtenFiles().empty());
+}
+
+// GLib's own reader loads the program's entry and starts exactly the program,
+// whatever the install path holds.
+TEST(XdgMenuShellGio, EntryLoadsAndStartsThroughGlib) {
+    SetupPlaces places;
+    for (const std::string parent : {"100% sicher", "Der \"Ordner\"", "B\xC3\xBCro $HOME `x` \\n", "ORVITA"}) {
+        SCOPED_TRACE(parent);
+        const std::string program = places.temporary.path() + parent + "/ORVITA/";
+        std::filesystem::create_directories(program);
+        const std::string marker = places.temporary.path() + "started";
+        std::filesystem::remove(marker);
+        WriteBytes(program + "orvita", "#!/bin/sh\nprintf '%s' \"$0\" > '" + marker + "'\n");
+        ::chmod((program + "orvita").c_str(), 0755);
+
+        XdgMenuShell shell;
+        ASSERT_TRUE(shell.Connect());
+        const auto text = BuildGroupCommandText("ORVITA", {program + "orvita"});
+        ASSERT_TRUE(text);
+        ASSERT_TRUE(shell.Execute(*text));
+        const std::string entry = shell.EntryPath(program + "orvita");
+        EXPECT_EQ(validate(entry), "");
+        EXPECT_NE(ReadBytes(entry).find("Name=ORVITA\n"), std::string::npos);
+
+        const CommandResult loaded = RunCommand(
+            "/usr/bin/python3 -c \"import sys, gi; gi.require_version('Gio', '2.0'); from gi.repository import Gio; "
+            "sys.exit(0 if Gio.DesktopAppInfo.new_from_filename(sys.argv[1]) else 1)\" '" +
+            entry + "' 2>&1");
+        EXPECT_EQ(loaded.status, 0) << loaded.output << ReadBytes(entry);
+        const CommandResult launched = RunCommand("gio launch '" + entry + "' 2>&1");
+        EXPECT_EQ(launched.status, 0) << launched.output;
+        for (int i = 0; i < 100 && !std::filesystem::exists(marker); ++i)
+            ::usleep(20000);
+        EXPECT_EQ(ReadBytes(marker), program + "orvita");
+    }
 }

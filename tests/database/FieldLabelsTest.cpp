@@ -1,0 +1,45 @@
+// The field labels as every reader sees them: which key each field of a
+// private and a business address reads, the defaults of missing keys, an
+// empty label kept empty, the 14-character limit.
+
+#include "database/FieldLabels.h"
+#include "tests/support/TestEnvironment.h"
+#include "util/SettingsFile.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+using namespace orvita;
+using namespace orvita::testing;
+
+namespace {
+
+using Labels = std::array<std::string, LabelledFieldCount>;
+
+TEST(FieldLabels, EachFieldReadsItsOwnKey) {
+    TestEnvironment env;
+    for (int key = 1; key <= FieldLabelKeyCount; ++key)
+        SettingsFile::writeIndexedString(FieldLabelSection, FieldLabelPrefix, key, "Feld " + std::to_string(key));
+    EXPECT_EQ(ReadFieldLabels(false), (Labels{"Feld 1", "Feld 2", "Feld 3", "Feld 7", "Feld 8", "Feld 9", "Feld 10",
+                                              "Feld 15", "Feld 16", "Feld 17"}));
+    EXPECT_EQ(ReadFieldLabels(true), (Labels{"Feld 4", "Feld 5", "Feld 6", "Feld 11", "Feld 12", "Feld 13", "Feld 14",
+                                             "Feld 15", "Feld 16", "Feld 17"}));
+}
+
+TEST(FieldLabels, MissingKeysGiveTheDefaultsAndStoredTextsStayAsStored) {
+    TestEnvironment env;
+    const Labels defaults{"NAME1", "NAME2", "NAME3", "TEL1", "TEL2", "TEL3", "TEL4", "Frei 1:", "Frei 2:", "Frei 3:"};
+    EXPECT_EQ(ReadFieldLabels(false), defaults);
+    EXPECT_EQ(ReadFieldLabels(true), defaults);
+
+    SettingsFile::writeIndexedString(FieldLabelSection, FieldLabelPrefix, FieldLabelKey(true, LabelTel4), "");
+    SettingsFile::writeIndexedString(FieldLabelSection, FieldLabelPrefix, FieldLabelKey(false, LabelName1),
+                                     "Familienname des Kunden");
+    EXPECT_EQ(ReadFieldLabel(true, LabelTel4), "");
+    EXPECT_EQ(ReadFieldLabel(false, LabelTel4), "TEL4");
+    EXPECT_EQ(ReadFieldLabel(false, LabelName1), "Familienname d");
+}
+
+} // namespace
