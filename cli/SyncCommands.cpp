@@ -1,10 +1,16 @@
 #include "cli/SyncCommands.h"
 
+#include "appointments/core/AppointmentSyncStore.h"
 #include "cli/AddressDirectory.h"
 #include "cli/CliOutput.h"
+#include "database/AppointmentTable.h"
+#include "database/DataFiles.h"
+#include "database/PeriodicFile.h"
 #include "engine/EngineErrors.h"
+#include "engine/PackCommit.h"
 #include "exchange/core/AddressSyncStore.h"
 #include "platform/Clock.h"
+#include "platform/FileNames.h"
 #include "sync/CollectionSync.h"
 #include "sync/Discovery.h"
 #include "util/NumberText.h"
@@ -20,10 +26,10 @@ namespace orvita::cli {
 namespace {
 
 const char* const Usage = "Aufruf: orvita-cli sync VERZ [--dry-run] --url URL --user NAME --password-file DATEI "
-                          "[--addressbook NAME] [--allow-deletions]";
+                          "[--addressbook NAME] [--calendar NAME] [--allow-deletions]";
 
 struct SyncArguments {
-    std::string directory, url, user, passwordFile, addressBook;
+    std::string directory, url, user, passwordFile, addressBook, calendar;
     bool dryRun = false, allowDeletions = false;
 };
 
@@ -46,7 +52,7 @@ bool parse(const Arguments& args, SyncArguments& parsed) {
                  : a == "--addressbook"   ? !value(parsed.addressBook)
                                           : false)
             return false;
-        else if (a == "--url" || a == "--user" || a == "--password-file" || a == "--addressbook")
+        else if (a == "--url" || a == "--user" || a == "--password-file" || a == "--addressbook" || a == "--calendar")
             continue;
         else if (a.rfind("--", 0) == 0 || !parsed.directory.empty())
             return false;
@@ -74,6 +80,52 @@ std::string conflictDate() {
 }
 
 std::string utf8(const QString& text) { return text.toStdString(); }
+
+// The collection of that kind: named, the only one, or a new one when there
+// is none (not in a dry run: then nothing of that kind is synced).
+bool choose(DavClient& client, const Discovery& found, CollectionKind kind, const std::string& name, bool dryRun,
+            const QUrl& url, DavCollection& chosen, std::ostream& out, std::ostream& err) {
+    const bool cards = kind == CollectionKind::Addresses;
+    const std::vector<DavCollection>& list = cards ? found.addressBooks : found.calendars;
+    if (const DavCollection* c = ChooseCollection(list, QString::fromStdString(name))) {
+        chosen = *c;
+        return true;
+    }
+    if (list.empty() && name.empty()) {
+        if (dryRun)
+            return true;
+        const QUrl home = cards ? found.addressHome : found.calendarHome;
+        const Created made = CreateCollection(client, home.isEmpty() ? url : home, kind);
+        if (!made.ok) {
+            err << Say("Abgleich nicht m\xF6glich: ") << ForTerminal(utf8(made.problem)) << '\n';
+            return false;
+        }
+        chosen = made.collection;
+        out << Say(cards ? "Adressbuch angelegt: " : "Kalender angelegt: ")
+            << ForTerminal(chosen.url.toString().toStdString()) << '\n';
+        return true;
+    }
+    err << Say(cards ? "Welches Adressbuch? Mit --addressbook w\xE4hlen:"
+                     : "Welcher Kalender? Mit --calendar w\xE4hlen:")
+        << '\n';
+    for (const DavCollection& c : list)
+        err << "  " << ForTerminal(utf8(c.displayName)) << "  " << ForTerminal(utf8(c.url.path())) << '\n';
+    return false;
+}
+
+bool report(const char* what, const SyncSummary& summary, bool dryRun, std::ostream& out, std::ostream& err) {
+    out << Say(what) << summary.uploaded << Say(" hochgeladen, ") << summary.downloaded << Say(" geholt, ")
+        << summary.deletedHere << Say(" hier gel\xF6scht, ") << summary.deletedThere
+        << Say(" auf dem Server gel\xF6scht") << (dryRun ? Say(" (Probelauf: nichts ge\xE4ndert)") : "") << '\n';
+    for (const std::string& title : summary.conflicts)
+        out << Say("Konflikt, beide Fassungen behalten: ") << Say(title) << '\n';
+    if (summary.deletionsHeld > 0 && !dryRun)
+        out << summary.deletionsHeld
+            << Say(" L\xF6schungen nicht ausgef\xFChrt (mehr als 50; mit --allow-deletions zulassen)") << '\n';
+    if (!summary.ok)
+        err << Say("Abgleich unvollst\xE4ndig: ") << ForTerminal(utf8(summary.problem)) << '\n';
+    return summary.ok;
+}
 
 int runSync(const Arguments& args, std::ostream& out, std::ostream& err) {
     SyncArguments a;
@@ -110,47 +162,51 @@ int runSync(const Arguments& args, std::ostream& out, std::ostream& err) {
         err << Say("Abgleich nicht m\xF6glich: ") << ForTerminal(utf8(found.problem)) << '\n';
         return ExitFailed;
     }
-    const DavCollection* book = ChooseCollection(found.addressBooks, QString::fromStdString(a.addressBook));
-    DavCollection created;
-    if (!book && found.addressBooks.empty() && a.addressBook.empty() && !a.dryRun) {
-        const Created made =
-            CreateCollection(client, found.addressHome.isEmpty() ? url : found.addressHome, CollectionKind::Addresses);
-        if (!made.ok) {
-            err << Say("Abgleich nicht m\xF6glich: ") << ForTerminal(utf8(made.problem)) << '\n';
-            return ExitFailed;
-        }
-        created = made.collection;
-        book = &created;
-        out << Say("Adressbuch angelegt: ") << ForTerminal(created.url.toString().toStdString()) << '\n';
-    }
-    if (!book) {
-        err << Say(found.addressBooks.empty() ? "Kein Adressbuch auf dem Server."
-                                              : "Welches Adressbuch? Mit --addressbook w\xE4hlen:")
-            << '\n';
-        for (const DavCollection& c : found.addressBooks)
-            err << "  " << ForTerminal(utf8(c.displayName)) << "  " << ForTerminal(utf8(c.url.path())) << '\n';
+    DavCollection book, calendar;
+    if (!choose(client, found, CollectionKind::Addresses, a.addressBook, a.dryRun, url, book, out, err) ||
+        !choose(client, found, CollectionKind::Calendar, a.calendar, a.dryRun, url, calendar, out, err))
         return ExitFailed;
-    }
 
-    AddressSyncStore store(*table, lock.Directory());
     SyncOptions options;
     options.dryRun = a.dryRun;
     options.conflictDate = conflictDate();
     options.confirmDeletions = [&](int) { return a.allowDeletions; };
-    const SyncSummary summary = SyncCollection(client, *book, store, lock.Directory(), options);
-    out << Say("Adressen: ") << summary.uploaded << Say(" hochgeladen, ") << summary.downloaded << Say(" geholt, ")
-        << summary.deletedHere << Say(" hier gel\xF6scht, ") << summary.deletedThere
-        << Say(" auf dem Server gel\xF6scht") << (a.dryRun ? Say(" (Probelauf: nichts ge\xE4ndert)") : "") << '\n';
-    for (const std::string& title : summary.conflicts)
-        out << Say("Konflikt, beide Fassungen behalten: ") << Say(title) << '\n';
-    if (summary.deletionsHeld > 0 && !a.dryRun)
-        out << summary.deletionsHeld
-            << Say(" L\xF6schungen nicht ausgef\xFChrt (mehr als 50; mit --allow-deletions zulassen)") << '\n';
-    if (!summary.ok) {
-        err << Say("Abgleich unvollst\xE4ndig: ") << ForTerminal(utf8(summary.problem)) << '\n';
-        return ExitFailed;
+    bool ok = true;
+    if (!book.url.isEmpty()) {
+        AddressSyncStore store(*table, lock.Directory());
+        ok &= report("Adressen: ", SyncCollection(client, book, store, lock.Directory(), options), a.dryRun, out, err);
     }
-    return messages.Count() == 0 ? ExitOk : ExitFailed;
+    if (!calendar.url.isEmpty() && ok) {
+        const std::string base = lock.Directory() + AppointmentTableName;
+        FinishInterruptedPack(base);
+        AppointmentTable appointments(ExistingOrGivenName(base + ".DBF").substr(0, base.size()));
+        if (!appointments.Open()) {
+            err << ForTerminal(base)
+                << Say(": die Termintabelle kann nicht ge\xF6"
+                       "ffnet werden")
+                << '\n';
+            return ExitFailed;
+        }
+        PeriodicCollection periodic;
+        const PeriodicLoadStatus loaded =
+            LoadPeriodicAppointments(ExistingOrGivenName(lock.Directory() + PeriodicFileName), periodic);
+        if (loaded == PeriodicLoadStatus::Damaged || loaded == PeriodicLoadStatus::NotARegularFile) {
+            err << Say("PERTERM.STM ist besch\xE4"
+                       "digt; die Termine werden nicht abgeglichen.")
+                << '\n';
+            return ExitFailed;
+        }
+        AppointmentSyncStore store(appointments, periodic, lock.Directory());
+        ok &=
+            report("Termine: ", SyncCollection(client, calendar, store, lock.Directory(), options), a.dryRun, out, err);
+        if (store.Refused() > 0)
+            out << store.Refused()
+                << Say(" Termine vom Server nicht \xFC"
+                       "bernommen (Wiederholungen, die ORVITA nicht f\xFC"
+                       "hren kann)")
+                << '\n';
+    }
+    return ok && messages.Count() == 0 ? ExitOk : ExitFailed;
 }
 
 } // namespace
@@ -159,9 +215,10 @@ const ExtraCommands& SyncCommands() {
     static const ExtraCommands commands = {
         {"sync",
          "  sync VERZ [--dry-run] --url URL --user NAME --password-file DATEI\n"
-         "       [--addressbook NAME] [--allow-deletions]\n"
-         "                       gleicht die Adressen mit dem Adressbuch auf einem\n"
-         "                       CardDAV-Server in beide Richtungen ab\n",
+         "       [--addressbook NAME] [--calendar NAME] [--allow-deletions]\n"
+         "                       gleicht Adressen und Termine mit Adressbuch und\n"
+         "                       Kalender auf einem CardDAV/CalDAV-Server in beide\n"
+         "                       Richtungen ab\n",
          runSync},
     };
     return commands;

@@ -124,6 +124,8 @@ std::vector<std::string> splitTabs(const std::string& line) {
 
 } // namespace
 
+std::string DerivedUid(UidTable table, const RecordKey& key, int salt) { return newUid(table, key, salt); }
+
 std::uint64_t AddressFingerprint(const AddressRecord& r) {
     Fingerprint f;
     f << r.Nummer << r.Kategorie << r.Privat << r.ErfDatum << r.Anrede << r.Name1 << r.Name2 << r.Name3 << r.Strasse
@@ -311,6 +313,14 @@ bool RecordUids::SetUid(std::int32_t position, const std::string& uid) {
     positions_[uid] = position;
     changed_ = true;
     return true;
+}
+
+void RecordUids::Assign(const std::vector<RecordKey>& keys, const std::vector<std::string>& uids) {
+    entries_.clear();
+    for (std::size_t i = 0; i < keys.size() && i < uids.size(); ++i)
+        entries_.push_back({keys[i].position, keys[i].fingerprint, keys[i].hint, uids[i]});
+    index();
+    changed_ = true;
 }
 
 void RecordUids::Renew(std::int32_t position) {

@@ -71,6 +71,10 @@ public:
     // with. False when another record already has that UID.
     bool SetUid(std::int32_t position, const std::string& uid);
 
+    // The list made exactly these records with these UIDs (for a collection
+    // whose changes the caller followed itself); uids in the order of keys.
+    void Assign(const std::vector<RecordKey>& keys, const std::vector<std::string>& uids);
+
     // Gives the record a new UID of its own (a deleted record whose UID
     // comes back on another one).
     void Renew(std::int32_t position);
@@ -101,6 +105,10 @@ private:
     const Entry* find(std::int32_t position) const;
     void index();
 };
+
+// The UID a record of that table gets when it is first seen (salt > 0 for
+// another one when that is taken).
+std::string DerivedUid(UidTable table, const RecordKey& key, int salt = 0);
 
 // The keys of every record of the table (deleted ones included: a deleted
 // address keeps its UID until the pack removes it), and of the collection.

@@ -89,6 +89,8 @@ bool Run::list(std::map<QString, QByteArray>& changed, std::set<QString>& gone, 
     std::map<QString, QByteArray> known; // href -> ETag of the state
     for (const auto& [uid, item] : state_.items)
         known[hrefKey(QString::fromStdString(item.href))] = QByteArray::fromStdString(item.etag);
+    for (const auto& [href, etag] : state_.refused)
+        known[hrefKey(QString::fromStdString(href))] = QByteArray::fromStdString(etag);
     auto take = [&](const DavEntry& entry) {
         const QString key = hrefKey(entry.href);
         if (key == self || entry.collection)
@@ -211,16 +213,21 @@ void Run::conflict(const ServerItem& item) {
 
 // An item the server has in a version the state does not know.
 void Run::serverChanged(const ServerItem& item) {
-    if (item.uid.empty())
+    if (item.uid.empty()) {
+        state_.refused[hrefKey(item.href).toStdString()] = item.etag.toStdString();
         return;
+    }
     handled_.insert(item.uid);
     const auto synced = state_.items.find(item.uid);
     const auto here = local_.find(item.uid);
     const std::string text = item.text.toStdString();
     auto take = [&] {
         std::uint64_t version = 0;
-        if (!options_.dryRun && !store_.Store(text, &version))
+        if (!options_.dryRun && !store_.Store(text, &version)) {
+            state_.refused[hrefKey(item.href).toStdString()] = item.etag.toStdString();
             return;
+        }
+        state_.refused.erase(hrefKey(item.href).toStdString());
         ++summary_.downloaded;
         local_[item.uid] = version;
         state_.items[item.uid] = {item.href.toStdString(), item.etag.toStdString(), version};
@@ -320,6 +327,8 @@ QByteArray Run::tokenAfterOwnChanges(const QByteArray& before) {
     std::map<QString, QByteArray> ours;
     for (const auto& [uid, item] : state_.items)
         ours[hrefKey(QString::fromStdString(item.href))] = QByteArray::fromStdString(item.etag);
+    for (const auto& [href, etag] : state_.refused)
+        ours[hrefKey(QString::fromStdString(href))] = QByteArray::fromStdString(etag);
     const QString self = hrefKey(collection_.url.path());
     std::size_t listed = 0;
     for (const DavEntry& entry : listing.entries) {
@@ -360,6 +369,7 @@ SyncSummary Run::Go() {
         fetchedUids.insert(item.uid);
     std::vector<std::string> deleteHere, deleteThere, backUp;
     for (const QString& href : gone) {
+        state_.refused.erase(href.toStdString());
         const auto uid = byHref.find(href);
         if (uid == byHref.end() || fetchedUids.count(uid->second))
             continue;

@@ -88,6 +88,8 @@ SyncState SyncState::Load(const std::string& dataDirectory, const std::string& c
             read.syncToken = f[1];
         else if (f[0] == "ctag" && f.size() == 2)
             read.ctag = f[1];
+        else if (f[0] == "refused" && f.size() == 3)
+            read.refused[f[1]] = f[2];
         else if (f[0] == "item" && f.size() == 5 && !f[1].empty())
             read.items[f[1]] = {f[2], f[3], std::strtoull(f[4].c_str(), nullptr, 16)};
     }
@@ -102,6 +104,8 @@ bool SyncState::Save(const std::string& dataDirectory) const {
         std::snprintf(version, sizeof version, "%016llx", static_cast<unsigned long long>(item.version));
         out += "item\t" + escaped(uid) + '\t' + escaped(item.href) + '\t' + escaped(item.etag) + '\t' + version + '\n';
     }
+    for (const auto& [href, etag] : refused)
+        out += "refused\t" + escaped(href) + '\t' + escaped(etag) + '\n';
     return WriteFileAtomically(FileName(dataDirectory, collectionUrl),
                                std::span(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()));
 }

@@ -22,6 +22,9 @@ struct SyncState {
     std::string collectionUrl;
     std::string syncToken, ctag;
     std::map<std::string, SyncedItem> items; // by UID
+    // Items the local side could not take (href -> ETag): not fetched again
+    // until they change.
+    std::map<std::string, std::string> refused;
 
     // The file of that collection; an unreadable or missing one gives an
     // empty state (everything is compared afresh).

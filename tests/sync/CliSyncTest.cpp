@@ -136,8 +136,8 @@ TEST_F(CliSync, KilledAtRandomMomentsNothingIsLostOrDoubled) {
     const std::string dir = env.dataDir;
     int killedMidway = 0;
     for (int round = 0; round < 6; ++round) {
-        std::vector<std::string> argv = {ORVITA_CLI, "sync", dir, "--url", server.Url(), "--user", DavServer::User,
-                                         "--password-file", passwordFile};
+        std::vector<std::string> argv = {
+            ORVITA_CLI, "sync", dir, "--url", server.Url(), "--user", DavServer::User, "--password-file", passwordFile};
         std::vector<char*> args;
         for (std::string& a : argv)
             args.push_back(a.data());
