@@ -176,8 +176,10 @@ int runSync(const Arguments& args, std::ostream& out, std::ostream& err) {
         AddressSyncStore store(*table, lock.Directory());
         ok &= report("Adressen: ", SyncCollection(client, book, store, lock.Directory(), options), a.dryRun, out, err);
     }
-    if (!calendar.url.isEmpty() && ok) {
-        const std::string base = lock.Directory() + AppointmentTableName;
+    const std::string base = lock.Directory() + AppointmentTableName;
+    if (!calendar.url.isEmpty() && ok && FindNameIgnoringCase(base + ".DBF").empty()) {
+        out << Say("Keine Termintabelle im Datenverzeichnis: nur die Adressen abgeglichen.") << '\n';
+    } else if (!calendar.url.isEmpty() && ok) {
         FinishInterruptedPack(base);
         AppointmentTable appointments(ExistingOrGivenName(base + ".DBF").substr(0, base.size()));
         if (!appointments.Open()) {

@@ -8,8 +8,11 @@
 #include "tests/support/TestEnvironment.h"
 #include "tests/sync/DavServer.h"
 
+#include "database/AppointmentTable.h"
 #include "database/DataDirectoryLock.h"
+#include "database/DataFiles.h"
 #include "database/RecordUids.h"
+#include "engine/CreateTable.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +38,11 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(server.Running()) << server.Log();
         std::ofstream(passwordFile) << DavServer::Password << '\n';
+    }
+
+    // The appointment table beside the addresses, as every data directory has it.
+    void addAppointmentTable(const std::string& directory) {
+        CreateTable(directory + AppointmentTableName, AppointmentFieldNames(), AppointmentFieldCodes());
     }
 
     std::string arguments(const std::string& password = "") const {
@@ -69,10 +77,13 @@ protected:
 
 TEST_F(CliSync, FindsOrCreatesTheAddressBookAndSyncs) {
     writeAddressTable(env.dataDir, numberedAddresses(3));
+    addAppointmentTable(env.dataDir);
     const CommandResult first = cli(arguments());
     EXPECT_EQ(first.status, 0) << first.output;
     EXPECT_NE(first.output.find("Adressbuch angelegt"), std::string::npos) << first.output;
-    EXPECT_NE(first.output.find("3 hochgeladen"), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("Adressen: 3 hochgeladen"), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("Kalender angelegt"), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("Termine: 0 hochgeladen"), std::string::npos) << first.output;
     EXPECT_EQ(serverItems(), 3u);
 
     const CommandResult dry = cli(arguments() + " --dry-run");
@@ -103,6 +114,7 @@ TEST_F(CliSync, AWrongPasswordIsTriedOnceAndNoPasswordIsEverWritten) {
 
     const CommandResult synced = cli(arguments());
     EXPECT_EQ(synced.status, 0) << synced.output;
+    EXPECT_NE(synced.output.find("nur die Adressen"), std::string::npos) << synced.output;
     for (const std::string& text :
          {refused.output, synced.output, everything(env.dataDir), everything(env.configDir)}) {
         EXPECT_EQ(text.find(DavServer::Password), std::string::npos);
@@ -113,6 +125,7 @@ TEST_F(CliSync, AWrongPasswordIsTriedOnceAndNoPasswordIsEverWritten) {
 TEST_F(CliSync, KilledAtRandomMomentsNothingIsLostOrDoubled) {
     constexpr int Local = 150;
     writeAddressTable(env.dataDir, numberedAddresses(Local));
+    addAppointmentTable(env.dataDir);
     // The same number of cards wait on the server, put there by a first run
     // from another data directory.
     TemporaryDirectory other;
