@@ -4,6 +4,7 @@
 
 #include "addresses/AddressListFilter.h"
 #include "addresses/AddressWindowRules.h"
+#include "addresses/PhoneFieldMenu.h"
 #include "database/AddressSaving.h"
 #include "database/AddressTable.h"
 #include "database/FieldLabels.h"
@@ -320,6 +321,14 @@ void AddressWindow::createTextFields() {
     // Entering TEL2..TEL4 may take the prefix of the number above.
     for (int i = FirstPhone + 1; i < FirstPhone + 4; ++i)
         texts_[static_cast<std::size_t>(i)]->installEventFilter(this);
+    for (int i = FirstPhone; i < FirstPhone + 4; ++i)
+        AddDialAction(*texts_[static_cast<std::size_t>(i)], [this, i] { dialPhoneField(i); });
+}
+
+void AddressWindow::dialPhoneField(int index) {
+    sendToFrame(Command::OpenDialDialog);
+    sendToFrame(Command::HandOverPhoneNumber, {win1252Text(*texts_[0]), win1252Text(*texts_[1]),
+                                               win1252Text(*texts_[static_cast<std::size_t>(index)])});
 }
 
 // The bank and text buttons and the short note.

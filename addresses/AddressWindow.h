@@ -148,6 +148,9 @@ private:
     void navigate(int command);
     void offerNextFreeNumber();
     void carryPhonePrefix(int index);
+    // Hands names and the number of phone field `index` (TEL1 = FirstPhone) to
+    // the dial dialog as the form shows them.
+    void dialPhoneField(int index);
     void editBankDetails();
     void openNotes();
     void closeNotes();

@@ -5,6 +5,7 @@
 #include "database/PeriodicCollection.h"
 #include "database/PeriodicFile.h"
 #include "frame/Commands.h"
+#include "platform/FileSystem.h"
 #include "util/Times.h"
 #include "widgets/Look3D.h"
 #include "widgets/UiText.h"
@@ -20,6 +21,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace orvita {
 namespace {
@@ -50,12 +53,13 @@ void drawStatus(QPainter& painter, RowStatus status, int y) {
     }
 }
 
+// The check never waits on a FIFO or device; those, and folders, may be linked.
 bool readable(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    std::fclose(file);
-    return true;
+    int error = 0;
+    const int fd = OpenRegularFile(path, O_RDONLY, error);
+    if (fd >= 0)
+        ::close(fd);
+    return fd >= 0 || error == NotARegularFile;
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "appointments/PeriodicRuleDialog.h"
 
 #include "appointments/MonthCalendar.h"
+#include "database/PeriodicRules.h"
 #include "frame/DialogRunner.h"
 #include "frame/Messages.h"
 #include "ui_EDITPERTERDLG.h"
 #include "util/CalendarNames.h"
+#include "util/NumberText.h"
 #include "widgets/UiText.h"
 
 #include <QButtonGroup>
@@ -17,6 +19,10 @@ namespace orvita {
 namespace {
 
 constexpr int RowHeight = 25;
+
+// Sunday first; letters no other control of the dialog shown with them uses.
+const char* const WeekDayCaptions[7] = {"&Sonntag",    "Mo&ntag",  "&Dienstag", "Mi&ttwoch",
+                                        "Donn&erstag", "&Freitag", "Samsta&g"};
 
 bool isChecked(const QWidget* button) {
     const auto* b = qobject_cast<const QAbstractButton*>(button);
@@ -32,12 +38,11 @@ PeriodicRuleDialog::PeriodicRuleDialog(const PeriodicAppointment& work, QWidget*
     // Each set of radios is exclusive on its own: left to Qt, radios sharing
     // a parent would switch off radios of another set.
     kindButtons_ = new QButtonGroup(this);
-    for (QAbstractButton* kind :
-         {static_cast<QAbstractButton*>(ui_->dailyRadio), static_cast<QAbstractButton*>(ui_->weeklyRadio),
-          static_cast<QAbstractButton*>(ui_->monthlyRadio)})
+    for (QAbstractButton* kind : kindRadios())
         kindButtons_->addButton(kind);
-    // Daily and monthly rules share Variant and Ordinal in the record; each
-    // kind keeps its own here, so switching kinds loses nothing.
+    // Daily, monthly and yearly rules share Variant, Ordinal and MonthWeekDay
+    // in the record; each kind keeps its own here, so switching kinds loses
+    // nothing.
     if (copy_.RuleKind == 0)
         dailyVariant_ = copy_.Variant;
     if (copy_.RuleKind == 2) {
@@ -49,9 +54,19 @@ PeriodicRuleDialog::PeriodicRuleDialog(const PeriodicAppointment& work, QWidget*
             monthDay_ = copy_.Ordinal;
         }
     }
+    // A rule that is not yet yearly offers the first day of its validity.
+    if (copy_.RuleKind == 3) {
+        yearDay_ = copy_.Ordinal;
+        yearMonth_ = copy_.MonthWeekDay;
+    } else {
+        const CalendarDate start = DayNumberToDate(copy_.StartDate);
+        yearDay_ = static_cast<std::int16_t>(start.Day - 1);
+        yearMonth_ = static_cast<std::int16_t>(start.Month - 1);
+    }
     connect(ui_->dailyRadio, &QRadioButton::clicked, this, [this] { kindClicked(Kind::Daily); });
     connect(ui_->weeklyRadio, &QRadioButton::clicked, this, [this] { kindClicked(Kind::Weekly); });
     connect(ui_->monthlyRadio, &QRadioButton::clicked, this, [this] { kindClicked(Kind::Monthly); });
+    connect(ui_->yearlyRadio, &QRadioButton::clicked, this, [this] { kindClicked(Kind::Yearly); });
     connect(ui_->okButton, &QPushButton::clicked, this, &PeriodicRuleDialog::ok);
     connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui_->helpButton, &QPushButton::clicked, this, [this] { showHelpTopic(this, "EDITPERTERDLG"); });
@@ -69,12 +84,20 @@ PeriodicRuleDialog::PeriodicRuleDialog(const PeriodicAppointment& work, QWidget*
         ui_->monthlyRadio->setChecked(true);
         build(Kind::Monthly);
         break;
+    case 3:
+        ui_->yearlyRadio->setChecked(true);
+        build(Kind::Yearly);
+        break;
     // A kind the dialogs never make: no radio, the daily controls on show.
     default: build(Kind::Daily); break;
     }
 }
 
 PeriodicRuleDialog::~PeriodicRuleDialog() = default;
+
+std::vector<QAbstractButton*> PeriodicRuleDialog::kindRadios() const {
+    return {ui_->dailyRadio, ui_->weeklyRadio, ui_->monthlyRadio, ui_->yearlyRadio};
+}
 
 QAbstractButton* PeriodicRuleDialog::addButton(bool radio, const char* name, const char* text, int x, int y, int w) {
     QAbstractButton* button = radio ? static_cast<QAbstractButton*>(new QRadioButton(uiText(text), this))
@@ -114,23 +137,21 @@ void PeriodicRuleDialog::build(Kind kind) {
         for (int day = 0; day < 7; ++day) {
             const std::string name = "weekDay" + std::to_string(day);
             const bool left = day < 4;
-            QAbstractButton* box = addButton(false, name.c_str(), WeekDayNames[day], left ? 185 : 305,
+            QAbstractButton* box = addButton(false, name.c_str(), WeekDayCaptions[day], left ? 185 : 305,
                                              25 + (left ? day : day - 4) * 25, left ? 100 : 120);
             box->setChecked(copy_.WeekDays[static_cast<std::size_t>(day)] == 1);
         }
         break;
     case Kind::Monthly: {
-        QAbstractButton* onWeekDay = addButton(true, "onWeekDay", "&am", 185, 25, 45);
+        // "am" without a letter: Alt+A is "&Abbrechen"; the arrow keys reach it from "&den".
+        QAbstractButton* onWeekDay = addButton(true, "onWeekDay", "am", 185, 25, 45);
         QAbstractButton* onDay = addButton(true, "onDay", "&den", 185, 85, 45);
         auto* ordinals = new QComboBox(this);
         for (const char* word : {"ersten", "zweiten", "dritten", "vierten"})
             ordinals->addItem(uiText(word));
         addList(ordinals, "ordinalList", 235, 25, 100);
         QComboBox* weekDays = addList(new WeekDayList(this), "weekDayList", 345, 25, 100);
-        auto* inMonth = new QLabel(uiText("in jedem Monat"), this);
-        inMonth->setGeometry(205, 55, 120, RowHeight);
-        inMonth->show();
-        built_.push_back(inMonth);
+        addLabel("in jedem Monat", 205, 55, 120);
         QComboBox* days = addList(new MonthDayList(this), "monthDayList", 235, 85, 45);
         auto* dayInMonth = new QLabel(uiText("Tag in jedem Monat"), this);
         dayInMonth->setGeometry(290, 90, 150, 20);
@@ -148,7 +169,39 @@ void PeriodicRuleDialog::build(Kind kind) {
             days->setCurrentIndex(monthDay_);
         break;
     }
+    case Kind::Yearly: {
+        addLabel("am", 185, 25, 28);
+        QComboBox* days = addList(new MonthDayList(this), "yearDayList", 215, 25, 45);
+        addLabel(".", 262, 25, 8);
+        auto* months = new QComboBox(this);
+        for (int m = 1; m <= 12; ++m)
+            months->addItem(uiText(MonthNames[m]));
+        months->setMaxVisibleItems(12);
+        addList(months, "yearMonthList", 272, 25, 110);
+        if (yearDay_ >= 0 && yearDay_ < days->count())
+            days->setCurrentIndex(yearDay_);
+        if (yearMonth_ >= 0 && yearMonth_ < months->count())
+            months->setCurrentIndex(yearMonth_);
+        break;
     }
+    }
+    // The built controls come between the kinds and the buttons when Tab
+    // runs through the dialog.
+    QWidget* previous = ui_->yearlyRadio;
+    for (QWidget* control : built_) {
+        if (control->focusPolicy() == Qt::NoFocus)
+            continue;
+        setTabOrder(previous, control);
+        previous = control;
+    }
+    setTabOrder(previous, ui_->okButton);
+}
+
+void PeriodicRuleDialog::addLabel(const char* text, int x, int y, int w) {
+    auto* label = new QLabel(uiText(text), this);
+    label->setGeometry(x, y, w, RowHeight);
+    label->show();
+    built_.push_back(label);
 }
 
 void PeriodicRuleDialog::readShown() {
@@ -182,6 +235,12 @@ void PeriodicRuleDialog::readShown() {
             copy_.Ordinal = monthDay_;
         }
         break;
+    case Kind::Yearly:
+        copy_.RuleKind = 3;
+        copy_.Variant = 0;
+        copy_.Ordinal = yearDay_ = listIndex("yearDayList");
+        copy_.MonthWeekDay = yearMonth_ = listIndex("yearMonthList");
+        break;
     }
     if (ui_->dailyRadio->isChecked())
         copy_.RuleKind = 0;
@@ -189,6 +248,8 @@ void PeriodicRuleDialog::readShown() {
         copy_.RuleKind = 1;
     else if (ui_->monthlyRadio->isChecked())
         copy_.RuleKind = 2;
+    else if (ui_->yearlyRadio->isChecked())
+        copy_.RuleKind = 3;
 }
 
 void PeriodicRuleDialog::clearShown() {
@@ -207,6 +268,15 @@ void PeriodicRuleDialog::kindClicked(Kind kind) {
 
 void PeriodicRuleDialog::ok() {
     readShown();
+    if (copy_.RuleKind == 3 && !YearlyDayOf(copy_)) {
+        messageBox(this,
+                   "Den " + NumberText(copy_.Ordinal + 1) + ". " + MonthNames[copy_.MonthWeekDay + 1] +
+                       " gibt es nicht!",
+                   ProgramCaption, MessageIcon::Exclamation, MessageButtons::Ok);
+        if (QWidget* days = findChild<QWidget*>(QStringLiteral("yearDayList")))
+            days->setFocus();
+        return;
+    }
     accept();
 }
 

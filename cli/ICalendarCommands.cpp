@@ -10,6 +10,7 @@
 #include "engine/PackCommit.h"
 #include "platform/FileNames.h"
 #include "platform/Paths.h"
+#include "platform/SystemError.h"
 
 #include <cstring>
 #include <filesystem>
@@ -67,7 +68,8 @@ int RunICalendar(const Arguments& args, std::ostream& out, std::ostream& err) {
     ICalendarExportCounts counts;
     int error = 0;
     if (!ExportICalendar(*table, periodic, dir, args[1], counts, &error)) {
-        err << ForTerminal(args[1]) << ": " << Say("l\xE4sst sich nicht schreiben (") << std::strerror(error) << ")\n";
+        err << ForTerminal(args[1]) << ": " << Say("l\xE4sst sich nicht schreiben (" + SystemErrorText(error) + ").")
+            << '\n';
         return ExitFailed;
     }
     out << ForTerminal(args[1]) << ": " << Say(ExportSummary(counts)) << '\n';

@@ -5,6 +5,7 @@
 
 #include "engine/DbfIndex.h"
 #include "exchange/core/AddressImport.h"
+#include "platform/SystemError.h"
 #include "util/Texts.h"
 
 #include <cstring>
@@ -92,7 +93,7 @@ int RunImport(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (!result.complete)
         err << About(table->FileName(), std::string("Import abgebrochen, die n\xE4"
                                                     "chste Adresse lie\xDF sich nicht speichern (") +
-                                            std::strerror(result.error) + ")")
+                                            SystemErrorText(result.error) + ").")
             << '\n';
     for (const FieldIndexFile& index : ExistingFieldIndexes(*table)) {
         const std::string name = table->FieldName(index.field);

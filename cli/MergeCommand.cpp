@@ -4,6 +4,7 @@
 
 #include "exchange/core/ControlFile.h"
 #include "platform/Charset.h"
+#include "platform/SystemError.h"
 #include "util/Texts.h"
 
 #include <cstring>
@@ -112,8 +113,8 @@ int RunMerge(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     int error = 0;
     if (!WriteControlFile(*table, args[1], options, nullptr, &error)) {
-        err << ForTerminal("Die Steuerdatei " + args[1] + Utf8(" kann nicht geschrieben werden (") +
-                           std::strerror(error) + ").")
+        err << ForTerminal("Die Steuerdatei " + args[1] +
+                           Utf8(" kann nicht geschrieben werden (" + SystemErrorText(error) + ")."))
             << '\n';
         return ExitFailed;
     }

@@ -1,6 +1,9 @@
 #include "cli/CliOutput.h"
 #include "cli/Commands.h"
 #include "cli/ExchangeCommands.h"
+#include "platform/OutputFile.h"
+
+#include <algorithm>
 
 namespace orvita::cli {
 
@@ -72,6 +75,11 @@ const char* const Help = "orvita-cli - Tabellen eines ORVITA-Datenverzeichnisses
                          "(und vor Werte, die mit Tabulator oder Wagenr\374cklauf beginnen) ein ', so\n"
                          "dass sie als Text erscheinen.\n"
                          "\n"
+                         "Eine DATEI, in die ein Befehl schreibt, darf \"-\" sein: die Standardausgabe\n"
+                         "(orvita-cli vcard VERZ - | gzip); die Meldungen des Befehls gehen dann auf\n"
+                         "die Standardfehlerausgabe. Ein Ger\xE4t oder eine Pipe wird beschrieben, nie\n"
+                         "ersetzt; eine symbolische Verkn\xFCpfung f\xFChrt zu der Datei, die ersetzt wird.\n"
+                         "\n"
                          "Exit-Status: 0 erfolgreich, 1 Fehler gefunden oder Befehl gescheitert,\n"
                          "2 falscher Aufruf.\n";
 } // namespace
@@ -90,35 +98,39 @@ int RunCli(const Arguments& args, std::ostream& out, std::ostream& err, bool out
     }
     const Arguments rest(args.begin() + 1, args.end());
     const std::string& command = args[0];
+    // A command that writes its file to standard output says what it did on
+    // standard error, so the output stays the file alone.
+    const bool toStandardOutput = std::find(rest.begin(), rest.end(), StandardOutputName) != rest.end();
+    std::ostream& reports = toStandardOutput ? err : out;
     for (const ExtraCommand& added : extra)
         if (command == added.name)
-            return added.run(rest, out, err);
+            return added.run(rest, reports, err);
     if (command == "info")
-        return RunInfo(rest, out, err);
+        return RunInfo(rest, reports, err);
     if (command == "dump")
-        return RunDump(rest, out, err, outputIsTerminal);
+        return RunDump(rest, reports, err, outputIsTerminal);
     if (command == "check")
-        return RunCheck(rest, out, err);
+        return RunCheck(rest, reports, err);
     if (command == "index")
-        return RunIndex(rest, out, err);
+        return RunIndex(rest, reports, err);
     if (command == "pack")
-        return RunPack(rest, out, err);
+        return RunPack(rest, reports, err);
     if (command == "agenda")
-        return RunAgenda(rest, out, err);
+        return RunAgenda(rest, reports, err);
     if (command == "mark")
-        return RunMark(rest, out, err);
+        return RunMark(rest, reports, err);
     if (command == "merge")
-        return RunMerge(rest, out, err);
+        return RunMerge(rest, reports, err);
     if (command == "import")
-        return RunImport(rest, out, err);
+        return RunImport(rest, reports, err);
     if (command == "ical")
-        return RunICalendar(rest, out, err);
+        return RunICalendar(rest, reports, err);
     if (command == "import-ical")
-        return RunImportICalendar(rest, out, err);
+        return RunImportICalendar(rest, reports, err);
     if (command == "vcard")
-        return RunVCard(rest, out, err);
+        return RunVCard(rest, reports, err);
     if (command == "import-vcard")
-        return RunImportVCard(rest, out, err);
+        return RunImportVCard(rest, reports, err);
     err << ForTerminal("Unbekannter Befehl \"" + MixedTextToUtf8(command) + "\"; orvita-cli --help zeigt die Befehle.")
         << '\n';
     return ExitUsage;

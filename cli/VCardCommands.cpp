@@ -6,6 +6,7 @@
 #include "exchange/core/VCardExport.h"
 #include "exchange/core/VCardImport.h"
 #include "platform/Paths.h"
+#include "platform/SystemError.h"
 
 #include <cstring>
 #include <filesystem>
@@ -55,8 +56,10 @@ int RunVCard(const Arguments& args, std::ostream& out, std::ostream& err) {
         return status;
     const VCardExportResult result = ExportVCards(*table, positional[1], options);
     if (!result.ok) {
-        err << ForTerminal(positional[1]) << Say(": die Datei konnte nicht geschrieben werden (")
-            << std::strerror(result.error) << Say("); eine fr\xFChere Datei bleibt, wie sie war.") << '\n';
+        err << ForTerminal(positional[1])
+            << Say(": die Datei konnte nicht geschrieben werden (" + SystemErrorText(result.error) +
+                   "); eine fr\xFChere Datei bleibt, wie sie war.")
+            << '\n';
         return ExitFailed;
     }
     out << ForTerminal(std::to_string(result.written) + (result.written == 1 ? " Adresse" : " Adressen")) +

@@ -2,6 +2,7 @@
 
 #include "database/DataFiles.h"
 #include "platform/FileNames.h"
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "util/SettingsFile.h"
 
@@ -22,11 +23,13 @@ bool TableExists(const std::string& baseName) {
     const std::string path = FindNameIgnoringCase(baseName + ".DBF");
     if (path.empty())
         return false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
+    int error = 0;
+    const int fd = OpenRegularFile(path, O_RDONLY, error);
+    if (fd >= 0)
+        ::close(fd);
+    // A FIFO or device in its place is there, and refused with its reason
+    // when the table is read; the check itself never waits on it.
+    return fd >= 0 || error == NotARegularFile;
 }
 
 } // namespace orvita

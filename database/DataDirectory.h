@@ -12,8 +12,10 @@ namespace orvita {
 // never run into the directory's name.
 std::string DataDirectory();
 
-// baseName + ".DBF" exists and can be opened for reading; the name's letter
-// case on disk does not matter.
+// baseName + ".DBF" exists and can be opened for reading, or is there as
+// something else than a regular file (which the table then refuses with its
+// reason); never waits on a FIFO. The name's letter case on disk does not
+// matter.
 bool TableExists(const std::string& baseName);
 
 } // namespace orvita

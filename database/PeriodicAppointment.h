@@ -1,7 +1,8 @@
 #pragma once
 
 // One periodic appointment: a rule (every day, every working day, chosen
-// weekdays, the n-th weekday or a fixed day of each month), a time of day and
+// weekdays, the n-th weekday or a fixed day of each month, a day of the
+// year), a time of day and
 // a validity period, with the reminder state of the present day.
 //
 // The members are the fields of the 418-byte record of PERTERM.STM (layout in
@@ -26,10 +27,10 @@ struct PeriodicAppointment {
     DayNumber EndDate = 0;                  // last day of validity, inclusive
     ClockTime ReminderTime = 0;             // today's reminder moment; Time at each new day
     ClockTime Time = 0;                     // time of day of the appointment
-    std::int16_t RuleKind = 0;              // 0 daily, 1 weekly, 2 monthly
+    std::int16_t RuleKind = 0;              // 0 daily, 1 weekly, 2 monthly, 3 yearly
     std::int16_t Variant = 0;               // daily: 1 working days; monthly: 0 n-th weekday, 1 fixed day
-    std::int16_t Ordinal = 0;               // monthly: 0..3 first..fourth, or day of month - 1
-    std::int16_t MonthWeekDay = 0;          // monthly n-th weekday: 0 Sunday .. 6 Saturday
+    std::int16_t Ordinal = 0;               // monthly: 0..3 first..fourth, or day of month - 1; yearly: day - 1
+    std::int16_t MonthWeekDay = 0;          // monthly n-th weekday: 0 Sunday .. 6 Saturday; yearly: month - 1
     std::array<std::int16_t, 7> WeekDays{}; // weekly: 1 = occurs on that weekday, Sunday first
     FixedText<periodic_format::TitleSize> Title;
     FixedText<periodic_format::NotesSize> Notes; // may hold CR LF

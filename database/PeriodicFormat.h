@@ -22,10 +22,12 @@
 //   4       4     EndDate          DayNumber, signed 32-bit, last day (inclusive)
 //   8       2     ReminderTime     ClockTime of today's reminder
 //   10      2     Time             ClockTime of the appointment
-//   12      2     RuleKind         0 daily, 1 weekly, 2 monthly
+//   12      2     RuleKind         0 daily, 1 weekly, 2 monthly, 3 yearly
 //   14      2     Variant          daily: 1 working days; monthly: 0 n-th weekday, 1 fixed day
-//   16      2     Ordinal          monthly: 0..3 first..fourth, or the day of the month - 1
-//   18      2     MonthWeekDay     monthly n-th weekday: 0 Sunday .. 6 Saturday
+//   16      2     Ordinal          monthly: 0..3 first..fourth, or the day of the month - 1;
+//                                  yearly: the day of the month - 1
+//   18      2     MonthWeekDay     monthly n-th weekday: 0 Sunday .. 6 Saturday;
+//                                  yearly: the month - 1 (0 January .. 11 December)
 //   20      14    WeekDays         weekly: seven signed 16-bit flags, Sunday first
 //   34      41    Title            zero-terminated, at most 40 characters
 //   75      81    Notes            zero-terminated, at most 80 characters

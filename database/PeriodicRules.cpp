@@ -3,11 +3,13 @@
 #include "util/CalendarNames.h"
 #include "util/NumberText.h"
 
+#include <algorithm>
+
 namespace orvita {
 
 namespace {
 
-enum RuleKinds : std::int16_t { Daily = 0, Weekly = 1, Monthly = 2 };
+enum RuleKinds : std::int16_t { Daily = 0, Weekly = 1, Monthly = 2, Yearly = 3 };
 
 const char* const OrdinalWords[4] = {"ersten ", "zweiten ", "dritten ", "vierten "};
 
@@ -24,8 +26,25 @@ bool OccursOn(const PeriodicAppointment& record, DayNumber day) {
         if (record.Variant == 1)
             return date.Day == record.Ordinal + 1;
         return date.WeekDay == record.MonthWeekDay && WeekDayOrdinal(date) == record.Ordinal + 1;
+    case Yearly: {
+        const std::optional<YearlyDay> yearly = YearlyDayOf(record);
+        if (!yearly || date.Month != yearly->month)
+            return false;
+        return date.Day == std::min<int>(yearly->day, DaysInMonth(date));
+    }
     default: return true;
     }
+}
+
+std::optional<YearlyDay> YearlyDayOf(const PeriodicAppointment& record) {
+    if (record.RuleKind != Yearly || record.MonthWeekDay < 0 || record.MonthWeekDay > 11)
+        return std::nullopt;
+    const int month = record.MonthWeekDay + 1;
+    const int day = record.Ordinal + 1;
+    // Measured in a leap year: 29 February exists, 31 April never does.
+    if (day < 1 || day > DaysInMonth(MakeDate(1, month, 2000)))
+        return std::nullopt;
+    return YearlyDay{day, month};
 }
 
 std::optional<std::string> RuleText(const PeriodicAppointment& record) {
@@ -63,6 +82,15 @@ std::optional<std::string> RuleText(const PeriodicAppointment& record) {
             return text;
         }
         return std::nullopt;
+    case Yearly: {
+        const std::optional<YearlyDay> yearly = YearlyDayOf(record);
+        if (!yearly)
+            return std::nullopt;
+        std::string text = "Jedes Jahr am " + NumberText(yearly->day) + ". " + MonthNames[yearly->month];
+        if (yearly->month == 2 && yearly->day == 29)
+            text += ", sonst am 28. Februar";
+        return text;
+    }
     default: return std::nullopt;
     }
 }

@@ -20,15 +20,28 @@ namespace orvita {
 //   that has no occurrence (the 31st does not move to the 30th);
 // - monthly, any other Variant: on the (Ordinal + 1)-th MonthWeekDay of the
 //   month, so only first to fourth exist and a fifth occurrence never matches;
+// - yearly (RuleKind 3): once a year on day Ordinal + 1 of month
+//   MonthWeekDay + 1; 29 February falls on 28 February in other years; a day
+//   the month never has (31 April) or a month outside 1..12 never occurs;
 // - any other RuleKind: every day of the period.
 bool OccursOn(const PeriodicAppointment& record, DayNumber day);
 
+// The day and month of a yearly rule (RuleKind 3); nullopt for another kind
+// or for a day the month never has.
+struct YearlyDay {
+    int day = 1;   // 1..31
+    int month = 1; // 1..12
+};
+std::optional<YearlyDay> YearlyDayOf(const PeriodicAppointment& record);
+
 // The sentence shown for the rule, e.g. "Jeden Werktag", "Jeden Montag,
-// Donnerstag", "Jeden 15. Tag im Monat", "Jeden ersten Montag im Monat".
+// Donnerstag", "Jeden 15. Tag im Monat", "Jeden ersten Montag im Monat",
+// "Jedes Jahr am 12. Mai", "Jedes Jahr am 29. Februar, sonst am 28. Februar".
 // A weekly rule without weekdays reads "Jeden ". In a monthly n-th weekday
 // rule an Ordinal outside 0..3 or a MonthWeekDay outside 0..6 leaves out its
-// word. A RuleKind outside 0..2, or a Variant the rule kind does not know,
-// has no text: the caller keeps what its label showed.
+// word. A RuleKind outside 0..3, a Variant the rule kind does not know, or a
+// yearly day that never comes has no text: the caller keeps what its label
+// showed.
 std::optional<std::string> RuleText(const PeriodicAppointment& record);
 
 // FormatTime of Time, two blanks, Title: "08:30  Teamsitzung".

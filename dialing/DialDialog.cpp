@@ -5,12 +5,15 @@
 #include "dialing/DialString.h"
 #include "dialing/ModemSettings.h"
 #include "frame/Messages.h"
+#include "platform/SystemError.h"
 #include "ui_DIALDLG.h"
 #include "widgets/TextInput.h"
 #include "widgets/UiText.h"
 #include "widgets/WaitCursor.h"
 
 #include <QPointer>
+
+#include <algorithm>
 
 namespace orvita {
 namespace {
@@ -49,7 +52,10 @@ DialDialog::DialDialog(QWidget* owner)
     connect(ui_->speedDialList, &QComboBox::activated, this, &DialDialog::chooseSpeedDial);
     connect(ui_->dialButton, &QPushButton::clicked, this, &DialDialog::dial);
     connect(ui_->hangUpButton, &QPushButton::clicked, this, &DialDialog::hangUp);
+    connect(ui_->editButton, &QPushButton::clicked, this, &DialDialog::editSpeedDial);
+    connect(ui_->deleteButton, &QPushButton::clicked, this, &DialDialog::deleteSpeedDial);
     connect(ui_->closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(&line_, &ModemLine::answered, this, &DialDialog::showAnswer);
     ui_->name1Field->setFocus();
 }
 
@@ -70,52 +76,131 @@ void DialDialog::showAddress(std::int32_t number) {
 void DialDialog::dial() {
     const std::string name = win1252Text(*ui_->name1Field);
     const std::string number = win1252Text(*ui_->numberField);
-    if (const auto added = speedDial_.remember(name, number)) {
-        fillSpeedDialList();
-        ui_->speedDialList->setCurrentIndex(static_cast<int>(*added));
+    const int port = ReadModemPort();
+    const bool modem = port >= FirstComPort && port <= LastComPort;
+    if (!modem && port != PhoneProgramPort) {
+        messageBox(this, "Ung\xFCltige Modem-Schnittstelle!", WarningCaption, MessageIcon::Stop, MessageButtons::Ok);
+        return;
     }
-    const std::string digits = DialDigits(number);
-    const std::string prefix = ReadDialPrefix();
+    DialPlan plan = ReadDialPlan();
+    // The telephone program has a line of its own.
+    if (!modem)
+        plan.outsideLine.clear();
+    const DialNumber prepared = PrepareDialNumber(number, plan);
+    if (prepared.problem != DialNumber::Problem::None) {
+        messageBox(this, DialNumberMessage(prepared), WarningCaption, MessageIcon::Exclamation, MessageButtons::Ok);
+        return;
+    }
+    if (!modem && prepared.telUrl.empty()) {
+        messageBox(this,
+                   "Das Telefonprogramm kann keine W\xE4hlpause (Komma) w\xE4hlen. Bitte geben Sie die Nummer "
+                   "ohne Komma ein.",
+                   WarningCaption, MessageIcon::Exclamation, MessageButtons::Ok);
+        return;
+    }
     endDial();
 
-    const int port = ReadModemPort();
-    if (port >= FirstComPort && port <= LastComPort) {
+    if (modem) {
         ModemResult result;
         {
             WaitCursor wait;
-            result = line_.dialNumber(port, prefix, digits);
+            result =
+                line_.dial(port, ReadModemSettings().initString, DialCommand(ReadDialPrefix(), prepared.modemDigits));
         }
-        reportModemResult(result);
-        // A device the user may not open is a setting to mend, not a dial
-        // to repeat.
-        if (result == ModemResult::NoAccess)
+        if (result != ModemResult::Done) {
+            reportModemResult(result);
             return;
-        dialActive_ = true;
-        showDialButton(true);
+        }
+        setStatus("W\xE4hlt " + prepared.modemDigits + " \x85");
+    } else {
+        if (!userInteraction().openUrl(prepared.telUrl)) {
+            messageBox(
+                this,
+                "Auf diesem Rechner ist kein Telefonprogramm eingerichtet, das die Nummer w\xE4hlen kann.\r\n\r\n"
+                "Richten Sie in den Einstellungen des Desktops ein Programm f\xFCr Telefonnummern (tel:) ein "
+                "oder w\xE4hlen Sie unter \"Modem Einstellungen\" ein Modem.",
+                WarningCaption, MessageIcon::Exclamation, MessageButtons::Ok);
+            return;
+        }
+        setStatus("An das Telefonprogramm \xFC"
+                  "bergeben: " +
+                  prepared.telUrl.substr(4));
+    }
+    rememberDialled(name, number);
+    dialActive_ = true;
+    showDialButton(true);
+}
+
+void DialDialog::rememberDialled(const std::string& name, const std::string& number) {
+    if (const auto changed = speedDial_.remember(name, number)) {
+        fillSpeedDialList();
+        ui_->speedDialList->setCurrentIndex(static_cast<int>(*changed));
+    }
+}
+
+void DialDialog::showEntry(const std::string& name1, const std::string& name2, const std::string& number) {
+    ui_->name1Field->setText(uiText(name1));
+    ui_->name2Field->setText(uiText(name2));
+    ui_->numberField->setText(uiText(number));
+}
+
+void DialDialog::editSpeedDial() {
+    const int index = ui_->speedDialList->currentIndex();
+    const std::string name = win1252Text(*ui_->name1Field);
+    const std::string number = win1252Text(*ui_->numberField);
+    if (index < 0 || name.empty()) {
+        messageBox(this, "W\xE4hlen Sie einen Schnellwahl-Eintrag und geben Sie Name 1 und die Telefonnummer ein.",
+                   WarningCaption, MessageIcon::Exclamation, MessageButtons::Ok);
         return;
     }
-    if (port == PhoneProgramPort) {
-        const std::string url = TelUrl(number);
-        if (url.empty()) {
-            messageBox(this, "Die Telefonnummer enth\xE4lt keine Ziffern!", WarningCaption, MessageIcon::Exclamation,
-                       MessageButtons::Ok);
-            return;
-        }
-        if (!userInteraction().openUrl(url)) {
-            messageBox(this, "Das Telefonprogramm des Desktops konnte nicht gestartet werden!", WarningCaption,
-                       MessageIcon::Exclamation, MessageButtons::Ok);
-            return;
-        }
-        dialActive_ = true;
-        showDialButton(true);
+    speedDial_.replace(static_cast<std::size_t>(index), name, number);
+    fillSpeedDialList();
+    ui_->speedDialList->setCurrentIndex(index);
+}
+
+void DialDialog::deleteSpeedDial() {
+    const int index = ui_->speedDialList->currentIndex();
+    if (!speedDial_.remove(static_cast<std::size_t>(index < 0 ? speedDial_.entries().size() : index)))
+        return;
+    fillSpeedDialList();
+    ui_->speedDialList->setCurrentIndex(std::min(index, ui_->speedDialList->count() - 1));
+}
+
+QString DialDialog::status() const { return ui_->statusLabel->text(); }
+
+void DialDialog::setStatus(const std::string& text) { ui_->statusLabel->setText(uiText(text)); }
+
+void DialDialog::showAnswer(ModemAnswer answer, const QString& text) {
+    switch (answer) {
+    case ModemAnswer::Ok: setStatus("Gew\xE4hlt \x96 bitte den H\xF6rer abnehmen"); return;
+    case ModemAnswer::Connect: setStatus("Verbunden"); return;
+    case ModemAnswer::Ring: setStatus("Es klingelt"); return;
+    case ModemAnswer::NoCarrier: setStatus("Keine Verbindung"); return;
+    case ModemAnswer::Error: setStatus("Das Modem meldet einen Fehler"); return;
+    case ModemAnswer::NoDialtone: setStatus("Kein W\xE4hlton"); return;
+    case ModemAnswer::Busy: setStatus("Besetzt"); return;
+    case ModemAnswer::NoAnswer: setStatus("Keine Antwort des Angerufenen"); return;
+    case ModemAnswer::Silent: setStatus("Modem antwortet nicht"); return;
+    case ModemAnswer::Unknown: setStatus("Unbekannte Antwort des Modems: " + text.toStdString()); return;
+    case ModemAnswer::LineLost:
+        // The line is closed already: nothing is left to hang up.
+        dialActive_ = false;
+        showDialButton(false);
+        setStatus("Verbindung zum Modem verloren");
+        messageBox(this,
+                   "Die Verbindung zum Modem an " + line_.devicePath() +
+                       " ist abgerissen (Ger\xE4t entfernt oder ausgeschaltet?). Die Leitung wurde geschlossen.",
+                   WarningCaption, MessageIcon::Exclamation, MessageButtons::Ok);
         return;
     }
-    messageBox(this, "Ung\xFCltige Modem-Schnittstelle!", WarningCaption, MessageIcon::Stop, MessageButtons::Ok);
 }
 
 void DialDialog::hangUp() {
+    const bool wasActive = dialActive_;
     endDial();
     showDialButton(false);
+    if (wasActive)
+        setStatus("Aufgelegt");
 }
 
 void DialDialog::chooseSpeedDial(int index) {
@@ -153,9 +238,19 @@ void DialDialog::fillSpeedDialList() {
 }
 
 void DialDialog::reportModemResult(ModemResult result) {
+    const std::string device = shownPath(line_.devicePath());
+    std::string text;
     switch (result) {
-    case ModemResult::Done:
-    case ModemResult::NotOpened: return;
+    case ModemResult::Done: return;
+    case ModemResult::NotFound:
+        text = "Das Modem an " + device + " ist nicht vorhanden (" + SystemErrorText(line_.openError()) + ").";
+        break;
+    case ModemResult::NotSerial: text = device + " ist keine serielle Schnittstelle; dort kann kein Modem sein."; break;
+    case ModemResult::InUse: text = "Das Modem an " + device + " wird von einem anderen Programm benutzt."; break;
+    case ModemResult::NotOpened:
+        text = "Das Modem an " + device + " l\xE4sst sich nicht \xF6" + "ffnen (" + SystemErrorText(line_.openError()) +
+               ").";
+        break;
     case ModemResult::NotWritten:
         messageBox(this, "Fehler beim W\xE4hlen", WarningCaption, MessageIcon::Exclamation, MessageButtons::Ok);
         return;
@@ -166,6 +261,10 @@ void DialDialog::reportModemResult(ModemResult result) {
         messageBox(this, NoAccessMessage(line_.devicePath()), WarningCaption, MessageIcon::Stop, MessageButtons::Ok);
         return;
     }
+    setStatus("Nicht gew\xE4hlt");
+    messageBox(this,
+               text + "\r\n\r\nDas Ger\xE4t stellen Sie unter \"Optionen\" \x96 \"Einstellungen\" \x96 \"Modem\" ein.",
+               WarningCaption, MessageIcon::Stop, MessageButtons::Ok);
 }
 
 void DialDialog::finish(bool focusOwner) {

@@ -17,6 +17,11 @@ void RegisterDialing(MainFrame& frame) {
         if (DialDialog* dialog = DialDialog::instance())
             dialog->showAddress(number);
     });
+    frame.setTextsCommandHandler(Command::HandOverPhoneNumber, [](const std::vector<std::string>& texts) {
+        DialDialog* dialog = DialDialog::instance();
+        if (dialog && texts.size() == 3)
+            dialog->showEntry(texts[0], texts[1], texts[2]);
+    });
     frame.setCommandHandler(Command::ModemOptions, [host] { ModemDialog::run(host); });
 }
 

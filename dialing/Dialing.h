@@ -2,7 +2,8 @@
 
 // Everything dialing brings to the frame: Command::OpenDialDialog opens the
 // dial dialog (on an open database), Command::HandOverAddress fills it from
-// an address number, Command::ModemOptions runs "MODEMDLG".
+// an address number, Command::HandOverPhoneNumber from the names and number a
+// window shows, Command::ModemOptions runs "MODEMDLG".
 
 namespace orvita {
 

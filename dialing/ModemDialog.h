@@ -1,10 +1,14 @@
 #pragma once
 
 // "MODEMDLG" ("Modem Einstellungen"): "&Schnittstelle:" (101: "KEINE",
-// "COM1".."COM4", "Telefonprogramm"), "&Initstring:" (102, at most 39
-// characters), "&Tonwahl" (103) or "&Pulswahl" (104), "&Ok" (1),
-// "&Abbrechen" (2), help (704). Under the port it shows the device that
-// port stands for. OK writes COMPORT, Waehlverfahren and INITSTRING.
+// "COM1".."COM4", "Telefonprogramm"), "&Gerät:" (the device of the chosen
+// COM port: the serial ports this machine has, or a typed path),
+// "&Initstring:" (102, at most 39 characters), "A&mtsholung:", "&Eigene
+// Landeskennzahl:", "Aus&landsvorwahl:", "&Tonwahl" (103) or "&Pulswahl"
+// (104), "&Ok" (1), "&Abbrechen" (2), help (704). OK checks the dial plan,
+// then writes COMPORT, the device, Waehlverfahren, INITSTRING and the dial
+// plan. A dial prefix edited by hand in the settings file ("ATX3DT") stays
+// as it is unless the user picks the other dialing method.
 
 #include "dialing/ModemSettings.h"
 
@@ -26,14 +30,21 @@ public:
 
     // What the controls hold now.
     ModemSettings settings() const;
+    // The device typed or chosen for the COM port.
+    std::string devicePath() const;
+
+    void accept() override;
 
     // Runs the dialog modally; OK stores the settings.
     static void run(QWidget* parent);
 
 private:
     void showDevice(int port);
+    void describeDevice();
 
     std::unique_ptr<Ui::MODEMDLG> ui_;
+    std::string storedPrefix_;
+    bool storedTone_ = false;
 };
 
 } // namespace orvita

@@ -24,13 +24,35 @@ ModemSettings ReadModemSettings() {
     settings.port = ReadModemPort();
     settings.dialPrefix = ReadDialPrefix();
     settings.initString = SettingsFile::readString(Section, "INITSTRING", settings.initString, InitStringLimit + 1);
+    settings.plan = ReadDialPlan();
     return settings;
+}
+
+DialPlan ReadDialPlan() {
+    DialPlan plan;
+    plan.outsideLine = SettingsFile::readString(Section, "Amtsholung", plan.outsideLine, DialPlanFieldLimit + 1);
+    plan.countryCode = SettingsFile::readString(Section, "Landeskennzahl", plan.countryCode, DialPlanFieldLimit + 1);
+    plan.internationalPrefix =
+        SettingsFile::readString(Section, "Auslandsvorwahl", plan.internationalPrefix, DialPlanFieldLimit + 1);
+    // A hand-edited value the modem cannot dial would reach it as a command.
+    if (!IsDialableOutsideLine(plan.outsideLine))
+        plan.outsideLine.clear();
+    return plan;
 }
 
 void WriteModemSettings(const ModemSettings& settings) {
     SettingsFile::writeInt(Section, "COMPORT", static_cast<std::int16_t>(settings.port));
     SettingsFile::writeString(Section, "Waehlverfahren", settings.dialPrefix);
     SettingsFile::writeString(Section, "INITSTRING", settings.initString.substr(0, InitStringLimit));
+    SettingsFile::writeString(Section, "Amtsholung", settings.plan.outsideLine.substr(0, DialPlanFieldLimit));
+    SettingsFile::writeString(Section, "Landeskennzahl", settings.plan.countryCode.substr(0, DialPlanFieldLimit));
+    SettingsFile::writeString(Section, "Auslandsvorwahl",
+                              settings.plan.internationalPrefix.substr(0, DialPlanFieldLimit));
+}
+
+void WriteModemDevicePath(int port, const std::string& path) {
+    if (port >= FirstComPort && port <= LastComPort)
+        SettingsFile::writeString(Section, SettingsFile::numberedKey("COM", port), path);
 }
 
 std::string ReadDialPrefix() { return SettingsFile::readString(Section, "Waehlverfahren", PulseDialing, 20); }

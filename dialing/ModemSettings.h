@@ -6,11 +6,17 @@
 //   COMPORT         0 "KEINE", 1..4 "COM1".."COM4", 5 "Telefonprogramm"
 //                   (the desktop's handler for tel: URLs in place of a modem)
 //   Waehlverfahren  "ATDT" tone or "ATDP" pulse (default)
-//   INITSTRING      at most 39 characters, default "ATQ0V1E1S0=0"; stored
-//                   and edited only: it is never sent, as no answer of the
-//                   modem is awaited before the dial command follows
+//   INITSTRING      at most 39 characters, default "ATQ0V1E1S0=0"; sent
+//                   before each dial, which follows once the modem said OK
+//                   (empty: the dial command goes out alone)
+//   Amtsholung      dialled before every number through the modem ("0,"
+//                   behind a private branch exchange), default empty
+//   Landeskennzahl  the user's own country code, default "49"
+//   Auslandsvorwahl what a leading + becomes, default "00"
 //   COM1 .. COM4    the device path of that port, default /dev/ttyS0 ..
 //                   /dev/ttyS3 (a USB modem: COM1=/dev/ttyACM0)
+
+#include "dialing/DialString.h"
 
 #include <string>
 #include <string_view>
@@ -24,16 +30,25 @@ inline constexpr int PhoneProgramPort = 5;
 inline constexpr int ModemPortChoices = 6;
 
 inline constexpr std::size_t InitStringLimit = 39;
+// Outside line, country code and international prefix are short.
+inline constexpr std::size_t DialPlanFieldLimit = 10;
 
 struct ModemSettings {
     int port = NoModemPort;
     std::string dialPrefix = "ATDP";
     std::string initString = "ATQ0V1E1S0=0";
+    DialPlan plan;
 };
 
 ModemSettings ReadModemSettings();
-// COMPORT, Waehlverfahren and INITSTRING; the device paths stay as they are.
+// COMPORT, Waehlverfahren, INITSTRING and the dial plan; the device paths
+// stay as they are.
 void WriteModemSettings(const ModemSettings& settings);
+
+DialPlan ReadDialPlan();
+
+// Makes COM<port> (1..4) the given device.
+void WriteModemDevicePath(int port, const std::string& path);
 
 // The dial prefix as the dial reads it: at most 19 characters.
 std::string ReadDialPrefix();

@@ -21,6 +21,12 @@ bool startsWithFolded(std::string_view text, std::string_view prefix) {
                       [](char a, char b) { return foldAscii(a) == foldAscii(b); });
 }
 
+bool equalFolded(std::string_view a, std::string_view b) { return a.size() == b.size() && startsWithFolded(a, b); }
+
+std::string entryText(std::string_view name, std::string_view number) {
+    return std::string(name) + std::string(SpeedDialList::Separator) + std::string(number);
+}
+
 } // namespace
 
 std::optional<SpeedDialEntry> SplitSpeedDialEntry(std::string_view entry) {
@@ -55,12 +61,35 @@ bool SpeedDialList::contains(std::string_view name) const {
 }
 
 std::optional<std::size_t> SpeedDialList::remember(std::string_view name, std::string_view number) {
+    for (std::size_t i = 0; !name.empty() && i < entries_.size(); ++i) {
+        const auto entry = SplitSpeedDialEntry(entries_[i]);
+        if (!entry || !equalFolded(entry->name, name))
+            continue;
+        if (entry->number == number)
+            return std::nullopt;
+        entries_[i] = entryText(name, number);
+        return i;
+    }
     if (contains(name))
         return std::nullopt;
     while (entries_.size() >= MaxEntries)
         entries_.erase(entries_.begin());
-    entries_.push_back(std::string(name) + std::string(Separator) + std::string(number));
+    entries_.push_back(entryText(name, number));
     return entries_.size() - 1;
+}
+
+bool SpeedDialList::replace(std::size_t index, std::string_view name, std::string_view number) {
+    if (index >= entries_.size())
+        return false;
+    entries_[index] = entryText(name, number);
+    return true;
+}
+
+bool SpeedDialList::remove(std::size_t index) {
+    if (index >= entries_.size())
+        return false;
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+    return true;
 }
 
 } // namespace orvita

@@ -40,10 +40,18 @@ public:
     // regard to case. An empty name always counts as found.
     bool contains(std::string_view name) const;
 
-    // After a dial: unless contains(name), appends name + Separator +
-    // number, dropping the oldest entries so that at most MaxEntries
-    // remain. The index of the new entry, or none when nothing was added.
+    // After a dial: an entry of exactly this name (letters a-z without
+    // regard to case) takes the new number; otherwise, unless
+    // contains(name), name + Separator + number is appended, dropping the
+    // oldest entries so that at most MaxEntries remain. The index of the
+    // new or changed entry, or none when nothing changed.
     std::optional<std::size_t> remember(std::string_view name, std::string_view number);
+
+    // The entry at index becomes name + Separator + number; false outside
+    // the list.
+    bool replace(std::size_t index, std::string_view name, std::string_view number);
+    // Removes the entry at index; false outside the list.
+    bool remove(std::size_t index);
 
 private:
     std::vector<std::string> entries_;

@@ -73,10 +73,10 @@ void BufferedFile::Assign(const std::string& name, std::uint16_t capacity) {
     capacity_ = capacity;
 }
 
-int BufferedFile::Reset(std::uint32_t recordSize) {
+int BufferedFile::Reset(std::uint32_t recordSize, FileAccess access) {
     Close();
     int error = 0;
-    fd_ = OpenRegularFile(name_, O_RDWR, error);
+    fd_ = OpenRegularFile(name_, access == FileAccess::ReadOnly ? O_RDONLY : O_RDWR, error);
     if (fd_ < 0)
         return error;
     recordSize_ = recordSize == 0 ? 1 : recordSize;

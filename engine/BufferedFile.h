@@ -20,6 +20,8 @@
 
 namespace orvita {
 
+enum class FileAccess : std::uint8_t { ReadWrite, ReadOnly };
+
 class BufferedFile {
 public:
     BufferedFile() = default;
@@ -30,10 +32,12 @@ public:
     // Names the file and sets the read-buffer capacity; closes an open file first.
     void Assign(const std::string& name, std::uint16_t capacity);
 
-    // Opens the existing file for reading and writing. Returns 0 or an errno
-    // value; NotARegularFile (platform/FileSystem.h) for a FIFO, a device or
-    // a directory, which are refused at once instead of waited on.
-    int Reset(std::uint32_t recordSize);
+    // Opens the existing file for reading and writing, or for reading only
+    // (a file that is only read works on read-only media and others' shares;
+    // writes to it then fail with EBADF). Returns 0 or an errno value;
+    // NotARegularFile (platform/FileSystem.h) for a FIFO, a device or a
+    // directory, which are refused at once instead of waited on.
+    int Reset(std::uint32_t recordSize, FileAccess access = FileAccess::ReadWrite);
     // Creates the file fresh, for a file that is written and then renamed
     // into place (RenameOver): whatever had the name before (a stale scratch
     // file, a symbolic link) is removed, never written through, and the file

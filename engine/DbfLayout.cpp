@@ -2,6 +2,7 @@
 
 #include "engine/LittleEndian.h"
 #include "platform/FileSystem.h"
+#include "platform/SystemError.h"
 #include "util/NumberText.h"
 
 namespace orvita {
@@ -12,9 +13,10 @@ namespace {
 std::string number(std::int64_t value) { return NumberText(value); }
 
 std::string readLayout(BufferedFile& file, const std::string& fileName, DbfLayout& layout) {
-    if (const int status = file.Reset(1); status != 0)
-        return fileName +
-               (status == NotARegularFile ? " ist keine gew\xF6hnliche Datei" : " kann nicht ge\366ffnet werden");
+    if (const int status = file.Reset(1, FileAccess::ReadOnly); status != 0)
+        return fileName + (status == NotARegularFile
+                               ? " ist keine gew\xF6hnliche Datei"
+                               : " kann nicht ge\366ffnet werden (" + SystemErrorText(status) + ")");
     layout.fileSize = file.Size();
     BufferedFile::Transfer t = file.ReadAt(0, layout.header.data(), dbf::HeaderSize);
     const unsigned char version = layout.header[dbf::VersionOffset];

@@ -6,6 +6,9 @@
 #include "engine/LittleEndian.h"
 #include "engine/TableFileNames.h"
 #include "platform/Clock.h"
+#include "platform/SystemError.h"
+
+#include <cerrno>
 
 namespace orvita {
 
@@ -35,18 +38,26 @@ DbfTable::DbfTable(const std::string& baseName)
 
 DbfTable::~DbfTable() { Close(); }
 
-bool DbfTable::Open() {
+bool DbfTable::Open(FileAccess access) {
     if (!usable_)
         return false;
     if (state_ != TableState::Closed)
         return true;
     dataFile_.Assign(fileName_, ReadCapacityWhileOpen);
-    if (dataFile_.Reset(1) != 0)
+    if (dataFile_.Reset(1, access) != 0)
         return false;
-    state_ = TableState::Open;
     // A missing memo file leaves the data usable; its memos then read as none.
-    if (hasMemo_)
-        memo_.Open();
+    int memoStatus = 0;
+    if (hasMemo_ && !memo_.Open(access, &memoStatus) && memoStatus != ENOENT) {
+        dataFile_.Close();
+        ReportEngineMessage(memo_.FileName() + "\r\nDie Memodatei kann nicht ge\366ffnet werden (" +
+                                SystemErrorText(memoStatus) +
+                                "). Die Tabelle wird nicht ge\366"
+                                "ffnet, damit keine Notiz verloren geht.",
+                            "Fehler!");
+        return false;
+    }
+    state_ = TableState::Open;
     NoteDamage();
     recordNo_ = 0;
     atEnd_ = false;

@@ -87,8 +87,13 @@ public:
 
     // --- Lifetime -----------------------------------------------------------
     // Opens data and memo file; RecordNo 0, buffer blank. No effect when open.
-    // False when the table is unusable or the data file cannot be opened.
-    bool Open();
+    // False when the table is unusable, the data file cannot be opened, or
+    // the memo file exists but cannot be opened (EIO, EACCES, EMFILE, not a
+    // regular file): without its notes the table is not opened at all, so
+    // no write or pack can drop them (reported once through the sink). A
+    // missing memo file is damage (see NoteDamage): the notes read as none.
+    // ReadOnly opens both files for reading only: every write then fails.
+    bool Open(FileAccess access = FileAccess::ReadWrite);
     // Writes the header update when modified, closes files and indexes.
     void Close();
     // Close; the owner then deletes the object.

@@ -29,7 +29,7 @@ std::string DbfTable::FindDamage() {
     if (!hasMemo_)
         return "";
     if (!memo_.IsOpen())
-        return MemoFileName() + ": Memodatei fehlt oder kann nicht ge\366ffnet werden";
+        return MemoFileName() + ": Memodatei fehlt";
     // Memo references past the memo file's end: the records are read in
     // runs, straight from the file, and only their memo fields looked at.
     const std::int64_t memoBytes = memo_.Bytes();

@@ -19,6 +19,7 @@
 #include "engine/PackCommit.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
+#include "platform/SystemError.h"
 
 #include <cerrno>
 
@@ -228,8 +229,19 @@ void DbfTable::TakeUpPackedCopy(const PackFileNames& names, const std::vector<un
         ReportEngineMessage(fileName_ + "\r\nkonnte nach dem Komprimieren nicht wieder ge\366ffnet werden.", "Fehler!");
         return;
     }
-    if (hasMemo_)
-        memo_.Open();
+    if (hasMemo_ && !memo_.Open(FileAccess::ReadWrite, &status)) {
+        // Going on without the notes would let the next write or pack drop them.
+        dataFile_.Close();
+        lastWriteStatus_ = status;
+        state_ = TableState::Closed;
+        recordNo_ = 0;
+        ReportEngineMessage(memo_.FileName() +
+                                "\r\nkonnte nach dem Komprimieren nicht wieder ge\366"
+                                "ffnet werden (" +
+                                SystemErrorText(status) + ").",
+                            "Fehler!");
+        return;
+    }
     std::copy(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(dbf::HeaderSize), header_.begin());
     recordCount_ = kept;
     lastWriteStatus_ = 0;

@@ -51,7 +51,7 @@ std::string DamagedCopyName(const std::string& path) {
 int CopyToNewFile(const std::string& from, const std::string& to) {
     BufferedFile source;
     source.Assign(from, 0);
-    if (const int status = source.Reset(1); status != 0)
+    if (const int status = source.Reset(1, FileAccess::ReadOnly); status != 0)
         return status;
     const std::string scratch = TemporaryNameFor(to);
     BufferedFile copy;

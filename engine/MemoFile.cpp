@@ -15,9 +15,12 @@ namespace le = little_endian;
 
 static_assert(MemoFile::BlockBytes == static_cast<std::int64_t>(dbf::MemoBlockSize));
 
-bool MemoFile::Open() {
+bool MemoFile::Open(FileAccess access, int* status) {
     file_.Assign(fileName_, ReadCapacity);
-    open_ = file_.Reset(dbf::MemoBlockSize) == 0;
+    const int result = file_.Reset(dbf::MemoBlockSize, access);
+    if (status)
+        *status = result;
+    open_ = result == 0;
     return open_;
 }
 

@@ -31,9 +31,10 @@ public:
     MemoFile& operator=(const MemoFile&) = delete;
 
     const std::string& FileName() const { return fileName_; }
-    // Opens the existing file; false (and every memo reads as none) when it
-    // cannot be opened. Opening an open file opens it afresh.
-    bool Open();
+    // Opens the existing file (ReadOnly: every write then fails); false (and
+    // every memo reads as none) when it cannot be opened, with the errno
+    // value in *status when given. Opening an open file opens it afresh.
+    bool Open(FileAccess access = FileAccess::ReadWrite, int* status = nullptr);
     void Close();
     bool IsOpen() const { return open_; }
 

@@ -5,7 +5,10 @@
 #include "engine/LittleEndian.h"
 #include "engine/MemoScan.h"
 #include "engine/TableFileNames.h"
+#include "platform/SystemError.h"
 #include "util/NumberText.h"
+
+#include <cerrno>
 
 namespace orvita {
 
@@ -35,8 +38,10 @@ struct MemoFile {
 
 void checkMemoFile(const std::string& name, MemoFile& memo, std::vector<std::string>& faults) {
     memo.file.Assign(name, 2048);
-    if (memo.file.Reset(dbf::MemoBlockSize) != 0) {
-        faults.push_back(name + ": Memodatei fehlt oder kann nicht ge\366ffnet werden");
+    if (const int status = memo.file.Reset(dbf::MemoBlockSize, FileAccess::ReadOnly); status != 0) {
+        faults.push_back(name + (status == ENOENT
+                                     ? ": Memodatei fehlt"
+                                     : ": Memodatei kann nicht ge\366ffnet werden (" + SystemErrorText(status) + ")"));
         return;
     }
     memo.open = true;
@@ -90,8 +95,8 @@ std::vector<std::string> CheckTableFiles(const std::string& baseName) {
     if (layout.hasMemo)
         checkMemoFile(MemoFileNameOf(baseName), memo, faults);
 
-    if (data.Reset(1) != 0) {
-        faults.push_back(fileName + " kann nicht ge\366ffnet werden");
+    if (const int status = data.Reset(1, FileAccess::ReadOnly); status != 0) {
+        faults.push_back(fileName + " kann nicht ge\366ffnet werden (" + SystemErrorText(status) + ")");
         return faults;
     }
     std::vector<unsigned char> record(layout.recordLength);

@@ -3,6 +3,7 @@
 #include "engine/DbfTable.h"
 #include "frame/DialogRunner.h"
 #include "frame/Messages.h"
+#include "platform/SystemError.h"
 #include "platform/UserInteraction.h"
 #include "ui_IMPORTDLG.h"
 #include "util/NumberText.h"
@@ -119,7 +120,7 @@ void ImportDialog::start() {
         warn(this, "Import abgebrochen: " + NumberText(result.appended) +
                        " Adressen wurden angef\xFCgt, die n\xE4"
                        "chste lie\xDF sich nicht speichern (" +
-                       shownPath(std::strerror(result.error)) + ").");
+                       SystemErrorText(result.error) + ").");
     else
         messageBox(this, "Import beendet!", NoticeCaption, MessageIcon::Exclamation, MessageButtons::Ok);
     accept();

@@ -3,6 +3,7 @@
 #include "exchange/ProgressWindow.h"
 #include "frame/DialogRunner.h"
 #include "frame/Messages.h"
+#include "platform/SystemError.h"
 #include "platform/UserInteraction.h"
 #include "ui_SERIENBRIEFDLG.h"
 #include "widgets/TwoListPicker.h"
@@ -73,7 +74,7 @@ bool MailMergeDialog::run(QWidget* owner, DbfTable& addresses) {
     if (WriteControlFile(addresses, settings.path, settings.options, &progress, &error))
         return true;
     warn(owner, "Die Steuerdatei " + shownPath(settings.path) + " kann nicht geschrieben werden (" +
-                    shownPath(std::strerror(error)) + ").");
+                    SystemErrorText(error) + ").");
     return false;
 }
 

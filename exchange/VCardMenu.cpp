@@ -7,6 +7,7 @@
 #include "frame/Commands.h"
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
+#include "platform/SystemError.h"
 #include "util/NumberText.h"
 
 #include <cstring>
@@ -52,8 +53,8 @@ void exportVCards(MainFrame& frame) {
     if (path.empty())
         return;
     if (!result.ok) {
-        warn(&frame, shownPath(path) + "\r\nDie Datei konnte nicht geschrieben werden (" + std::strerror(result.error) +
-                         "); eine fr\xFChere Datei bleibt, wie sie war.");
+        warn(&frame, shownPath(path) + "\r\nDie Datei konnte nicht geschrieben werden (" +
+                         SystemErrorText(result.error) + "); eine fr\xFChere Datei bleibt, wie sie war.");
         return;
     }
     messageBox(&frame,

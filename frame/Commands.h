@@ -85,6 +85,9 @@ inline constexpr int RereadRecords = 711;
 // An address number handed to the dial dialog, which fills in that
 // address's names and first telephone number.
 inline constexpr int HandOverAddress = 567;
+// A name and a telephone number as a window shows them (name 1, name 2,
+// number), handed to the dial dialog.
+inline constexpr int HandOverPhoneNumber = 568;
 
 // Message to the frame: the bar settings have changed.
 inline constexpr int BarSettingsChanged = 2025;

@@ -32,6 +32,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 class QAction;
 class QMdiArea;
@@ -52,6 +53,7 @@ public:
     using ChildFactory = std::function<MdiChild*()>;
     using CommandHandler = std::function<void()>;
     using NumberCommandHandler = std::function<void(std::int32_t)>;
+    using TextsCommandHandler = std::function<void(const std::vector<std::string>&)>;
 
     explicit MainFrame(QWidget* parent = nullptr);
     ~MainFrame() override;
@@ -86,6 +88,10 @@ public:
     // handler registered for it, and does nothing without one.
     void setNumberCommandHandler(int command, NumberCommandHandler handler);
     void sendCommand(int command, std::int32_t number);
+    // The same for a command that carries texts (Windows-1252): what a window
+    // shows, saved or not, handed to a feature's modeless dialog.
+    void setTextsCommandHandler(int command, TextsCommandHandler handler);
+    void sendCommand(int command, const std::vector<std::string>& texts);
     // The window of that kind, nullptr while it does not exist.
     MdiChild* childWindow(ChildKind kind) const;
     MdiChild* activeChild() const;
@@ -187,6 +193,7 @@ private:
     std::map<ChildKind, ChildFactory> factories_;
     std::map<int, CommandHandler> commandHandlers_;
     std::map<int, NumberCommandHandler> numberCommandHandlers_;
+    std::map<int, TextsCommandHandler> textsCommandHandlers_;
     CommandHandler clockTickHandler_;
     QPointer<MdiChild> children_[ChildKindCount];
 

@@ -130,6 +130,16 @@ void MainFrame::sendCommand(int command, std::int32_t number) {
         handler->second(number);
 }
 
+void MainFrame::setTextsCommandHandler(int command, TextsCommandHandler handler) {
+    textsCommandHandlers_[command] = std::move(handler);
+}
+
+void MainFrame::sendCommand(int command, const std::vector<std::string>& texts) {
+    const auto handler = textsCommandHandlers_.find(command);
+    if (handler != textsCommandHandlers_.end() && handler->second)
+        handler->second(texts);
+}
+
 bool MainFrame::requireOpenDatabase() {
     if (!databaseOpen_)
         warn(this, "Zuerst die Datenbank anlegen!");

@@ -34,6 +34,11 @@ void MdiChild::sendToFrame(int command, std::int32_t number) const {
         frame->sendCommand(command, number);
 }
 
+void MdiChild::sendToFrame(int command, const std::vector<std::string>& texts) const {
+    if (MainFrame* frame = MainFrame::instance())
+        frame->sendCommand(command, texts);
+}
+
 void MdiChild::postToFrame(int command) const {
     if (MainFrame* frame = MainFrame::instance())
         frame->postCommand(command);

@@ -34,6 +34,8 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace orvita {
 
@@ -66,6 +68,8 @@ protected:
     // A command with a number, for the handler a feature registered
     // (MainFrame::setNumberCommandHandler).
     void sendToFrame(int command, std::int32_t number) const;
+    // A command with texts (MainFrame::setTextsCommandHandler).
+    void sendToFrame(int command, const std::vector<std::string>& texts) const;
     void postToFrame(int command) const;
 
 private:

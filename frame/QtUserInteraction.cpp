@@ -1,12 +1,13 @@
 #include "frame/QtUserInteraction.h"
 
+#include "frame/DesktopOpener.h"
 #include "frame/DirectoryDialog.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/UiText.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QUrl>
 
@@ -57,11 +58,13 @@ bool QtUserInteraction::chooseFont(FontChoice& font, void* owner) {
 }
 
 bool QtUserInteraction::openDocument(const std::string& path) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(pathText(path)));
+    // An absolute path: never taken for an option of the opener.
+    return OpenWithDesktop(QFileInfo(pathText(path)).absoluteFilePath());
 }
 
 bool QtUserInteraction::openUrl(const std::string& url) {
-    return QDesktopServices::openUrl(QUrl(QString::fromLatin1(url), QUrl::StrictMode));
+    const QUrl checked(QString::fromLatin1(url), QUrl::StrictMode);
+    return checked.isValid() && OpenWithDesktop(checked.toString(QUrl::FullyEncoded));
 }
 
 void QtUserInteraction::beep() { QApplication::beep(); }

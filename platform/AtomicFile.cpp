@@ -9,65 +9,81 @@
 
 namespace orvita {
 
-namespace {
-
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+int WriteAllTo(int fd, std::span<const std::uint8_t> bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0)
+            return errno;
         if (n == 0)
-            errno = EIO;
-        if (n <= 0)
-            return false;
+            return EIO;
         done += static_cast<std::size_t>(n);
     }
-    return true;
+    return 0;
 }
 
-} // namespace
+AtomicReplacement::AtomicReplacement(std::string path) : path_(std::move(path)) {}
 
-bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, int* error) {
-    int failure = 0;
-    const auto failed = [&] {
-        if (error)
-            *error = failure != 0 ? failure : EIO;
-        return false;
-    };
-    if (path.empty()) {
-        failure = ENOENT;
-        return failed();
-    }
-    const std::string temporary = TemporaryNameFor(path);
+AtomicReplacement::~AtomicReplacement() { Abandon(); }
 
+int AtomicReplacement::Begin() {
+    Abandon();
+    if (path_.empty())
+        return ENOENT;
+    temporary_ = TemporaryNameFor(path_);
     struct stat old {};
-    const bool haveOld = ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-
-    ::unlink(temporary.c_str());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        failure = errno;
-        return failed();
+    const bool haveOld = ::lstat(path_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    ::unlink(temporary_.c_str()); // a stale one from an earlier crash
+    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd_ < 0) {
+        const int failure = errno;
+        temporary_.clear();
+        return failure;
     }
     if (haveOld)
-        ::fchmod(fd, old.st_mode & 07777);
+        ::fchmod(fd_, old.st_mode & 07777);
+    return 0;
+}
 
-    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    if (!ok)
+int AtomicReplacement::Commit() {
+    if (fd_ < 0)
+        return EBADF;
+    int failure = ::fsync(fd_) == 0 ? 0 : errno;
+    if (::close(fd_) != 0 && failure == 0)
         failure = errno;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok && failure == 0)
+    fd_ = -1;
+    if (failure == 0 && ::rename(temporary_.c_str(), path_.c_str()) != 0)
         failure = errno;
-    ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok && failure == 0)
-        failure = errno;
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        return failed();
+    if (failure != 0) {
+        Abandon();
+        return failure;
     }
-    SyncDirectoryOf(path); // makes the rename durable; a failure does not undo the save
-    return true;
+    temporary_.clear();
+    SyncDirectoryOf(path_); // makes the rename durable; a failure does not undo the save
+    return 0;
+}
+
+void AtomicReplacement::Abandon() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    if (!temporary_.empty())
+        ::unlink(temporary_.c_str());
+    temporary_.clear();
+}
+
+bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, int* error) {
+    AtomicReplacement file(path);
+    int failure = file.Begin();
+    if (failure == 0)
+        failure = WriteAllTo(file.Descriptor(), bytes);
+    if (failure == 0)
+        failure = file.Commit();
+    if (failure != 0 && error)
+        *error = failure;
+    return failure == 0;
 }
 
 } // namespace orvita

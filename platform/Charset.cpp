@@ -111,19 +111,6 @@ const ByteTables& byteTables() {
     return tables;
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // Decodes one character at text[i], advancing i; false on malformed UTF-8
 // (overlong forms, surrogates and values past U+10FFFF included).
 bool nextUtf8(std::string_view text, std::size_t& i, char32_t& c) {
@@ -178,11 +165,29 @@ bool IsWin1252Char(char32_t c) {
     return UnicodeToWin1252(c, ignored);
 }
 
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
 std::string Win1252ToUtf8(std::string_view win1252) {
     std::string out;
     out.reserve(win1252.size());
     for (char b : win1252)
-        appendUtf8(out, Win1252ToUnicode(static_cast<unsigned char>(b)));
+        AppendUtf8(out, Win1252ToUnicode(static_cast<unsigned char>(b)));
     return out;
 }
 

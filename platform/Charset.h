@@ -41,6 +41,9 @@ bool UnicodeToWin1252(char32_t c, unsigned char& byte);
 
 std::string Win1252ToUtf8(std::string_view win1252);
 
+// Appends the UTF-8 form of a code point (up to U+10FFFF).
+void AppendUtf8(std::string& out, char32_t c);
+
 // False, leaving win1252 unchanged, when the text is not valid UTF-8 or holds
 // a character Windows-1252 cannot hold.
 bool Utf8ToWin1252(std::string_view utf8, std::string& win1252);

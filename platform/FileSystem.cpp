@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,8 +10,26 @@ namespace orvita {
 
 std::string TemporaryNameFor(const std::string& finalPath) { return finalPath + std::string(TemporarySuffix); }
 
+namespace {
+struct OpenFaultState {
+    std::string path;
+    int error = 0;
+    int remaining = 0;
+};
+OpenFaultState openFaults;
+} // namespace
+
+void OpenFaults::Arm(const std::string& path, int error, int count) { openFaults = {path, error, count}; }
+
+void OpenFaults::Disarm() { openFaults = {}; }
+
 int OpenRegularFile(const std::string& path, int flags, int& error) {
     error = 0;
+    if (openFaults.remaining > 0 && path == openFaults.path) {
+        --openFaults.remaining;
+        error = openFaults.error;
+        return -1;
+    }
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         error = errno;

@@ -26,6 +26,15 @@ inline constexpr int NotARegularFile = ESPIPE;
 // descriptor, or -1 with the errno value in error.
 int OpenRegularFile(const std::string& path, int flags, int& error);
 
+// Scripted open failures for tests: the next `count` opens of exactly path
+// through OpenRegularFile fail with error (EIO, EACCES, EMFILE, ...) as a
+// failing disk or an exhausted process would make them fail.
+class OpenFaults {
+public:
+    static void Arm(const std::string& path, int error, int count = 1);
+    static void Disarm();
+};
+
 // Whether anything (file, directory, even a dangling link) has that name.
 bool PathExists(const std::string& path);
 

@@ -72,7 +72,7 @@ bool ScriptedUserInteraction::openDocument(const std::string& path) {
 
 bool ScriptedUserInteraction::openUrl(const std::string& url) {
     urls_.push_back(url);
-    return true;
+    return !refuseUrls_;
 }
 
 } // namespace orvita

@@ -28,6 +28,8 @@ public:
     void chooseNextFile(const std::string& path) { files_.push_back(path); }
     // From now on the desktop finds no program for a document (still recorded).
     void refuseDocuments(bool refuse) { refuseDocuments_ = refuse; }
+    // From now on the desktop finds no program for a URL (still recorded).
+    void refuseUrls(bool refuse) { refuseUrls_ = refuse; }
 
     const std::vector<MessageRequest>& messages() const { return messages_; }
     const std::vector<std::string>& openedDocuments() const { return documents_; }
@@ -59,6 +61,7 @@ private:
     std::vector<std::string> urls_;
     std::vector<std::string> fileStarts_;
     bool refuseDocuments_ = false;
+    bool refuseUrls_ = false;
     int beeps_ = 0;
     int directoryRequests_ = 0;
 };

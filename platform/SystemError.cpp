@@ -35,6 +35,9 @@ std::string SystemErrorText(int error) {
     case ENETUNREACH:
     case EHOSTUNREACH: return "der Rechner ist nicht erreichbar";
     case ECONNREFUSED: return "die Verbindung wurde abgelehnt";
+    case EPIPE: return "der Leser hat die Pipe geschlossen";
+    case ESPIPE: return "keine gew\xF6hnliche Datei";
+    case EBADF: return "die Datei ist nicht zum Schreiben ge\366ffnet";
     case ETIMEDOUT:
         return "Zeit\xFC"
                "berschreitung";

@@ -1,6 +1,6 @@
 #include "printing/PdfDevice.h"
 
-#include "platform/AtomicFile.h"
+#include "platform/OutputFile.h"
 #include "printing/PrintJob.h"
 #include "widgets/UiText.h"
 
@@ -9,37 +9,13 @@
 #include <QString>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <span>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace orvita {
 namespace {
 
 std::int16_t statusOfErrno(int error) {
     return error == ENOSPC || error == EDQUOT ? SpoolStatus::OutOfDisk : SpoolStatus::GeneralError;
-}
-
-std::int16_t writeStraight(const std::string& path, const QByteArray& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0)
-        return statusOfErrno(errno);
-    qsizetype done = 0;
-    int failure = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            failure = n < 0 ? errno : EIO;
-            break;
-        }
-        done += n;
-    }
-    if (::close(fd) != 0 && failure == 0)
-        failure = errno;
-    return failure == 0 ? 0 : statusOfErrno(failure);
 }
 
 } // namespace
@@ -59,14 +35,10 @@ std::string PdfRunFileName(const std::string& path, int number) {
 }
 
 std::int16_t WritePdfFile(const std::string& path, const QByteArray& bytes) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        return writeStraight(path, bytes);
-    int error = 0;
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
-    if (WriteFileAtomically(path, std::span<const std::uint8_t>(data, static_cast<std::size_t>(bytes.size())), &error))
-        return 0;
-    return statusOfErrno(error);
+    const int error =
+        WriteOutputFile(path, std::span<const std::uint8_t>(data, static_cast<std::size_t>(bytes.size())));
+    return error == 0 ? 0 : statusOfErrno(error);
 }
 
 PdfDevice::PdfDevice(std::string path, QPageLayout layout) : path_(std::move(path)), layout_(std::move(layout)) {}

@@ -4,7 +4,7 @@
 #include "appointments/core/ICalendarText.h"
 #include "appointments/core/ICalendarZone.h"
 #include "database/RecordUids.h"
-#include "platform/AtomicFile.h"
+#include "platform/OutputFile.h"
 #include "util/NumberText.h"
 
 #include <libical/ical.h>
@@ -253,7 +253,10 @@ bool ExportICalendar(AppointmentTable& table, const PeriodicCollection& periodic
                      const std::string& path, ICalendarExportCounts& counts, int* error) {
     const std::string text = WriteICalendar(table, periodic, dataDirectory, counts);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    return WriteFileAtomically(path, std::span<const std::uint8_t>(bytes, text.size()), error);
+    const int status = WriteOutputFile(path, std::span<const std::uint8_t>(bytes, text.size()));
+    if (status != 0 && error)
+        *error = status;
+    return status == 0;
 }
 
 std::string ExportSummary(const ICalendarExportCounts& counts) {

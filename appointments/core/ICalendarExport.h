@@ -35,7 +35,7 @@ std::string WriteICalendar(AppointmentTable& table, const PeriodicCollection& pe
 std::string OneOffCalendar(const AppointmentRecord& record, const std::string& uid);
 std::string PeriodicCalendar(const PeriodicAppointment& record, const std::string& uid);
 
-// WriteICalendar into the file at path, replaced atomically; false (the errno
+// WriteICalendar into the file the user names (platform/OutputFile.h); false (the errno
 // in *error) when it could not be written.
 bool ExportICalendar(AppointmentTable& table, const PeriodicCollection& periodic, const std::string& dataDirectory,
                      const std::string& path, ICalendarExportCounts& counts, int* error = nullptr);

@@ -11,7 +11,7 @@
 namespace orvita {
 namespace {
 
-enum RuleKinds : std::int16_t { Daily = 0, Weekly = 1, Monthly = 2 };
+enum RuleKinds : std::int16_t { Daily = 0, Weekly = 1, Monthly = 2, Yearly = 3 };
 
 // Sunday first, as WeekDays and MonthWeekDay count.
 const char* const DayCodes[7] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
@@ -59,6 +59,28 @@ void setWeekdays(const std::array<std::int16_t, 7>& days, PeriodicAppointment& r
     record.WeekDays = days;
 }
 
+// FREQ=YEARLY on one day of one month (DTSTART's where BYMONTH or
+// BYMONTHDAY is left out). BYMONTHDAY=-1 is the month's last day, which the
+// yearly rule is only where that day is fixed or is 29 February. Whether the
+// days really agree (DTSTART on 29 February skips the other years) the
+// caller checks occurrence by occurrence.
+bool yearlyRule(const struct icalrecurrencetype& r, const CalendarDate& start, PeriodicAppointment& record) {
+    if (!empty(r.by_day) || countOf(r.by_month, ICAL_BY_MONTH_SIZE) > 1 ||
+        countOf(r.by_month_day, ICAL_BY_MONTHDAY_SIZE) > 1)
+        return false;
+    const int month = empty(r.by_month) ? start.Month : r.by_month[0];
+    if (month < 1 || month > 12)
+        return false;
+    int day = empty(r.by_month_day) ? start.Day : r.by_month_day[0];
+    if (day == -1)
+        day = DaysInMonth(MakeDate(1, month, 2000)); // a leap year: February gives 29
+    record.RuleKind = Yearly;
+    record.Variant = 0;
+    record.Ordinal = static_cast<std::int16_t>(day - 1);
+    record.MonthWeekDay = static_cast<std::int16_t>(month - 1);
+    return YearlyDayOf(record).has_value();
+}
+
 } // namespace
 
 std::optional<PeriodicRRule> RRuleOf(const PeriodicAppointment& record) {
@@ -89,6 +111,17 @@ std::optional<PeriodicRRule> RRuleOf(const PeriodicAppointment& record) {
             out.rule = "FREQ=MONTHLY;BYDAY=" + NumberText(record.Ordinal + 1) + DayCodes[record.MonthWeekDay];
         }
         break;
+    case Yearly: {
+        const std::optional<YearlyDay> yearly = YearlyDayOf(record);
+        if (!yearly)
+            return std::nullopt;
+        // The last day of February is the 29th in leap years and the 28th
+        // otherwise, as the rule falls; a plain 29 would skip three years.
+        const bool leapDay = yearly->month == 2 && yearly->day == 29;
+        out.rule = "FREQ=YEARLY;BYMONTH=" + NumberText(yearly->month) +
+                   ";BYMONTHDAY=" + (leapDay ? std::string("-1") : NumberText(yearly->day));
+        break;
+    }
     default: out.rule = "FREQ=DAILY"; break;
     }
     if (record.EndDate < record.StartDate)
@@ -125,7 +158,9 @@ bool PeriodicRuleOf(std::string_view rrule, DayNumber startDay, PeriodicAppointm
     if (r.freq == ICAL_NO_RECURRENCE || icalerrno != ICAL_NO_ERROR)
         return false;
     if (r.interval != 1 || !empty(r.by_second) || !empty(r.by_minute) || !empty(r.by_hour) || !empty(r.by_year_day) ||
-        !empty(r.by_week_no) || !empty(r.by_month) || !empty(r.by_set_pos))
+        !empty(r.by_week_no) || !empty(r.by_set_pos))
+        return false;
+    if (!empty(r.by_month) && r.freq != ICAL_YEARLY_RECURRENCE)
         return false;
     const CalendarDate start = DayNumberToDate(startDay);
     std::array<std::int16_t, 7> days{};
@@ -165,6 +200,7 @@ bool PeriodicRuleOf(std::string_view rrule, DayNumber startDay, PeriodicAppointm
         record.Ordinal = static_cast<std::int16_t>(day - 1);
         return true;
     }
+    case ICAL_YEARLY_RECURRENCE: return yearlyRule(r, start, record);
     default: return false;
     }
 }

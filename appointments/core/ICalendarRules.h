@@ -12,6 +12,9 @@
 //                                                          as RFC 5545 says too)
 //   n-th weekday of the month FREQ=MONTHLY;BYDAY=2TU      (n 1..5, a month without
 //                                                          a fifth has none)
+//   a day of the year         FREQ=YEARLY;BYMONTH=5;BYMONTHDAY=12
+//   29 February               FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=-1 (the 28th in
+//                                                          other years)
 
 #include "database/PeriodicAppointment.h"
 
@@ -34,9 +37,10 @@ std::optional<PeriodicRRule> RRuleOf(const PeriodicAppointment& record);
 
 // Sets RuleKind, Variant, Ordinal, MonthWeekDay and WeekDays to the kind that
 // yields the RRULE's days from startDay (the day of DTSTART) on; the other
-// members stay. False when no kind does: an INTERVAL above 1, yearly and
-// finer frequencies, BYMONTH, BYSETPOS, BYYEARDAY, BYWEEKNO, BYHOUR and
-// finer, several days of the month, a negative or mixed BYDAY. UNTIL and
+// members stay. False when no kind does: an INTERVAL above 1, finer
+// frequencies, BYMONTH outside a yearly rule, BYSETPOS, BYYEARDAY, BYWEEKNO,
+// BYHOUR and finer, several days of the month or months, a negative or mixed
+// BYDAY, a yearly rule with BYDAY or on a day its month never has. UNTIL and
 // COUNT are the caller's (they give the validity).
 bool PeriodicRuleOf(std::string_view rrule, DayNumber startDay, PeriodicAppointment& record);
 

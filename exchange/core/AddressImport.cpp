@@ -4,10 +4,15 @@
 #include "engine/EngineErrors.h"
 #include "engine/TableCheck.h"
 #include "platform/Charset.h"
+#include "platform/FileSystem.h"
+#include "platform/SystemError.h"
 #include "util/Texts.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace orvita {
 
@@ -55,9 +60,16 @@ std::unique_ptr<DbfTable> OpenImportSource(const std::string& path) {
     auto source = std::make_unique<DbfTable>(base);
     if (!source->IsUsable())
         return nullptr;
-    if (!source->Open()) {
-        ReportEngineMessage(path + "\r\nDie Tabelle kann nicht ge\xF6"
-                                   "ffnet werden.",
+    // Only read: CD-ROMs, write-protected sticks and others' shares serve too.
+    if (!source->Open(FileAccess::ReadOnly)) {
+        int error = 0;
+        const int fd = OpenRegularFile(source->FileName(), O_RDONLY, error);
+        if (fd >= 0)
+            ::close(fd);
+        ReportEngineMessage(path +
+                                "\r\nDie Tabelle kann nicht ge\xF6"
+                                "ffnet werden (" +
+                                SystemErrorText(error != 0 ? error : EIO) + ").",
                             WarningCaption);
         return nullptr;
     }

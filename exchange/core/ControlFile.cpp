@@ -2,7 +2,7 @@
 
 #include "engine/DbfTable.h"
 #include "platform/Charset.h"
-#include "platform/FileSystem.h"
+#include "platform/OutputFile.h"
 #include "util/SettingsFile.h"
 #include "util/SpreadsheetText.h"
 
@@ -118,19 +118,13 @@ bool WriteControlFile(DbfTable& addresses, const std::string& path, const Contro
         header += (i > 0 ? std::string(1, SeparatorChar(options.separator)) : std::string()) + options.fields[i];
     }
 
-    const std::string temporary = TemporaryNameFor(path);
-    ::unlink(temporary.c_str()); // a stale one from an earlier crash
-    struct stat old {};
-    const bool existed = ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return Fail(errno, error);
-    if (existed)
-        ::fchmod(fd, old.st_mode & 07777);
+    OutputFile file(path);
+    if (const int status = file.Open(); status != 0)
+        return Fail(status, error);
 
     if (progress)
         progress->Begin("Steuerdatei wird erstellt!", addresses.RecordCount());
-    ChunkedWriter out(fd);
+    ChunkedWriter out(file.Descriptor());
     out.Add(header + "\r\n");
     const auto writeCurrent = [&] {
         if (!addresses.IsDeleted() && (!options.onlyMarked || addresses.IsMarked()))
@@ -146,24 +140,10 @@ bool WriteControlFile(DbfTable& addresses, const std::string& path, const Contro
             writeCurrent();
         }
     }
-    bool written = out.Flush() && ::fsync(fd) == 0;
-    int status = written ? 0 : (out.Error() != 0 ? out.Error() : errno);
-    if (::close(fd) != 0 && written) {
-        written = false;
-        status = errno;
-    }
-    if (written && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        written = false;
-        status = errno;
-    }
+    const int status = out.Flush() ? file.Commit() : out.Error();
     if (progress)
         progress->End();
-    if (!written) {
-        ::unlink(temporary.c_str());
-        return Fail(status, error);
-    }
-    SyncDirectoryOf(path);
-    return true;
+    return status == 0 || Fail(status, error);
 }
 
 MailMergeSettings ReadMailMergeSettings() {

@@ -49,8 +49,9 @@ std::vector<std::string> MailMergeFieldNames(const DbfTable& addresses);
 // One value as it goes into the file (see above).
 std::string ControlFileValue(std::string value, const ControlFileOptions& options);
 
-// Writes the file. False when it could not be written (the old file, if
-// any, then stays as it was); *error holds the errno value.
+// Writes the file where the user names it (platform/OutputFile.h). False when
+// it could not be written (the old file, if any, then stays as it was);
+// *error holds the errno value.
 bool WriteControlFile(DbfTable& addresses, const std::string& path, const ControlFileOptions& options,
                       PassProgress* progress = nullptr, int* error = nullptr);
 

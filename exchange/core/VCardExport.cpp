@@ -5,9 +5,9 @@
 #include "database/RecordUids.h"
 #include "engine/DbfTable.h"
 #include "exchange/core/VCardText.h"
-#include "platform/AtomicFile.h"
 #include "platform/Charset.h"
 #include "platform/Clock.h"
+#include "platform/OutputFile.h"
 #include "util/NumberText.h"
 
 #include <cstdio>
@@ -292,8 +292,8 @@ VCardExportResult ExportVCards(DbfTable& addresses, const std::string& path, con
         out += WriteVCard(address, labels, options.version, uids.Uid(address.record.RecordNo), rev);
         ++result.written;
     }
-    result.ok = WriteFileAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()),
-                                    &result.error);
+    result.error = WriteOutputFile(path, std::span(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()));
+    result.ok = result.error == 0;
     if (progress)
         progress->End();
     return result;

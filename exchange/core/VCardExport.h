@@ -60,7 +60,8 @@ struct VCardExportResult {
     int error = 0;
 };
 
-// Writes the file (replacing it whole, never half: see platform/AtomicFile.h).
+// Writes the file where the user names it (see platform/OutputFile.h: a
+// regular file is replaced whole, never half; "-" is standard output).
 VCardExportResult ExportVCards(DbfTable& addresses, const std::string& path, const VCardExportOptions& options,
                                PassProgress* progress = nullptr);
 

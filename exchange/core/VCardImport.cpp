@@ -5,6 +5,7 @@
 #include "engine/DbfTable.h"
 #include "exchange/core/AddressImport.h"
 #include "platform/Charset.h"
+#include "platform/SystemError.h"
 #include "util/NumberText.h"
 
 #include <algorithm>
@@ -113,6 +114,51 @@ PhoneKind telKind(const VCardProperty& p) {
     return PhoneKind::Plain;
 }
 
+// A TEL value as a person writes the number: a tel: URI (vCard 4) without
+// its scheme, an extension as " App. 102", a local number after the prefix
+// its phone-context gives; a text value as it stands.
+std::string phoneText(const VCardProperty& p) {
+    const std::string value = UnescapeText(p.value);
+    if (value.size() < 4 || (value.compare(0, 4, "tel:") != 0 && value.compare(0, 4, "TEL:") != 0))
+        return value;
+    const auto decoded = [](std::string_view text) {
+        std::string out;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const auto hex = [](char c) {
+                return c >= '0' && c <= '9'   ? c - '0'
+                       : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                       : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                              : -1;
+            };
+            if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
+                out += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
+                i += 2;
+            } else {
+                out += text[i];
+            }
+        }
+        return out;
+    };
+    std::vector<std::string_view> parts = rawParts(std::string_view(value).substr(4), 1);
+    std::string number = decoded(parts.front());
+    std::string extension, context;
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        const std::string_view part = parts[i];
+        const std::size_t equals = part.find('=');
+        std::string name(part.substr(0, equals));
+        for (char& c : name)
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        const std::string given = equals == std::string_view::npos ? std::string() : decoded(part.substr(equals + 1));
+        if (name == "ext")
+            extension = given;
+        else if (name == "phone-context")
+            context = given;
+    }
+    if (!context.empty() && context.front() == '+' && !number.empty() && number.front() != '+')
+        number = context + " " + number;
+    return extension.empty() ? number : number + " App. " + extension;
+}
+
 // BDAY as the free field shows it: DD.MM.YYYY, DD.MM. without a year; other texts as they are.
 std::string birthdayText(std::string value) {
     value = value.substr(0, value.find('T'));
@@ -126,6 +172,60 @@ std::string birthdayText(std::string value) {
     if (allDigits && digits.size() == 4 && value.rfind("--", 0) == 0)
         return digits.substr(2, 2) + "." + digits.substr(0, 2) + ".";
     return value;
+}
+
+// A text in UTF-16 (by its byte order mark, or by the zero bytes of ASCII
+// text without one) as UTF-8 in out; false for any other text.
+bool utf16ToUtf8(std::string_view text, std::string& out) {
+    bool little;
+    std::size_t at = 2;
+    if (text.starts_with("\xFF\xFE"))
+        little = true;
+    else if (text.starts_with("\xFE\xFF"))
+        little = false;
+    else if (text.size() >= 4 && text[0] != '\0' && text[1] == '\0' && text[2] != '\0' && text[3] == '\0')
+        little = true, at = 0;
+    else if (text.size() >= 4 && text[0] == '\0' && text[1] != '\0' && text[2] == '\0' && text[3] != '\0')
+        little = false, at = 0;
+    else
+        return false;
+    const auto unit = [&](std::size_t i) -> char32_t {
+        const auto a = static_cast<unsigned char>(text[i]), b = static_cast<unsigned char>(text[i + 1]);
+        return little ? (b << 8 | a) : (a << 8 | b);
+    };
+    out.clear();
+    out.reserve(text.size());
+    for (; at + 1 < text.size(); at += 2) {
+        char32_t code = unit(at);
+        if (code >= 0xD800 && code <= 0xDBFF && at + 3 < text.size() && unit(at + 2) >= 0xDC00 &&
+            unit(at + 2) <= 0xDFFF) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (unit(at + 2) - 0xDC00);
+            at += 2;
+        } else if (code >= 0xD800 && code <= 0xDFFF) {
+            code = 0xFFFD;
+        }
+        AppendUtf8(out, code);
+    }
+    return true;
+}
+
+// The first line of a file without cards as the message shows it: its
+// first 40 characters, or that there is no line at all.
+std::string whatWasFound(std::string_view text) {
+    const std::size_t begin = text.find_first_not_of(" \t\r\n");
+    const std::size_t end = text.find_first_of("\r\n", begin);
+    std::string_view line = text.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin);
+    std::string shown;
+    std::size_t characters = 0;
+    forEachCodePoint(line, [&](char32_t code) {
+        if (++characters > 40)
+            return;
+        unsigned char byte;
+        shown += code >= 0x20 && UnicodeToWin1252(code, byte) ? static_cast<char>(byte) : '?';
+    });
+    if (characters > 40)
+        shown += "...";
+    return "die erste Zeile lautet \"" + shown + "\"";
 }
 
 class CardFiller {
@@ -225,6 +325,8 @@ public:
         PhonesMailWebBirthday();
         Categories();
         TitlesAndNicknames();
+        for (const std::string& line : card_.leftOut)
+            fill_.Note("Unlesbare Zeile (vCard)", line);
         OwnFields();
         Note();
         return std::move(out_);
@@ -377,7 +479,9 @@ private:
         for (std::size_t k = 0; k < placed.size(); ++k) {
             const VCardProperty& p = *placed[k];
             const int named = fieldNames.empty() ? 0 : namedField(trimmedBlanks(fieldNames[k]));
-            const std::string value = p.name == "BDAY" ? birthdayText(UnescapeText(p.value)) : UnescapeText(p.value);
+            const std::string value = p.name == "BDAY"  ? birthdayText(UnescapeText(p.value))
+                                      : p.name == "TEL" ? phoneText(p)
+                                                        : UnescapeText(p.value);
             if (named == 0 || !fill_.Put(named, value))
                 rest.push_back(&p);
         }
@@ -394,7 +498,7 @@ private:
     void PlaceByLabels(const VCardProperty& p) {
         int target = 0;
         std::string what;
-        std::string value = UnescapeText(p.value);
+        std::string value = p.name == "TEL" ? phoneText(p) : UnescapeText(p.value);
         const auto phoneOf = [&](PhoneKind kind) {
             return [this, kind](int i) { return labels_.PhoneKindOf(business_, i) == kind; };
         };
@@ -542,8 +646,10 @@ VCardImportResult ImportVCards(DbfTable& addresses, const std::string& path, Pas
     return ImportVCardText(addresses, text, progress);
 }
 
-VCardImportResult ImportVCardText(DbfTable& addresses, std::string_view text, PassProgress* progress) {
+VCardImportResult ImportVCardText(DbfTable& addresses, std::string_view original, PassProgress* progress) {
     VCardImportResult result;
+    std::string fromUtf16;
+    const std::string_view text = utf16ToUtf8(original, fromUtf16) ? std::string_view(fromUtf16) : original;
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
         result.problem = "Die Datei ist leer; es wurde nichts importiert.";
         return result;
@@ -567,6 +673,8 @@ VCardImportResult ImportVCardText(DbfTable& addresses, std::string_view text, Pa
         if (!entry.readable) {
             result.skipped.push_back({entry.number, entry.line, entry.fault});
         } else {
+            for (const VCardLineProblem& problem : entry.problems)
+                result.problems.push_back({entry.number, problem.line, problem.text});
             VCardCardAddress read = ReadCardAddress(entry.card, labels, widths);
             AddressRecord& record = read.address.record;
             if (!read.address.note.empty()) {
@@ -599,7 +707,8 @@ VCardImportResult ImportVCardText(DbfTable& addresses, std::string_view text, Pa
     if (begun)
         progress->End();
     if (cards == 0)
-        result.problem = "Die Datei enth\xE4lt keine vCard (keine Zeile BEGIN:VCARD); es wurde nichts importiert.";
+        result.problem = "Die Datei enth\xE4lt keine vCard (keine Zeile BEGIN:VCARD; " + whatWasFound(text) +
+                         "); es wurde nichts importiert.";
     return result;
 }
 
@@ -623,6 +732,19 @@ std::string VCardImportReport(const VCardImportResult& result) {
             text +=
                 "\r\n  und " + NumberText(static_cast<std::int32_t>(result.skipped.size() - ListedSkips)) + " weitere";
     }
+    if (!result.problems.empty()) {
+        text += "\r\n" + NumberText(static_cast<std::int32_t>(result.problems.size())) +
+                (result.problems.size() == 1 ? " Zeile wurde ausgelassen oder ausgebessert:"
+                                             : " Zeilen wurden ausgelassen oder ausgebessert:");
+        for (std::size_t i = 0; i < result.problems.size() && i < ListedSkips; ++i) {
+            const VCardSkipped& s = result.problems[i];
+            text += "\r\n  Karte " + NumberText(static_cast<std::int32_t>(s.card)) + ", Zeile " +
+                    NumberText(static_cast<std::int32_t>(s.line)) + ": " + s.reason;
+        }
+        if (result.problems.size() > ListedSkips)
+            text +=
+                "\r\n  und " + NumberText(static_cast<std::int32_t>(result.problems.size() - ListedSkips)) + " weitere";
+    }
     if (result.notedValues > 0)
         text += "\r\n" + NumberText(result.notedValues) +
                 (result.notedValues == 1 ? " Angabe, die kein Feld fassen konnte, steht"
@@ -630,7 +752,7 @@ std::string VCardImportReport(const VCardImportResult& result) {
                 " vollst\xE4ndig in der Notiz ihrer Adresse.";
     if (!result.complete)
         text += "\r\nDer Import brach bei Karte " + NumberText(static_cast<std::int32_t>(result.stoppedAt)) +
-                " ab: die Tabelle konnte nicht geschrieben werden (" + std::strerror(result.error) +
+                " ab: die Tabelle konnte nicht geschrieben werden (" + SystemErrorText(result.error) +
                 "). Die Karten davor sind importiert.";
     return text;
 }

@@ -16,8 +16,10 @@
 // field, a line break, characters outside Windows-1252) goes into the field
 // as far as it fits (such characters as "?") and stands whole in the note on
 // a line naming the field; characters outside Windows-1252 are written
-// there as <U+XXXX>. A card that cannot be read is reported with its
-// position and skipped; the others are imported.
+// there as <U+XXXX>. A line of a card that cannot be read is left out (its
+// text kept in the note) and a broken value is read as far as it goes, each
+// listed in the report; only a card without its END is skipped, reported by
+// its position. A file in UTF-16 (as some programs export) is read as well.
 
 #include "exchange/core/PassProgress.h"
 #include "exchange/core/VCardExport.h"
@@ -57,6 +59,7 @@ struct VCardSkipped {
 struct VCardImportResult {
     std::int32_t appended = 0;
     std::vector<VCardSkipped> skipped;
+    std::vector<VCardSkipped> problems; // lines of imported cards left out or repaired
     int notedValues = 0;
     bool complete = true; // false: writing failed at card stoppedAt (error its errno); the cards before it are in
     int error = 0;
@@ -71,8 +74,8 @@ VCardImportResult ImportVCards(DbfTable& addresses, const std::string& path, Pas
 VCardImportResult ImportVCardText(DbfTable& addresses, std::string_view text, PassProgress* progress = nullptr);
 
 // What the user is told afterwards (Windows-1252, lines by CR LF): "Import
-// beendet!" with the counts, the skipped cards by position, a failed write;
-// or the problem alone.
+// beendet!" with the counts, the skipped cards and the lines left out or
+// repaired by position, a failed write; or the problem alone.
 std::string VCardImportReport(const VCardImportResult& result);
 
 } // namespace orvita

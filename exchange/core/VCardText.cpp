@@ -3,6 +3,10 @@
 #include "platform/Charset.h"
 #include "util/NumberText.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <iconv.h>
+
 namespace orvita {
 
 namespace {
@@ -49,39 +53,62 @@ int hexValue(char c) {
 }
 
 bool isValidUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t length;
-        char32_t code;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            length = 2;
-            code = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            length = 3;
-            code = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            length = 4;
-            code = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + length > text.size())
-            return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        static constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = Utf8SequenceLength(text, i);
+        if (length == 0)
             return false;
         i += length;
     }
+    return true;
+}
+
+// The text with every byte that begins no well-formed UTF-8 sequence as U+FFFD.
+std::string repairedUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = Utf8SequenceLength(text, i);
+        if (length == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        } else {
+            out.append(text.substr(i, length));
+            i += length;
+        }
+    }
+    return out;
+}
+
+// Bytes in a charset the system's converter knows, as UTF-8; false when it
+// knows none of that name. A sequence it cannot convert becomes U+FFFD
+// (broken set).
+bool convertedToUtf8(std::string_view bytes, const std::string& charset, std::string& out, bool& broken) {
+    // A name from the file: letters, digits and a few marks, nothing the converter reads as a path or option.
+    if (charset.size() > 40 ||
+        !std::all_of(charset.begin(), charset.end(), [](char c) { return isNameChar(c) || c == '.' || c == ':'; }))
+        return false;
+    const iconv_t converter = iconv_open("UTF-8", charset.c_str());
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        return false;
+    out.clear();
+    broken = false;
+    char buffer[1024];
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        char* to = buffer;
+        std::size_t room = sizeof buffer;
+        const std::size_t done = iconv(converter, &in, &left, &to, &room);
+        out.append(buffer, static_cast<std::size_t>(to - buffer));
+        if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            // EILSEQ or EINVAL: one byte cannot be read; skip it.
+            out += "\xEF\xBF\xBD";
+            broken = true;
+            ++in;
+            --left;
+        }
+    }
+    iconv_close(converter);
     return true;
 }
 
@@ -101,6 +128,9 @@ std::string latin1ToUtf8(std::string_view bytes) {
 }
 
 std::string decodeQuotedPrintable(std::string_view text) {
+    // A soft line break with nothing after it (before END:VCARD) ends the value.
+    if (text.ends_with('='))
+        text.remove_suffix(1);
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -142,8 +172,9 @@ bool isQuotedPrintableLine(std::string_view line) {
 }
 
 // One content line split into name, parameters and value; a fault text
-// (Windows-1252) when it is none.
-std::string parseContentLine(std::string_view line, VCardProperty& property) {
+// (Windows-1252) when it is none, or its value cannot be read at all. What
+// was repaired in the value is said in repaired.
+std::string parseContentLine(std::string_view line, VCardProperty& property, std::string& repaired) {
     std::size_t i = 0;
     while (i < line.size() && (isNameChar(line[i]) || line[i] == '.'))
         ++i;
@@ -198,20 +229,34 @@ std::string parseContentLine(std::string_view line, VCardProperty& property) {
         if (!isValidUtf8(value))
             value = Win1252ToUtf8(value);
     } else if (charset == "UTF-8" || charset == "UTF8" || charset == "US-ASCII" || charset == "ASCII") {
-        if (!isValidUtf8(value))
-            return "kein g\xFCltiges UTF-8, obwohl CHARSET=" + charset + " es sagt";
+        if (!isValidUtf8(value)) {
+            value = repairedUtf8(value);
+            repaired =
+                "kein g\xFCltiges UTF-8, obwohl CHARSET=" + charset + " es sagt; falsche Bytes als \"?\" gelesen";
+        }
     } else if (charset == "ISO-8859-1" || charset == "LATIN1" || charset == "ISO8859-1") {
         value = latin1ToUtf8(value);
     } else if (charset == "WINDOWS-1252" || charset == "CP1252") {
         value = Win1252ToUtf8(value);
     } else {
-        return "der Zeichensatz " + charset + " wird nicht unterst\xFCtzt";
+        std::string converted;
+        bool broken = false;
+        if (!convertedToUtf8(value, charset, converted, broken))
+            return "der Zeichensatz " + charset + " wird nicht unterst\xFCtzt";
+        value = std::move(converted);
+        if (broken)
+            repaired = "nicht g\xFCltig im Zeichensatz " + charset + "; falsche Bytes als \"?\" gelesen";
     }
-    for (char c : value) {
+    bool controls = false;
+    for (char& c : value) {
         const auto byte = static_cast<unsigned char>(c);
-        if ((byte < 0x20 && c != '\t' && c != '\r' && c != '\n') || byte == 0x7F)
-            return "Steuerzeichen im Wert von " + property.name;
+        if ((byte < 0x20 && c != '\t' && c != '\r' && c != '\n') || byte == 0x7F) {
+            c = ' ';
+            controls = true;
+        }
     }
+    if (controls)
+        repaired += std::string(repaired.empty() ? "" : "; ") + "Steuerzeichen durch Leerzeichen ersetzt";
     property.value = std::move(value);
     return {};
 }
@@ -225,21 +270,19 @@ public:
         std::size_t logicalLine = 0;
         bool quotedPrintable = false;
         bool have = false;
-        std::size_t pos = 0;
+        std::size_t pos = text_.starts_with("\xEF\xBB\xBF") ? 3 : 0; // a byte order mark
         std::size_t lineNo = 0;
         while (pos < text_.size()) {
             const std::size_t start = pos;
-            std::size_t end = text_.find('\n', pos);
-            if (end == std::string_view::npos)
-                end = text_.size();
-            std::string_view line = text_.substr(pos, end - pos);
-            if (!line.empty() && line.back() == '\r')
-                line.remove_suffix(1);
-            pos = end + 1;
+            const std::string_view line = NextLine(pos);
             ++lineNo;
-            if (have && quotedPrintable && !logical.empty() && logical.back() == '=') {
+            if (have && quotedPrintable && !logical.empty() && logical.back() == '=' &&
+                !equalsNoCase(trimmed(line), "END:VCARD")) {
                 logical.pop_back(); // a soft line break
                 logical.append(line);
+                // An empty line after it ends the value, as 2.1 writers end one.
+                if (line.empty())
+                    quotedPrintable = false;
                 continue;
             }
             if (have && !line.empty() && (line.front() == ' ' || line.front() == '\t')) {
@@ -263,6 +306,25 @@ public:
     }
 
 private:
+    // The line at pos without its end (LF, CR LF, CR CR LF or a lone CR); pos moves past it.
+    std::string_view NextLine(std::size_t& pos) const {
+        const std::size_t end = text_.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos) {
+            const std::string_view line = text_.substr(pos);
+            pos = text_.size();
+            return line;
+        }
+        const std::string_view line = text_.substr(pos, end - pos);
+        pos = end + 1;
+        if (text_[end] == '\r') {
+            if (text_.substr(pos, 2) == "\r\n")
+                pos += 2;
+            else if (pos < text_.size() && text_[pos] == '\n')
+                ++pos;
+        }
+        return line;
+    }
+
     void Logical(std::string_view line, std::size_t lineNo, std::size_t offset) {
         const std::string_view bare = trimmed(line);
         const bool begins = equalsNoCase(bare, "BEGIN:VCARD");
@@ -287,12 +349,20 @@ private:
         if (bare.empty() || !entry_.readable)
             return;
         VCardProperty property;
-        const std::string fault = parseContentLine(line, property);
+        std::string repaired;
+        const std::string fault = parseContentLine(line, property, repaired);
         if (!fault.empty()) {
-            entry_.readable = false;
-            entry_.fault = "Zeile " + NumberText(static_cast<std::int32_t>(lineNo)) + ": " + fault;
+            const std::string name = property.name.empty() ? std::string() : property.name + ": ";
+            entry_.problems.push_back({lineNo, name + fault + "; ausgelassen"});
+            std::string kept = MixedTextToUtf8(line);
+            for (char& c : kept)
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+                    c = ' ';
+            entry_.card.leftOut.push_back(std::move(kept));
             return;
         }
+        if (!repaired.empty())
+            entry_.problems.push_back({lineNo, property.name + ": " + repaired});
         if (property.name == "VERSION")
             entry_.card.version = std::string(trimmed(property.value));
         else
@@ -309,8 +379,10 @@ private:
     void Emit(std::size_t offset) {
         inCard_ = false;
         entry_.endOffset = std::min(offset, text_.size());
-        if (!entry_.readable)
+        if (!entry_.readable) {
             entry_.card = VCard{};
+            entry_.problems.clear();
+        }
         each_(entry_);
     }
 

@@ -4,15 +4,22 @@
 // the cards of a file (4.0 and 3.0, and 2.1 as far as it is plain) and
 // writing content lines. Shared by the vCard export and import.
 //
-// Reading: lines may end in CR LF or LF; a line beginning with a blank or a
-// tab continues the one before (folding). A 2.1 value in quoted-printable
-// continues over lines ending in "=" and is decoded, then converted from its
-// CHARSET (UTF-8, ISO-8859-1, Windows-1252, US-ASCII). A value that is not
-// UTF-8 and names no charset is read as Windows-1252, as older programs
-// wrote it. A card that cannot be read (a line that is no content line, an
-// unknown charset, control characters, BEGIN without END) is reported by its
-// position and the reading goes on with the next card; nothing of it is
-// handed on.
+// Reading: lines may end in CR LF, LF, a lone CR or CR CR LF (as some
+// phones write it); a line beginning with a blank or a tab continues the one
+// before (folding). A 2.1 value in quoted-printable continues over lines
+// ending in "=" (a soft line break; one before an empty line or END:VCARD
+// ends the value) and is decoded, then converted from its CHARSET (UTF-8,
+// ISO-8859-1, Windows-1252, US-ASCII, or any other the system's converter
+// knows). A value that is not UTF-8 and names no charset is read as
+// Windows-1252, as older programs wrote it.
+//
+// One bad line never costs the card: a line that is no content line, or a
+// value in a charset nobody knows, is left out; a value that is not valid in
+// its charset is read with the broken bytes as U+FFFD; control characters
+// (other than tab and line breaks) become blanks. Each of these is noted in
+// the entry's problems, and a line left out is kept in the card's leftOut. Only a card without END (or with a BEGIN
+// inside it) cannot be read: it is reported by its position and the reading goes on with the next card; nothing of it
+// is handed on.
 //
 // Writing: UTF-8, lines ended by CR LF and folded before 75 octets, never
 // inside a UTF-8 sequence; texts escaped as RFC 6350 says.
@@ -44,6 +51,13 @@ struct VCardProperty {
 struct VCard {
     std::string version; // "2.1", "3.0", "4.0", or "" when the card names none
     std::vector<VCardProperty> properties;
+    std::vector<std::string> leftOut; // UTF-8: lines that could not be read, as they stand
+};
+
+// A line of a card that was left out or read with repairs.
+struct VCardLineProblem {
+    std::size_t line = 0;
+    std::string text; // Windows-1252: the property and what happened to it
 };
 
 // One card as the reader found it. number counts every BEGIN:VCARD from 1;
@@ -55,6 +69,7 @@ struct VCardEntry {
     bool readable = true;
     std::string fault; // Windows-1252, when not readable
     VCard card;
+    std::vector<VCardLineProblem> problems; // of a readable card
 };
 
 // Visits every card in order. The entry handed over is only valid during the call.

@@ -76,6 +76,7 @@ private slots:
     void weekDaysSurviveSwitchingKinds();
     void eachKindKeepsItsOwnChoice();
     void eachSetOfRadiosSwitchesOnlyItsOwn();
+    void aYearlyRule();
     void anImpossibleTimeIsRefused_data();
     void anImpossibleTimeIsRefused();
     void ruleLineAfterChangingTheRule_data();
@@ -185,7 +186,7 @@ void PeriodicDialogTest::weekDaysSurviveSwitchingKinds() {
 
     pickKind(dialog, 102);
     QVERIFY(!built<QRadioButton>(dialog, "everyDay"));
-    QCOMPARE(built<QCheckBox>(dialog, "weekDay4")->text(), QStringLiteral("Donnerstag"));
+    QCOMPARE(built<QCheckBox>(dialog, "weekDay4")->text(), QStringLiteral("Donn&erstag"));
     QCOMPARE(built<QCheckBox>(dialog, "weekDay4")->geometry(), QRect(305, 25, 120, 25));
     built<QCheckBox>(dialog, "weekDay1")->click();
     built<QCheckBox>(dialog, "weekDay4")->click();
@@ -259,6 +260,47 @@ void PeriodicDialogTest::eachSetOfRadiosSwitchesOnlyItsOwn() {
     QCOMPARE(dialog.copy().RuleKind, std::int16_t{2});
     QCOMPARE(dialog.copy().Variant, std::int16_t{0});
     QCOMPARE(RuleText(dialog.copy()).value_or(""), std::string("Jeden ersten Sonntag im Monat"));
+}
+
+void PeriodicDialogTest::aYearlyRule() {
+    PeriodicAppointment work = NewPeriodicAppointment();
+    work.StartDate = DateToDayNumber(12, 5, 2027);
+    work.RuleKind = 2;
+    work.Variant = 1;
+    work.Ordinal = 14;
+    PeriodicRuleDialog dialog(work, nullptr);
+    QVERIFY(findControl<QRadioButton>(dialog, 104));
+    pickKind(dialog, 104);
+    // A rule made yearly starts on the validity's first day.
+    QCOMPARE(built<QComboBox>(dialog, "yearDayList")->currentText(), QStringLiteral("12"));
+    QCOMPARE(built<QComboBox>(dialog, "yearMonthList")->currentText(), QStringLiteral("Mai"));
+    QVERIFY(!built<QComboBox>(dialog, "monthDayList"));
+
+    // A day the month never has is refused; the dialog stays open.
+    built<QComboBox>(dialog, "yearDayList")->setCurrentIndex(30);
+    built<QComboBox>(dialog, "yearMonthList")->setCurrentIndex(3);
+    click(dialog, 1);
+    QCOMPARE(dialog.result(), 0);
+    QCOMPARE(db_->env->messageTexts(), std::vector<std::string>{"Den 31. April gibt es nicht!"});
+
+    // The monthly choice survives a visit to the yearly rule, and back.
+    built<QComboBox>(dialog, "yearDayList")->setCurrentIndex(28);
+    built<QComboBox>(dialog, "yearMonthList")->setCurrentIndex(1);
+    pickKind(dialog, 103);
+    QCOMPARE(built<QComboBox>(dialog, "monthDayList")->currentIndex(), 14);
+    pickKind(dialog, 104);
+    QCOMPARE(built<QComboBox>(dialog, "yearDayList")->currentIndex(), 28);
+    click(dialog, 1);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.copy().RuleKind, std::int16_t{3});
+    QCOMPARE(dialog.copy().Ordinal, std::int16_t{28});
+    QCOMPARE(dialog.copy().MonthWeekDay, std::int16_t{1});
+    QCOMPARE(RuleText(dialog.copy()).value_or(""), std::string("Jedes Jahr am 29. Februar, sonst am 28. Februar"));
+
+    // Opened again on the yearly rule, the dialog shows it.
+    PeriodicRuleDialog again(dialog.copy(), nullptr);
+    QVERIFY(findControl<QRadioButton>(again, 104)->isChecked());
+    QCOMPARE(built<QComboBox>(again, "yearMonthList")->currentText(), QStringLiteral("Februar"));
 }
 
 void PeriodicDialogTest::anImpossibleTimeIsRefused_data() {

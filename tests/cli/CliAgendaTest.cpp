@@ -54,6 +54,31 @@ TEST_F(CliAgenda, ListsTheDaysAsTheDayViewDoes) {
                            "  11:00  Elf periodisch  (periodisch)\n");
 }
 
+TEST_F(CliAgenda, YearlyAppointmentsOnTheirDayAndInTheInfo) {
+    CreateDatabase();
+    ASSERT_TRUE(OpenDatabase());
+    appointmentTable()->SetOrder(1);
+    periodicAppointments().Insert(yearlyAppointment(900, "Schalttag", 29, 2));
+    periodicAppointments().Insert(yearlyAppointment(1000, "Geburtstag Anna", 1, 3));
+    CloseDatabase();
+
+    EXPECT_EQ(agenda("'" + dataDir() + "' 28.2.2027 2").output, "Sonntag, 28.02.2027\n"
+                                                                "  09:00  Schalttag  (periodisch)\n"
+                                                                "\n"
+                                                                "Montag, 01.03.2027\n"
+                                                                "  10:00  Geburtstag Anna  (periodisch)\n");
+    EXPECT_EQ(agenda("'" + dataDir() + "' 28.2.2028 2").output, "Montag, 28.02.2028\n"
+                                                                "\n"
+                                                                "Dienstag, 29.02.2028\n"
+                                                                "  09:00  Schalttag  (periodisch)\n");
+    const CommandResult info = RunCommand(std::string(ORVITA_CLI) + " info '" + dataDir() + "' 2>&1");
+    EXPECT_NE(info.output.find("09:00  Schalttag  (Jedes Jahr am 29. Februar, sonst am 28. Februar)"),
+              std::string::npos)
+        << info.output;
+    EXPECT_NE(info.output.find("10:00  Geburtstag Anna  (Jedes Jahr am 1. M\u00E4rz)"), std::string::npos)
+        << info.output;
+}
+
 // Texts are kept in Windows-1252; the terminal gets them in UTF-8.
 TEST_F(CliAgenda, PrintsUmlautsInUtf8) {
     CreateDatabase();

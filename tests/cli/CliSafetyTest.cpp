@@ -5,6 +5,7 @@
 
 #include "tests/database/DatabaseFixture.h"
 #include "tests/engine/PackTestSupport.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/RunCommand.h"
 
 #include "database/DataFiles.h"
@@ -120,6 +121,31 @@ TEST_F(CliSafety, WhileTheProgramHasTheDataOpenWritersRefuseAndReadersSaySo) {
     const CliRun pack = cli("pack " + table());
     EXPECT_EQ(pack.status, 0) << pack.err;
     EXPECT_EQ(pack.err, "");
+}
+
+// A FIFO in place of a table: the readers refuse it at once with the reason
+// instead of waiting for a writer (timeout turns a hang into a failure).
+TEST_F(CliSafety, AFifoInPlaceOfATableIsRefusedAtOnce) {
+    makeAddresses({"Meier"});
+    ASSERT_TRUE(OpenDatabase());
+    CloseDatabase();
+    for (const char* file : {"TERMINE.DBF", "ADRESSEN.DBF"}) {
+        const std::string fifo = dataDir() + file;
+        const std::string kept = fifo + ".kept";
+        std::filesystem::rename(fifo, kept);
+        ASSERT_TRUE(MakeFifo(fifo));
+        std::vector<std::string> commands = {"info " + dataDir()};
+        if (std::string(file) == "TERMINE.DBF")
+            commands.push_back("agenda " + dataDir() + " 01.01.2027");
+        for (const std::string& command : commands) {
+            const CommandResult r = RunCommand("timeout 20 " + std::string(ORVITA_CLI) + " " + command + " 2>&1");
+            EXPECT_EQ(r.status, 1) << command << "\n" << r.output;
+            EXPECT_NE(r.output.find(fifo + " ist keine gew\xC3\xB6hnliche Datei"), std::string::npos) << command << "\n"
+                                                                                                      << r.output;
+        }
+        std::filesystem::remove(fifo);
+        std::filesystem::rename(kept, fifo);
+    }
 }
 
 struct ReadCommand {

@@ -28,6 +28,21 @@ std::int32_t liveCount(const std::string& directory) {
     return n;
 }
 
+TEST(CliVCard, DashWritesToStandardOutputAndTheReportToStandardError) {
+    TestEnvironment env;
+    writeAddressTable(env.dataDir, {listAddress(1, "M\xFCller", "J\xFCrgen", "50667", "K\xF6ln"),
+                                    listAddress(2, "Schulz", "Anna", "10115", "Berlin")});
+    const std::string report = env.root + "/bericht.txt";
+    const CommandResult out = RunCommand(std::string(ORVITA_CLI) + " vcard " + inQuotes(env.dataDir) + " - 2>" +
+                                         inQuotes(report) + " | gzip -c | gzip -dc");
+    ASSERT_EQ(out.status, 0) << ReadBytes(report);
+    EXPECT_EQ(out.output.rfind("BEGIN:VCARD\r\n", 0), 0u) << out.output;
+    EXPECT_NE(out.output.find("Schulz"), std::string::npos) << out.output;
+    EXPECT_EQ(out.output.find("geschrieben"), std::string::npos) << "the report stays out of the file";
+    EXPECT_NE(ReadBytes(report).find("2 Adressen als vCard 4.0 nach - geschrieben"), std::string::npos)
+        << ReadBytes(report);
+}
+
 TEST(CliVCard, OutOfOneDirectoryAndIntoAnother) {
     TestEnvironment env;
     std::vector<AddressRecord> addresses = {listAddress(1, "M\xFCller", "J\xFCrgen", "50667", "K\xF6ln"),

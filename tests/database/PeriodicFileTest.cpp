@@ -105,6 +105,35 @@ INSTANTIATE_TEST_SUITE_P(Seeds, SavedAgain, ::testing::Values("empty.stm", "two-
                              return name;
                          });
 
+// A yearly rule keeps day and month in the fields the monthly rules use:
+// RuleKind 3, Ordinal the day - 1, MonthWeekDay the month - 1.
+TEST_F(PeriodicFile, AYearlyRecordsBytes) {
+    PeriodicCollection c;
+    LoadPeriodicAppointments(file_, c);
+    PeriodicAppointment birthday;
+    birthday.StartDate = DateToDayNumber(1, 1, 2027);
+    birthday.EndDate = DateToDayNumber(31, 12, 2059);
+    birthday.Time = 900;
+    birthday.ReminderTime = 900;
+    birthday.RuleKind = 3;
+    birthday.Ordinal = 11;
+    birthday.MonthWeekDay = 4;
+    ASSERT_TRUE(birthday.Title.Set("Geburtstag Anna"));
+    ASSERT_GE(c.Insert(birthday), 0);
+    ASSERT_TRUE(SavePeriodicAppointments(c));
+    const Bytes bytes = ReadBytes<Bytes>(file_);
+    ASSERT_EQ(bytes.size(), periodic_format::HeaderSize + periodic_format::RecordSize + 1);
+    const std::size_t r = periodic_format::HeaderSize;
+    EXPECT_EQ(Bytes(bytes.begin() + static_cast<long>(r + periodic_format::RuleKind),
+                    bytes.begin() + static_cast<long>(r + periodic_format::RuleKind + 8)),
+              (Bytes{0x03, 0x00, 0x00, 0x00, 0x0B, 0x00, 0x04, 0x00}));
+    PeriodicCollection again;
+    ASSERT_EQ(LoadPeriodicAppointments(file_, again), PeriodicLoadStatus::Read);
+    ASSERT_EQ(again.Count(), 1);
+    EXPECT_EQ(RuleText(*again.At(0)), "Jedes Jahr am 12. Mai");
+    EXPECT_TRUE(OccursOn(*again.At(0), DateToDayNumber(12, 5, 2030)));
+}
+
 TEST_F(PeriodicFile, EditedCollectionReadsBackAsSaved) {
     WriteBytes(file_, Seed("three-records.stm"));
     PeriodicCollection c;

@@ -174,6 +174,52 @@ INSTANTIATE_TEST_SUITE_P(
                        {{15, 9, 2049}, {22, 9, 2049}, {29, 9, 2049}}}),
     [](const testing::TestParamInfo<OccurrenceCase>& info) { return std::string(info.param.name); });
 
+// A yearly rule over every day of 1980..2059 against the calendar worked out
+// on its own: once a year on its day, 29 February on the 28th in other years.
+TEST(Periodic, YearlyOccursOnceAYearOnItsDay) {
+    const std::vector<Date> days{{1, 1, 0}, {12, 5, 0}, {28, 2, 0}, {29, 2, 0}, {1, 3, 0}, {31, 12, 0}, {31, 8, 0}};
+    for (const Date& wanted : days) {
+        PeriodicAppointment r =
+            Rule(3, 0, static_cast<std::int16_t>(wanted.day - 1), static_cast<std::int16_t>(wanted.month - 1));
+        r.StartDate = DateToDayNumber(1, 1, 1980);
+        r.EndDate = DateToDayNumber(31, 12, 2059);
+        std::vector<std::string> actual, expected;
+        for (DayNumber d = r.StartDate; d <= r.EndDate; ++d)
+            if (OccursOn(r, d))
+                actual.push_back(FormatDate(d));
+        for (int year = 1980; year <= 2059; ++year) {
+            const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+            const int day = wanted.month == 2 && wanted.day == 29 && !leap ? 28 : wanted.day;
+            expected.push_back(FormatDate(DateToDayNumber(day, wanted.month, year)));
+        }
+        EXPECT_EQ(actual, expected) << wanted.day << "." << wanted.month << ".";
+    }
+}
+
+TEST(Periodic, YearlyDaysThatNeverComeNeverOccur) {
+    // 31 April, 30 February, a thirteenth month, a negative day.
+    for (const PeriodicAppointment& rule :
+         {Rule(3, 0, 30, 3), Rule(3, 0, 29, 1), Rule(3, 0, 0, 12), Rule(3, 0, -1, 0)}) {
+        PeriodicAppointment r = rule;
+        r.StartDate = DateToDayNumber(1, 1, 1995);
+        r.EndDate = DateToDayNumber(31, 12, 1997);
+        for (DayNumber d = r.StartDate; d <= r.EndDate; ++d)
+            EXPECT_FALSE(OccursOn(r, d)) << r.Ordinal << "/" << r.MonthWeekDay << " " << FormatDate(d);
+        EXPECT_FALSE(YearlyDayOf(r));
+    }
+}
+
+TEST(Periodic, YearlyRespectsItsValidity) {
+    PeriodicAppointment r = Rule(3, 0, 11, 4);
+    r.StartDate = DateToDayNumber(13, 5, 1995);
+    r.EndDate = DateToDayNumber(12, 5, 1997);
+    std::vector<std::string> actual;
+    for (DayNumber d = DateToDayNumber(1, 1, 1995); d <= DateToDayNumber(31, 12, 1998); ++d)
+        if (OccursOn(r, d))
+            actual.push_back(FormatDate(d));
+    EXPECT_EQ(actual, (std::vector<std::string>{"12.05.1996", "12.05.1997"}));
+}
+
 TEST(Periodic, FourthWeekdayFallsOnThe22ndTo28thOncePerMonth) {
     for (std::int16_t weekDay = 0; weekDay <= 6; ++weekDay) {
         PeriodicAppointment r = Rule(2, 0, 3, weekDay);
@@ -234,7 +280,12 @@ INSTANTIATE_TEST_SUITE_P(
                     RuleTextCase{"WeekdayOutOfRangeLeftOut", Rule(2, 0, 2, 7), "Jeden dritten  im Monat"},
                     RuleTextCase{"OrdinalOutOfRangeLeftOut", Rule(2, 0, 4, 2), "Jeden Dienstag im Monat"},
                     RuleTextCase{"UnknownMonthlyVariantHasNoText", Rule(2, 2), std::nullopt},
-                    RuleTextCase{"UnknownRuleKindHasNoText", Rule(3), std::nullopt},
+                    RuleTextCase{"TwelfthOfMay", Rule(3, 0, 11, 4), "Jedes Jahr am 12. Mai"},
+                    RuleTextCase{"TwentyNinthOfFebruarySaysWhereItGoes", Rule(3, 0, 28, 1),
+                                 "Jedes Jahr am 29. Februar, sonst am 28. Februar"},
+                    RuleTextCase{"ThirtyFirstOfAprilHasNoText", Rule(3, 0, 30, 3), std::nullopt},
+                    RuleTextCase{"ThirteenthMonthHasNoText", Rule(3, 0, 0, 12), std::nullopt},
+                    RuleTextCase{"UnknownRuleKindHasNoText", Rule(4), std::nullopt},
                     RuleTextCase{"NegativeRuleKindHasNoText", Rule(-1), std::nullopt}),
     [](const testing::TestParamInfo<RuleTextCase>& info) { return std::string(info.param.name); });
 

@@ -27,6 +27,7 @@
 #include <pwd.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,8 @@ void storeSpeedDial(const std::vector<std::string>& entries) {
 }
 
 const QString Dial = QStringLiteral("&W\u00e4hlen");
+// The default init string, which goes out before every dial.
+const std::string Init = "ATQ0V1E1S0=0\r\n";
 const QString Redial = QStringLiteral("&Wahlwiederholung");
 
 } // namespace
@@ -85,9 +88,19 @@ private slots:
     void dialRemembersNewNamesOnly();
     void portOutsideTheModemsIsRefused_data();
     void portOutsideTheModemsIsRefused();
-    void missingDeviceSendsNothingAndSaysNothing();
+    void deviceThatCannotBeUsedIsTold_data();
+    void deviceThatCannotBeUsedIsTold();
     void deviceTheUserMayNotOpenIsExplained();
     void telephoneProgramGetsATelUrl();
+    void missingTelephoneProgramIsTold();
+    void modemAnswersShowInTheStatusLine_data();
+    void modemAnswersShowInTheStatusLine();
+    void initStringGoesFirstAndMustBeAnswered_data();
+    void initStringGoesFirstAndMustBeAnswered();
+    void hangUpLeavesTheLineWhole();
+    void modemGoingAwayClosesTheLineAndSaysSo();
+    void speedDialEntriesCanBeEditedAndDeleted();
+    void modemDialogRefusesAnUndialablePlan();
     void closingHangsUpAndSavesTheList_data();
     void closingHangsUpAndSavesTheList();
     void modemDialogShowsAndStoresTheSettings_data();
@@ -101,31 +114,47 @@ private:
 
 void DialDialogTest::dialSendsThePrefixAndTheDigits_data() {
     QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("outsideLine");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QByteArray>("sent");
     QTest::newRow("tone, slashes, hyphens and blanks dropped") << "ATDT"
+                                                               << ""
                                                                << "0221 / 12-34 56" << QByteArray("ATDT0221123456\r\n");
     QTest::newRow("pulse") << "ATDP"
+                           << ""
                            << "(0711) 55 66" << QByteArray("ATDP07115566\r\n");
     QTest::newRow("no prefix stored dials by pulse") << ""
+                                                     << ""
                                                      << "0711" << QByteArray("ATDP0711\r\n");
-    QTest::newRow("no digits: the prefix alone") << "ATDT"
-                                                 << "unbekannt" << QByteArray("ATDT\r\n");
+    QTest::newRow("own country dialled as national") << "ATDT"
+                                                     << ""
+                                                     << "+49 (0)711 / 12-34" << QByteArray("ATDT07111234\r\n");
+    QTest::newRow("foreign country through 00") << "ATDT"
+                                                << ""
+                                                << "+33 1 23 45 67" << QByteArray("ATDT00331234567\r\n");
+    QTest::newRow("comma pause stays, keypad letters") << "ATDT"
+                                                       << ""
+                                                       << "0,0800-FLOWERS" << QByteArray("ATDT0,08003569377\r\n");
+    QTest::newRow("outside line before the number") << "ATDT"
+                                                    << "0,"
+                                                    << "0711 5555" << QByteArray("ATDT0,07115555\r\n");
 }
 
 void DialDialogTest::dialSendsThePrefixAndTheDigits() {
     QFETCH(QString, prefix);
+    QFETCH(QString, outsideLine);
     QFETCH(QString, typed);
     QFETCH(QByteArray, sent);
     PseudoModem modem;
     modem.connectAs(2);
     if (!prefix.isEmpty())
         SettingsFile::writeString("MODEM", "Waehlverfahren", prefix.toStdString());
+    SettingsFile::writeString("MODEM", "Amtsholung", outsideLine.toStdString());
     DialDialog dialog(nullptr);
     dialog.show();
     type(dialog, QStringLiteral("Meier"), typed);
     QTest::mouseClick(button(dialog, 566), Qt::LeftButton);
-    QCOMPARE(QByteArray::fromStdString(modem.received()), sent);
+    QCOMPARE(QByteArray::fromStdString(modem.received()), QByteArray::fromStdString(Init) + sent);
     QVERIFY(dialog.dialActive());
     QVERIFY(dialog.line().isOpen());
     QCOMPARE(button(dialog, 566)->text(), Redial);
@@ -138,7 +167,7 @@ void DialDialogTest::lineRunsAt1200EightNoneOne() {
     DialDialog dialog(nullptr);
     type(dialog, QStringLiteral("Meier"), QStringLiteral("0711"));
     dialog.dial();
-    QCOMPARE(modem.received(), std::string("ATDP0711\r\n"));
+    QCOMPARE(modem.received(), Init + "ATDP0711\r\n");
     const termios line = modem.lineSettings();
     QCOMPARE(cfgetospeed(&line), speed_t(B1200));
     QCOMPARE(cfgetispeed(&line), speed_t(B1200));
@@ -160,9 +189,9 @@ void DialDialogTest::redialHangsUpClosesAndDialsAgain() {
     QCOMPARE(modem.received(), std::string());
 
     QTest::mouseClick(button(dialog, 566), Qt::LeftButton);
-    QCOMPARE(modem.received(), std::string("ATDT071112\r\n"));
+    QCOMPARE(modem.received(), Init + "ATDT071112\r\n");
     QTest::mouseClick(button(dialog, 566), Qt::LeftButton);
-    QCOMPARE(modem.received(), std::string("ATH\r\nATDT071112\r\n"));
+    QCOMPARE(modem.received(), "ATH\r\n" + Init + "ATDT071112\r\n");
     const termios open = modem.lineSettings();
     QCOMPARE(cfgetospeed(&open), speed_t(B1200));
 
@@ -192,7 +221,7 @@ void DialDialogTest::speedDialChoiceWhileDialingHangsUpFirst() {
     type(dialog, QStringLiteral("Schulz"), QStringLiteral("0221 99"));
     edit(dialog, 102)->setText(QStringLiteral("Abteilung"));
     dialog.dial();
-    QCOMPARE(modem.received(), std::string("ATDP022199\r\n"));
+    QCOMPARE(modem.received(), Init + "ATDP022199\r\n");
 
     // An entry without five blanks changes nothing, the dial stays.
     choose(dialog, 1);
@@ -219,19 +248,34 @@ void DialDialogTest::speedDialChoiceWhileDialingHangsUpFirst() {
 void DialDialogTest::dialRemembersNewNamesOnly() {
     PseudoModem modem;
     modem.connectAs(1);
-    storeSpeedDial({"MEIER     0711"});
+    storeSpeedDial({"MEIER     0711", "Meiers Laden     0221 5"});
     DialDialog dialog(nullptr);
-    type(dialog, QStringLiteral("Meier"), QStringLiteral("0221 1"));
+    // A name some entry starts with adds nothing.
+    type(dialog, QStringLiteral("Meiers"), QStringLiteral("0221 1"));
     dialog.dial();
-    QCOMPARE(entries(*speedDialList(dialog)), QStringList({QStringLiteral("MEIER     0711")}));
+    QCOMPARE(modem.received(), Init + "ATDP02211\r\n");
+    QCOMPARE(entries(*speedDialList(dialog)),
+             QStringList({QStringLiteral("MEIER     0711"), QStringLiteral("Meiers Laden     0221 5")}));
+    // A known name with a corrected number keeps the new number.
+    type(dialog, QStringLiteral("Meier"), QStringLiteral("0711 2"));
+    dialog.dial();
+    QCOMPARE(modem.received(), "ATH\r\n" + Init + "ATDP07112\r\n");
+    QCOMPARE(entries(*speedDialList(dialog)),
+             QStringList({QStringLiteral("Meier     0711 2"), QStringLiteral("Meiers Laden     0221 5")}));
+    QCOMPARE(speedDialList(dialog)->currentIndex(), 0);
     type(dialog, QStringLiteral("M\u00fcller"), QStringLiteral("0221 2"));
     dialog.dial();
-    QCOMPARE(entries(*speedDialList(dialog)),
-             QStringList({QStringLiteral("MEIER     0711"), QStringLiteral("M\u00fcller     0221 2")}));
+    QCOMPARE(entries(*speedDialList(dialog)).size(), 3);
     // The new entry is selected, and selecting it took nothing from it.
-    QCOMPARE(speedDialList(dialog)->currentIndex(), 1);
-    QCOMPARE(modem.received(), std::string("ATDP02211\r\nATH\r\nATDP02212\r\n"));
+    QCOMPARE(speedDialList(dialog)->currentIndex(), 2);
+    QCOMPARE(modem.received(), "ATH\r\n" + Init + "ATDP02212\r\n");
     QCOMPARE(dialog.speedDial().entries().back(), std::string("M\xFCller     0221 2"));
+
+    // A dial that cannot go out takes no slot.
+    type(dialog, QStringLiteral("Schulz"), QStringLiteral("0221 ?"));
+    dialog.dial();
+    QCOMPARE(entries(*speedDialList(dialog)).size(), 3);
+    QCOMPARE(env_->ui.messages().size(), std::size_t{1});
 }
 
 void DialDialogTest::portOutsideTheModemsIsRefused_data() {
@@ -262,19 +306,50 @@ void DialDialogTest::portOutsideTheModemsIsRefused() {
     QVERIFY(env_->ui.openedUrls().empty());
 }
 
-void DialDialogTest::missingDeviceSendsNothingAndSaysNothing() {
-    SettingsFile::writeString("MODEM", "COM3", env_->root + "kein-modem");
+void DialDialogTest::deviceThatCannotBeUsedIsTold_data() {
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("missing") << "missing"
+                             << "ist nicht vorhanden (Datei oder Verzeichnis nicht gefunden)";
+    QTest::newRow("regular file") << "file"
+                                  << "ist keine serielle Schnittstelle";
+    QTest::newRow("/dev/null") << "/dev/null"
+                               << "ist keine serielle Schnittstelle";
+    QTest::newRow("held by another program") << "held"
+                                             << "wird von einem anderen Programm benutzt";
+}
+
+void DialDialogTest::deviceThatCannotBeUsedIsTold() {
+    QFETCH(QString, device);
+    QFETCH(QString, told);
+    PseudoModem modem;
+    ModemLine holder;
+    std::string path = device.toStdString();
+    if (device == "missing") {
+        path = env_->root + "kein-modem";
+    } else if (device == "file") {
+        path = env_->root + "modem.txt";
+        QVERIFY(std::fopen(path.c_str(), "w") != nullptr);
+    } else if (device == "held") {
+        path = modem.slavePath();
+        SettingsFile::writeString("MODEM", "COM1", path);
+        SettingsFile::writeString("MODEM", "INITSTRING", "");
+        QCOMPARE(holder.dial(1, "", "ATDT1\r\n"), ModemResult::Done);
+    }
+    SettingsFile::writeString("MODEM", "COM3", path);
     SettingsFile::writeInt("MODEM", "COMPORT", 3);
     DialDialog dialog(nullptr);
     type(dialog, QStringLiteral("Meier"), QStringLiteral("0711"));
     dialog.dial();
-    QVERIFY(env_->ui.messages().empty());
+    QCOMPARE(env_->ui.messages().size(), std::size_t{1});
+    const QString text = QString::fromLatin1(env_->ui.messages().front().text);
+    QVERIFY2(text.contains(told) && text.contains(QString::fromStdString(path)), qPrintable(text));
     QVERIFY(!dialog.line().isOpen());
-    // As with a modem that takes the call: a second press tries again.
-    QVERIFY(dialog.dialActive());
-    QCOMPARE(button(dialog, 566)->text(), Redial);
-    dialog.hangUp();
-    QVERIFY(env_->ui.messages().empty());
+    QVERIFY(!dialog.dialActive());
+    QCOMPARE(button(dialog, 566)->text(), Dial);
+    QVERIFY(dialog.speedDial().entries().empty());
+    if (device == "held")
+        QCOMPARE(modem.received(), std::string("ATDT1\r\n"));
 }
 
 // Root opens every device, so a helper program that gives up root first
@@ -340,6 +415,170 @@ void DialDialogTest::telephoneProgramGetsATelUrl() {
     QVERIFY(!dialog.dialActive());
 }
 
+void DialDialogTest::missingTelephoneProgramIsTold() {
+    SettingsFile::writeInt("MODEM", "COMPORT", 5);
+    env_->ui.refuseUrls(true);
+    DialDialog dialog(nullptr);
+    type(dialog, QStringLiteral("Meier"), QStringLiteral("0711 12"));
+    dialog.dial();
+    QCOMPARE(env_->ui.openedUrls(), std::vector<std::string>{"tel:071112"});
+    QCOMPARE(env_->ui.messages().size(), std::size_t{1});
+    QVERIFY(QString::fromLatin1(env_->ui.messages().front().text).contains("kein Telefonprogramm eingerichtet"));
+    QVERIFY(!dialog.dialActive());
+    QCOMPARE(button(dialog, 566)->text(), Dial);
+    QVERIFY(dialog.speedDial().entries().empty());
+    // A pause cannot reach a telephone program: refused before it is asked.
+    env_->ui.refuseUrls(false);
+    type(dialog, QStringLiteral("Meier"), QStringLiteral("0,0711 12"));
+    dialog.dial();
+    QCOMPARE(env_->ui.openedUrls().size(), std::size_t{1});
+    QCOMPARE(env_->ui.messages().size(), std::size_t{2});
+}
+
+void DialDialogTest::modemAnswersShowInTheStatusLine_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("active");
+    QTest::newRow("OK") << "OK" << QStringLiteral("Gew\u00e4hlt \u2013 bitte den H\u00f6rer abnehmen") << true;
+    QTest::newRow("CONNECT with speed") << "CONNECT 1200"
+                                        << "Verbunden" << true;
+    QTest::newRow("BUSY") << "BUSY"
+                          << "Besetzt" << true;
+    QTest::newRow("busy, numeric") << "7"
+                                   << "Besetzt" << true;
+    QTest::newRow("NO CARRIER") << "NO CARRIER"
+                                << "Keine Verbindung" << true;
+    QTest::newRow("NO DIALTONE") << "NO DIALTONE" << QStringLiteral("Kein W\u00e4hlton") << true;
+    QTest::newRow("garbage") << "\x01zz\x7f"
+                             << "Unbekannte Antwort des Modems: zz" << true;
+    QTest::newRow("silence") << ""
+                             << "Modem antwortet nicht" << true;
+}
+
+void DialDialogTest::modemAnswersShowInTheStatusLine() {
+    QFETCH(QString, answer);
+    QFETCH(QString, shown);
+    QFETCH(bool, active);
+    PseudoModem modem;
+    modem.connectAs(1);
+    modem.answerDialWith(answer.toStdString());
+    DialDialog dialog(nullptr);
+    dialog.line().setAnswerTimeout(std::chrono::milliseconds(150));
+    type(dialog, QStringLiteral("Meier"), QStringLiteral("0711"));
+    dialog.dial();
+    QCOMPARE(modem.received(), Init + "ATDP0711\r\n");
+    QTRY_COMPARE(dialog.status(), shown);
+    QCOMPARE(dialog.dialActive(), active);
+    QVERIFY(env_->ui.messages().empty());
+}
+
+void DialDialogTest::initStringGoesFirstAndMustBeAnswered_data() {
+    QTest::addColumn<QString>("init");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("answered OK: the dial follows")
+        << "ATZ"
+        << "OK" << QByteArray("ATZ\r\nATDP0711\r\n") << QStringLiteral("W\u00e4hlt 0711 \u2026");
+    QTest::newRow("refused: no dial") << "ATZ"
+                                      << "ERROR" << QByteArray("ATZ\r\n") << "Das Modem meldet einen Fehler";
+    QTest::newRow("silent: no dial") << "ATZ"
+                                     << "" << QByteArray("ATZ\r\n") << "Modem antwortet nicht";
+    QTest::newRow("no init string: the dial alone")
+        << ""
+        << "" << QByteArray("ATDP0711\r\n") << QStringLiteral("W\u00e4hlt 0711 \u2026");
+}
+
+void DialDialogTest::initStringGoesFirstAndMustBeAnswered() {
+    QFETCH(QString, init);
+    QFETCH(QString, answer);
+    QFETCH(QByteArray, sent);
+    QFETCH(QString, shown);
+    PseudoModem modem;
+    modem.connectAs(1);
+    modem.answerCommandsWith(answer.toStdString());
+    SettingsFile::writeString("MODEM", "INITSTRING", init.toStdString());
+    DialDialog dialog(nullptr);
+    dialog.line().setAnswerTimeout(std::chrono::milliseconds(150));
+    type(dialog, QStringLiteral("Meier"), QStringLiteral("0711"));
+    dialog.dial();
+    QCOMPARE(QByteArray::fromStdString(modem.received()), sent);
+    QTRY_COMPARE(dialog.status(), shown);
+    // Nothing more goes out later.
+    QTest::qWait(200);
+    QCOMPARE(modem.received(), std::string());
+}
+
+// The test lets go of its own side of the slave, so the program's close is
+// the line's last: the hang-up's bytes must all have left before it.
+void DialDialogTest::hangUpLeavesTheLineWhole() {
+    PseudoModem modem;
+    modem.connectAs(1);
+    modem.releaseSlave();
+    SettingsFile::writeString("MODEM", "INITSTRING", "");
+    DialDialog dialog(nullptr);
+    type(dialog, QStringLiteral("Meier"), QStringLiteral("0711"));
+    dialog.dial();
+    QCOMPARE(modem.received(), std::string("ATDP0711\r\n"));
+    dialog.hangUp();
+    QCOMPARE(modem.received(), std::string("ATH\r\n"));
+    QVERIFY(!dialog.line().isOpen());
+    QCOMPARE(dialog.status(), QStringLiteral("Aufgelegt"));
+}
+
+void DialDialogTest::modemGoingAwayClosesTheLineAndSaysSo() {
+    PseudoModem modem;
+    modem.connectAs(1);
+    modem.releaseSlave();
+    DialDialog dialog(nullptr);
+    type(dialog, QStringLiteral("Meier"), QStringLiteral("0711"));
+    dialog.dial();
+    QCOMPARE(modem.received(), Init + "ATDP0711\r\n");
+    modem.closeMaster();
+    QTRY_VERIFY(!dialog.line().isOpen());
+    QVERIFY(!dialog.dialActive());
+    QCOMPARE(button(dialog, 566)->text(), Dial);
+    QCOMPARE(env_->ui.messages().size(), std::size_t{1});
+    QVERIFY(QString::fromLatin1(env_->ui.messages().front().text).contains("abgerissen"));
+    // Hanging up now has nothing left to do and says nothing more.
+    dialog.hangUp();
+    QCOMPARE(env_->ui.messages().size(), std::size_t{1});
+}
+
+void DialDialogTest::speedDialEntriesCanBeEditedAndDeleted() {
+    storeSpeedDial({"Meier     0711 1", "Schulz     0221 2", "Bauer     089 3"});
+    DialDialog dialog(nullptr);
+    dialog.show();
+    choose(dialog, 1);
+    edit(dialog, 106)->setText(QStringLiteral("0221 99"));
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("editButton")), Qt::LeftButton);
+    QCOMPARE(entries(*speedDialList(dialog)),
+             QStringList({QStringLiteral("Meier     0711 1"), QStringLiteral("Schulz     0221 99"),
+                          QStringLiteral("Bauer     089 3")}));
+    QCOMPARE(speedDialList(dialog)->currentIndex(), 1);
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("deleteButton")), Qt::LeftButton);
+    QCOMPARE(entries(*speedDialList(dialog)),
+             QStringList({QStringLiteral("Meier     0711 1"), QStringLiteral("Bauer     089 3")}));
+    QCOMPARE(speedDialList(dialog)->currentIndex(), 1);
+    dialog.close();
+    QCOMPARE(SettingsFile::readInt("KURZWAHL", "FELD", -1), 2);
+    QCOMPARE(SettingsFile::readString("KURZWAHL", "FELD1", "", 100), std::string("Bauer     089 3"));
+}
+
+void DialDialogTest::modemDialogRefusesAnUndialablePlan() {
+    ModemDialog dialog(nullptr);
+    dialog.show();
+    auto* outside = dialog.findChild<QLineEdit*>(QStringLiteral("outsideLineField"));
+    outside->setText(QStringLiteral("0;ATZ"));
+    dialog.accept();
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(env_->ui.messages().size(), std::size_t{1});
+    outside->setText(QStringLiteral("0,"));
+    dialog.accept();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.settings().plan.outsideLine, std::string("0,"));
+}
+
 void DialDialogTest::closingHangsUpAndSavesTheList_data() {
     QTest::addColumn<QString>("way");
     QTest::newRow("Schliessen") << "button";
@@ -360,7 +599,7 @@ void DialDialogTest::closingHangsUpAndSavesTheList() {
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     type(*dialog, QStringLiteral("Meier"), QStringLiteral("0711"));
     dialog->dial();
-    QCOMPARE(modem.received(), std::string("ATDP0711\r\n"));
+    QCOMPARE(modem.received(), Init + "ATDP0711\r\n");
 
     if (way == "button")
         QTest::mouseClick(button(*dialog, 2), Qt::LeftButton);
@@ -390,10 +629,14 @@ void DialDialogTest::modemDialogShowsAndStoresTheSettings_data() {
     QTest::addColumn<int>("chosenPort");
     QTest::addColumn<bool>("chooseTone");
     QTest::addColumn<QString>("shownDevice");
+    QTest::addColumn<QString>("savedPrefix");
     QTest::newRow("COM2 pulse to telephone program tone")
-        << 2 << "ATDP" << 5 << true << QStringLiteral("Ger\u00e4t: /dev/ttyS1");
-    QTest::newRow("COM4 tone to COM1 pulse") << 4 << "ATDT" << 1 << false << QStringLiteral("Ger\u00e4t: /dev/ttyUSB3");
-    QTest::newRow("anything but ATDP shows tone") << 0 << "atdp" << 0 << true << QString();
+        << 2 << "ATDP" << 5 << true << QStringLiteral("/dev/ttyS1") << "ATDT";
+    QTest::newRow("COM4 tone to COM1 pulse") << 4 << "ATDT" << 1 << false << QStringLiteral("/dev/ttyUSB3") << "ATDP";
+    QTest::newRow("a prefix edited by hand shows tone and stays")
+        << 0 << "ATX3DT" << 0 << true << QString() << "ATX3DT";
+    QTest::newRow("a prefix edited by hand goes with the other method")
+        << 0 << "ATX3DT" << 0 << false << QString() << "ATDP";
 }
 
 void DialDialogTest::modemDialogShowsAndStoresTheSettings() {
@@ -402,6 +645,7 @@ void DialDialogTest::modemDialogShowsAndStoresTheSettings() {
     QFETCH(int, chosenPort);
     QFETCH(bool, chooseTone);
     QFETCH(QString, shownDevice);
+    QFETCH(QString, savedPrefix);
     SettingsFile::writeInt("MODEM", "COMPORT", static_cast<std::int16_t>(storedPort));
     SettingsFile::writeString("MODEM", "Waehlverfahren", storedPrefix.toStdString());
     SettingsFile::writeString("MODEM", "INITSTRING", "ATZ");
@@ -422,12 +666,12 @@ void DialDialogTest::modemDialogShowsAndStoresTheSettings() {
         auto* init = findControl<QLineEdit>(dialog, 102);
         auto* tone = findControl<QRadioButton>(dialog, 103);
         auto* pulse = findControl<QRadioButton>(dialog, 104);
-        auto* device = dialog.findChild<QLabel*>(QStringLiteral("deviceLabel"));
+        auto* device = dialog.findChild<QComboBox*>(QStringLiteral("deviceList"));
         if (!ports || !init || !tone || !pulse || !device || !findControl<QPushButton>(dialog, 1) ||
             !findControl<QPushButton>(dialog, 2) || !findControl<QPushButton>(dialog, 704))
             return static_cast<int>(QDialog::Rejected);
         runs.push_back({dialog.windowTitle(), entries(*ports), ports->currentIndex(), pulse->isChecked(),
-                        tone->isChecked(), init->text(), device->text()});
+                        tone->isChecked(), init->text(), device->currentText()});
         ports->setCurrentIndex(chosenPort);
         (chooseTone ? tone : pulse)->setChecked(true);
         init->setText(QStringLiteral("AT&F"));
@@ -444,7 +688,7 @@ void DialDialogTest::modemDialogShowsAndStoresTheSettings() {
     QCOMPARE(shown.initString, QStringLiteral("ATZ"));
     QCOMPARE(shown.device, shownDevice);
     QCOMPARE(SettingsFile::readInt("MODEM", "COMPORT", -1), chosenPort);
-    QCOMPARE(SettingsFile::readString("MODEM", "Waehlverfahren", "", 20), std::string(chooseTone ? "ATDT" : "ATDP"));
+    QCOMPARE(SettingsFile::readString("MODEM", "Waehlverfahren", "", 20), savedPrefix.toStdString());
     QCOMPARE(SettingsFile::readString("MODEM", "INITSTRING", "", 40), std::string("AT&F"));
     QCOMPARE(SettingsFile::readString("MODEM", "COM4", "", 40), std::string("/dev/ttyUSB3"));
 }

@@ -21,27 +21,63 @@ namespace {
 struct NumberCase {
     const char* name;
     const char* typed;
-    const char* digits;
+    const char* modem; // what follows the dial prefix; empty when refused
     const char* url;
+    DialNumber::Problem problem;
 };
+
+constexpr auto None = DialNumber::Problem::None;
+constexpr auto NoDigits = DialNumber::Problem::NoDigits;
+constexpr auto Undialable = DialNumber::Problem::Undialable;
 
 class TypedNumber : public ::testing::TestWithParam<NumberCase> {};
 
-TEST_P(TypedNumber, KeepsOnlyItsDigitsInOrder) {
+// With the defaults: own country 49, international prefix 00, no outside line.
+TEST_P(TypedNumber, IsDialledInFullOrRefused) {
     const NumberCase& c = GetParam();
-    EXPECT_EQ(DialDigits(c.typed), c.digits);
-    EXPECT_EQ(TelUrl(c.typed), c.url);
+    const DialNumber prepared = PrepareDialNumber(c.typed, DialPlan{});
+    EXPECT_EQ(prepared.problem, c.problem);
+    EXPECT_EQ(prepared.modemDigits, c.modem);
+    EXPECT_EQ(prepared.telUrl, c.url);
+    EXPECT_EQ(DialNumberMessage(prepared).empty(), c.problem == None);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     DialString, TypedNumber,
-    ::testing::Values(NumberCase{"SlashesHyphensBlanks", "0221 / 12-34 56", "0221123456", "tel:0221123456"},
-                      NumberCase{"InternationalWithBrackets", "+49 (221) 12 34", "492211234", "tel:+492211234"},
-                      NumberCase{"PlusInsideIsDropped", "0221+1234", "02211234", "tel:02211234"},
-                      NumberCase{"LettersAndCommas", "Tel. 0711,55 a", "071155", "tel:071155"},
-                      NumberCase{"UrlCharactersNeverPassOn", "+49 221?x=1&y#2", "4922112", "tel:+4922112"},
-                      NumberCase{"NoDigits", "unbekannt", "", ""}, NumberCase{"Empty", "", "", ""}),
+    ::testing::Values(
+        NumberCase{"SlashesHyphensBlanks", "0221 / 12-34 56", "0221123456", "tel:0221123456", None},
+        NumberCase{"OwnCountryDialsNational", "+49 (711) 98 76", "07119876", "tel:+497119876", None},
+        NumberCase{"TrunkZeroAfterCountryCodeDropped", "+49 (0)711 / 12-34", "07111234", "tel:+497111234", None},
+        NumberCase{"OwnCountryTypedWith00", "0049 (0) 30 123", "030123", "tel:+4930123", None},
+        NumberCase{"ForeignCountryThroughThePrefix", "+43 1 234 56", "0043123456", "tel:+43123456", None},
+        NumberCase{"ForeignTrunkZeroDropped", "+44 (0)20 7946 0000", "00442079460000", "tel:+442079460000", None},
+        NumberCase{"NationalTrunkInBracketsStays", "(0)711 55", "071155", "tel:071155", None},
+        NumberCase{"CommaIsThePauseAndStays", "0,0711 5555", "0,07115555", "", None},
+        NumberCase{"KeypadLetters", "0800-FLOWERS", "08003569377", "tel:08003569377", None},
+        NumberCase{"LabelBeforeTheNumberSkipped", "Tel. 0711 55", "071155", "tel:071155", None},
+        NumberCase{"ExtensionFollowsTheNumber", "+1-418-656-9254 App. 102", "0014186569254102",
+                   "tel:+14186569254;ext=102", None},
+        NumberCase{"ExtensionAsX", "0711 9876 x12", "0711987612", "tel:07119876;ext=12", None},
+        NumberCase{"StarAndHashStay", "*31#0711", "*31#0711", "tel:*31%230711", None},
+        NumberCase{"PlusInsideRefused", "0221+1234", "", "", Undialable},
+        NumberCase{"UrlCharactersRefused", "+49 221?x=1&y#2", "", "", Undialable},
+        NumberCase{"UmlautRefused", "0711 M\xFCller", "", "", Undialable},
+        NumberCase{"NoDigits", "unbekannt", "", "", NoDigits}, NumberCase{"Empty", "", "", "", NoDigits},
+        NumberCase{"PlusAlone", "+", "", "", NoDigits}),
     [](const ::testing::TestParamInfo<NumberCase>& info) { return std::string(info.param.name); });
+
+TEST(DialString, PlanDecidesPrefixesAndOutsideLine) {
+    const DialPlan swiss{"0,", "41", "00"};
+    EXPECT_EQ(PrepareDialNumber("+41 44 123", swiss).modemDigits, "0,044123");
+    EXPECT_EQ(PrepareDialNumber("+49 711 123", swiss).modemDigits, "0,0049711123");
+    // The outside line is the modem's: the telephone program has its own.
+    EXPECT_EQ(PrepareDialNumber("+49 711 123", swiss).telUrl, "tel:+49711123");
+    const DialPlan noCountry{"", "", "011"};
+    EXPECT_EQ(PrepareDialNumber("+49 711 123", noCountry).modemDigits, "01149711123");
+    EXPECT_EQ(PrepareDialNumber("011 49 711", noCountry).telUrl, "tel:+49711");
+    EXPECT_TRUE(IsDialableOutsideLine("0,*#W"));
+    EXPECT_FALSE(IsDialableOutsideLine("0;ATZ"));
+}
 
 TEST(DialString, CommandIsPrefixDigitsCrLf) {
     EXPECT_EQ(DialCommand(ToneDialing, "0221123456"), "ATDT0221123456\r\n");
@@ -155,11 +191,19 @@ TEST_F(Modem, ComPortsMapToDevicesChangeableInTheSettings) {
 
 TEST_F(Modem, WrittenKeysReadBackAndDevicesStay) {
     SettingsFile::writeString("MODEM", "COM2", "/dev/ttyUSB0");
-    WriteModemSettings({PhoneProgramPort, "ATDT", std::string(45, 'A')});
+    WriteModemSettings({PhoneProgramPort, "ATDT", std::string(45, 'A'), DialPlan{"0,", "43", "00"}});
     EXPECT_EQ(SettingsFile::readInt("MODEM", "COMPORT", -1), 5);
     EXPECT_EQ(SettingsFile::readString("MODEM", "Waehlverfahren", "", 40), "ATDT");
     EXPECT_EQ(SettingsFile::readString("MODEM", "INITSTRING", "", 60), std::string(39, 'A'));
     EXPECT_EQ(ModemDevicePath(2), "/dev/ttyUSB0");
+    const DialPlan plan = ReadDialPlan();
+    EXPECT_EQ(plan.outsideLine, "0,");
+    EXPECT_EQ(plan.countryCode, "43");
+    EXPECT_EQ(plan.internationalPrefix, "00");
+    // An outside line edited by hand into something the modem would take
+    // as a command is not dialled.
+    SettingsFile::writeString("MODEM", "Amtsholung", "0;ATZ");
+    EXPECT_EQ(ReadDialPlan().outsideLine, "");
     // The dial reads the prefix with at most 19 characters.
     SettingsFile::writeString("MODEM", "Waehlverfahren", std::string(25, 'D'));
     EXPECT_EQ(ReadDialPrefix(), std::string(19, 'D'));

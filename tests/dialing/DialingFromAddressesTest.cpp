@@ -23,11 +23,13 @@
 #include "widgets/ControlId.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -66,6 +68,7 @@ private slots:
     void listAndEntryWindowDialTheCurrentAddress();
     void dialDialogNeedsTheDatabase();
     void modemMenuItemRunsTheModemDialog();
+    void everyPhoneFieldDialsWhatItShows();
 };
 
 void DialingFromAddressesTest::listAndEntryWindowDialTheCurrentAddress() {
@@ -95,7 +98,7 @@ void DialingFromAddressesTest::listAndEntryWindowDialTheCurrentAddress() {
     // Filling never dials.
     QCOMPARE(modem.received(), std::string());
     QTest::mouseClick(findControl<QPushButton>(*dialog, 566), Qt::LeftButton);
-    QCOMPARE(modem.received(), std::string("ATDT0711123456\r\n"));
+    QCOMPARE(modem.received(), "ATQ0V1E1S0=0\r\nATDT0711123456\r\n");
 
     // From the entry window, by its bar button: the address it shows; the
     // same dialog takes it, and the dial still active is hung up first.
@@ -113,8 +116,11 @@ void DialingFromAddressesTest::listAndEntryWindowDialTheCurrentAddress() {
     QCOMPARE(field(*dialog, 101), QStringLiteral("Adam"));
     QCOMPARE(field(*dialog, 102), QString());
     QCOMPARE(field(*dialog, 106), QString());
+    // Adam has no telephone number: nothing is dialled, the dial before
+    // stays, and the user is told.
     QTest::mouseClick(findControl<QPushButton>(*dialog, 566), Qt::LeftButton);
-    QCOMPARE(modem.received(), std::string("ATH\r\nATDT\r\n"));
+    QCOMPARE(modem.received(), std::string());
+    QCOMPARE(env.messageTexts(), std::vector<std::string>{"Die Telefonnummer enth\xE4lt keine Ziffern!"});
 
     // A new address has no number to hand over: the fields stay.
     QVERIFY(window->handleCommand(Command::New));
@@ -127,9 +133,8 @@ void DialingFromAddressesTest::listAndEntryWindowDialTheCurrentAddress() {
     frame.close();
     delete dialog;
     QCOMPARE(modem.received(), std::string("ATH\r\n"));
-    QCOMPARE(SettingsFile::readInt("KURZWAHL", "FELD", -1), 2);
+    QCOMPARE(SettingsFile::readInt("KURZWAHL", "FELD", -1), 1);
     QCOMPARE(SettingsFile::readString("KURZWAHL", "FELD0", "", 100), std::string("Berta     0711 / 12 34-56"));
-    QCOMPARE(SettingsFile::readString("KURZWAHL", "FELD1", "", 100), std::string("Adam     "));
 }
 
 void DialingFromAddressesTest::dialDialogNeedsTheDatabase() {
@@ -160,6 +165,47 @@ void DialingFromAddressesTest::modemMenuItemRunsTheModemDialog() {
     QCOMPARE(title, QStringLiteral("Modem Einstellungen"));
     QCOMPARE(SettingsFile::readInt("MODEM", "COMPORT", -1), 5);
     QCOMPARE(SettingsFile::readString("MODEM", "Waehlverfahren", "", 20), std::string("ATDP"));
+}
+
+// TEL1..TEL4 each offer the dial in their context menu; the dial dialog
+// takes the number as the form shows it, saved or not.
+void DialingFromAddressesTest::everyPhoneFieldDialsWhatItShows() {
+    TestEnvironment env;
+    storeAddresses(env);
+    PseudoModem modem;
+    modem.connectAs(1);
+    SettingsFile::writeString("MODEM", "INITSTRING", "");
+    StartedFrame started(env, {.testChildren = false, .registerWindows = RegisterFeatures});
+    MainFrame& frame = started.frame;
+    frame.openChildWindow(ChildKind::Address);
+    auto* window = qobject_cast<AddressWindow*>(frame.childWindow(ChildKind::Address));
+    QVERIFY(window);
+    auto* name = window->findChild<QLineEdit*>(QStringLiteral("NAME1"));
+    auto* tel3 = window->findChild<QLineEdit*>(QStringLiteral("TEL3"));
+    QVERIFY(name && tel3);
+    name->setText(QStringLiteral("Carla"));
+    tel3->setText(QStringLiteral("+49 (0)89 / 55 66"));
+    emit tel3->customContextMenuRequested(QPoint(5, 5));
+    QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QAction* dial = menu->findChild<QAction*>(QStringLiteral("dialThisNumber"));
+    QVERIFY(dial && dial->isEnabled());
+    dial->trigger();
+    menu->close();
+    DialDialog* dialog = DialDialog::instance();
+    QVERIFY(dialog);
+    QCOMPARE(field(*dialog, 101), QStringLiteral("Carla"));
+    QCOMPARE(field(*dialog, 106), QStringLiteral("+49 (0)89 / 55 66"));
+    QTest::mouseClick(findControl<QPushButton>(*dialog, 566), Qt::LeftButton);
+    QCOMPARE(modem.received(), std::string("ATDP0895566\r\n"));
+    // An empty field offers nothing to dial.
+    auto* tel4 = window->findChild<QLineEdit*>(QStringLiteral("TEL4"));
+    emit tel4->customContextMenuRequested(QPoint(5, 5));
+    menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QVERIFY(!menu->findChild<QAction*>(QStringLiteral("dialThisNumber"))->isEnabled());
+    menu->close();
+    delete dialog;
 }
 
 QTEST_MAIN(DialingFromAddressesTest)

@@ -292,8 +292,9 @@ INSTANTIATE_TEST_SUITE_P(Damage, DamagedTableKeptTest,
 
 // A FIFO (or another non-regular file) in place of one of a table's files
 // would make a plain open wait for a writer for ever: the table returns at
-// once, refusing a data file that is no file and reading a memo file or an
-// index that is none as missing.
+// once, refusing a data file or a memo file that is no file (the notes are
+// not there to be kept: the table stays shut) and reading an index that is
+// none as missing.
 struct FifoCase {
     const char* name;
     const char* fifo;
@@ -321,7 +322,7 @@ TEST_P(TableFifoTest, ReturnsAtOnce) {
         indexOpened = table.IndexActive();
     }));
     EXPECT_FALSE(indexOpened);
-    if (std::string(GetParam().fifo) == "T.DBF") {
+    if (std::string(GetParam().fifo) != "NAME.NDX") {
         EXPECT_FALSE(usable);
         ASSERT_FALSE(errors.Messages().empty());
         EXPECT_NE(errors.Messages()[0].text.find("keine gew\xF6hnliche Datei"), std::string::npos)

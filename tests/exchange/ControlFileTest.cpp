@@ -104,15 +104,16 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"NoFieldsChosen", Options({}, S::Comma), false, "\r\n\r\n\r\n\r\n\r\n"}),
     [](const ::testing::TestParamInfo<FileCase>& info) { return info.param.name; });
 
-TEST_F(ControlFileTest, ReplacesAnOldFileAndALinkButNeverWritesThroughIt) {
+TEST_F(ControlFileTest, ReplacesAnOldFileAndTheFileALinkNames) {
     const std::string target = env.root + "elsewhere.txt";
     WriteBytes(target, "keep");
     std::filesystem::create_directory(env.root + "out");
     std::filesystem::create_symlink(target, path());
     ASSERT_TRUE(WriteControlFile(*table, path(), Options({"NAME1"}, S::Comma, true)));
-    EXPECT_EQ(ReadBytes(target), "keep");
-    EXPECT_FALSE(std::filesystem::is_symlink(path()));
-    EXPECT_EQ(ReadBytes(path()), "NAME1\r\nMeier\r\n=HYPERLINK(\"x\")\r\nZander\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(path()));
+    EXPECT_EQ(ReadBytes(target), "NAME1\r\nMeier\r\n=HYPERLINK(\"x\")\r\nZander\r\n");
+    std::filesystem::remove(path());
+    ASSERT_TRUE(WriteControlFile(*table, path(), Options({"NAME1"}, S::Comma, true)));
     // An existing file keeps its mode.
     ::chmod(path().c_str(), 0644);
     ASSERT_TRUE(WriteControlFile(*table, path(), Options({"ORT"}, S::Comma, true)));

@@ -385,6 +385,36 @@ INSTANTIATE_TEST_SUITE_P(
                     "N:Lang;Eva;;;\r\nBDAY:--0709\r\n",
                     {{"FREI1", ""}},
                     {"Geburtstag (vCard BDAY): 09.07."},
+                    1},
+        MappingCase{"TelUrisAsAPersonWritesTheNumber",
+                    true,
+                    "N:Roy;Ann;;;\r\nTEL;VALUE=uri;TYPE=cell:tel:+1-418-656-9254;ext=102\r\n"
+                    "TEL;VALUE=uri;TYPE=home:tel:7042;phone-context=+49-221\r\nTEL;TYPE=fax:TEL:%2B49%20221%209\r\n",
+                    {{"TEL1", "+49-221 7042"}, {"TEL2", "+1-418-656-9254 App. 102"}, {"TEL3", "+49 221 9"}},
+                    {},
+                    0},
+        // An Outlook card: a quoted-printable FBURL with a form feed costs nothing of the rest.
+        MappingCase{"FreeBusyUrlWithAFormFeed",
+                    false,
+                    "N:Weber;Paul;;;\r\nFBURL;ENCODING=QUOTED-PRINTABLE:http://x/=0Cfb\r\nTEL;TYPE=HOME:0221 5\r\n"
+                    "ADR;TYPE=HOME:;;Ring 1;Bonn;;53111;D\r\n",
+                    {{"NAME1", "Weber"}, {"NAME2", "Paul"}, {"TEL1", "0221 5"}, {"STRASSE", "Ring 1"}},
+                    {},
+                    0},
+        // An Android 2.1 card: the company split over soft line breaks, a stray byte after the \xD1, a soft
+        // break before an empty line.
+        MappingCase{"BrokenUtf8AcrossSoftBreaks",
+                    false,
+                    "N;CHARSET=UTF-8:Pe\xC3\xB1"
+                    "a;Jos\xC3\xA9;;;\r\n"
+                    "ORG;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Espa=C3=91=80=\r\na S.=\r\nA.=\r\n\r\n"
+                    "TEL;CELL:600 1\r\nEMAIL;INTERNET:jose@example.es\r\n",
+                    {{"NAME1", "Espa\xD1?a S.A."},
+                     {"NAME2", "Jos\xE9 Pe\xF1"
+                               "a"},
+                     {"TEL1", "600 1"},
+                     {"FREI1", "jose@example.es"}},
+                    {"NAME1 vollst\xE4ndig: Espa\xD1<U+FFFD>a S.A."},
                     1}),
     [](const ::testing::TestParamInfo<MappingCase>& info) { return std::string(info.param.name); });
 
@@ -407,6 +437,20 @@ std::string binary() {
         for (int b = 0; b < 256; ++b)
             bytes += static_cast<char>((b * 7 + round) & 0xFF);
     return bytes;
+}
+
+// UTF-16 as some programs export, little-endian with its byte order mark (ASCII text only).
+std::string utf16(const std::string& ascii) {
+    std::string out = "\xFF\xFE";
+    for (char c : ascii)
+        out += std::string{c, '\0'};
+    return out;
+}
+
+std::string withLineEnds(std::string text, const std::string& end) {
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + end.size()))
+        text.replace(at, 2, end);
+    return text;
 }
 
 class VCardBadInput : public ::testing::TestWithParam<BadInput> {};
@@ -435,15 +479,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadInput{"Empty", "", 0, 0, "Die Datei ist leer"}, BadInput{"Blanks", "\r\n  \r\n", 0, 0, "Die Datei ist leer"},
         BadInput{"Binary", binary(), 0, 0, "keine vCard"},
+        BadInput{"NoCardNamesWhatItFound", "Name;Telefon\r\nEva;1\r\n", 0, 0,
+                 "keine Zeile BEGIN:VCARD; die erste Zeile lautet \"Name;Telefon\""},
+        BadInput{"PhoneLineEnds", withLineEnds(card("Gut Eins") + card("Gut Zwei"), "\r\r\n"), 2, 0,
+                 "2 Adressen importiert."},
+        BadInput{"Utf16", utf16(card("Gut Eins") + card("Gut Zwei")), 2, 0, "2 Adressen importiert."},
         BadInput{"CardWithoutEnd",
                  card("Gut Eins") + "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Halb\r\nN:Halb;;;;\r\n" + card("Gut Zwei"), 2, 1,
                  "Karte 2 (ab Zeile 6): END:VCARD fehlt"},
         BadInput{"LastCardWithoutEnd", card("Gut Eins") + "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Halb\r\n", 1, 1,
                  "Karte 2 (ab Zeile 6): END:VCARD fehlt am Ende der Datei"},
-        BadInput{"BinaryInsideACard", card("Gut Eins") + card("Schlecht", std::string("NOTE:a") + '\0' + "\x01z\r\n"),
-                 1, 1, "1 vCard konnte nicht gelesen werden"},
-        BadInput{"MegabyteLineWithoutColon", card("Schlecht", std::string(1 << 20, 'x') + "\r\n") + card("Gut"), 1, 1,
-                 "Karte 1 (ab Zeile 1): Zeile 5: keine vCard-Zeile"}),
+        // One bad line costs the card nothing: it comes in, the line is named.
+        BadInput{"BinaryInsideACard",
+                 card("Gut Eins") + card("Gut trotz Steuerzeichen", std::string("NOTE:a") + '\0' + "\x01z\r\n"), 2, 0,
+                 "Karte 2, Zeile 10: NOTE: Steuerzeichen durch Leerzeichen ersetzt"},
+        BadInput{"MegabyteLineWithoutColon", card("Gut trotz Zeile", std::string(1 << 20, 'x') + "\r\n") + card("Gut"),
+                 2, 0, "Karte 1, Zeile 5: keine vCard-Zeile"}),
     [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
 
 // Large values are legal: a note of 10 MB and an unfolded line of 1 MB come in whole.

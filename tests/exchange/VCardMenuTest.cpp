@@ -121,7 +121,8 @@ void VCardMenuTest::importWarnsThenReportsTheCounts() {
     prepare(env, twoAddresses());
     const std::string file = env.root + "/karten.vcf";
     WriteBytes(file, "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Neu;Eva;;;\r\nNOTE:Zeile 1\\nZeile 2\r\nEND:VCARD\r\n"
-                     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Kaputt\r\nohne Doppelpunkt\r\nEND:VCARD\r\n");
+                     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Kaputt\r\nohne Doppelpunkt\r\nEND:VCARD\r\n"
+                     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Halb\r\n");
     StartedFrame started(env, {.registerWindows = RegisterExchange});
     TestChild* list = started.child(ChildKind::AddressList);
     QVERIFY(list);
@@ -139,18 +140,27 @@ void VCardMenuTest::importWarnsThenReportsTheCounts() {
     env.ui.chooseNextFile(file);
     started.frame.sendCommand(Command::VCardImport);
     const MessageRequest report = env.ui.messages().back();
-    QVERIFY2(report.text.rfind("Import beendet!\r\n\r\n1 Adresse importiert.\r\n1 vCard konnte nicht gelesen", 0) == 0,
+    QVERIFY2(report.text.rfind("Import beendet!\r\n\r\n2 Adressen importiert.\r\n1 vCard konnte nicht gelesen", 0) == 0,
              report.text.c_str());
-    QVERIFY2(report.text.find("Karte 2 (ab Zeile 6): Zeile 9") != std::string::npos, report.text.c_str());
+    QVERIFY2(report.text.find("Karte 3 (ab Zeile 11): END:VCARD fehlt") != std::string::npos, report.text.c_str());
+    QVERIFY2(
+        report.text.find("1 Zeile wurde ausgelassen oder ausgebessert:\r\n  Karte 2, Zeile 9: keine vCard-Zeile") !=
+            std::string::npos,
+        report.text.c_str());
     QCOMPARE(QString::fromStdString(report.caption), QStringLiteral("Nachricht!"));
     QVERIFY(report.icon == MessageIcon::Stop);
     AddressTable& table = *addressTable();
-    QCOMPARE(table.RecordCount(), 3);
+    QCOMPARE(table.RecordCount(), 4);
     QVERIFY(table.GoToRecord(3));
     const AddressRecord added = LoadAddress(table);
     QCOMPARE(added.Nummer, 3);
     QCOMPARE(added.Name1, std::string("Neu"));
     QCOMPARE(table.ReadMemo(added.NotizBlock), std::string("Zeile 1\r\nZeile 2"));
+    // The card with the unreadable line came in, the line kept in its note.
+    QVERIFY(table.GoToRecord(4));
+    const AddressRecord repaired = LoadAddress(table);
+    QCOMPARE(repaired.Name1, std::string("Kaputt"));
+    QCOMPARE(table.ReadMemo(repaired.NotizBlock), std::string("Unlesbare Zeile (vCard): ohne Doppelpunkt"));
     QCOMPARE(std::count(list->commands.begin(), list->commands.end(), Command::RereadRecords), 1);
 
     // An empty file: a clear warning, nothing added.
@@ -160,7 +170,7 @@ void VCardMenuTest::importWarnsThenReportsTheCounts() {
     started.frame.sendCommand(Command::VCardImport);
     QCOMPARE(QString::fromStdString(env.ui.messages().back().text),
              QStringLiteral("Die Datei ist leer; es wurde nichts importiert."));
-    QCOMPARE(addressTable()->RecordCount(), 3);
+    QCOMPARE(addressTable()->RecordCount(), 4);
 }
 
 QTEST_MAIN(VCardMenuTest)

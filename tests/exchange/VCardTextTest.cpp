@@ -67,6 +67,23 @@ INSTANTIATE_TEST_SUITE_P(
                   "e\r\nund mehr"},
         ValueCase{"Windows1252WithoutCharset", "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:K\xF6ln \x80\r\nEND:VCARD\r\n", "FN",
                   "K\xC3\xB6ln \xE2\x82\xAC"},
+        ValueCase{"CrCrLfAsPhonesWriteIt", "BEGIN:VCARD\r\r\nVERSION:3.0\r\r\nFN:Eva\r\r\n Lang\r\r\nEND:VCARD\r\r\n",
+                  "FN", "EvaLang"},
+        ValueCase{"LoneCarriageReturns", "BEGIN:VCARD\rVERSION:3.0\rFN:Eva\r Lang\rEND:VCARD\r", "FN", "EvaLang"},
+        ValueCase{"ByteOrderMark",
+                  "\xEF\xBB\xBF"
+                  "BEGIN:VCARD\nVERSION:3.0\nFN:Eva\nEND:VCARD\n",
+                  "FN", "Eva"},
+        ValueCase{"SoftBreakBeforeAnEmptyLine",
+                  "BEGIN:VCARD\r\nVERSION:2.1\r\nNOTE;ENCODING=QUOTED-PRINTABLE:eins=0D=0A=\r\nzwei=\r\n\r\n"
+                  "TEL:1\r\nEND:VCARD\r\n",
+                  "NOTE", "eins\r\nzwei"},
+        ValueCase{"SoftBreakRightBeforeTheEnd",
+                  "BEGIN:VCARD\r\nVERSION:2.1\r\nNOTE;ENCODING=QUOTED-PRINTABLE:eins=\r\nEND:VCARD\r\n", "NOTE",
+                  "eins"},
+        ValueCase{"CharsetTheSystemConverts",
+                  "BEGIN:VCARD\r\nVERSION:2.1\r\nFN;CHARSET=KOI8-R:\xE9\xD7\xC1\xCE\r\nEND:VCARD\r\n", "FN",
+                  "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD"},
         ValueCase{"GroupedPropertyAndQuotedParameter",
                   "BEGIN:VCARD\r\nVERSION:4.0\r\nitem1.TEL;TYPE=\"work,voice\":+49 30 1\r\nEND:VCARD\r\n", "TEL",
                   "+49 30 1"}),
@@ -84,34 +101,48 @@ TEST(VCardText, TypesFromEveryWayOfWritingThem) {
     EXPECT_EQ(entries[0].card.version, "2.1");
 }
 
-TEST(VCardText, DamagedCardsAreReportedByPositionAndTheOthersRead) {
+// A card is lost only without its END; a bad line costs only that line (named, kept as it stood).
+TEST(VCardText, DamagedCardsAreReportedByPositionAndBadLinesOnlyCostThemselves) {
     const std::string text = "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Eins\r\nEND:VCARD\r\n"          // lines 1-4
                              "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Halb\r\n"                       // 5-7, no END
                              "BEGIN:VCARD\r\nVERSION:4.0\r\nkein Doppelpunkt\r\nEND:VCARD\r\n" // 8-11
                              "BEGIN:VCARD\r\nVERSION:4.0\r\nNOTE:a\x01"
-                             "b\r\nEND:VCARD\r\n"                                                 // 12-15
-                             "BEGIN:VCARD\r\nVERSION:2.1\r\nFN;CHARSET=KOI8-R:x\r\nEND:VCARD\r\n" // 16-19
-                             "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Zwei\r\nEND:VCARD\r\n"             // 20-23
-                             "BEGIN:VCARD\r\nFN:Ohne Ende\r\n";                                   // 24-25
+                             "b\r\nEND:VCARD\r\n"                                                      // 12-15
+                             "BEGIN:VCARD\r\nVERSION:2.1\r\nFN;CHARSET=X-UNBEKANNT:x\r\nEND:VCARD\r\n" // 16-19
+                             "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Zwei\r\nEND:VCARD\r\n"                  // 20-23
+                             "BEGIN:VCARD\r\nFN:Ohne Ende\r\n";                                        // 24-25
     const auto entries = readAll(text);
     ASSERT_EQ(entries.size(), 7u);
     std::vector<std::size_t> lines;
     for (const VCardEntry& e : entries)
         lines.push_back(e.line);
     EXPECT_EQ(lines, (std::vector<std::size_t>{1, 5, 8, 12, 16, 20, 24}));
-    EXPECT_TRUE(entries[0].readable);
-    EXPECT_TRUE(entries[5].readable);
-    EXPECT_EQ(entries[5].card.properties.at(0).value, "Zwei");
-    for (std::size_t bad : {1, 2, 3, 4, 6}) {
+    for (std::size_t bad : {1, 6}) {
         EXPECT_FALSE(entries[bad].readable) << bad;
         EXPECT_TRUE(entries[bad].card.properties.empty()) << bad;
     }
     EXPECT_NE(entries[1].fault.find("END:VCARD"), std::string::npos);
-    EXPECT_NE(entries[2].fault.find("Zeile 10"), std::string::npos);
-    EXPECT_NE(entries[3].fault.find("Steuerzeichen"), std::string::npos);
-    EXPECT_NE(entries[4].fault.find("KOI8-R"), std::string::npos);
     EXPECT_NE(entries[6].fault.find("Ende der Datei"), std::string::npos);
     EXPECT_EQ(entries[6].number, 7u);
+    EXPECT_EQ(entries[5].card.properties.at(0).value, "Zwei");
+
+    struct Repaired {
+        std::size_t card, line;
+        const char* said;
+    };
+    for (const Repaired& r : {Repaired{2, 10, "keine vCard-Zeile"}, Repaired{3, 14, "NOTE: Steuerzeichen"},
+                              Repaired{4, 18, "FN: der Zeichensatz X-UNBEKANNT wird nicht"}}) {
+        const VCardEntry& e = entries[r.card];
+        EXPECT_TRUE(e.readable) << r.card;
+        ASSERT_EQ(e.problems.size(), 1u) << r.card;
+        EXPECT_EQ(e.problems[0].line, r.line);
+        EXPECT_EQ(e.problems[0].text.rfind(r.said, 0), 0u) << e.problems[0].text;
+    }
+    EXPECT_EQ(entries[2].card.leftOut, std::vector<std::string>{"kein Doppelpunkt"});
+    EXPECT_EQ(entries[3].card.properties.at(0).value, "a b");
+    EXPECT_TRUE(entries[4].card.properties.empty());
+    EXPECT_EQ(entries[4].card.leftOut, std::vector<std::string>{"FN;CHARSET=X-UNBEKANNT:x"});
+    EXPECT_TRUE(entries[0].problems.empty());
 }
 
 TEST(VCardText, SplitsStructuredValuesAtUnescapedSeparatorsOnly) {

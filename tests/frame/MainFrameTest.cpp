@@ -13,6 +13,7 @@
 #include "frame/Messages.h"
 #include "frame/SpeedBar.h"
 #include "tests/frame/FrameTestSupport.h"
+#include "tests/support/Fifo.h"
 #include "util/SettingsFile.h"
 
 #include <QAction>
@@ -22,7 +23,11 @@
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
+#include <thread>
 
 #include <unistd.h>
 
@@ -56,6 +61,8 @@ private slots:
     void missingDataDirectoryIsNamedAndTheDialogOffered_data();
     void missingDataDirectoryIsNamedAndTheDialogOffered();
     void readOnlyDataDirectoryIsNotOpened();
+    void aFifoInPlaceOfATableIsRefusedAtStart_data();
+    void aFifoInPlaceOfATableIsRefusedAtStart();
     void readOnlyDataDirectoryIsSaidAtStart();
     void dataDirectoryTooLongForTheSettingsIsRefused();
     void warnBeforeDeleteToggles();
@@ -239,6 +246,47 @@ void MainFrameTest::readOnlyDataDirectoryIsNotOpened() {
         QCOMPARE(env.ui.messages().size(), std::size_t{1});
     }
     QCOMPARE(ReadBytes(env.dataDir + "ADRESSEN.DBF"), before);
+}
+
+void MainFrameTest::aFifoInPlaceOfATableIsRefusedAtStart_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("the address table") << QStringLiteral("ADRESSEN.DBF");
+    QTest::newRow("the appointment table") << QStringLiteral("TERMINE.DBF");
+}
+
+void MainFrameTest::aFifoInPlaceOfATableIsRefusedAtStart() {
+    QFETCH(QString, file);
+    TestEnvironment env;
+    env.createDatabase();
+    const std::string fifo = env.dataDir + file.toStdString();
+    std::filesystem::remove(fifo);
+    QVERIFY(MakeFifo(fifo));
+    // Should the start wait on the FIFO, writers that write nothing come
+    // after a few seconds, so the test fails instead of hanging.
+    std::atomic<bool> started{false}, hung{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 100 && !started; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        hung = !started;
+        while (!started) {
+            const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0)
+                ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    {
+        StartedFrame frame(env, {.show = false});
+        started = true;
+        watchdog.join();
+        QVERIFY(!hung);
+        QVERIFY(!frame.frame.databaseOpen());
+        const auto& shown = env.engineMessages.Messages();
+        QVERIFY(std::any_of(shown.begin(), shown.end(), [&](const RecordingEngineErrorSink::Message& m) {
+            return m.text.find(fifo + " ist keine gew\xF6hnliche Datei") != std::string::npos;
+        }));
+    }
+    CloseDatabase(); // the tables opened before the refused one
 }
 
 void MainFrameTest::readOnlyDataDirectoryIsSaidAtStart() {

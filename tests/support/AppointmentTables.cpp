@@ -31,6 +31,14 @@ PeriodicAppointment dailyAppointment(ClockTime time, const std::string& title) {
     return p;
 }
 
+PeriodicAppointment yearlyAppointment(ClockTime time, const std::string& title, int day, int month) {
+    PeriodicAppointment p = dailyAppointment(time, title);
+    p.RuleKind = 3;
+    p.Ordinal = static_cast<std::int16_t>(day - 1);
+    p.MonthWeekDay = static_cast<std::int16_t>(month - 1);
+    return p;
+}
+
 PeriodicAppointment weeklyAppointment(ClockTime time, const std::string& title, int weekDay) {
     PeriodicAppointment p = dailyAppointment(time, title);
     p.RuleKind = 1;

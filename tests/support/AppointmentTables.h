@@ -23,4 +23,7 @@ PeriodicAppointment dailyAppointment(ClockTime time, const std::string& title);
 // The same, on the given weekday only (0 Sunday .. 6 Saturday).
 PeriodicAppointment weeklyAppointment(ClockTime time, const std::string& title, int weekDay);
 
+// The same, once a year on day.month.
+PeriodicAppointment yearlyAppointment(ClockTime time, const std::string& title, int day, int month);
+
 } // namespace orvita::testing

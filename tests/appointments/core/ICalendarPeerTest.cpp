@@ -1,6 +1,7 @@
 // What we write, read by others: python3-icalendar parses the exported
-// calendar and python3-dateutil expands each RRULE over two years; the days
-// must be the days the program's own rules give, one by one.
+// calendar and python3-dateutil expands each RRULE over two years (yearly
+// rules over a decade); the days must be the days the program's own rules
+// give, one by one.
 
 #include "tests/database/DatabaseFixture.h"
 #include "tests/support/AppointmentTables.h"
@@ -53,6 +54,7 @@ std::map<std::string, std::vector<std::string>> peerRead(const std::string& file
 struct RuleCase {
     const char* name;
     PeriodicAppointment record;
+    int days = 731; // compared from the first occurrence on
 };
 
 PeriodicAppointment rule(std::int16_t kind, std::int16_t variant, std::int16_t ordinal, std::int16_t weekDay,
@@ -88,6 +90,8 @@ const RuleCase RuleCases[] = {
     {"TuesdayAndThursdayEndingMidMonth", weekly({2, 4}, D(1, 1, 2026), D(14, 5, 2026))},
     {"SaturdaysStartingMidWeek", weekly({6}, D(7, 1, 2026), D(31, 12, 2059))},
     {"AcrossTheSummerTimeChange", rule(0, 0, 0, 0, D(20, 3, 2026), D(5, 4, 2026))},
+    {"TheTwelfthOfMayEachYear", rule(3, 0, 11, 4, D(1, 6, 2026), D(31, 12, 2059)), 3000},
+    {"TheLeapDayOnThe28thInOtherYears", rule(3, 0, 28, 1, D(1, 1, 2026), D(31, 12, 2037)), 4400},
 };
 
 class ICalendarPeerRules : public DatabaseFixture, public ::testing::WithParamInterface<RuleCase> {
@@ -114,11 +118,11 @@ TEST_P(ICalendarPeerRules, DateutilExpandsTheDaysOurRuleGives) {
             continue;
         if (first == 0)
             first = day;
-        if (day > first + 731)
+        if (day > first + GetParam().days)
             break;
         expected += (expected.empty() ? "" : ",") + isoDate(day);
     }
-    const auto lines = peerRead(file);
+    const auto lines = peerRead(file, GetParam().days);
     ASSERT_EQ(lines.count(GetParam().name), 1u);
     const auto& line = lines.at(GetParam().name);
     EXPECT_EQ(line[2].substr(0, 16), isoDate(first) + "T09:30");

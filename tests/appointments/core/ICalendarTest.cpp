@@ -110,6 +110,34 @@ TEST_F(ICalendarImportTest, RulesTheProgramExpressesBecomePeriodicAppointments) 
     EXPECT_EQ(plan.periodic[3].Remind, 1);
 }
 
+TEST_F(ICalendarImportTest, YearlySeriesBecomeYearlyAppointments) {
+    const ICalendarPlan plan =
+        read(calendar(event("bd", "DTSTART;VALUE=DATE:19800315\r\nRRULE:FREQ=YEARLY\r\nSUMMARY:Geburtstag\r\n") +
+                      event("tax", "DTSTART:20270531T090000\r\nRRULE:FREQ=YEARLY;BYMONTH=5;BYMONTHDAY=31;COUNT=3\r\n"
+                                   "SUMMARY:Steuer\r\n") +
+                      event("leap", "DTSTART;VALUE=DATE:20280229\r\nRRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=-1\r\n"
+                                    "SUMMARY:Schalttag\r\n")));
+    EXPECT_EQ(plan.expandedSeries, 0);
+    ASSERT_EQ(plan.periodic.size(), 3u);
+    EXPECT_EQ(RuleText(plan.periodic[0]), "Jedes Jahr am 15. M\xE4rz");
+    EXPECT_EQ(plan.periodic[0].StartDate, D(15, 3, 1980));
+    EXPECT_EQ(plan.periodic[0].EndDate, D(31, 12, 2059));
+    EXPECT_EQ(RuleText(plan.periodic[1]), "Jedes Jahr am 31. Mai");
+    EXPECT_EQ(plan.periodic[1].EndDate, D(31, 5, 2029));
+    EXPECT_EQ(RuleText(plan.periodic[2]), "Jedes Jahr am 29. Februar, sonst am 28. Februar");
+    EXPECT_TRUE(OccursOn(plan.periodic[2], D(28, 2, 2029)));
+}
+
+// A plain yearly rule on 29 February skips three years in four; the program's
+// yearly rule would put it on the 28th, so the series is taken day by day.
+TEST_F(ICalendarImportTest, ALeapDaySeriesKeepsItsOwnDays) {
+    const ICalendarPlan plan = read(
+        calendar(event("s", "DTSTART;VALUE=DATE:20240229\r\nRRULE:FREQ=YEARLY\r\nSUMMARY:Serie\r\n")), D(1, 1, 2028));
+    EXPECT_TRUE(plan.periodic.empty());
+    ASSERT_EQ(plan.oneOff.size(), 1u);
+    EXPECT_EQ(plan.oneOff[0].Termin.substr(0, 6), "280229");
+}
+
 struct SeriesCase {
     const char* name;
     const char* lines;
@@ -118,7 +146,8 @@ struct SeriesCase {
 // Series no periodic kind yields exactly: taken as one-off appointments.
 const SeriesCase Expanded[] = {
     {"EverySecondTuesday", "DTSTART:20260106T100000\r\nRRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=TU\r\n"},
-    {"YearlyBirthday", "DTSTART;VALUE=DATE:19800315\r\nRRULE:FREQ=YEARLY\r\n"},
+    {"EveryOtherYear", "DTSTART;VALUE=DATE:20250301\r\nRRULE:FREQ=YEARLY;INTERVAL=2\r\n"},
+    {"YearlyOnTwoDays", "DTSTART;VALUE=DATE:20260301\r\nRRULE:FREQ=YEARLY;BYMONTH=3,9\r\n"},
     {"LastFridayOfTheMonth", "DTSTART:20260130T100000\r\nRRULE:FREQ=MONTHLY;BYDAY=-1FR\r\n"},
     {"WithAnException", "DTSTART:20260105T100000\r\nRRULE:FREQ=DAILY\r\nEXDATE:20261223T100000\r\n"},
     {"NewYorkAcrossTheTimeChanges", "DTSTART;TZID=America/New_York:20260105T090000\r\nRRULE:FREQ=WEEKLY\r\n"},
@@ -282,13 +311,25 @@ TEST_F(ICalendarImportTest, RoundTripGivesTheSameAppointments) {
     working.Variant = 1;
     working.HasDocument = 1;
     working.DocumentPath.Set("/home/anna/Plan.ods");
-    for (PeriodicAppointment* p : {&weekly, &fifth, &working})
+    PeriodicAppointment birthday = dailyAppointment(600, "Geburtstag Anna");
+    birthday.RuleKind = 3;
+    birthday.Ordinal = 11;
+    birthday.MonthWeekDay = 4;
+    birthday.StartDate = D(1, 1, 2026);
+    birthday.EndDate = D(31, 12, 2059);
+    PeriodicAppointment leapDay = dailyAppointment(2000, "Schalttag");
+    leapDay.RuleKind = 3;
+    leapDay.Ordinal = 28;
+    leapDay.MonthWeekDay = 1;
+    leapDay.StartDate = D(1, 3, 2026);
+    leapDay.EndDate = D(1, 3, 2040);
+    for (PeriodicAppointment* p : {&weekly, &fifth, &working, &birthday, &leapDay})
         periodicAppointments().Insert(*p);
     ICalendarExportCounts counts;
     const std::string text = WriteICalendar(table, periodicAppointments(), dataDir(), counts);
     CloseDatabase();
     EXPECT_EQ(counts.oneOff, 4);
-    EXPECT_EQ(counts.periodic, 3);
+    EXPECT_EQ(counts.periodic, 5);
 
     const ICalendarPlan plan = read(text);
     EXPECT_EQ(plan.expandedSeries, 0);
@@ -299,10 +340,10 @@ TEST_F(ICalendarImportTest, RoundTripGivesTheSameAppointments) {
             expected.Mahner = "";
         EXPECT_EQ(plan.oneOff[i], expected) << i;
     }
-    ASSERT_EQ(plan.periodic.size(), 3u);
+    ASSERT_EQ(plan.periodic.size(), 5u);
     // The collection orders by time; the export follows it.
-    const PeriodicAppointment* expected[] = {&working, &weekly, &fifth};
-    for (std::size_t i = 0; i < 3; ++i) {
+    const PeriodicAppointment* expected[] = {&birthday, &working, &weekly, &fifth, &leapDay};
+    for (std::size_t i = 0; i < 5; ++i) {
         PeriodicAppointment want = *expected[i];
         PeriodicAppointment got = plan.periodic[i];
         // The first and last days the rule occurs on stand for the validity.
@@ -320,7 +361,7 @@ TEST_F(ICalendarImportTest, RoundTripGivesTheSameAppointments) {
                   std::tie(want.StartDate, want.EndDate, want.Time, want.RuleKind, want.Variant, want.WeekDays,
                            want.HasDocument, want.Remind))
             << i;
-        if (want.RuleKind == 2) {
+        if (want.RuleKind >= 2) {
             EXPECT_EQ(std::tie(got.Ordinal, got.MonthWeekDay), std::tie(want.Ordinal, want.MonthWeekDay));
         }
     }
