@@ -13,6 +13,8 @@
 #include "platform/FileNames.h"
 #include "sync/CollectionSync.h"
 #include "sync/Discovery.h"
+#include "sync/SecretStore.h"
+#include "sync/SyncSettings.h"
 #include "util/NumberText.h"
 
 #include <QCoreApplication>
@@ -20,12 +22,13 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <tuple>
 
 namespace orvita::cli {
 
 namespace {
 
-const char* const Usage = "Aufruf: orvita-cli sync VERZ [--dry-run] --url URL --user NAME --password-file DATEI "
+const char* const Usage = "Aufruf: orvita-cli sync VERZ [--dry-run] [--url URL --user NAME] [--password-file DATEI] "
                           "[--addressbook NAME] [--calendar NAME] [--allow-deletions]";
 
 struct SyncArguments {
@@ -59,7 +62,7 @@ bool parse(const Arguments& args, SyncArguments& parsed) {
         else
             parsed.directory = a;
     }
-    return !parsed.directory.empty() && !parsed.url.empty() && !parsed.user.empty() && !parsed.passwordFile.empty();
+    return !parsed.directory.empty();
 }
 
 bool readPassword(const std::string& file, std::string& password) {
@@ -133,10 +136,41 @@ int runSync(const Arguments& args, std::ostream& out, std::ostream& err) {
         err << Say(Usage) << '\n';
         return ExitUsage;
     }
+    // Without --url the program's settings (ORVITA.INI, "ABGLEICH") say
+    // where, and the password comes from the secret store.
+    const SyncSettings stored = ReadSyncSettings();
+    const bool fromSettings = a.url.empty();
+    if (fromSettings) {
+        a.url = stored.url;
+        if (a.user.empty())
+            a.user = stored.user;
+    }
+    if (a.url.empty() || a.user.empty()) {
+        err << Say("Kein Server eingestellt: --url und --user angeben oder in ORVITA unter Optionen - Abgleich "
+                   "einrichten.")
+            << '\n';
+        return ExitUsage;
+    }
     std::string password;
-    if (!readPassword(a.passwordFile, password)) {
-        err << ForTerminal(a.passwordFile) << Say(": die Kennwortdatei kann nicht gelesen werden") << '\n';
-        return ExitFailed;
+    if (!a.passwordFile.empty()) {
+        if (!readPassword(a.passwordFile, password)) {
+            err << ForTerminal(a.passwordFile) << Say(": die Kennwortdatei kann nicht gelesen werden") << '\n';
+            return ExitFailed;
+        }
+    } else {
+        std::unique_ptr<QCoreApplication> forSecret;
+        static int secretArgc = 1;
+        static char secretName[] = "orvita-cli";
+        static char* secretArgv[] = {secretName, nullptr};
+        if (!QCoreApplication::instance())
+            forSecret = std::make_unique<QCoreApplication>(secretArgc, secretArgv);
+        const SecretResult secret = ReadSecret(SecretKey({a.url, a.user, {}, {}}));
+        if (!secret.ok || secret.password.isEmpty()) {
+            err << Say("Kein Kennwort im Schl\xFCsselbund (") << ForTerminal(secret.error.toStdString())
+                << Say("); mit --password-file angeben.") << '\n';
+            return ExitFailed;
+        }
+        password = secret.password.toStdString();
     }
     const QUrl url(QString::fromStdString(a.url), QUrl::StrictMode);
     if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https") || url.host().isEmpty()) {
@@ -163,9 +197,22 @@ int runSync(const Arguments& args, std::ostream& out, std::ostream& err) {
         return ExitFailed;
     }
     DavCollection book, calendar;
-    if (!choose(client, found, CollectionKind::Addresses, a.addressBook, a.dryRun, url, book, out, err) ||
-        !choose(client, found, CollectionKind::Calendar, a.calendar, a.dryRun, url, calendar, out, err))
+    if (fromSettings && a.addressBook.empty() && a.calendar.empty()) {
+        // The collections chosen in the program.
+        for (const auto& [chosen, kind, into] : {std::tuple{stored.addressBook, CollectionKind::Addresses, &book},
+                                                 std::tuple{stored.calendar, CollectionKind::Calendar, &calendar}}) {
+            if (chosen.empty())
+                continue;
+            const Probed probed = ProbeCollection(client, QUrl(QString::fromStdString(chosen)), kind, *into);
+            if (!probed.ok) {
+                err << Say("Abgleich nicht m\xF6glich: ") << ForTerminal(utf8(probed.problem)) << '\n';
+                return ExitFailed;
+            }
+        }
+    } else if (!choose(client, found, CollectionKind::Addresses, a.addressBook, a.dryRun, url, book, out, err) ||
+               !choose(client, found, CollectionKind::Calendar, a.calendar, a.dryRun, url, calendar, out, err)) {
         return ExitFailed;
+    }
 
     SyncOptions options;
     options.dryRun = a.dryRun;
@@ -216,11 +263,13 @@ int runSync(const Arguments& args, std::ostream& out, std::ostream& err) {
 const ExtraCommands& SyncCommands() {
     static const ExtraCommands commands = {
         {"sync",
-         "  sync VERZ [--dry-run] --url URL --user NAME --password-file DATEI\n"
+         "  sync VERZ [--dry-run] [--url URL --user NAME] [--password-file DATEI]\n"
          "       [--addressbook NAME] [--calendar NAME] [--allow-deletions]\n"
          "                       gleicht Adressen und Termine mit Adressbuch und\n"
          "                       Kalender auf einem CardDAV/CalDAV-Server in beide\n"
-         "                       Richtungen ab\n",
+         "                       Richtungen ab; ohne --url wie in ORVITA unter\n"
+         "                       Optionen - Abgleich eingerichtet, das Kennwort aus\n"
+         "                       dem Schl\xFCsselbund\n",
          runSync},
     };
     return commands;

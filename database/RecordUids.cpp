@@ -278,7 +278,18 @@ bool RecordUids::Add(const RecordKey& key, const std::string& uid) {
     if (!positions_.emplace(entry.uid, entry.position).second)
         return false;
     entries_.push_back(std::move(entry));
-    changed_ = true;
+    // On disk at once, so that a record appended right after it keeps the
+    // UID however the program ends: the list is written whole first when it
+    // has unwritten changes, then the new line is appended.
+    if (changed_ && !Save()) {
+        changed_ = true;
+        return true;
+    }
+    std::ofstream out(path_, std::ios::binary | std::ios::app);
+    out << line(entries_.back());
+    out.flush();
+    if (!out)
+        changed_ = true;
     return true;
 }
 
@@ -336,16 +347,19 @@ void RecordUids::Renew(std::int32_t position) {
     changed_ = true;
 }
 
+std::string RecordUids::line(const Entry& entry) {
+    char fingerprint[17];
+    std::snprintf(fingerprint, sizeof fingerprint, "%016llx", static_cast<unsigned long long>(entry.fingerprint));
+    return std::to_string(entry.position) + '\t' + fingerprint + '\t' + escaped(entry.hint) + '\t' +
+           escaped(entry.uid) + '\n';
+}
+
 bool RecordUids::Save() {
     if (!changed_)
         return true;
     std::string out = std::string(FileHeader) + '\n';
-    for (const Entry& entry : entries_) {
-        char fingerprint[17];
-        std::snprintf(fingerprint, sizeof fingerprint, "%016llx", static_cast<unsigned long long>(entry.fingerprint));
-        out += std::to_string(entry.position) + '\t' + fingerprint + '\t' + escaped(entry.hint) + '\t' +
-               escaped(entry.uid) + '\n';
-    }
+    for (const Entry& entry : entries_)
+        out += line(entry);
     if (!WriteFileAtomically(path_, std::span(reinterpret_cast<const std::uint8_t*>(out.data()), out.size())))
         return false;
     changed_ = false;

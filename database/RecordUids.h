@@ -80,7 +80,10 @@ public:
     void Renew(std::int32_t position);
 
     // A record appended after the last one Reconcile was given, with that
-    // UID ("" for a new one of its own). False when the UID is taken.
+    // UID ("" for a new one of its own); written to the side file at once,
+    // so it may come before the record itself is appended (a record that
+    // never comes loses the line at the next Reconcile). False when the UID
+    // is taken.
     bool Add(const RecordKey& key, const std::string& uid = "");
 
     // Writes the side file when the list changed since Load; false when it
@@ -104,6 +107,7 @@ private:
 
     const Entry* find(std::int32_t position) const;
     void index();
+    static std::string line(const Entry& entry);
 };
 
 // The UID a record of that table gets when it is first seen (salt > 0 for

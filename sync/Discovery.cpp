@@ -140,6 +140,27 @@ const DavCollection* ChooseCollection(const std::vector<DavCollection>& collecti
     return matches == 1 ? chosen : nullptr;
 }
 
+Probed ProbeCollection(DavClient& client, const QUrl& url, CollectionKind kind, DavCollection& collection) {
+    Probed probed;
+    const DavReply reply = propfind(client, url, 0);
+    if (reply.status != 207) {
+        probed.failure = reply.failure;
+        probed.problem =
+            reply.status == 404 ? QStringLiteral("die Sammlung gibt es auf dem Server nicht mehr") : FailureText(reply);
+        return probed;
+    }
+    for (const DavEntry& entry : ParseMultistatus(reply.body).entries) {
+        if (!(kind == CollectionKind::Addresses ? entry.addressBook : entry.calendar))
+            continue;
+        collection = {withSlash(reply.url), entry.displayName, kind, entry.syncCollection};
+        probed.ok = true;
+        return probed;
+    }
+    probed.problem = kind == CollectionKind::Addresses ? QStringLiteral("dort ist kein Adressbuch")
+                                                       : QStringLiteral("dort ist kein Kalender");
+    return probed;
+}
+
 Created CreateCollection(DavClient& client, const QUrl& home, CollectionKind kind) {
     Created created;
     const QString name =

@@ -47,6 +47,15 @@ struct Created {
 };
 Created CreateCollection(DavClient& client, const QUrl& home, CollectionKind kind);
 
+// Whether the collection at url is there and of that kind, with what the
+// sync needs to know of it (sync-collection).
+struct Probed {
+    bool ok = false;
+    DavFailure failure = DavFailure::None;
+    QString problem;
+};
+Probed ProbeCollection(DavClient& client, const QUrl& url, CollectionKind kind, DavCollection& collection);
+
 // The German words for a failed request.
 QString FailureText(const DavReply& reply);
 

@@ -249,22 +249,21 @@ bool AppointmentSyncStore::put(const Read& item, const std::string& uid, bool ke
         StoreAppointment(item.oneOff, table_);
         return table_.Update();
     }
-    table_.ClearBuffer();
-    StoreAppointment(item.oneOff, table_);
-    if (!table_.Append())
-        return false;
-    const std::int32_t n = table_.RecordCount();
+    // The UID is on disk before the record (RecordUids::Add).
+    const std::int32_t n = table_.RecordCount() + 1;
     if (keepUid) {
         if (const std::int32_t holder = oneOffUids_.Position(uid); holder != 0)
             oneOffUids_.Renew(holder);
         if (!oneOffUids_.Add({n, AppointmentFingerprint(item.oneOff), {}}, uid))
             return false;
-        records_[uid] = n;
-    } else {
-        if (!oneOffUids_.Add({n, AppointmentFingerprint(item.oneOff), {}}))
-            return false;
-        records_[oneOffUids_.Uid(n)] = n;
+    } else if (!oneOffUids_.Add({n, AppointmentFingerprint(item.oneOff), {}})) {
+        return false;
     }
+    table_.ClearBuffer();
+    StoreAppointment(item.oneOff, table_);
+    if (!table_.Append())
+        return false;
+    records_[oneOffUids_.Uid(n)] = n;
     return true;
 }
 
@@ -349,8 +348,10 @@ std::string AppointmentSyncStore::Title(const std::string& uid) {
 bool AppointmentSyncStore::Commit() {
     bool ok = true;
     if (periodicChanged_) {
-        ok = SavePeriodicAppointments(periodic_);
+        // The UIDs first: killed before PERTERM.STM follows, the lines of
+        // the new ones find no appointment and go, the others stay paired.
         periodicUids_.Assign(PeriodicKeys(periodic_), periodicOrder_);
+        ok = periodicUids_.Save() && SavePeriodicAppointments(periodic_);
         periodicChanged_ = !ok;
     }
     oneOffUids_.Reconcile(AppointmentKeys(table_));

@@ -193,17 +193,21 @@ bool AddressSyncStore::Store(const std::string& text, std::uint64_t* version) {
     if (uid.empty())
         return false;
     const VCardCardAddress read = ReadCardAddress(card, labels_, widths_);
+    const bool isNew = records_.count(uid) == 0;
+    if (isNew) {
+        // The UID is on disk before the record: a sync killed in between
+        // leaves no record that would come back under a UID of its own.
+        if (const std::int32_t holder = uids_.Position(uid); holder != 0)
+            uids_.Renew(holder); // a deleted record gives it up
+        const AddressRecord& r = read.address.record;
+        if (!uids_.Add({table_.RecordCount() + 1, AddressFingerprint(r), {}}, uid))
+            return false;
+    }
     const std::int32_t n = write(read, recordOf(uid));
     if (n == 0)
         return false;
-    if (records_.count(uid) == 0) {
-        // A deleted record that held the UID gives it up to the new one.
-        if (const std::int32_t holder = uids_.Position(uid); holder != 0 && holder != n)
-            uids_.Renew(holder);
-        if (!uids_.Add(keyOf(n), uid))
-            return false;
+    if (isNew)
         records_[uid] = n;
-    }
     if (version)
         *version = CardVersion(render(load(n), uid, ""));
     return true;
