@@ -36,6 +36,8 @@ struct AddressListFilter {
     // KATEGORIE equal to the category byte for byte (case counts), PRIVAT
     // equal to the partner value.
     bool accepts(DbfTable& table) const;
+    // No filter is on: every record that is not deleted is shown.
+    bool acceptsEveryLiveRecord() const { return partnerFilter < 0 && !onlyMarked && !categoryFilterOn; }
 };
 
 inline constexpr const char* AllCategoriesEntry = "[ALLE]";

@@ -42,6 +42,11 @@ AddressListView::AddressListView(QWidget* owner, DbfTable& addresses)
 
 bool AddressListView::acceptRow() { return filter_.accepts(table()); }
 
+// With no filter on, a grid without rows means a table without addresses.
+QString AddressListView::emptyGridText() const {
+    return uiText(filter_.acceptsEveryLiveRecord() ? NoAddressesYetText : NoAddressPassesText);
+}
+
 void AddressListView::drawRow(QPainter& painter, int y) {
     DbfTable& addresses = table();
     if (addresses.IsMarked())

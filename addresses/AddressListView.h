@@ -20,6 +20,7 @@ public:
 
     AddressListFilter& filter() { return filter_; }
     const AddressListFilter& filter() const { return filter_; }
+    QString emptyGridText() const override;
 
 protected:
     bool acceptRow() override;
@@ -28,6 +29,12 @@ protected:
 private:
     AddressListFilter filter_;
 };
+
+// What the empty grid says: how to make the first address when the table
+// has none, that nothing passes when a filter is on (Windows-1252).
+inline constexpr const char* NoAddressesYetText =
+    "Noch keine Adressen \x96 mit Strg+N oder \x84Neu\x93 die erste anlegen.";
+inline constexpr const char* NoAddressPassesText = "Keine Adresse entspricht der Auswahl.";
 
 // "GREENHOOK", the mark of a marked address (16 x 15).
 const QPixmap& greenHookPicture();

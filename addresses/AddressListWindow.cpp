@@ -228,9 +228,18 @@ bool AddressListWindow::handleCommand(int command) {
     case Command::RereadRecords: refresh(); return true;
     case Command::Query:
     case Command::MailMerge: sendToFrame(command); return true;
-    case Command::OpenAddressWindow:
+    case Command::OpenAddressWindow: showInEntryWindow(listView_->highlightedNumber()); return true;
     case Command::Show:
-    case Command::GoToCurrent: showInEntryWindow(listView_->highlightedNumber()); return true;
+    case Command::GoToCurrent: {
+        // Showing "the highlighted address" with none highlighted would open
+        // an empty form as if a new address were wanted.
+        const std::int32_t number = listView_->highlightedNumber();
+        if (number < 0)
+            messageBox(this, NoAddressChosenText, NoticeCaption, MessageIcon::Information, MessageButtons::Ok);
+        else
+            showInEntryWindow(number);
+        return true;
+    }
     case Command::New: showInEntryWindow(-1); return true;
     case Command::Dial:
         sendToFrame(Command::OpenDialDialog);

@@ -41,6 +41,10 @@ class AddressListView;
 class DbfTable;
 class MainFrame;
 
+// What Show says when no row of the list is highlighted.
+inline constexpr const char* NoAddressChosenText =
+    "Es ist keine Adresse ausgew\xE4hlt.\r\nBitte zuerst eine Zeile der Liste anklicken.";
+
 // Makes Command::OpenAddressList of the frame open the address list on the
 // open database.
 void RegisterAddressListWindow(MainFrame& frame);

@@ -427,7 +427,7 @@ void AddressWindow::showRecord() {
     salutationList_->setCurrentText(uiText(record_.Anrede.substr(0, ListTextLimit)));
     {
         const QSignalBlocker quiet(partnerButtons_);
-        (record_.Privat == 1 ? businessButton_ : privateButton_)->setChecked(true);
+        (record_.IsBusiness() ? businessButton_ : privateButton_)->setChecked(true);
     }
     markedBox_->setChecked(record_.Tag == 1);
     noteField_->setStoredText(record_.Info.substr(0, NoteMaxLength));
@@ -440,7 +440,7 @@ void AddressWindow::readControls() {
     record_.ErfDatum = dateField_->date();
     record_.Anrede = win1252Text(*salutationList_);
     record_.Kategorie = win1252Text(*categoryCombo_);
-    record_.Privat = businessButton_->isChecked() ? 1 : 0;
+    record_.SetBusiness(businessButton_->isChecked());
     record_.Tag = markedBox_->isChecked() ? 1 : 0;
     record_.Info = noteField_->storedText();
 }
@@ -508,7 +508,10 @@ void AddressWindow::newAddress() {
     salutationList_->setCurrentText(uiText(SettingsFile::readString(AddressSection, "ANREDE", "", 40)));
     {
         const QSignalBlocker quiet(partnerButtons_);
-        (SettingsFile::readInt(AddressSection, "PRIVAT", 0) == 1 ? businessButton_ : privateButton_)->setChecked(true);
+        (SettingsFile::readInt(AddressSection, "PRIVAT", AddressRecord::Private) == AddressRecord::Business
+             ? businessButton_
+             : privateButton_)
+            ->setChecked(true);
     }
     textField("LAND")->setText(uiText(SettingsFile::readString(AddressSection, "LAND", "", 30)));
 

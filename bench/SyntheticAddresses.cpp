@@ -33,7 +33,7 @@ AddressRecord SyntheticAddress(std::mt19937& rng, std::int32_t number) {
     AddressRecord a;
     a.Nummer = number;
     a.Kategorie = (number % 3 == 0) ? "Kunden" : "Privat";
-    a.Privat = static_cast<std::int16_t>(number % 2);
+    a.SetBusiness(number % 2 == 1);
     a.ErfDatum = DateToDayNumber(1 + static_cast<int>(rng() % 28), 1 + static_cast<int>(rng() % 12),
                                  1990 + static_cast<int>(rng() % 36));
     a.Anrede = number % 2 ? "Herrn" : "Frau";

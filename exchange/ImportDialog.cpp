@@ -122,7 +122,7 @@ void ImportDialog::start() {
                        "chste lie\xDF sich nicht speichern (" +
                        SystemErrorText(result.error) + ").");
     else
-        messageBox(this, "Import beendet!", NoticeCaption, MessageIcon::Exclamation, MessageButtons::Ok);
+        messageBox(this, "Import beendet!", NoticeCaption, MessageIcon::Information, MessageButtons::Ok);
     accept();
 }
 

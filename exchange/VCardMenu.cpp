@@ -61,7 +61,7 @@ void exportVCards(MainFrame& frame) {
                "Export beendet!\r\n\r\n" + NumberText(result.written) +
                    (result.written == 1 ? " Adresse" : " Adressen") + " als vCard 4.0 geschrieben nach\r\n" +
                    shownPath(path),
-               NoticeCaption, MessageIcon::Exclamation, MessageButtons::Ok);
+               NoticeCaption, MessageIcon::Information, MessageButtons::Ok);
 }
 
 void importVCards(MainFrame& frame) {
@@ -92,7 +92,7 @@ void importVCards(MainFrame& frame) {
         return;
     }
     messageBox(&frame, VCardImportReport(result), NoticeCaption,
-               result.complete && result.skipped.empty() ? MessageIcon::Exclamation : MessageIcon::Stop,
+               result.complete && result.skipped.empty() ? MessageIcon::Information : MessageIcon::Stop,
                MessageButtons::Ok);
 }
 

@@ -13,6 +13,7 @@
 #include "widgets/UiText.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -195,7 +196,27 @@ void MainFrame::buildMenu() {
     }
     commandAction(Command::FullScreenMode)->setChecked(fullScreenMode_);
     commandAction(Command::WarnBeforeDelete)->setChecked(warnBeforeDelete_);
+    addCommandKeys();
     connect(windowMenu_, &QMenu::aboutToShow, this, &MainFrame::updateWindowList);
+}
+
+void MainFrame::addCommandKeys() {
+    for (const CommandKey& key : CommandKeys()) {
+        const QKeySequence sequence(QString::fromLatin1(key.key));
+        QAction* action = commandAction(key.command);
+        if (action && key.shownOnly) {
+            action->setText(action->text() + u'\t' + sequence.toString(QKeySequence::NativeText));
+        } else if (action) {
+            action->setShortcut(sequence);
+        } else if (!key.shownOnly) {
+            // No menu item: the key does what the bar button does.
+            auto* hidden = new QAction(this);
+            hidden->setShortcut(sequence);
+            const int command = key.command;
+            connect(hidden, &QAction::triggered, this, [this, command] { barCommand(command); });
+            addAction(hidden);
+        }
+    }
 }
 
 QAction* MainFrame::commandAction(int command) const {
@@ -255,6 +276,23 @@ void MainFrame::connectBar(SpeedBar* bar) {
     for (BarButton* button : bar->buttons())
         if (!isCommandAvailable(button->command()))
             button->setEnabled(false);
+    updateBarHints(*bar);
+}
+
+// The status-line hint is also the button's tooltip and its name for a
+// screen reader; the tooltip names the key too.
+void MainFrame::updateBarHints(SpeedBar& bar) {
+    for (BarButton* button : bar.buttons()) {
+        const int command = button->command();
+        QString hint = uiText(command == Command::Print ? printHint_ : CommandHint(command));
+        if (hint.isEmpty())
+            hint = QStringLiteral("Drucken");
+        const char* key = CommandKeyOf(command);
+        button->setToolTip(key ? hint + QStringLiteral(" (") +
+                                     QKeySequence(QString::fromLatin1(key)).toString(QKeySequence::NativeText) + u')'
+                               : hint);
+        button->setAccessibleName(hint);
+    }
 }
 
 void MainFrame::createTopBar() {
@@ -336,7 +374,12 @@ void MainFrame::disableButton(int command) {
             bar->disableButton(command);
 }
 
-void MainFrame::setPrintHint(const std::string& hint) { printHint_ = hint; }
+void MainFrame::setPrintHint(const std::string& hint) {
+    printHint_ = hint;
+    for (SpeedBar* bar : {topBar_, sideBar_})
+        if (bar)
+            updateBarHints(*bar);
+}
 
 void MainFrame::barPressed(int command) {
     status_->setHint(command == Command::Print ? printHint_ : CommandHint(command));

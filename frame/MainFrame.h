@@ -149,6 +149,7 @@ protected:
 private:
     void readDisplaySettings();
     void buildMenu();
+    void addCommandKeys();
     void createTopBar();
     void createSideBar();
     void createRightStrip();
@@ -156,6 +157,7 @@ private:
     void destroySideBar();
     QToolBar* hostBar(QWidget* bar, Qt::ToolBarArea area, const QString& name);
     void connectBar(SpeedBar* bar);
+    void updateBarHints(SpeedBar& bar);
     void barPressed(int command);
     void showDateTime();
     void subWindowActivated(QMdiSubWindow* window);
@@ -166,8 +168,12 @@ private:
     void setOrders();
     void openDatabaseHere();
     void backupReminder();
-    void changeDataDirectory();
+    // Whether a chosen directory without data gets new tables at once or
+    // after asking.
+    enum class NewDatabase { Ask, Create };
+    void changeDataDirectory(NewDatabase newDatabase = NewDatabase::Ask);
     void offerAnotherDataDirectory(DataDirectoryState state);
+    void welcome();
     void packTables();
     void maximizeActive();
     void toggleFullScreenMode();

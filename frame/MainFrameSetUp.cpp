@@ -9,10 +9,12 @@
 #include "frame/AboutDialog.h"
 #include "frame/Commands.h"
 #include "frame/DataDirectoryCheck.h"
+#include "frame/FramePlacement.h"
 #include "frame/HelpWindow.h"
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
 #include "frame/SpeedBar.h"
+#include "platform/Paths.h"
 #include "util/SettingsFile.h"
 #include "util/Times.h"
 #include "widgets/SortProgress.h"
@@ -86,7 +88,9 @@ void MainFrame::setUp() {
             sendCommand(Command::OpenAddressList);
         hideStartPicture();
     }
-    if (state != DataDirectoryState::Usable)
+    if (state == DataDirectoryState::Missing && DataDirectory() == defaultDataDirectory())
+        welcome();
+    else if (state != DataDirectoryState::Usable)
         offerAnotherDataDirectory(state);
     backupReminder();
     clockTimer_->start();
@@ -139,6 +143,30 @@ std::string readOnlyText(const std::string& directory) {
 }
 } // namespace
 
+// The first start: the default data directory does not exist yet. One
+// question says where the data go and lets the user put them elsewhere; a
+// directory the user chose that has gone missing is warned about instead.
+void MainFrame::welcome() {
+    const std::string directory = DataDirectory();
+    MessageRequest request{"Willkommen bei ORVITA. Die Adressen und Termine werden in " + shownPath(directory) +
+                               " angelegt.",
+                           ProgramCaption, MessageIcon::Information, MessageButtons::YesNo, this};
+    request.yesText = "&Anlegen";
+    request.noText = "Anderes &Verzeichnis\x85";
+    if (userInteraction().showMessage(request) != MessageAnswer::Yes) {
+        changeDataDirectory(NewDatabase::Create);
+        return;
+    }
+    {
+        WaitCursor wait;
+        CreateDatabase();
+        databaseOpen_ = OpenDatabase();
+        if (databaseOpen_)
+            setOrders();
+    }
+    sendCommand(Command::OpenAddressList);
+}
+
 // The data directory is missing or cannot be written: the user hears which
 // and may choose (or create) another; nothing is created without asking.
 void MainFrame::offerAnotherDataDirectory(DataDirectoryState state) {
@@ -151,7 +179,7 @@ void MainFrame::offerAnotherDataDirectory(DataDirectoryState state) {
         changeDataDirectory();
 }
 
-void MainFrame::changeDataDirectory() {
+void MainFrame::changeDataDirectory(NewDatabase newDatabase) {
     const std::string chosen =
         userInteraction().chooseDirectory("Datenverzeichnis ausw\xE4hlen", DataDirectory(), this);
     if (chosen.empty())
@@ -176,8 +204,9 @@ void MainFrame::changeDataDirectory() {
         bool open = OpenDatabase();
         // A directory another program holds has data; it was said so already.
         if (!open && !DatabaseRefusedInUse() &&
-            messageBox(this, "In diesem Verzeichnis existieren keine passenden Daten!\r\nNeue Datenbank erzeugen?",
-                       WarningCaption, MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes) {
+            (newDatabase == NewDatabase::Create ||
+             messageBox(this, "In diesem Verzeichnis existieren keine passenden Daten!\r\nNeue Datenbank erzeugen?",
+                        WarningCaption, MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes)) {
             CreateDatabase();
             open = OpenDatabase();
         }
@@ -236,6 +265,7 @@ void MainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    KeepFramePlacement(*this);
     closeAllChildWindows();
     HelpWindow::closeWindow();
     event->accept();

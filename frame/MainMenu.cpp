@@ -99,4 +99,21 @@ const std::vector<MainMenuItem>& MainMenuItems() {
     return items;
 }
 
+const std::vector<CommandKey>& CommandKeys() {
+    // Alt with a letter belongs to the mnemonics, so every key here is
+    // a Ctrl combination or a function key.
+    static const std::vector<CommandKey> keys = {
+        {Command::New, "Ctrl+N"},        {Command::Save, "Ctrl+S"}, {Command::Print, "Ctrl+P"},
+        {Command::TextSearch, "Ctrl+F"}, {Command::Help, "F1"},     {Command::Delete, "Del", true},
+    };
+    return keys;
+}
+
+const char* CommandKeyOf(int command) {
+    for (const CommandKey& key : CommandKeys())
+        if (key.command == command)
+            return key.key;
+    return nullptr;
+}
+
 } // namespace orvita

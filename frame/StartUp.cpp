@@ -1,6 +1,7 @@
 #include "frame/StartUp.h"
 
 #include "frame/EngineErrorBox.h"
+#include "frame/FramePlacement.h"
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
 #include "frame/QtUserInteraction.h"
@@ -101,7 +102,7 @@ int RunProgram(int argc, char** argv, const std::function<void(MainFrame&)>& reg
         } else {
             MainFrame frame;
             registerFeatures(frame);
-            frame.show();
+            ShowFrameAsKept(frame);
             frame.setUp();
             result = application.exec();
         }

@@ -64,10 +64,11 @@ void TableWindow::activated(MainFrame& frame) {
 }
 
 void TableWindow::viewNotice(TableView::Notice notice) {
-    if (notice == TableView::Notice::HighlightMayHaveChanged)
-        highlightChanged();
-    else
-        handleCommand(Command::Show);
+    switch (notice) {
+    case TableView::Notice::HighlightMayHaveChanged: highlightChanged(); break;
+    case TableView::Notice::Open: handleCommand(Command::Show); break;
+    case TableView::Notice::Delete: handleCommand(Command::Delete); break;
+    }
 }
 
 void TableWindow::refresh() {

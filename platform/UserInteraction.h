@@ -27,6 +27,10 @@ struct MessageRequest {
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
     void* owner = nullptr;
+    // When set, shown on the Yes and No buttons in place of "Ja" and "Nein"
+    // (a question whose answers are actions, such as "Anlegen").
+    std::string yesText = {};
+    std::string noText = {};
 };
 
 // A font as the font chooser offers and returns it.

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace orvita {
@@ -167,6 +168,104 @@ private:
     QFont notes_;
 };
 
+// The pages of either printout, each a document of the job under heading:
+// fillPage draws the rows from `next` on onto the page's sheet and returns
+// the first row it left for the next page (at least one row further). The
+// run ends after the last row, when the job is cancelled, or after the
+// first page of a job without a painter (nothing comes out of it).
+using PageFill = std::function<std::size_t(QPainter& painter, Sheet& sheet, std::size_t next, int pageNumber)>;
+
+void printPages(PrintJob& job, const std::string& heading, std::size_t rowCount, const PageFill& fillPage) {
+    PrintRun run(job);
+    std::size_t next = 0;
+    for (int pageNumber = 1;; ++pageNumber) {
+        job.startDocument(heading);
+        if (QPainter* painter = job.painter()) {
+            Sheet sheet(*painter, heading);
+            next = fillPage(*painter, sheet, next, pageNumber);
+        } else {
+            next = rowCount;
+        }
+        job.endPage();
+        job.endDocument();
+        if (next >= rowCount || job.abortRequested())
+            return;
+    }
+}
+
+// One page of the day's list from row next on; the first row left over.
+std::size_t fillDayPage(QPainter& painter, Sheet& sheet, const std::vector<Row>& rows, std::size_t next, int pageNumber,
+                        const AppointmentPrintChoice& choice) {
+    const int h = sheet.bodyHeight;
+    const int textX = sheet.left + sheet.timeWidth + sheet.mmX(6);
+    const int notesX = sheet.left + sheet.mmX(NotesColumnMm + 2);
+    const int textRight = choice.withNotes ? sheet.left + sheet.mmX(NotesColumnMm) : sheet.right;
+    // Room is left below the table for the page number.
+    const int limit = sheet.bottom - 2 * h;
+    int y = sheet.tableTop;
+    std::vector<int> rowBottoms;
+    for (; next < rows.size(); ++next) {
+        const Row& row = rows[next];
+        const int rowTop = y + sheet.mm(1);
+        int rowBottom = rowTop + h + sheet.mm(1);
+        QString notes;
+        if (choice.withNotes) {
+            notes = notesText(PrintedNotes(row.notes));
+            sheet.selectNotes();
+            const QRect box(notesX, rowTop, std::max(1, sheet.right - notesX), Unbounded);
+            if (!notes.isEmpty())
+                rowBottom = std::max(rowBottom, rowTop + painter.boundingRect(box, NotesFlags, notes).height());
+            sheet.selectBody();
+        }
+        // A page takes at least one row, however tall.
+        if (!rowBottoms.empty() && rowBottom > limit)
+            break;
+        textAt(painter, sheet.left + sheet.mmX(2), rowTop, row.time);
+        textClipped(painter, textX, rowTop, textRight - sheet.mmX(1), row.text);
+        if (!notes.isEmpty()) {
+            sheet.selectNotes();
+            painter.drawText(QRect(notesX, rowTop, std::max(1, sheet.right - notesX), Unbounded), NotesFlags, notes);
+            sheet.selectBody();
+        }
+        y = rowBottom;
+        rowBottoms.push_back(y);
+    }
+    std::vector<int> columns = {sheet.left + sheet.timeWidth + sheet.mmX(4)};
+    if (choice.withNotes)
+        columns.push_back(sheet.left + sheet.mmX(NotesColumnMm));
+    sheet.closeTable(y, columns, rowBottoms);
+    if (pageNumber > 1 || next < rows.size())
+        sheet.pageNumber(y, pageNumber);
+    return next;
+}
+
+// One page of the overview from row next on; the first row left over.
+std::size_t fillOverviewPage(QPainter& painter, Sheet& sheet, const std::vector<Row>& rows, std::size_t next,
+                             int pageNumber) {
+    const int rowsPerPage = (sheet.bottom - sheet.tableTop) / std::max(1, sheet.headingHeight);
+    const int timeX = sheet.left + sheet.dateWidth + sheet.mmX(6);
+    const int textX = sheet.left + sheet.dateWidth + sheet.timeWidth + sheet.mmX(10);
+    int y = sheet.tableTop;
+    std::vector<int> rowBottoms;
+    // A page holds RowsPerPage + 1 rows, and at least one.
+    for (int onPage = 0; next < rows.size(); ++next, ++onPage) {
+        if (onPage > 0 && onPage > rowsPerPage)
+            break;
+        const Row& row = rows[next];
+        const int rowTop = y + sheet.mm(1);
+        textAt(painter, sheet.left + sheet.mmX(2), rowTop, FormatDate(row.day));
+        textAt(painter, timeX, rowTop, row.time);
+        textClipped(painter, textX, rowTop, sheet.right - sheet.mmX(1), row.text);
+        y = rowTop + sheet.bodyHeight + sheet.mm(1);
+        rowBottoms.push_back(y);
+    }
+    sheet.closeTable(
+        y, {sheet.left + sheet.dateWidth + sheet.mmX(4), sheet.left + sheet.dateWidth + sheet.timeWidth + sheet.mmX(8)},
+        rowBottoms);
+    sheet.pageNumber(y, pageNumber);
+    return next;
+}
+
 } // namespace
 
 std::string DayPrintHeading(DayNumber day) {
@@ -194,65 +293,10 @@ void printAppointmentDay(PrintJob& job, AppointmentTable& table, const PeriodicC
     std::vector<Row> rows;
     std::int32_t from = 1;
     collectRows(table, periodic, choice.firstDay, choice, from, rows);
-    const std::string heading = DayPrintHeading(choice.firstDay);
-
-    PrintRun run(job);
-    std::size_t next = 0;
-    for (int pageNumber = 1;; ++pageNumber) {
-        job.startDocument(heading);
-        QPainter* painter = job.painter();
-        if (painter) {
-            Sheet sheet(*painter, heading);
-            const int h = sheet.bodyHeight;
-            const int textX = sheet.left + sheet.timeWidth + sheet.mmX(6);
-            const int notesX = sheet.left + sheet.mmX(NotesColumnMm + 2);
-            const int textRight = choice.withNotes ? sheet.left + sheet.mmX(NotesColumnMm) : sheet.right;
-            // Room is left below the table for the page number.
-            const int limit = sheet.bottom - 2 * h;
-            int y = sheet.tableTop;
-            std::vector<int> rowBottoms;
-            for (; next < rows.size(); ++next) {
-                const Row& row = rows[next];
-                const int rowTop = y + sheet.mm(1);
-                int rowBottom = rowTop + h + sheet.mm(1);
-                QString notes;
-                if (choice.withNotes) {
-                    notes = notesText(PrintedNotes(row.notes));
-                    sheet.selectNotes();
-                    const QRect box(notesX, rowTop, std::max(1, sheet.right - notesX), Unbounded);
-                    if (!notes.isEmpty())
-                        rowBottom =
-                            std::max(rowBottom, rowTop + painter->boundingRect(box, NotesFlags, notes).height());
-                    sheet.selectBody();
-                }
-                // A page takes at least one row, however tall.
-                if (!rowBottoms.empty() && rowBottom > limit)
-                    break;
-                textAt(*painter, sheet.left + sheet.mmX(2), rowTop, row.time);
-                textClipped(*painter, textX, rowTop, textRight - sheet.mmX(1), row.text);
-                if (!notes.isEmpty()) {
-                    sheet.selectNotes();
-                    painter->drawText(QRect(notesX, rowTop, std::max(1, sheet.right - notesX), Unbounded), NotesFlags,
-                                      notes);
-                    sheet.selectBody();
-                }
-                y = rowBottom;
-                rowBottoms.push_back(y);
-            }
-            std::vector<int> columns = {sheet.left + sheet.timeWidth + sheet.mmX(4)};
-            if (choice.withNotes)
-                columns.push_back(sheet.left + sheet.mmX(NotesColumnMm));
-            sheet.closeTable(y, columns, rowBottoms);
-            if (pageNumber > 1 || next < rows.size())
-                sheet.pageNumber(y, pageNumber);
-        } else {
-            next = rows.size(); // nothing can come out of this printer
-        }
-        job.endPage();
-        job.endDocument();
-        if (next >= rows.size() || job.abortRequested())
-            return;
-    }
+    printPages(job, DayPrintHeading(choice.firstDay), rows.size(),
+               [&](QPainter& painter, Sheet& sheet, std::size_t next, int pageNumber) {
+                   return fillDayPage(painter, sheet, rows, next, pageNumber, choice);
+               });
 }
 
 void printAppointmentOverview(PrintJob& job, AppointmentTable& table, const PeriodicCollection& periodic,
@@ -261,45 +305,10 @@ void printAppointmentOverview(PrintJob& job, AppointmentTable& table, const Peri
     std::int32_t from = 1;
     for (DayNumber day = choice.firstDay; day <= choice.lastDay; ++day)
         collectRows(table, periodic, day, choice, from, rows);
-    const std::string heading = OverviewPrintHeading(choice.firstDay, choice.lastDay);
-
-    PrintRun run(job);
-    std::size_t next = 0;
-    for (int pageNumber = 1;; ++pageNumber) {
-        job.startDocument(heading);
-        QPainter* painter = job.painter();
-        if (painter) {
-            Sheet sheet(*painter, heading);
-            const int rowsPerPage = (sheet.bottom - sheet.tableTop) / std::max(1, sheet.headingHeight);
-            const int timeX = sheet.left + sheet.dateWidth + sheet.mmX(6);
-            const int textX = sheet.left + sheet.dateWidth + sheet.timeWidth + sheet.mmX(10);
-            int y = sheet.tableTop;
-            std::vector<int> rowBottoms;
-            // A page holds RowsPerPage + 1 rows, and at least one.
-            for (int onPage = 0; next < rows.size(); ++next, ++onPage) {
-                if (onPage > 0 && onPage > rowsPerPage)
-                    break;
-                const Row& row = rows[next];
-                const int rowTop = y + sheet.mm(1);
-                textAt(*painter, sheet.left + sheet.mmX(2), rowTop, FormatDate(row.day));
-                textAt(*painter, timeX, rowTop, row.time);
-                textClipped(*painter, textX, rowTop, sheet.right - sheet.mmX(1), row.text);
-                y = rowTop + sheet.bodyHeight + sheet.mm(1);
-                rowBottoms.push_back(y);
-            }
-            sheet.closeTable(y,
-                             {sheet.left + sheet.dateWidth + sheet.mmX(4),
-                              sheet.left + sheet.dateWidth + sheet.timeWidth + sheet.mmX(8)},
-                             rowBottoms);
-            sheet.pageNumber(y, pageNumber);
-        } else {
-            next = rows.size();
-        }
-        job.endPage();
-        job.endDocument();
-        if (next >= rows.size() || job.abortRequested())
-            return;
-    }
+    printPages(job, OverviewPrintHeading(choice.firstDay, choice.lastDay), rows.size(),
+               [&](QPainter& painter, Sheet& sheet, std::size_t next, int pageNumber) {
+                   return fillOverviewPage(painter, sheet, rows, next, pageNumber);
+               });
 }
 
 void printAppointments(PrintJob& job, AppointmentTable& table, const PeriodicCollection& periodic,

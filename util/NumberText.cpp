@@ -7,6 +7,10 @@ namespace orvita {
 
 std::string NumberText(std::int64_t value) { return std::to_string(value); }
 
+std::string CountText(std::int64_t value, std::string_view one, std::string_view many) {
+    return NumberText(value) + " " + std::string(value == 1 ? one : many);
+}
+
 std::int32_t TextNumber(std::string_view text) {
     std::size_t i = 0;
     const std::size_t n = text.size();

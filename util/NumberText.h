@@ -9,6 +9,10 @@ namespace orvita {
 // Plain decimal text without leading zeros, a minus sign for negative values.
 std::string NumberText(std::int64_t value);
 
+// The number with the noun that agrees with it: "1 Termin", "2 Termine",
+// "0 Termine".
+std::string CountText(std::int64_t value, std::string_view one, std::string_view many);
+
 // Reads a decimal number and returns its integer part; 0 when the text is not
 // a number. Blanks before and after the number, a sign and a fractional part
 // ("12.75" gives 12) are accepted; anything else ("12abc", "") gives 0.

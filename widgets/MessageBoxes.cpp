@@ -2,6 +2,7 @@
 
 #include "widgets/UiText.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -63,6 +64,10 @@ std::unique_ptr<QMessageBox> BuildMessageBox(const MessageRequest& request, QWid
                                              MessageBoxText(request.text), qtButtons(request.buttons), owner);
     // Texts carry field names, paths and table contents: never markup.
     box->setTextFormat(Qt::PlainText);
+    if (QAbstractButton* yes = box->button(QMessageBox::Yes); yes && !request.yesText.empty())
+        yes->setText(uiText(request.yesText));
+    if (QAbstractButton* no = box->button(QMessageBox::No); no && !request.noText.empty())
+        no->setText(uiText(request.noText));
     // The box sizes itself by its text; a short text under a long caption
     // would have the caption cut. Title bars are often bold, and their icon
     // and buttons take room too.

@@ -100,87 +100,56 @@ bool TableView::acceptRow() { return !table_.IsDeleted(); }
 
 void TableView::drawRow(QPainter&, int) {}
 
-void TableView::moveBy(int code) {
+bool TableView::passAccepted(int direction, int rows) {
+    for (int passed = 0; passed < rows;) {
+        if (!(direction < 0 ? stepBack() : stepForward()))
+            return false;
+        if (acceptRow())
+            ++passed;
+    }
+    return true;
+}
+
+bool TableView::scrollTop(int code) {
+    // A page moves the top by all rows but the one that stays in sight.
+    const int page = lastRowIndex_ - 1;
+    const auto topHere = [this] { topRecord_ = table_.RecordNo(); };
     switch (code) {
     case First:
         topRecord_ = 1;
-        if (table_.MoveTo(DbfTable::MoveFirst) == DbfTable::MoveOk) {
-            bool accepted = acceptRow();
-            while (!accepted && stepForward())
-                accepted = acceptRow();
-            if (accepted)
-                topRecord_ = table_.RecordNo();
-        }
-        break;
+        if (table_.MoveTo(DbfTable::MoveFirst) == DbfTable::MoveOk && (acceptRow() || passAccepted(+1, 1)))
+            topHere();
+        return true;
     case PageBack:
-        if (table_.GoToRecord(topRecord_)) {
-            int count = 1;
-            bool hitBeginning = false;
-            while (count < lastRowIndex_ && !hitBeginning) {
-                if (!stepBack())
-                    hitBeginning = true;
-                else if (acceptRow())
-                    ++count;
-            }
-            if (hitBeginning) {
-                if (table_.MoveTo(DbfTable::MoveFirst) == DbfTable::MoveOk)
-                    topRecord_ = table_.RecordNo();
-            } else {
-                topRecord_ = table_.RecordNo();
-            }
-        }
-        break;
+        if (!table_.GoToRecord(topRecord_))
+            return true;
+        if (passAccepted(-1, page) || table_.MoveTo(DbfTable::MoveFirst) == DbfTable::MoveOk)
+            topHere();
+        return true;
     case OneBack:
-        if (table_.GoToRecord(topRecord_)) {
-            while (stepBack()) {
-                if (acceptRow()) {
-                    topRecord_ = table_.RecordNo();
-                    break;
-                }
-            }
-        }
-        break;
+        if (table_.GoToRecord(topRecord_) && passAccepted(-1, 1))
+            topHere();
+        return true;
     case OneForward:
-        if (rowsFilled_ > lastRowIndex_ && table_.GoToRecord(topRecord_)) {
-            while (stepForward()) {
-                if (acceptRow()) {
-                    topRecord_ = table_.RecordNo();
-                    break;
-                }
-            }
-        }
-        break;
+        if (rowsFilled_ > lastRowIndex_ && table_.GoToRecord(topRecord_) && passAccepted(+1, 1))
+            topHere();
+        return true;
     case PageForward:
-        if (rowsFilled_ > lastRowIndex_ - 3 && table_.GoToRecord(topRecord_)) {
-            int count = 1;
-            bool atEnd = false;
-            while (count < lastRowIndex_ && !atEnd) {
-                if (!stepForward())
-                    atEnd = true;
-                else if (acceptRow())
-                    ++count;
-            }
-            // Near the end of the table a page forward changes nothing.
-            if (!atEnd && count >= lastRowIndex_)
-                topRecord_ = table_.RecordNo();
-        }
-        break;
+        // Near the end of the table a page forward changes nothing.
+        if (rowsFilled_ > lastRowIndex_ - 3 && table_.GoToRecord(topRecord_) && passAccepted(+1, page))
+            topHere();
+        return true;
     case Last:
-        if (table_.MoveTo(DbfTable::MoveLast) == DbfTable::MoveOk) {
-            int count = 0;
-            bool hitBeginning = false;
-            while (count < lastRowIndex_ && !hitBeginning) {
-                if (!stepBack())
-                    hitBeginning = true;
-                else if (acceptRow())
-                    ++count;
-            }
-            if (!hitBeginning)
-                topRecord_ = table_.RecordNo();
-        }
-        break;
-    default: return;
+        if (table_.MoveTo(DbfTable::MoveLast) == DbfTable::MoveOk && passAccepted(-1, lastRowIndex_))
+            topHere();
+        return true;
+    default: return false;
     }
+}
+
+void TableView::moveBy(int code) {
+    if (!scrollTop(code))
+        return;
     headerCurrent_ = true;
     repaintRows();
 }
@@ -192,16 +161,7 @@ bool TableView::goToHighlighted() {
         return false;
     if (!table_.GoToRecord(topRecord_))
         return false;
-    int row = acceptRow() ? 1 : 0;
-    while (row < highlightedRow_) {
-        if (!stepForward())
-            return false;
-        if (acceptRow())
-            ++row;
-        if (row > rowsFilled_)
-            return false;
-    }
-    return true;
+    return passAccepted(+1, highlightedRow_ - (acceptRow() ? 1 : 0));
 }
 
 std::int32_t TableView::highlightedPosition() { return goToHighlighted() ? table_.RecordNo() : -1; }
@@ -324,6 +284,15 @@ void TableView::paintEvent(QPaintEvent* event) {
     for (int row = rowsFilled_ + 1; row <= lastRowIndex_ + 1; ++row)
         painter.fillRect(QRect(originX_, headerHeight + (row - 1) * rowHeight, clientWidth_ - originX_, rowHeight),
                          windowBrush());
+    if (rowsFilled_ == 0) {
+        const QString text = emptyGridText();
+        if (!text.isEmpty()) {
+            painter.setPen(blackPen());
+            painter.drawText(
+                QRect(originX_ + 10, headerHeight + rowHeight / 2, clientWidth_ - originX_ - 20, 3 * rowHeight),
+                Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+        }
+    }
 
     painter.setPen(greyPen());
     for (int i = 2; i <= columnCount_; ++i) {
@@ -400,6 +369,10 @@ void TableView::keyPressEvent(QKeyEvent* event) {
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter: post(Notice::Open); break;
+    case Qt::Key_Delete:
+        if (event->modifiers() == Qt::NoModifier && highlightedRow_ >= 1)
+            post(Notice::Delete);
+        return;
     case Qt::Key_Insert:
         if (alt || !showMarkerColumn_)
             return;

@@ -12,9 +12,9 @@
 //
 // The owner hears from the grid through noticePosted(notice), always queued
 // (posted, as the old control did): Open "open the highlighted record" on
-// Enter and double click; HighlightMayHaveChanged after every handled key
-// except Up and Down, after releasing Up or Down, and after releasing the
-// left mouse button. The hosting window turns Open into its show command.
+// Enter and double click; Delete "delete the highlighted record" on Del; HighlightMayHaveChanged after every handled
+// key except Up and Down, after releasing Up or Down, and after releasing the left mouse button. The hosting window
+// turns Open into its show command.
 //
 // The grid's state is topRecord and highlightedRow; rowsFilled is what the
 // last paint found. Scrolling and highlighting repaint at once (the rows
@@ -45,7 +45,7 @@ public:
     static constexpr int Last = 3;
 
     // What the grid posts to its owner.
-    enum class Notice { Open, HighlightMayHaveChanged };
+    enum class Notice { Open, HighlightMayHaveChanged, Delete };
 
     // columnX[i - 1]: left edge of column i relative to originX;
     // columnX[columnCount]: right end of the last column. columnField[i - 1]:
@@ -99,6 +99,9 @@ public:
     static constexpr int markerWidth = 20;
     int markerColumnWidth() const { return markerWidth_; }
 
+    // What the grid says while it shows no row; empty says nothing.
+    virtual QString emptyGridText() const { return {}; }
+
     // Invalidates rows and header: the next paint draws everything.
     void invalidateAll();
     // Repaints the rows now (or, while hidden, finds them without drawing).
@@ -142,6 +145,12 @@ private:
     // Steps to the next / previous record in the current order; false at the end.
     bool stepForward();
     bool stepBack();
+    // Steps back (direction -1) or forward (+1) until `rows` more accepted
+    // records are passed, the table on the last; false when the table's
+    // beginning or end comes first.
+    bool passAccepted(int direction, int rows);
+    // Puts topRecord where the scroll code takes it; false for no such code.
+    bool scrollTop(int code);
     // Positions on the highlighted row's record; false when it cannot be reached.
     bool goToHighlighted();
 

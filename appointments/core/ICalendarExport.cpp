@@ -260,11 +260,14 @@ bool ExportICalendar(AppointmentTable& table, const PeriodicCollection& periodic
 }
 
 std::string ExportSummary(const ICalendarExportCounts& counts) {
-    std::string text =
-        NumberText(counts.oneOff) + " Termine und " + NumberText(counts.periodic) + " periodische Termine exportiert.";
+    std::string text = CountText(counts.oneOff, "Termin", "Termine") + " und " +
+                       CountText(counts.periodic, "periodischer Termin", "periodische Termine") + " exportiert.";
     if (counts.skipped > 0)
-        text += "\r\n" + NumberText(counts.skipped) +
-                " Termine ohne g\xFCltigen Zeitpunkt oder mit einer Regel, die nie zutrifft, wurden ausgelassen.";
+        text +=
+            "\r\n" +
+            CountText(counts.skipped, "Termin ohne g\xFCltigen Zeitpunkt oder mit einer Regel, die nie zutrifft, wurde",
+                      "Termine ohne g\xFCltigen Zeitpunkt oder mit einer Regel, die nie zutrifft, wurden") +
+            " ausgelassen.";
     return text;
 }
 

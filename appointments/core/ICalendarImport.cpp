@@ -574,30 +574,43 @@ ICalendarStored StoreICalendarPlan(const ICalendarPlan& plan, AppointmentTable& 
 }
 
 std::string ImportSummary(const ICalendarPlan& plan, const ICalendarStored& stored) {
-    std::string text = "Import beendet!\r\n\r\n" + NumberText(plan.events) + " Termine in der Datei; " +
-                       NumberText(stored.oneOff) + " Termine und " + NumberText(stored.periodic) +
-                       " periodische Termine \xFC"
+    std::string text = "Import beendet!\r\n\r\n" + CountText(plan.events, "Termin", "Termine") + " in der Datei; " +
+                       CountText(stored.oneOff, "Termin", "Termine") + " und " +
+                       CountText(stored.periodic, "periodischer Termin", "periodische Termine") +
+                       " \xFC"
                        "bernommen.";
-    const auto line = [&text](int n, const char* what) {
+    const auto line = [&text](int n, const char* one, const char* many) {
         if (n > 0)
-            text += "\r\n" + NumberText(n) + what;
+            text += "\r\n" + CountText(n, one, many);
     };
-    line(plan.expandedSeries, " Serien lassen sich nicht als periodischer Termin fassen und wurden f\xFCr die "
-                              "n\xE4"
-                              "chsten 366 Tage als Einzeltermine \xFC"
-                              "bernommen (die Notiz sagt es).");
-    line(plan.truncatedSeries, " dieser Serien wurden nach 2000 Terminen abgeschnitten.");
-    line(plan.withoutStart, " Termine ohne g\xFCltigen Beginn wurden ausgelassen.");
-    line(plan.outsideYears, " Termine au\xDF"
-                            "erhalb der Jahre 1960 bis 2059 wurden ausgelassen.");
-    line(plan.shortened, " Termine hatten zu lange Texte; sie wurden gek\xFCrzt.");
-    line(plan.replaced, " Termine enthielten Zeichen au\xDF"
-                        "erhalb von Windows-1252; sie stehen als ?.");
-    if (!stored.complete)
-        text +=
-            "\r\nDer Import wurde abgebrochen: " +
-            NumberText(static_cast<int>(plan.oneOff.size() + plan.periodic.size()) - stored.oneOff - stored.periodic) +
-            " Termine konnten nicht gespeichert werden.";
+    line(plan.expandedSeries,
+         "Serie l\xE4sst sich nicht als periodischer Termin fassen und wurde f\xFCr die n\xE4"
+         "chsten 366 Tage als Einzeltermine \xFC"
+         "bernommen (die Notiz sagt es).",
+         "Serien lassen sich nicht als periodischer Termin fassen und wurden f\xFCr die n\xE4"
+         "chsten 366 Tage als Einzeltermine \xFC"
+         "bernommen (die Notiz sagt es).");
+    line(plan.truncatedSeries, "dieser Serien wurde nach 2000 Terminen abgeschnitten.",
+         "dieser Serien wurden nach 2000 Terminen abgeschnitten.");
+    line(plan.withoutStart, "Termin ohne g\xFCltigen Beginn wurde ausgelassen.",
+         "Termine ohne g\xFCltigen Beginn wurden ausgelassen.");
+    line(plan.outsideYears,
+         "Termin au\xDF"
+         "erhalb der Jahre 1960 bis 2059 wurde ausgelassen.",
+         "Termine au\xDF"
+         "erhalb der Jahre 1960 bis 2059 wurden ausgelassen.");
+    line(plan.shortened, "Termin hatte einen zu langen Text; er wurde gek\xFCrzt.",
+         "Termine hatten zu lange Texte; sie wurden gek\xFCrzt.");
+    line(plan.replaced,
+         "Termin enthielt Zeichen au\xDF"
+         "erhalb von Windows-1252; sie stehen als ?.",
+         "Termine enthielten Zeichen au\xDF"
+         "erhalb von Windows-1252; sie stehen als ?.");
+    if (!stored.complete) {
+        const int lost = static_cast<int>(plan.oneOff.size() + plan.periodic.size()) - stored.oneOff - stored.periodic;
+        text += "\r\nDer Import wurde abgebrochen: " +
+                CountText(lost, "Termin konnte nicht gespeichert werden.", "Termine konnten nicht gespeichert werden.");
+    }
     return text;
 }
 

@@ -226,7 +226,7 @@ void writeCategoryNoteAndOwnFields(CardWriter& card, const VCardAddress& address
 std::string WriteVCard(const VCardAddress& address, const VCardLabels& labels, VCardVersion version,
                        const std::string& uid, const std::string& rev) {
     const AddressRecord& r = address.record;
-    const bool business = r.Privat != 0;
+    const bool business = r.IsBusiness();
     CardWriter card(version);
     card.Line("BEGIN:VCARD");
     card.Line(card.V4() ? "VERSION:4.0" : "VERSION:3.0");

@@ -354,8 +354,8 @@ private:
         if (const VCardProperty* privat = First("X-ORVITA-PRIVAT"))
             r_.Privat = static_cast<std::int16_t>(TextNumber(trimmedBlanks(privat->value)));
         else
-            r_.Privat = !org_.empty() && !trimmedBlanks(org_.front()).empty() ? 1 : 0;
-        business_ = r_.Privat != 0;
+            r_.SetBusiness(!org_.empty() && !trimmedBlanks(org_.front()).empty());
+        business_ = r_.IsBusiness();
     }
 
     // Names, by the roles the labels give (the export's placement reversed).

@@ -18,6 +18,7 @@
 #include "widgets/ControlId.h"
 #include "widgets/Look3D.h"
 #include "widgets/ProgressDialog.h"
+#include "widgets/UiText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -93,6 +94,7 @@ private slots:
     void partnerChoiceFiltersAndTitles();
     void categoryIsComparedWithCase();
     void onlyMarkedShowsTheMarkedOnes();
+    void anEmptyGridSaysWhy();
     void goToLetterMovesTheFirstFromThatLetterToTheTop();
     void everyFilterChangeShowsTheListFromItsFirstAcceptedAddress_data();
     void everyFilterChangeShowsTheListFromItsFirstAcceptedAddress();
@@ -235,6 +237,43 @@ void AddressListWindowTest::onlyMarkedShowsTheMarkedOnes() {
     list->listView().toggleMark(list->listView().highlightedNumber());
     list->onlyMarkedBox().setChecked(true);
     QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{1, 2, 5}));
+}
+
+namespace {
+// Dark pixels in rows first .. first + count - 1 of the grid (1-based),
+// right of the marker column.
+int inkInRows(TableView& view, int first, int count) {
+    const QImage rows = view.viewport()->grab().toImage();
+    int ink = 0;
+    const int top = TableView::headerHeight + (first - 1) * TableView::rowHeight;
+    for (int y = top; y < top + count * TableView::rowHeight; ++y)
+        for (int x = view.originX() + 1; x < rows.width(); ++x)
+            ink += QColor(rows.pixel(x, y)).lightness() < 100 ? 1 : 0;
+    return ink;
+}
+} // namespace
+
+void AddressListWindowTest::anEmptyGridSaysWhy() {
+    openDatabase({});
+    auto list = showList();
+    QVERIFY(list);
+    AddressListView& view = list->listView();
+    QCOMPARE(view.rowsFilled(), 0);
+    QCOMPARE(view.emptyGridText(), uiText(NoAddressesYetText));
+    QVERIFY(inkInRows(view, 1, 2) > 100);
+
+    // One address that the filter hides: the grid says the filter hides it.
+    appendTo(*addressTable(), address(1, "Meier", 0));
+    list->onlyMarkedBox().setChecked(true);
+    QCOMPARE(view.rowsFilled(), 0);
+    QCOMPARE(view.emptyGridText(), uiText(NoAddressPassesText));
+    QVERIFY(inkInRows(view, 1, 2) > 100);
+
+    // A shown row takes the place of the text: the row below it stays blank.
+    list->onlyMarkedBox().setChecked(false);
+    QCOMPARE(shownNumbers(view), (std::vector<int>{1}));
+    QVERIFY(inkInRows(view, 1, 1) > 0);
+    QCOMPARE(inkInRows(view, 2, 2), 0);
 }
 
 void AddressListWindowTest::goToLetterMovesTheFirstFromThatLetterToTheTop() {
@@ -545,8 +584,9 @@ void AddressListWindowTest::deletingAsksAndRefusesTheOpenAddress() {
     env_->ui.answerNext(MessageAnswer::Yes);
     QVERIFY(list->handleCommand(Command::Delete));
     QCOMPARE(shownNumbers(view), (std::vector<int>{1, 2, 3}));
-    QVERIFY(list->handleCommand(Command::Delete));
-    QCOMPARE(env_->ui.messages().size(), std::size_t{2});
+    // Del in the grid asks the same question.
+    QTest::keyClick(view.viewport(), Qt::Key_Delete);
+    QTRY_COMPARE(env_->ui.messages().size(), std::size_t{2});
     const MessageRequest& question = env_->ui.messages()[1];
     QCOMPARE(question.text, std::string("Adresse\r\n\r\nAdam\n\rHans\r\n\r\nwirklich l\xF6schen?"));
     QCOMPARE(question.caption, std::string("Warnung!"));

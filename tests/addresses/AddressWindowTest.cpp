@@ -376,6 +376,13 @@ void AddressWindowTest::listCommandsReachTheEntryWindowAndTheClipboard() {
     auto* list = qobject_cast<AddressListWindow*>(frame.childWindow(ChildKind::AddressList));
     QVERIFY(list);
     list->listView().moveBy(TableView::First);
+    // Show with no row highlighted says so and opens no form.
+    list->listView().highlightRow(0);
+    QVERIFY(list->handleCommand(Command::Show));
+    QVERIFY(!frame.childWindow(ChildKind::Address));
+    QCOMPARE(env_->ui.messages().size(), std::size_t{1});
+    QCOMPARE(env_->ui.messages().back().text, std::string(NoAddressChosenText));
+    QCOMPARE(env_->ui.messages().back().icon, MessageIcon::Information);
     list->listView().highlightRow(2);
     const std::int32_t highlighted = list->listView().highlightedNumber();
     QCOMPARE(highlighted, 2);
@@ -738,7 +745,7 @@ void AddressWindowTest::picturesOfTheForm() {
     a.Strasse = "Hauptstra\337e 5";
     a.Tel1 = "0211/55 66 77";
     a.Info = "Montags geschlossen.";
-    a.Privat = 1;
+    a.SetBusiness(true);
     a.Kategorie = "Kunden";
     a.Anrede = "Firma";
     openDatabase({a});
@@ -841,7 +848,7 @@ void AddressWindowTest::tabRunsThroughTheWholeForm() {
 // it (with the whole text as its tooltip).
 void AddressWindowTest::labelsOfTheAllowedLengthShowWhole() {
     AddressRecord a = person(1, "Beispiel GmbH");
-    a.Privat = 1;
+    a.SetBusiness(true);
     openDatabase({a});
     ApplyLook(*qApp);
     auto window = showWindow();

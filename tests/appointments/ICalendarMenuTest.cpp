@@ -79,7 +79,7 @@ void ICalendarMenuTest::importAfterTheBackupQuestion() {
     QCOMPARE(messages[0].caption, std::string("Warnung!"));
     QCOMPARE(messages[1].caption, std::string("iCalendar-Import"));
     QVERIFY2(messages[1].text.find("Import beendet!") == 0, messages[1].text.c_str());
-    QVERIFY(messages[1].text.find("1 Termine und 1 periodische Termine") != std::string::npos);
+    QVERIFY(messages[1].text.find("1 Termin und 1 periodischer Termin") != std::string::npos);
     QCOMPARE(appointmentTable()->RecordCount(), 1);
     QCOMPARE(periodicAppointments().Count(), 1);
     // The day in the window shows the new appointment at once (16:00 in Berlin).
@@ -134,7 +134,7 @@ void ICalendarMenuTest::exportWritesTheCalendar() {
     env.ui.answerNext(MessageAnswer::Ok);
     frame.sendCommand(Command::ICalendarExport);
     QCOMPARE(env.ui.messages().size(), std::size_t{1});
-    QCOMPARE(env.ui.messages()[0].text, std::string("1 Termine und 1 periodische Termine exportiert."));
+    QCOMPARE(env.ui.messages()[0].text, std::string("1 Termin und 1 periodischer Termin exportiert."));
     std::ifstream in(file, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     QVERIFY(text.find("DTSTART;TZID=Europe/Berlin:20261222T170000\r\n") != std::string::npos);

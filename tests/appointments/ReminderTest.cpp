@@ -535,7 +535,13 @@ void ReminderTest::picturesOfTheReminders() {
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Termin - Erinnerung"));
         for (int id : {101, 102, 103, 104, 105, 106, 107, 1})
             QVERIFY2(findControl(dialog, id), qPrintable(QString::number(id)));
-        QVERIFY(!findControl<QWidget>(dialog, 101)->isEnabled());
+        // Shown in normal colours, not greyed as if disabled, and not editable.
+        for (int id : {101, 103, 104}) {
+            QVERIFY(findControl<QLineEdit>(dialog, id)->isEnabled());
+            QVERIFY(findControl<QLineEdit>(dialog, id)->isReadOnly());
+        }
+        QVERIFY(findControl<QPlainTextEdit>(dialog, 102)->isEnabled());
+        QVERIFY(findControl<QPlainTextEdit>(dialog, 102)->isReadOnly());
         QCOMPARE(findControl<QPlainTextEdit>(dialog, 102)->toPlainText(),
                  QStringLiteral("Unterlagen mitbringen\nRaum 3"));
         QCOMPARE(findControl<LeadField>(dialog, 106)->value(), 15);

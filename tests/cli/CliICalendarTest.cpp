@@ -87,7 +87,7 @@ TEST_F(CliICalendar, ExportAndImportIntoAnEmptyDirectoryGiveTheSameAppointments)
     const std::string file = dataDir() + "termine.ics";
     const CommandResult exported = cli("ical " + quoted(dataDir()) + " " + quoted(file));
     EXPECT_EQ(exported.status, 0) << exported.output;
-    EXPECT_NE(exported.output.find("2 Termine und 1 periodische Termine exportiert."), std::string::npos)
+    EXPECT_NE(exported.output.find("2 Termine und 1 periodischer Termin exportiert."), std::string::npos)
         << exported.output;
 
     const std::string other = dataDir() + "anderes/";
@@ -96,7 +96,7 @@ TEST_F(CliICalendar, ExportAndImportIntoAnEmptyDirectoryGiveTheSameAppointments)
     const CommandResult imported = cli("import-ical " + quoted(other) + " " + quoted(file));
     EXPECT_EQ(imported.status, 0) << imported.output;
     EXPECT_NE(imported.output.find("Import beendet!"), std::string::npos) << imported.output;
-    EXPECT_NE(imported.output.find("2 Termine und 1 periodische Termine \xC3\xBC"
+    EXPECT_NE(imported.output.find("2 Termine und 1 periodischer Termin \xC3\xBC"
                                    "bernommen."),
               std::string::npos)
         << imported.output;

@@ -127,7 +127,7 @@ TEST_F(AddressSavingTest, NewAddressWritesPresetsAndTheNextNumberEvenBelowTheCou
     SettingsFile::writeLong("NUMMERNKREISE", "ADRESSNUMMER", 120);
     AddressRecord a = person(57, "Neumann", "Essen");
     a.Anrede = "Frau";
-    a.Privat = 1;
+    a.SetBusiness(true);
     a.Land = "NL";
     ASSERT_TRUE(SaveAddress(*table, a, true, "[ALLE]", 6));
     EXPECT_EQ(SettingsFile::readLong("NUMMERNKREISE", "ADRESSNUMMER", 0), 58);

@@ -19,7 +19,7 @@ protected:
         AddressRecord a = EmptyAddress();
         a.Nummer = 4711;
         a.Kategorie = "Kunden";
-        a.Privat = 1;
+        a.SetBusiness(true);
         a.Anrede = "Herrn";
         a.Name1 = "M\xFCller";
         a.Name2 = "Hans";

@@ -339,7 +339,7 @@ void ExchangeDialogsTest::importWarnsThenAppendsWithFreshNumbers() {
     const MessageRequest done = env.ui.messages().back();
     QCOMPARE(QString::fromStdString(done.text), QStringLiteral("Import beendet!"));
     QCOMPARE(QString::fromStdString(done.caption), QStringLiteral("Nachricht!"));
-    QVERIFY(done.icon == MessageIcon::Exclamation);
+    QVERIFY(done.icon == MessageIcon::Information);
     AddressTable& table = *addressTable();
     QCOMPARE(table.RecordCount(), 3);
     const std::vector<std::pair<std::int32_t, std::string>> expected = {{1, "M\xFCller"}, {3, "Schulz"}};

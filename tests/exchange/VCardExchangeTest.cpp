@@ -78,7 +78,7 @@ AddressRecord fullAddress(std::int32_t nummer) {
 
 AddressRecord businessAddress(std::int32_t nummer) {
     AddressRecord a = fullAddress(nummer);
-    a.Privat = 1;
+    a.SetBusiness(true);
     a.Name1 = "\xC4pfel & Birnen GmbH";
     a.Name2 = "Hans Peter Schmitz";
     a.Name3 = "Einkauf";

@@ -93,6 +93,7 @@ void VCardMenuTest::exportAsksAboutTheMarkedAndWritesTheFile() {
     const MessageRequest done = asked.back();
     QVERIFY2(done.text.rfind("Export beendet!\r\n\r\n2 Adressen als vCard 4.0", 0) == 0, done.text.c_str());
     QCOMPARE(QString::fromStdString(done.caption), QStringLiteral("Nachricht!"));
+    QCOMPARE(done.icon, MessageIcon::Information);
     const std::string all = ReadBytes(env.root + "/alle.vcf");
     QVERIFY(all.find("N:M\xC3\xBCller;Hans;;;") != std::string::npos);
     QVERIFY(all.find("NOTE:Notiz von M\xC3\xBCller") != std::string::npos);

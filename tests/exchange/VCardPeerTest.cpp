@@ -83,7 +83,7 @@ TEST_P(PeersRead, EveryCardWithUmlautsNoteAndCategories) {
                     "e 1; Hinterhaus";
     koeln.Tel2 = "jm@example.de";
     AddressRecord firm = listAddress(2, "\xC4pfel GmbH", "Eva Wei\xDF", "10115", "Berlin");
-    firm.Privat = 1;
+    firm.SetBusiness(true);
     firm.Kategorie = "Lieferant";
     const std::string note = "Gr\xFC\xDF"
                              "e, liebe \xC4rztin;\r\nZweite Zeile \x80 und \\ Backslash\r\n" +

@@ -4,6 +4,7 @@
 #include "app/Features.h"
 #include "database/TableSet.h"
 #include "frame/BarButton.h"
+#include "frame/CommandHints.h"
 #include "frame/Commands.h"
 #include "frame/DialogRunner.h"
 #include "frame/MainFrame.h"
@@ -13,12 +14,14 @@
 #include "util/SettingsFile.h"
 #include "widgets/ControlId.h"
 #include "widgets/Look3D.h"
+#include "widgets/UiText.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QImage>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -48,6 +51,7 @@ private slots:
     void menuHasEveryItemWithHint();
     void menuItemHintInTheStatusLine();
     void pressedButtonShowsItsHintUntilReleased();
+    void everyButtonTellsItsHintWithoutBeingPressed();
     void printHintComesFromTheActiveWindow();
     void windowListEntriesUnderFenster();
     void footerTextIsCutAfterEightyCharacters();
@@ -118,7 +122,8 @@ void BarsTest::menuHasEveryItemWithHint() {
     for (const Expect& e : items) {
         QAction* action = frame.commandAction(e.command);
         QVERIFY2(action, qPrintable(QString::number(e.command)));
-        QCOMPARE(action->text(), QString::fromUtf8(e.text));
+        // After a tab the key that reaches it, if any.
+        QCOMPARE(action->text().section(u'\t', 0, 0), QString::fromUtf8(e.text));
         QCOMPARE(action->statusTip(), QString::fromUtf8(e.hint));
     }
     const std::vector<int> all = {561, 576, 694, 564, 562, 585, 586, 557, 558, 559,   560,   24340, 403, 720, 713,
@@ -165,6 +170,27 @@ void BarsTest::pressedButtonShowsItsHintUntilReleased() {
     QVERIFY(shown(frame).startsWith(FooterPrefix));
 }
 
+void BarsTest::everyButtonTellsItsHintWithoutBeingPressed() {
+    TestEnvironment env;
+    MainFrame frame;
+    int buttons = 0;
+    for (SpeedBar* bar : {frame.topBar(), frame.sideBar()})
+        for (BarButton* button : bar->buttons()) {
+            ++buttons;
+            const QString hint = button->accessibleName();
+            QVERIFY2(!hint.isEmpty(), qPrintable(QString::number(button->command())));
+            if (button->command() != Command::Print)
+                QCOMPARE(hint, uiText(CommandHint(button->command())));
+            QVERIFY(button->toolTip().startsWith(hint));
+        }
+    QCOMPARE(buttons, 23);
+    const QString ctrlN = QKeySequence(Qt::CTRL | Qt::Key_N).toString(QKeySequence::NativeText);
+    QCOMPARE(frame.topBar()->button(Command::New)->toolTip(),
+             QStringLiteral("Erstellt einen neuen Datensatz (") + ctrlN + u')');
+    QCOMPARE(frame.topBar()->button(Command::Copy)->toolTip(),
+             QStringLiteral("Kopiert die aktuelle Adresse in die Zwischenablage"));
+}
+
 void BarsTest::printHintComesFromTheActiveWindow() {
     StartedFrame started;
     MainFrame& frame = started.frame;
@@ -189,6 +215,9 @@ void BarsTest::printHintComesFromTheActiveWindow() {
     QCOMPARE(shown(frame), QStringLiteral("Druckt einen Briefumschlag mit der hervorgehobenen Adresse"));
     emit frame.topBar()->released(Command::Print);
     QVERIFY(shown(frame).startsWith(FooterPrefix));
+    QVERIFY(
+        print->toolTip().startsWith(QStringLiteral("Druckt einen Briefumschlag mit der hervorgehobenen Adresse (")));
+    QCOMPARE(print->accessibleName(), QStringLiteral("Druckt einen Briefumschlag mit der hervorgehobenen Adresse"));
 }
 
 void BarsTest::windowListEntriesUnderFenster() {

@@ -10,6 +10,7 @@
 #include "frame/Commands.h"
 #include "frame/DataDirectoryCheck.h"
 #include "frame/EngineErrorBox.h"
+#include "frame/HelpWindow.h"
 #include "frame/Messages.h"
 #include "frame/SpeedBar.h"
 #include "tests/frame/FrameTestSupport.h"
@@ -55,6 +56,8 @@ class MainFrameTest : public QObject {
     Q_OBJECT
 private slots:
     void firstStartInAnEmptyDirectoryOpensNothingAndAsksNothing();
+    void firstStartAsksOnceWhereTheDataGo_data();
+    void firstStartAsksOnceWhereTheDataGo();
     void dataDirectoryWithoutData_data();
     void dataDirectoryWithoutData();
     void dataDirectoryCancelledChangesNothing();
@@ -65,6 +68,9 @@ private slots:
     void aFifoInPlaceOfATableIsRefusedAtStart();
     void readOnlyDataDirectoryIsSaidAtStart();
     void dataDirectoryTooLongForTheSettingsIsRefused();
+    void keysReachTheirCommands_data();
+    void keysReachTheirCommands();
+    void menusNameTheKeys();
     void warnBeforeDeleteToggles();
     void startWithDatabaseSetsOrdersAndOpensTheList();
     void theProgramsOwnWindowsJoinTheFrame();
@@ -111,6 +117,76 @@ void MainFrameTest::firstStartInAnEmptyDirectoryOpensNothingAndAsksNothing() {
     }
     QVERIFY(frame.mdiArea()->subWindowList().isEmpty());
     QVERIFY(!exists(env.dataDir + "ADRESSEN.DBF"));
+}
+
+namespace {
+// No settings file and the per-user data directory not there yet: the
+// program's very first start.
+class FreshStart {
+public:
+    explicit FreshStart(TestEnvironment& env) : xdgData_(env.root + "xdg-data") {
+        const char* old = std::getenv("XDG_DATA_HOME");
+        hadOld_ = old != nullptr;
+        if (old)
+            old_ = old;
+        ::setenv("XDG_DATA_HOME", xdgData_.c_str(), 1);
+        std::filesystem::remove(SettingsFile::settingsFilePath());
+    }
+    ~FreshStart() {
+        if (hadOld_)
+            ::setenv("XDG_DATA_HOME", old_.c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+    }
+    std::string dataDir() const { return xdgData_ + "/orvita/"; }
+
+private:
+    std::string xdgData_;
+    std::string old_;
+    bool hadOld_ = false;
+};
+} // namespace
+
+void MainFrameTest::firstStartAsksOnceWhereTheDataGo_data() {
+    QTest::addColumn<bool>("create");
+    QTest::addColumn<bool>("otherChosen");
+    QTest::newRow("Anlegen: tables in the default directory") << true << false;
+    QTest::newRow("Anderes Verzeichnis, chosen: tables there, no second question") << false << true;
+    QTest::newRow("Anderes Verzeichnis, cancelled: nothing created") << false << false;
+}
+
+void MainFrameTest::firstStartAsksOnceWhereTheDataGo() {
+    QFETCH(bool, create);
+    QFETCH(bool, otherChosen);
+    TestEnvironment env;
+    FreshStart fresh(env);
+    const std::string other = env.root + "anderswo/";
+    env.ui.answerNext(create ? MessageAnswer::Yes : MessageAnswer::No);
+    if (otherChosen) {
+        std::filesystem::create_directories(other);
+        env.ui.chooseNextDirectory(other);
+    }
+    StartedFrame started(env);
+
+    QCOMPARE(env.ui.messages().size(), std::size_t{1});
+    const MessageRequest& welcome = env.ui.messages().front();
+    QCOMPARE(welcome.text,
+             "Willkommen bei ORVITA. Die Adressen und Termine werden in " + fresh.dataDir() + " angelegt.");
+    QCOMPARE(welcome.caption, std::string("ORVITA V2.0"));
+    QCOMPARE(welcome.icon, MessageIcon::Information);
+    QCOMPARE(welcome.buttons, MessageButtons::YesNo);
+    QCOMPARE(welcome.yesText, std::string("&Anlegen"));
+    QCOMPARE(welcome.noText, std::string("Anderes &Verzeichnis\x85"));
+    QCOMPARE(env.ui.directoryRequests(), create ? 0 : 1);
+
+    const bool opened = create || otherChosen;
+    QCOMPARE(started.frame.databaseOpen(), opened);
+    QCOMPARE(started.frame.childWindow(ChildKind::AddressList) != nullptr, opened);
+    QCOMPARE(exists(fresh.dataDir() + "ADRESSEN.DBF"), create);
+    QCOMPARE(exists(other + "ADRESSEN.DBF"), otherChosen);
+    QCOMPARE(exists(fresh.dataDir()), create);
+    QCOMPARE(SettingsFile::readString("OPTIONEN", "DATENPFAD", "", DataPathLimit + 1),
+             otherChosen ? other : std::string());
 }
 
 void MainFrameTest::dataDirectoryWithoutData_data() {
@@ -338,6 +414,64 @@ void MainFrameTest::dataDirectoryTooLongForTheSettingsIsRefused() {
     QCOMPARE(env.ui.messages().front().caption, std::string("Warnung!"));
     QCOMPARE(SettingsFile::readString("OPTIONEN", "DATENPFAD", "", DataPathLimit + 1), env.dataDir);
     QVERIFY(frame.databaseOpen());
+}
+
+void MainFrameTest::keysReachTheirCommands_data() {
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<int>("command");
+    QTest::newRow("Strg+N: Neu") << QKeySequence(Qt::CTRL | Qt::Key_N) << int(Command::New);
+    QTest::newRow("Strg+S: Speichern") << QKeySequence(Qt::CTRL | Qt::Key_S) << int(Command::Save);
+    QTest::newRow("Strg+P: the print button, which has no menu item")
+        << QKeySequence(Qt::CTRL | Qt::Key_P) << int(Command::Print);
+    QTest::newRow("Strg+F: Text suchen") << QKeySequence(Qt::CTRL | Qt::Key_F) << int(Command::TextSearch);
+    QTest::newRow("F1: the manual, opened by the frame") << QKeySequence(Qt::Key_F1) << int(Command::Help);
+}
+
+void MainFrameTest::keysReachTheirCommands() {
+    QFETCH(QKeySequence, key);
+    QFETCH(int, command);
+    StartedFrame started;
+    MainFrame& frame = started.frame;
+    frame.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    TestChild* list = started.child(ChildKind::AddressList);
+    QVERIFY(list);
+    QCOMPARE(frame.activeChild(), list);
+    list->commands.clear();
+    QTest::keySequence(&frame, key);
+    if (command == Command::Help) {
+        QVERIFY(HelpWindow::instance());
+        QVERIFY(HelpWindow::instance()->isVisible());
+        HelpWindow::closeWindow();
+        return;
+    }
+    QCOMPARE(list->commands, std::vector<int>{command});
+}
+
+void MainFrameTest::menusNameTheKeys() {
+    TestEnvironment env;
+    MainFrame frame;
+    QCOMPARE(frame.commandAction(Command::New)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    QCOMPARE(frame.commandAction(Command::Save)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    QCOMPARE(frame.commandAction(Command::TextSearch)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    QCOMPARE(frame.commandAction(Command::Help)->shortcut(), QKeySequence(Qt::Key_F1));
+    // Del belongs to the control with the focus (a text field deletes a
+    // character with it); the menu only names it.
+    QAction* remove = frame.commandAction(Command::Delete);
+    QVERIFY(remove->shortcut().isEmpty());
+    QCOMPARE(remove->text(),
+             QStringLiteral("&L\u00F6schen\t") + QKeySequence(Qt::Key_Delete).toString(QKeySequence::NativeText));
+    // No key of a command is used twice, and none is an Alt combination
+    // the mnemonics might need.
+    QSet<QKeySequence> seen;
+    for (QAction* action : frame.findChildren<QAction*>()) {
+        if (action->shortcut().isEmpty())
+            continue;
+        QVERIFY2(!seen.contains(action->shortcut()), qPrintable(action->shortcut().toString()));
+        seen.insert(action->shortcut());
+        QVERIFY(!(action->shortcut()[0].keyboardModifiers() & Qt::AltModifier));
+    }
+    QCOMPARE(seen.size(), 5);
 }
 
 void MainFrameTest::warnBeforeDeleteToggles() {

@@ -31,25 +31,36 @@ private slots:
 void UserInteractionTest::messageBoxes_data() {
     QTest::addColumn<MessageButtons>("buttons");
     QTest::addColumn<MessageIcon>("icon");
+    QTest::addColumn<QByteArray>("yesText");
+    QTest::addColumn<QByteArray>("noText");
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<int>("qtIcon");
-    QTest::newRow("warning with OK") << MessageButtons::Ok << MessageIcon::Stop << QStringList{"OK"}
-                                     << static_cast<int>(QMessageBox::Critical);
-    QTest::newRow("question yes/no") << MessageButtons::YesNo << MessageIcon::Question << QStringList{"&Ja", "&Nein"}
-                                     << static_cast<int>(QMessageBox::Question);
+    QTest::newRow("warning with OK") << MessageButtons::Ok << MessageIcon::Stop << QByteArray() << QByteArray()
+                                     << QStringList{"OK"} << static_cast<int>(QMessageBox::Critical);
+    QTest::newRow("question yes/no") << MessageButtons::YesNo << MessageIcon::Question << QByteArray() << QByteArray()
+                                     << QStringList{"&Ja", "&Nein"} << static_cast<int>(QMessageBox::Question);
     QTest::newRow("question yes/no/cancel")
-        << MessageButtons::YesNoCancel << MessageIcon::Question << QStringList{"&Ja", "&Nein", "Abbrechen"}
-        << static_cast<int>(QMessageBox::Question);
-    QTest::newRow("information") << MessageButtons::Ok << MessageIcon::Information << QStringList{"OK"}
-                                 << static_cast<int>(QMessageBox::Information);
+        << MessageButtons::YesNoCancel << MessageIcon::Question << QByteArray() << QByteArray()
+        << QStringList{"&Ja", "&Nein", "Abbrechen"} << static_cast<int>(QMessageBox::Question);
+    QTest::newRow("information") << MessageButtons::Ok << MessageIcon::Information << QByteArray() << QByteArray()
+                                 << QStringList{"OK"} << static_cast<int>(QMessageBox::Information);
+    QTest::newRow("yes/no named after their actions")
+        << MessageButtons::YesNo << MessageIcon::Information << QByteArray("&Anlegen")
+        << QByteArray("Anderes &Verzeichnis\x85")
+        << QStringList{"&Anlegen", QString::fromUtf8("Anderes &Verzeichnis\xE2\x80\xA6")}
+        << static_cast<int>(QMessageBox::Information);
 }
 
 void UserInteractionTest::messageBoxes() {
     QFETCH(MessageButtons, buttons);
     QFETCH(MessageIcon, icon);
+    QFETCH(QByteArray, yesText);
+    QFETCH(QByteArray, noText);
     QFETCH(QStringList, texts);
     QFETCH(int, qtIcon);
     MessageRequest request{"Sichern Sie vorher alle Daten!\r\nWeiter?", "Warnung!", icon, buttons, nullptr};
+    request.yesText = yesText.toStdString();
+    request.noText = noText.toStdString();
     const auto box = BuildMessageBox(request, nullptr);
     QCOMPARE(box->windowTitle(), QStringLiteral("Warnung!"));
     QCOMPARE(box->text(), QStringLiteral("Sichern Sie vorher alle Daten!\nWeiter?"));

@@ -222,9 +222,12 @@ TEST_F(ICalendarImportTest, TextsTheFieldsCannotHoldAreKeptOrReported) {
                            "bernommen."),
               std::string::npos)
         << summary;
-    EXPECT_NE(summary.find("1 Termine au\xDF"
-                           "erhalb der Jahre 1960 bis 2059"),
-              std::string::npos);
+    // Each noun and verb agrees with its number.
+    EXPECT_NE(summary.find("\r\n1 Termin au\xDF"
+                           "erhalb der Jahre 1960 bis 2059 wurde ausgelassen."),
+              std::string::npos)
+        << summary;
+    EXPECT_NE(summary.find("\r\n1 Termin enthielt Zeichen"), std::string::npos) << summary;
 }
 
 struct BadCase {
