@@ -56,8 +56,6 @@ std::optional<QString> SessionPassword(const std::string& key) {
     return found->second;
 }
 
-void SetSessionPassword(const std::string& key, const QString& password) {
-    sessionPasswords()[key] = password;
-}
+void SetSessionPassword(const std::string& key, const QString& password) { sessionPasswords()[key] = password; }
 
 } // namespace orvita

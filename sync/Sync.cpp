@@ -24,10 +24,9 @@ const char* const Caption = "Abgleich";
 PasswordPrompt& prompt() {
     static PasswordPrompt current = [](QWidget* owner, const QString& user) -> std::optional<QString> {
         bool ok = false;
-        const QString typed =
-            QInputDialog::getText(owner, QStringLiteral("Abgleich"),
-                                  QStringLiteral("Kennwort f\u00fcr %1 auf dem Server:").arg(user),
-                                  QLineEdit::Password, QString(), &ok);
+        const QString typed = QInputDialog::getText(owner, QStringLiteral("Abgleich"),
+                                                    QStringLiteral("Kennwort f\u00fcr %1 auf dem Server:").arg(user),
+                                                    QLineEdit::Password, QString(), &ok);
         if (!ok)
             return std::nullopt;
         return typed;
@@ -73,9 +72,7 @@ std::string countsLine(const char* what, const SyncSummary& s) {
 
 } // namespace
 
-void setPasswordPrompt(PasswordPrompt replacement) {
-    prompt() = std::move(replacement);
-}
+void setPasswordPrompt(PasswordPrompt replacement) { prompt() = std::move(replacement); }
 
 void SyncNow(MainFrame& frame, const SyncHooks& hooks) {
     if (!frame.requireOpenDatabase())

@@ -101,7 +101,8 @@ void SyncDialog::accept() {
         if (!written.ok)
             messageBox(this,
                        "Es gibt keinen Schl\xFCsselbund, der das Kennwort sicher aufbewahren kann. ORVITA merkt es "
-                       "sich bis zum Programmende und fragt beim n\xE4" "chsten Start wieder danach.",
+                       "sich bis zum Programmende und fragt beim n\xE4"
+                       "chsten Start wieder danach.",
                        Caption, MessageIcon::Information, MessageButtons::Ok);
     }
     QDialog::accept();

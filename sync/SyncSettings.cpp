@@ -18,23 +18,19 @@ std::string read(const char* key) {
 }
 
 bool write(const char* key, const std::string& value) {
-    return SettingsFile::writeString(SyncSection, key,
-                                     QByteArray::fromStdString(value).toPercentEncoding(":/?#[]@!$&'()*+,;=~").toStdString());
+    return SettingsFile::writeString(
+        SyncSection, key, QByteArray::fromStdString(value).toPercentEncoding(":/?#[]@!$&'()*+,;=~").toStdString());
 }
 
 } // namespace
 
-SyncSettings ReadSyncSettings() {
-    return {read("URL"), read("BENUTZER"), read("ADRESSBUCH"), read("KALENDER")};
-}
+SyncSettings ReadSyncSettings() { return {read("URL"), read("BENUTZER"), read("ADRESSBUCH"), read("KALENDER")}; }
 
 bool WriteSyncSettings(const SyncSettings& s) {
     return write("URL", s.url) && write("BENUTZER", s.user) && write("ADRESSBUCH", s.addressBook) &&
            write("KALENDER", s.calendar);
 }
 
-std::string SecretKey(const SyncSettings& s) {
-    return "abgleich:" + s.user + "@" + s.url;
-}
+std::string SecretKey(const SyncSettings& s) { return "abgleich:" + s.user + "@" + s.url; }
 
 } // namespace orvita
