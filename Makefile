@@ -35,7 +35,9 @@ dist: build
 	./scripts/make-dist.sh $(RELEASE) $(DIST)
 
 # The Debian package build/release/orvita_VERSION_ARCH.deb, made by CPack from
-# what `cmake --install` puts in place.
+# what `cmake --install` puts in place. It needs a maintainer: configure with
+# -DORVITA_MAINTAINER="Name <address>" or set DEBFULLNAME and DEBEMAIL.
+# `make test` makes one and checks it with lintian (scripts/check-package.sh).
 deb: build
 	cd $(RELEASE) && cpack -G DEB
 
@@ -57,6 +59,7 @@ fuzz: test-deps $(FUZZB)/build.ninja
 
 test: format-check test-build build
 	cd $(TESTB) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+	./scripts/check-package.sh $(RELEASE)
 	$(MAKE) fuzz
 
 # The sources stay as .clang-format describes them; `make format` applies it.

@@ -6,7 +6,8 @@
 namespace orvita {
 
 AddressFieldDialog::AddressFieldDialog(QWidget* parent)
-    : NumberedKeysDialog({FieldLabelSection, FieldLabelPrefix, LabelCount, "", FieldLabelBuffer}, parent),
+    : NumberedKeysDialog({FieldLabelSection, FieldLabelPrefix, LabelCount, DefaultFieldLabel, FieldLabelBuffer},
+                         parent),
       ui_(std::make_unique<Ui::ADRESSFIELDDLG>()) {
     ui_->setupUi(this);
     showKeys(ui_->okButton, ui_->cancelButton, ui_->helpButton);

@@ -30,8 +30,13 @@ std::array<std::string, 5> AddressListTitles(PartnerChoice choice) {
     std::array<std::string, 5> titles{"Name 1", "Name 2", "PLZ", "Ort", "Telefon"};
     if (choice == PartnerChoice::Private || choice == PartnerChoice::Business) {
         const bool business = choice == PartnerChoice::Business;
-        titles[0] = ReadFieldLabel(business, LabelName1);
-        titles[1] = ReadFieldLabel(business, LabelName2);
+        // A label is a caption ("Name:"); a column title goes without the colon.
+        for (int i : {0, 1}) {
+            std::string label = ReadFieldLabel(business, i == 0 ? LabelName1 : LabelName2);
+            if (!label.empty() && label.back() == ':')
+                label.pop_back();
+            titles[static_cast<std::size_t>(i)] = label;
+        }
     }
     return titles;
 }

@@ -7,10 +7,17 @@ namespace {
 constexpr const char* Section = "ADRESSVERWALTUNG";
 }
 
+std::string DefaultSalutation(int n) {
+    static constexpr std::array<const char*, 8> defaults = {"Herr",     "Frau",     "Familie",        "Firma",
+                                                            "Herr Dr.", "Frau Dr.", "Herr Prof. Dr.", "Frau Prof. Dr."};
+    return n >= 1 && n <= 8 ? defaults[static_cast<std::size_t>(n - 1)] : std::string();
+}
+
 std::array<std::string, 8> Salutations() {
     std::array<std::string, 8> list;
     for (int i = 0; i < 8; ++i)
-        list[static_cast<std::size_t>(i)] = SettingsFile::readIndexedString(Section, "ANREDE", i + 1, "Herr(in)", 40);
+        list[static_cast<std::size_t>(i)] =
+            SettingsFile::readIndexedString(Section, "ANREDE", i + 1, DefaultSalutation(i + 1), 40);
     return list;
 }
 

@@ -10,9 +10,12 @@
 
 namespace orvita {
 
-// "ANREDE"1..8 of "ADRESSVERWALTUNG", at most 39 characters, default
-// "Herr(in)".
+// "ANREDE"1..8 of "ADRESSVERWALTUNG", at most 39 characters; a missing
+// key gives DefaultSalutation.
 std::array<std::string, 8> Salutations();
+// The salutation n (1..8) when its key is missing: Herr, Frau, Familie,
+// Firma, Herr Dr., Frau Dr., Herr Prof. Dr., Frau Prof. Dr.
+std::string DefaultSalutation(int n);
 
 // The prefix the field below gets from the phone text above: the text (at
 // most 49 characters) up to and including its first "/"; none without one.

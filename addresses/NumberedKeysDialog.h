@@ -10,6 +10,7 @@
 #include <QDialog>
 
 #include <cstddef>
+#include <string>
 
 class QLineEdit;
 class QPushButton;
@@ -23,8 +24,8 @@ public:
         const char* section;
         const char* key;
         int count;
-        const char* defaultText; // shown for a missing key
-        std::size_t bufferSize;  // as readIndexedString takes it
+        std::string (*defaultText)(int n); // shown for a missing key n
+        std::size_t bufferSize;            // as readIndexedString takes it
     };
 
     void store() const;

@@ -1,7 +1,7 @@
 #pragma once
 
 // "ANREDENDLG" (Command::Salutations): the eight salutations the entry form offers,
-// "ANREDE"1..8 of "ADRESSVERWALTUNG" (default "Herr(in)") in fields
+// "ANREDE"1..8 of "ADRESSVERWALTUNG" (defaults: DefaultSalutation) in fields
 // 101..108, at most 39 characters each. OK writes all eight.
 
 #include "addresses/NumberedKeysDialog.h"
@@ -13,8 +13,6 @@ class ANREDENDLG;
 }
 
 namespace orvita {
-
-inline constexpr const char* DefaultSalutationText = "Herr(in)";
 
 class SalutationDialog : public NumberedKeysDialog {
     Q_OBJECT

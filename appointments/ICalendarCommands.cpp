@@ -55,17 +55,22 @@ void exportCalendar(MainFrame& frame) {
     inform(frame, ExportSummary(counts), ExportCaption);
 }
 
-void importCalendar(MainFrame& frame) {
+// given: a file handed to the program, named in the question; otherwise
+// the file is chosen after it.
+void importCalendar(MainFrame& frame, const std::string& given = {}) {
+    const std::string question =
+        given.empty() ? std::string() : "iCalendar-Import aus\r\n" + shownPath(given) + "\r\n\r\n";
     if (!frame.requireOpenDatabase() ||
-        messageBox(&frame, "Sichern Sie vor Anwendung dieser Funktion alle Daten!\r\nWeiter?", "Warnung!",
+        messageBox(&frame, question + "Sichern Sie vor Anwendung dieser Funktion alle Daten!\r\nWeiter?", "Warnung!",
                    MessageIcon::Stop, MessageButtons::YesNo) != MessageAnswer::Yes)
         return;
     AppointmentWindow* window = appointmentWindow(frame);
     if (window)
         window->commitNotes();
-    const std::string path = userInteraction().chooseOpenFile("iCalendar-Datei \xF6"
-                                                              "ffnen",
-                                                              DataDirectory(), Filter, &frame);
+    const std::string path = !given.empty() ? given
+                                            : userInteraction().chooseOpenFile("iCalendar-Datei \xF6"
+                                                                               "ffnen",
+                                                                               DataDirectory(), Filter, &frame);
     if (path.empty())
         return;
     std::string bytes;
@@ -97,6 +102,7 @@ void RegisterICalendarCommands(MainFrame& frame) {
     MainFrame* host = &frame;
     frame.setCommandHandler(Command::ICalendarExport, [host] { exportCalendar(*host); });
     frame.setCommandHandler(Command::ICalendarImport, [host] { importCalendar(*host); });
+    frame.setFileHandler({".ics", ".ical", ".ifb"}, [host](const std::string& path) { importCalendar(*host, path); });
 }
 
 } // namespace orvita

@@ -1,5 +1,6 @@
 # Renders a manual page with man -l and fails on any warning of groff or on a
-# page that lacks what it must say:  cmake -DMAN=<man> -DPAGE=<file> -P CheckManPage.cmake
+# page that lacks what it must say:
+#   cmake -DMAN=<man> -DPAGE=<file> -DEXPECT="<text>|<text>..." -P CheckManPage.cmake
 set(ENV{MANWIDTH} 80)
 set(ENV{LC_ALL} C.UTF-8)
 execute_process(COMMAND ${MAN} --warnings -l ${PAGE} OUTPUT_VARIABLE text ERROR_VARIABLE warnings
@@ -7,9 +8,10 @@ execute_process(COMMAND ${MAN} --warnings -l ${PAGE} OUTPUT_VARIABLE text ERROR_
 if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
   message(FATAL_ERROR "man -l ${PAGE} (status ${status}):\n${warnings}")
 endif()
-# Each command of the help text, an option with its hyphens, an umlaut and a
-# backslash escape come out as the help writes them.
-foreach(expected "ÜBERSICHT" "dump [--safe-csv] TABELLE" "agenda VERZ [DATUM [TAGE]]" "prüft Tabelle" "\\x1B" "DATENPFAD")
+# Each text the caller names (commands of the help text, options with their
+# hyphens, umlauts, backslash escapes) comes out as the help writes it.
+string(REPLACE "|" ";" expected_texts "${EXPECT}")
+foreach(expected ${expected_texts})
   string(FIND "${text}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the rendered page lacks \"${expected}\":\n${text}")

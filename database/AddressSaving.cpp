@@ -151,10 +151,40 @@ bool DeleteAddressNumber(DbfTable& table, std::int32_t number) {
     return table.FindNummer(number, false) && table.Delete();
 }
 
+std::string PostalAddressText(const AddressRecord& address) {
+    std::string text;
+    const auto line = [&text](const std::string& part) {
+        if (!part.empty())
+            text += part + "\r\n";
+    };
+    const auto joined = [](const std::string& a, const std::string& b) {
+        return a.empty() ? b : b.empty() ? a : a + " " + b;
+    };
+    line(address.Anrede);
+    if (address.IsBusiness()) {
+        line(address.Name1);
+        line(address.Name2);
+    } else {
+        line(joined(address.Name2, address.Name1));
+    }
+    line(address.Name3);
+    line(!address.Strasse.empty()    ? address.Strasse
+         : !address.Postfach.empty() ? "Postfach " + address.Postfach
+                                     : std::string());
+    line(joined(address.Plz, address.Ort));
+    if (address.Land != "D")
+        line(address.Land);
+    return text;
+}
+
 std::optional<std::string> ClipboardText(DbfTable& table, std::int32_t number) {
+    // -1 stands for the key not being there: no stored count is negative.
+    const bool chosen = SettingsFile::readInt(ClipboardSection, "FELDZAHL", -1) >= 0;
     const std::vector<std::string> names = ReadChosenFields(ClipboardSection);
     if (!table.FindNummer(number, false))
         return std::nullopt;
+    if (!chosen)
+        return PostalAddressText(LoadAddress(table));
     std::string text;
     for (const std::string& name : names) {
         const int n = table.FieldNumber(name);

@@ -83,7 +83,16 @@ bool DeleteAddressNumber(DbfTable& table, std::int32_t number);
 
 // The clipboard text of the stored address with that number: each field
 // chosen under "ZWISCHENABLAGE", in order, as FieldDisplayText followed by
-// CR LF. Empty when no field is chosen; nullopt when no address has that number.
+// CR LF; empty when the settings choose no field. Without "FELDZAHL" in the
+// settings (none chosen yet) the postal address (PostalAddressText). nullopt
+// when no address has that number.
 std::optional<std::string> ClipboardText(DbfTable& table, std::int32_t number);
+
+// The address as it goes on a letter, each line followed by CR LF, empty
+// lines left out: salutation; a private person's first and family name on
+// one line (Name 2, Name 1), a business's Name 1 and Name 2 on a line each;
+// Name 3; the street, or the post-office box when there is no street;
+// postcode and town; the country unless it is empty or "D".
+std::string PostalAddressText(const AddressRecord& address);
 
 } // namespace orvita

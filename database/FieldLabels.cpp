@@ -6,10 +6,13 @@ namespace orvita {
 
 namespace {
 // By key number less one: Name 1-3 private and business, TEL1-4 private and
-// business, Frei 1-3.
+// business, Frei 1-3. Words a reader of the labels understands (the vCard
+// exchange takes "Name" for the family name, "Firma" for the organisation,
+// "Fax" and "Mobil" for the kinds of number, "E-Mail", "Internet" and
+// "Geburtstag" for what the free fields hold).
 constexpr std::array<const char*, FieldLabelKeyCount> Defaults = {
-    "NAME1", "NAME2", "NAME3", "NAME1", "NAME2", "NAME3",   "TEL1",    "TEL2",   "TEL3",
-    "TEL4",  "TEL1",  "TEL2",  "TEL3",  "TEL4",  "Frei 1:", "Frei 2:", "Frei 3:"};
+    "Name:",  "Vorname:", "Zusatz:",    "Firma:", "Kontakt:", "Zusatz:", "Telefon:",  "Telefon 2:", "Fax:",
+    "Mobil:", "Telefon:", "Telefon 2:", "Fax:",   "Mobil:",   "E-Mail:", "Internet:", "Geburtstag:"};
 } // namespace
 
 int FieldLabelKey(bool business, int field) {

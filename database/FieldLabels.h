@@ -10,8 +10,10 @@
 //   TEL1-4      FELD7-10    FELD11-14
 //   Frei 1-3    FELD15-17   FELD15-17
 //
-// A missing key gives the field's default label; a label stored empty stays
-// empty. The entry form, the list's column titles, the label dialog and the
+// A missing key gives the field's default label (Name, Vorname, Zusatz;
+// Firma, Kontakt, Zusatz; Telefon, Telefon 2, Fax, Mobil; E-Mail,
+// Internet, Geburtstag), so a fresh installation shows words, not field
+// names; a label stored empty stays empty. The entry form, the list's column titles, the label dialog and the
 // vCard exchange all read them here.
 
 #include <array>

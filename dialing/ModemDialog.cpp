@@ -7,6 +7,7 @@
 #include "widgets/TextInput.h"
 #include "widgets/UiText.h"
 
+#include <QFileInfo>
 #include <QSerialPortInfo>
 
 #include <algorithm>
@@ -132,7 +133,8 @@ void ModemDialog::describeDevice() {
         ui_->deviceLabel->setText(text);
         return;
     }
-    ui_->deviceLabel->setText(uiText("Dieses Ger\xE4t ist zur Zeit nicht vorhanden."));
+    ui_->deviceLabel->setText(QFileInfo::exists(path) ? QString()
+                                                      : uiText("Dieses Ger\xE4t ist zur Zeit nicht vorhanden."));
 }
 
 } // namespace orvita

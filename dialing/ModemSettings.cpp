@@ -35,8 +35,15 @@ DialPlan ReadDialPlan() {
     plan.internationalPrefix =
         SettingsFile::readString(Section, "Auslandsvorwahl", plan.internationalPrefix, DialPlanFieldLimit + 1);
     // A hand-edited value the modem cannot dial would reach it as a command.
+    const auto digitsOnly = [](const std::string& text) {
+        return text.find_first_not_of("0123456789") == std::string::npos;
+    };
     if (!IsDialableOutsideLine(plan.outsideLine))
         plan.outsideLine.clear();
+    if (!digitsOnly(plan.countryCode))
+        plan.countryCode = DialPlan{}.countryCode;
+    if (plan.internationalPrefix.empty() || !digitsOnly(plan.internationalPrefix))
+        plan.internationalPrefix = DialPlan{}.internationalPrefix;
     return plan;
 }
 

@@ -64,13 +64,18 @@ void exportVCards(MainFrame& frame) {
                NoticeCaption, MessageIcon::Information, MessageButtons::Ok);
 }
 
-void importVCards(MainFrame& frame) {
+// given: a file handed to the program, named in the question; otherwise
+// the file is chosen after it.
+void importVCards(MainFrame& frame, const std::string& given = {}) {
+    const std::string question = given.empty() ? std::string() : "vCard-Import aus\r\n" + shownPath(given) + "\r\n\r\n";
     if (!frame.requireOpenDatabase() ||
-        messageBox(&frame, "Sichern Sie vor Anwendung dieser Funktion alle Daten!\r\nWeiter?", "Warnung!",
+        messageBox(&frame, question + "Sichern Sie vor Anwendung dieser Funktion alle Daten!\r\nWeiter?", "Warnung!",
                    MessageIcon::Stop, MessageButtons::YesNo) != MessageAnswer::Yes)
         return;
     const std::string path =
-        userInteraction().chooseOpenFile("vCard-Import", "", "vCard-Dateien (*.vcf *.VCF *.vcard)", &frame);
+        !given.empty()
+            ? given
+            : userInteraction().chooseOpenFile("vCard-Import", "", "vCard-Dateien (*.vcf *.VCF *.vcard)", &frame);
     if (path.empty())
         return;
     AddressTable& table = *addressTable();
@@ -102,6 +107,7 @@ void RegisterVCardCommands(MainFrame& frame) {
     MainFrame* host = &frame;
     frame.setCommandHandler(Command::VCardExport, [host] { exportVCards(*host); });
     frame.setCommandHandler(Command::VCardImport, [host] { importVCards(*host); });
+    frame.setFileHandler({".vcf", ".vcard"}, [host](const std::string& path) { importVCards(*host, path); });
 }
 
 } // namespace orvita

@@ -2,9 +2,13 @@
 
 #include "frame/Resources.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScreen>
 
+#include <algorithm>
 #include <utility>
 
 namespace orvita {
@@ -60,9 +64,55 @@ void HelpWindow::showPage(const QString& page) {
     if (!helpWindow)
         helpWindow = new HelpWindow();
     helpWindow->setSource(QUrl(QStringLiteral("qrc:/help/") + page));
+    attendModalDialog();
     helpWindow->show();
     helpWindow->raise();
     helpWindow->activateWindow();
+}
+
+// A modal dialog blocks every window but its own: while one is open the
+// help window becomes one of its windows, in front of it and usable, and is
+// a window of its own again when the dialog closes.
+void HelpWindow::attendModalDialog() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == helpWindow || helpWindow->parentWidget() == modal)
+        return;
+    const bool wasVisible = helpWindow->isVisible();
+    helpWindow->setParent(modal, Qt::Window);
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        connect(dialog, &QDialog::finished, helpWindow, [dialog] {
+            if (!helpWindow || helpWindow->parentWidget() != dialog)
+                return;
+            const bool visible = helpWindow->isVisible();
+            const QRect place = helpWindow->geometry();
+            helpWindow->setParent(nullptr, Qt::Window);
+            helpWindow->setGeometry(place);
+            if (visible)
+                helpWindow->show();
+        });
+    }
+    if (!wasVisible)
+        placeBeside(modal);
+}
+
+// Beside the dialog where the screen has room, never past the screen's edge.
+void HelpWindow::placeBeside(const QWidget* dialog) {
+    const QScreen* screen = dialog->screen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const QRect owner = dialog->frameGeometry();
+    QRect place(QPoint(0, 0), helpWindow->size().boundedTo(room.size()));
+    const int right = owner.right() + 8;
+    place.moveTopLeft(
+        QPoint(right + place.width() <= room.right() ? right : owner.left() - 8 - place.width(), owner.top()));
+    if (place.left() < room.left())
+        place.moveLeft(room.right() - place.width());
+    if (place.bottom() > room.bottom())
+        place.moveBottom(room.bottom());
+    place.moveTop(std::max(place.top(), room.top()));
+    place.moveLeft(std::max(place.left(), room.left()));
+    helpWindow->setGeometry(place);
 }
 
 void HelpWindow::showIndex(QWidget*) { showPage(QStringLiteral("index.html")); }

@@ -7,7 +7,9 @@
 //
 // "&Inhalt" opens the index; each dialog's "&Hilfe" opens the page that
 // describes it, found by the dialog's resource name in the topic table of
-// HelpWindow.cpp (the manual's page and anchor for each dialog).
+// HelpWindow.cpp (the manual's page and anchor for each dialog). Asked
+// from a modal dialog, it opens in front of that dialog and can be used
+// while the dialog is open.
 
 #include <QStringList>
 #include <QTextBrowser>
@@ -37,6 +39,8 @@ protected:
 private:
     HelpWindow();
     static void showPage(const QString& page);
+    static void attendModalDialog();
+    static void placeBeside(const QWidget* dialog);
 };
 
 } // namespace orvita

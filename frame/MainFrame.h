@@ -53,6 +53,7 @@ public:
     using ChildFactory = std::function<MdiChild*()>;
     using CommandHandler = std::function<void()>;
     using NumberCommandHandler = std::function<void(std::int32_t)>;
+    using FileHandler = std::function<void(const std::string& path)>;
     using TextsCommandHandler = std::function<void(const std::vector<std::string>&)>;
 
     explicit MainFrame(QWidget* parent = nullptr);
@@ -88,6 +89,15 @@ public:
     // handler registered for it, and does nothing without one.
     void setNumberCommandHandler(int command, NumberCommandHandler handler);
     void sendCommand(int command, std::int32_t number);
+    // A feature that imports a kind of file, by the name's extension (lower
+    // case, with its dot: ".vcf"); the handler asks before it imports.
+    void setFileHandler(const std::vector<std::string>& extensions, FileHandler handler);
+    // A file handed to the program (on its command line, or by a second
+    // start): the handler for its extension, letter case aside; for any
+    // other file a message says it cannot be imported.
+    void openFile(const std::string& path);
+    // Shown normal (not minimised) in front, with the keyboard focus.
+    void bringToFront();
     // The same for a command that carries texts (Windows-1252): what a window
     // shows, saved or not, handed to a feature's modeless dialog.
     void setTextsCommandHandler(int command, TextsCommandHandler handler);
@@ -198,6 +208,7 @@ private:
     std::map<int, QAction*> actions_;
     std::map<ChildKind, ChildFactory> factories_;
     std::map<int, CommandHandler> commandHandlers_;
+    std::map<std::string, FileHandler> fileHandlers_;
     std::map<int, NumberCommandHandler> numberCommandHandlers_;
     std::map<int, TextsCommandHandler> textsCommandHandlers_;
     CommandHandler clockTickHandler_;

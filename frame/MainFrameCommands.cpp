@@ -116,6 +116,39 @@ bool MainFrame::frameCommand(int command) {
     return true;
 }
 
+void MainFrame::setFileHandler(const std::vector<std::string>& extensions, FileHandler handler) {
+    for (const std::string& extension : extensions)
+        fileHandlers_[extension] = handler;
+}
+
+void MainFrame::openFile(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::size_t dot = path.rfind('.');
+    std::string extension =
+        dot == std::string::npos || (slash != std::string::npos && dot < slash) ? "" : path.substr(dot);
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    const auto handler = fileHandlers_.find(extension);
+    if (handler == fileHandlers_.end() || !handler->second) {
+        messageBox(this,
+                   "Die Datei\r\n" + shownPath(path) +
+                       "\r\nkann nicht importiert werden: ORVITA importiert vCard-Dateien (.vcf) und "
+                       "iCalendar-Dateien (.ics).",
+                   "Warnung!", MessageIcon::Exclamation, MessageButtons::Ok);
+        return;
+    }
+    handler->second(path);
+}
+
+void MainFrame::bringToFront() {
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
 void MainFrame::setCommandHandler(int command, CommandHandler handler) {
     commandHandlers_[command] = std::move(handler);
 }

@@ -23,18 +23,6 @@ void warn(QWidget* owner, const std::string& text) {
     messageBox(owner, text, WarningCaption, MessageIcon::Stop, MessageButtons::Ok);
 }
 
-std::string shownPath(const std::string& path) {
-    QString text = pathText(path);
-    for (QChar& c : text) {
-        std::string ignored;
-        if (!fromUiText(QString(c), ignored))
-            c = u'?';
-    }
-    std::string bytes;
-    fromUiText(text, bytes);
-    return bytes;
-}
-
 void showHelpIndex(QWidget* owner) { HelpWindow::showIndex(owner); }
 
 void showHelpTopic(QWidget* owner, const std::string& topic) {

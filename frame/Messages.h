@@ -5,6 +5,7 @@
 // common cases. Texts are Windows-1252.
 
 #include "platform/UserInteraction.h"
+#include "widgets/UiText.h"
 
 #include <string>
 
@@ -27,9 +28,8 @@ bool askYesNo(QWidget* owner, const std::string& text);
 // Caption "Warnung!", stop icon, OK.
 void warn(QWidget* owner, const std::string& text);
 
-// A path (the file system's bytes) for a message text: Windows-1252 where
-// it can be, '?' for a character it cannot hold. For showing only.
-std::string shownPath(const std::string& path);
+// shownPath, a path for a message text, lives with the other text
+// crossings in widgets/UiText.h.
 
 // Opens the manual at its index in the help window.
 void showHelpIndex(QWidget* owner);

@@ -1,7 +1,7 @@
 #include "frame/QtUserInteraction.h"
 
 #include "frame/DesktopOpener.h"
-#include "frame/DirectoryDialog.h"
+#include "widgets/DirectoryDialog.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/UiText.h"
 

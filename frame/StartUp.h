@@ -34,6 +34,9 @@ public:
     explicit SingleInstance(const QString& directory = QString());
     bool acquired() const { return acquired_; }
     QString lockFilePath() const { return path_; }
+    // The local socket beside the lock through which a second start reaches
+    // the first (frame/InstanceChannel.h); empty without a lock.
+    QString channelPath() const;
 
 private:
     QString path_;
@@ -51,7 +54,11 @@ std::string QtVersionMessage(const std::string& build);
 // German texts in Qt's own dialogs and buttons.
 void LoadGermanTranslations(QApplication& application);
 
-// Runs the whole program: checks, frame, event loop. The exit code.
+// Runs the whole program: --help and --version (frame/CommandLine.h)
+// without a window; a second start hands a file over to the running program
+// and ends quietly, or raises it and shows "Programm kann nur einmal
+// ausgeführt werden!"; otherwise checks, frame, the file to import, event
+// loop. The exit code.
 // registerFeatures adds the windows and commands of the program's features
 // to the frame before it is shown.
 int RunProgram(int argc, char** argv, const std::function<void(MainFrame&)>& registerFeatures);

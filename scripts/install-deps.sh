@@ -38,6 +38,8 @@ test_packages=(
   # checking the installer's menu entries, the desktop entry and the AppStream file;
   # GLib's own reader loads and starts the entries
   desktop-file-utils appstream python3-gi gir1.2-glib-2.0 libglib2.0-bin
+  # checking the Debian package
+  lintian
   # orvita-cli's manual page, rendered by man in the tests
   man-db groff-base
   # a session bus of their own for the tests of desktop notifications

@@ -24,6 +24,10 @@ for p in orvita cli/orvita-cli setup/setup; do
   strip --strip-debug "$dist/$name" 2>/dev/null || true
 done
 install -m 0644 "$source_dir/resources/icons/orvita.png" "$dist/orvita.png"
+# The installer's manual page, for `man -l setup.1`; not itself installed.
+if [ -f "$build/man/setup.1" ]; then
+  install -m 0644 "$build/man/setup.1" "$dist/setup.1"
+fi
 for page in "$source_dir"/resources/help/*.html; do
   install -m 0644 "$page" "$dist/"
   program_files+=("$(basename "$page")")

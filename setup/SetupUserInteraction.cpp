@@ -1,6 +1,7 @@
 #include "setup/SetupUserInteraction.h"
 
-#include "setup/SetupDirectoryDialog.h"
+#include "setup/SetupTexts.h"
+#include "widgets/DirectoryDialog.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/UiText.h"
 
@@ -12,7 +13,7 @@ MessageAnswer SetupUserInteraction::showMessage(const MessageRequest& request) {
 
 std::string SetupUserInteraction::chooseDirectory(const std::string& caption, const std::string& startDirectory,
                                                   void* owner) {
-    SetupDirectoryDialog dialog(OwnerWindow(owner), pathText(startDirectory));
+    DirectoryDialog dialog(OwnerWindow(owner), pathText(startDirectory), CaptionMessage);
     if (!caption.empty())
         dialog.setWindowTitle(uiText(caption));
     if (dialog.exec() != QDialog::Accepted)

@@ -39,7 +39,7 @@ SetupWindow::SetupWindow(std::string distributionDirectory, QWidget* parent)
 
     ui_->windowsDirectory->setText(withoutClosingSlash(pathText(configDirectory())));
     ui_->programDirectory->setText(pathText(description_.targetName));
-    ui_->parentDirectory->setText(pathText(WithClosingSlash(pathBytes(QDir::homePath()))));
+    showParentDirectory(pathText(WithClosingSlash(pathBytes(QDir::homePath()))));
     ui_->progress->SetTotal(description_.totalBytes);
     ui_->progress->SetDone(0);
 
@@ -52,12 +52,20 @@ SetupWindow::~SetupWindow() = default;
 
 ProgressBar* SetupWindow::progressBar() const { return ui_->progress; }
 
+// Shown from its beginning, the whole path in the tooltip: a long one is
+// cut at the end, where the field can be scrolled, never at its root.
+void SetupWindow::showParentDirectory(const QString& path) {
+    ui_->parentDirectory->setText(path);
+    ui_->parentDirectory->setCursorPosition(0);
+    ui_->parentDirectory->setToolTip(path);
+}
+
 void SetupWindow::choose() {
     const std::string chosen =
         userInteraction().chooseDirectory(DirectoryDialogCaption, pathBytes(ui_->parentDirectory->text()), this);
     // Kept as chosen: letter case matters in these file names.
     if (!chosen.empty())
-        ui_->parentDirectory->setText(pathText(WithClosingSlash(chosen)));
+        showParentDirectory(pathText(WithClosingSlash(chosen)));
 }
 
 void SetupWindow::start() {

@@ -3,7 +3,9 @@
 // "MAINDLG", the installer's one window. It opens with the config directory
 // as "Einstellungsverzeichnis:" (103), the description's proposed name as
 // "Programmverzeichnis:" (104) and the user's home directory as "Pfad:"
-// (105, chosen with "&Wählen", 106, never typed). "&Start" (110) runs the
+// (105, read-only: chosen with "&Wählen", 106, in the program's directory
+// dialog, widgets/DirectoryDialog.h, where a path can be typed and a missing
+// directory created). "&Start" (110) runs the
 // installation (setup/Installation.h) with the bar 107 showing the bytes
 // copied against "GROESSE", then closes the window; a refused choice leaves
 // it open. "&Abbrechen" (2) closes it before anything is done.
@@ -39,6 +41,8 @@ public:
     void start();
 
 private:
+    void showParentDirectory(const QString& path);
+
     std::unique_ptr<Ui::MAINDLG> ui_;
     std::string distribution_;
     SetupDescription description_;

@@ -14,4 +14,16 @@ QString pathText(const std::string& path) { return QFile::decodeName(QByteArray:
 
 std::string pathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
+std::string shownPath(const std::string& path) {
+    QString text = pathText(path);
+    for (QChar& c : text) {
+        std::string ignored;
+        if (!fromUiText(QString(c), ignored))
+            c = u'?';
+    }
+    std::string bytes;
+    fromUiText(text, bytes);
+    return bytes;
+}
+
 } // namespace orvita

@@ -8,6 +8,7 @@
 #include "addresses/CategoryDialog.h"
 #include "database/AddressSaving.h"
 #include "database/Categories.h"
+#include "database/FieldLabels.h"
 #include "database/TableSet.h"
 #include "frame/Commands.h"
 #include "frame/DialogRunner.h"
@@ -17,6 +18,7 @@
 #include "widgets/ControlId.h"
 #include "widgets/Look3D.h"
 #include "widgets/TwoListPicker.h"
+#include "widgets/UiText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -202,7 +204,7 @@ void AddressDialogsTest::newCategoryFromTheListReloadsItsCombo() {
 
 void AddressDialogsTest::fieldLabelsOnAFreshInstallation_data() {
     QTest::addColumn<bool>("confirm");
-    QTest::newRow("confirmed: seventeen empty keys") << true;
+    QTest::newRow("confirmed: the defaults written, the cleared one empty") << true;
     QTest::newRow("cancelled: nothing written") << false;
 }
 
@@ -218,14 +220,14 @@ void AddressDialogsTest::fieldLabelsOnAFreshInstallation() {
     QAction* action = frame.commandAction(Command::FieldLabels);
     QVERIFY(action->isEnabled());
     int fields = 0;
-    bool allEmpty = true;
+    bool defaultsShown = true;
     ScopedDialogScript script([&](QDialog& dialog) {
         for (int id = 101; id <= 117; ++id)
             if (auto* field = findControl<QLineEdit>(dialog, id)) {
                 ++fields;
-                allEmpty = allEmpty && field->text().isEmpty() && field->maxLength() == 14;
+                defaultsShown = defaultsShown && field->text() == uiText(DefaultFieldLabel(id - 100)) &&
+                                !field->text().isEmpty() && field->maxLength() == 14;
             }
-        findControl<QLineEdit>(dialog, 117)->setText(QStringLiteral("Geburtstag"));
         findControl<QLineEdit>(dialog, 117)->clear();
         dialog.grab().save(picturePath("ADRESSFIELDDLG"));
         findControl<QPushButton>(dialog, confirm ? 1 : 2)->click();
@@ -233,10 +235,12 @@ void AddressDialogsTest::fieldLabelsOnAFreshInstallation() {
     });
     action->trigger();
     QCOMPARE(fields, 17);
-    QVERIFY(allEmpty);
+    QVERIFY(defaultsShown);
     for (int n = 1; n <= 17; ++n)
         QCOMPARE(SettingsFile::readIndexedString("ADRESSVERWALTUNG", "FELD", n, "missing", 15),
-                 std::string(confirm ? "" : "missing"));
+                 !confirm  ? std::string("missing")
+                 : n == 17 ? std::string()
+                           : DefaultFieldLabel(n));
     // Confirmed, the entry window is told to relabel (with the same command).
     QCOMPARE(std::count(entry->commands.begin(), entry->commands.end(), Command::FieldLabels), confirm ? 1 : 0);
     frame.closeAllChildWindows();
@@ -267,11 +271,12 @@ void AddressDialogsTest::salutationsShowTheDefaultAndWriteAllEight() {
         return dialog.result();
     });
     frame.commandAction(Command::Salutations)->trigger();
-    QCOMPARE(shown,
-             (QStringList{"Herr(in)", "Frau", "Herr(in)", "Herr(in)", "Herr(in)", "Herr(in)", "Herr(in)", "Herr(in)"}));
+    QCOMPARE(shown, (QStringList{"Herr", "Frau", "Familie", "Firma", "Herr Dr.", "Frau Dr.", "Herr Prof. Dr.",
+                                 "Frau Prof. Dr."}));
     QCOMPARE(env_->messageTexts(), (Names{"Der Text enth\xE4lt Zeichen, die nicht gespeichert werden k\xF6nnen!"}));
-    const Names expected{"Herr(in)", "Frau",    "Sehr geehrte Damen und Herren", "Herrn", "Herr(in)", "Herr(in)",
-                         "Herr(in)", "Herr(in)"};
+    const Names expected{"Herr",           "Frau",          "Sehr geehrte Damen und Herren",
+                         "Herrn",          "Herr Dr.",      "Frau Dr.",
+                         "Herr Prof. Dr.", "Frau Prof. Dr."};
     for (int n = 1; n <= 8; ++n)
         QCOMPARE(SettingsFile::readIndexedString("ADRESSVERWALTUNG", "ANREDE", n, "missing", 40),
                  expected[static_cast<std::size_t>(n - 1)]);

@@ -6,6 +6,7 @@
 #include "addresses/AddressWindow.h"
 #include "addresses/AddressListView.h"
 #include "addresses/AddressListWindow.h"
+#include "addresses/AddressWindowRules.h"
 #include "app/Features.h"
 #include "database/AddressSaving.h"
 #include "database/Categories.h"
@@ -21,6 +22,7 @@
 #include "widgets/Look3D.h"
 #include "widgets/NumberField.h"
 #include "widgets/TextInput.h"
+#include "widgets/UiText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -175,10 +177,11 @@ void AddressWindowTest::freshWindowShowsANewAddressWithTheStoredNumber() {
     QCOMPARE(window->categoryCombo().currentText(), QStringLiteral("[ALLE]"));
     QCOMPARE(window->dateField().fieldText(), QStringLiteral("22.12.2026"));
     QCOMPARE(window->shownNumber(), -1);
-    // No salutation keys: eight times the default, the first one chosen.
+    // No salutation keys: the eight defaults, the first one chosen.
     QCOMPARE(window->salutationList().count(), 8);
     for (int i = 0; i < 8; ++i)
-        QCOMPARE(window->salutationList().itemText(i), QStringLiteral("Herr(in)"));
+        QCOMPARE(window->salutationList().itemText(i), uiText(DefaultSalutation(i + 1)));
+    QCOMPARE(window->salutationList().itemText(1), QStringLiteral("Frau"));
     QVERIFY(!window->isModified());
     // After the salutations dialog (677) the list is read again.
     SettingsFile::writeIndexedString("ADRESSVERWALTUNG", "ANREDE", 2, "Frau Dr.");
@@ -220,7 +223,7 @@ void AddressWindowTest::partnerChoiceRelabelsAtOnce() {
     auto window = showWindow();
     QCOMPARE(window->fieldLabel(0).text(), QStringLiteral("Feld 1"));
     QCOMPARE(window->fieldLabel(6).text(), QStringLiteral("Feld 10"));
-    QCOMPARE(window->fieldLabel(7).text(), QStringLiteral("Frei 1:")); // missing key: default
+    QCOMPARE(window->fieldLabel(7).text(), QStringLiteral("E-Mail:")); // missing key: default
     QCOMPARE(window->fieldLabel(8).text(), QString());                 // empty key stays empty
     window->businessButton().click();
     const char* business[7] = {"Feld 4", "Feld 5", "Feld 6", "Feld 11", "Feld 12", "Feld 13", "Feld 14"};

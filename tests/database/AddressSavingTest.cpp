@@ -260,4 +260,26 @@ TEST_F(AddressSavingTest, ClipboardTextHasOneLinePerChosenFieldEndedByCrLf) {
     EXPECT_EQ(ClipboardText(*table, 99), std::nullopt);
 }
 
+TEST_F(AddressSavingTest, WithoutClipboardSettingsTheClipboardGetsThePostalAddress) {
+    AddressRecord person = listAddress(30, "M\xFCller", "Hans", "10115", "Berlin");
+    person.Anrede = "Herr";
+    person.Strasse = "Hauptstra\xDF"
+                     "e 1";
+    person.Land = "D";
+    AddressRecord firm = listAddress(31, "Schneider GmbH", "Einkauf", "1010", "Wien");
+    firm.Anrede = "Firma";
+    firm.Postfach = "123";
+    firm.Land = "A";
+    firm.SetBusiness(true);
+    ASSERT_TRUE(SaveAddress(*table, person, true, "[ALLE]", 6));
+    ASSERT_TRUE(SaveAddress(*table, firm, true, "[ALLE]", 6));
+    EXPECT_EQ(ClipboardText(*table, 30), std::optional<std::string>("Herr\r\nHans M\xFCller\r\nHauptstra\xDF"
+                                                                    "e 1\r\n10115 Berlin\r\n"));
+    EXPECT_EQ(ClipboardText(*table, 31), std::optional<std::string>("Firma\r\nSchneider GmbH\r\nEinkauf\r\n"
+                                                                    "Postfach 123\r\n1010 Wien\r\nA\r\n"));
+    // Fields chosen once, even none, are what the settings say.
+    chooseFields(ClipboardSection, {"NAME1"});
+    EXPECT_EQ(ClipboardText(*table, 30), std::optional<std::string>("M\xFCller\r\n"));
+}
+
 } // namespace

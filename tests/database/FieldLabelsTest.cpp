@@ -30,15 +30,16 @@ TEST(FieldLabels, EachFieldReadsItsOwnKey) {
 
 TEST(FieldLabels, MissingKeysGiveTheDefaultsAndStoredTextsStayAsStored) {
     TestEnvironment env;
-    const Labels defaults{"NAME1", "NAME2", "NAME3", "TEL1", "TEL2", "TEL3", "TEL4", "Frei 1:", "Frei 2:", "Frei 3:"};
-    EXPECT_EQ(ReadFieldLabels(false), defaults);
-    EXPECT_EQ(ReadFieldLabels(true), defaults);
+    EXPECT_EQ(ReadFieldLabels(false), (Labels{"Name:", "Vorname:", "Zusatz:", "Telefon:", "Telefon 2:", "Fax:",
+                                              "Mobil:", "E-Mail:", "Internet:", "Geburtstag:"}));
+    EXPECT_EQ(ReadFieldLabels(true), (Labels{"Firma:", "Kontakt:", "Zusatz:", "Telefon:", "Telefon 2:", "Fax:",
+                                             "Mobil:", "E-Mail:", "Internet:", "Geburtstag:"}));
 
     SettingsFile::writeIndexedString(FieldLabelSection, FieldLabelPrefix, FieldLabelKey(true, LabelTel4), "");
     SettingsFile::writeIndexedString(FieldLabelSection, FieldLabelPrefix, FieldLabelKey(false, LabelName1),
                                      "Familienname des Kunden");
     EXPECT_EQ(ReadFieldLabel(true, LabelTel4), "");
-    EXPECT_EQ(ReadFieldLabel(false, LabelTel4), "TEL4");
+    EXPECT_EQ(ReadFieldLabel(false, LabelTel4), "Mobil:");
     EXPECT_EQ(ReadFieldLabel(false, LabelName1), "Familienname d");
 }
 

@@ -217,6 +217,36 @@ TEST(VCardExport, PropertiesFollowTheLabels) {
         EXPECT_NE(business.find(line), std::string::npos) << line << "\n" << business;
 }
 
+// No labels in the settings: the default labels name the fields well
+// enough that a private address names no company and its kinds of number,
+// mail, web and birthday come out typed.
+TEST(VCardExport, DefaultLabelsGiveTheRightProperties) {
+    TestEnvironment env;
+    AddressRecord a = fullAddress(8);
+    a.Tel1 = "0221 1";
+    a.Tel2 = "0221 2";
+    a.Tel3 = "0221 999";
+    a.Tel4 = "0170 1234567";
+    a.Frei1 = "j.mueller@example.de";
+    a.Frei2 = "www.example.de";
+    a.Frei3 = "05.03.1970";
+    const std::string card = WriteVCard({a, "", ""}, VCardLabels::FromSettings(), VCardVersion::V4, "urn:uuid:y", "r");
+    for (const char* line : {"N:M\xC3\xBCller-L\xC3\xBC"
+                             "denscheid;J\xC3\xBCrgen;",
+                             "TEL;TYPE=fax:0221 999\r\n", "TEL;TYPE=cell:0170 1234567\r\n",
+                             "EMAIL:j.mueller@example.de\r\n", "URL:www.example.de\r\n", "BDAY:19700305\r\n"})
+        EXPECT_NE(card.find(line), std::string::npos) << line << "\n" << card;
+    EXPECT_EQ(card.find("ORG"), std::string::npos) << card;
+
+    AddressRecord firm = a;
+    firm.SetBusiness(true);
+    firm.Name1 = "Schneider GmbH";
+    firm.Name2 = "Anna Schmidt";
+    const std::string business =
+        WriteVCard({firm, "", ""}, VCardLabels::FromSettings(), VCardVersion::V4, "urn:uuid:z", "r");
+    EXPECT_NE(business.find("ORG:Schneider GmbH"), std::string::npos) << business;
+}
+
 TEST(VCardExport, UidIsTheAddresssOwnUnderEveryPathAndAfterAPack) {
     TestEnvironment env;
     writeAddressTable(env.dataDir, numberedAddresses(3));
@@ -380,12 +410,13 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"FREI1", "09.07.1985"}, {"FREI3", "https://example.de"}, {"TEL4", "eva@example.de"}},
                     {},
                     0},
-        MappingCase{"BirthdayWithoutYearAndNoField",
+        // The default labels name FREI3 "Geburtstag:".
+        MappingCase{"BirthdayWithoutYearIntoTheDefaultField",
                     false,
                     "N:Lang;Eva;;;\r\nBDAY:--0709\r\n",
-                    {{"FREI1", ""}},
-                    {"Geburtstag (vCard BDAY): 09.07."},
-                    1},
+                    {{"FREI1", ""}, {"FREI3", "09.07."}},
+                    {},
+                    0},
         MappingCase{"TelUrisAsAPersonWritesTheNumber",
                     true,
                     "N:Roy;Ann;;;\r\nTEL;VALUE=uri;TYPE=cell:tel:+1-418-656-9254;ext=102\r\n"
@@ -412,7 +443,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"NAME1", "Espa\xD1?a S.A."},
                      {"NAME2", "Jos\xE9 Pe\xF1"
                                "a"},
-                     {"TEL1", "600 1"},
+                     {"TEL4", "600 1"},
                      {"FREI1", "jose@example.es"}},
                     {"NAME1 vollst\xE4ndig: Espa\xD1<U+FFFD>a S.A."},
                     1}),

@@ -150,8 +150,9 @@ TEST(VCardPeers, WeReadWhatVobjectWrites) {
     EXPECT_EQ(a.Ort, "K\xF6ln");
     EXPECT_EQ(a.Plz, "50667");
     EXPECT_EQ(a.Land, "D");
-    EXPECT_EQ(a.Tel1, "0221 12345");
-    EXPECT_EQ(a.Tel2, "0170 999");
+    // The default labels name TEL3 "Fax:" and TEL4 "Mobil:".
+    EXPECT_EQ(a.Tel3, "0221 12345");
+    EXPECT_EQ(a.Tel4, "0170 999");
     EXPECT_EQ(a.Frei1, "jm@example.de");
     EXPECT_EQ(a.Kategorie, "Kunde");
     const std::string note = table->ReadMemo(a.NotizBlock);
@@ -207,8 +208,8 @@ TEST(VCardPeers, OlderPhoneWithQuotedPrintable) {
                          "e 1");
     EXPECT_EQ(a.Ort, "K\xF6ln");
     EXPECT_EQ(a.Land, "Deutschland");
-    EXPECT_EQ(a.Tel1, "0170 1234567");
-    EXPECT_EQ(a.Tel2, "0221 555");
+    EXPECT_EQ(a.Tel4, "0170 1234567");
+    EXPECT_EQ(a.Tel3, "0221 555");
     EXPECT_EQ(table->ReadMemo(a.NotizBlock),
               "Erste Zeile\r\nZweite Zeile mit \xE4\xF6\xFC und einer langen Fortsetzung");
     ASSERT_TRUE(table->Next());

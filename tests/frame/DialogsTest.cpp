@@ -2,13 +2,13 @@
 
 #include "frame/Commands.h"
 #include "frame/DialogRunner.h"
-#include "frame/DirectoryDialog.h"
 #include "frame/HelpWindow.h"
 #include "frame/MainFrame.h"
 #include "frame/StatusWindow.h"
 #include "tests/frame/FrameTestSupport.h"
 #include "util/SettingsFile.h"
 #include "widgets/ControlId.h"
+#include "widgets/DirectoryDialog.h"
 #include "widgets/Look3D.h"
 
 #include <QAction>

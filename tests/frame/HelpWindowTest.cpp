@@ -14,10 +14,12 @@
 #include "widgets/UiText.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QTextDocument>
 
@@ -65,6 +67,7 @@ private slots:
     void everyMenuCommandIsInTheIndex();
     void everyLinkOfTheManualLeadsSomewhere();
     void inhaltOpensTheIndexAndHilfeTheDialogsPage();
+    void helpFromAModalDialogIsItsWindowOnTheScreen();
 };
 
 void HelpWindowTest::eachTopicOpensItsPageAtItsAnchor_data() {
@@ -142,6 +145,34 @@ void HelpWindowTest::inhaltOpensTheIndexAndHilfeTheDialogsPage() {
     OptionDialog dialog(DisplayOptions{}, &started.frame);
     findControl<QPushButton>(dialog, 704)->click();
     QCOMPARE(shownPage(), QStringLiteral("qrc:/help/einstellungen.html#bildschirm"));
+}
+
+// A modal dialog blocks every window that is not its own, so help asked
+// from it belongs to it while it is open, within the screen, and is a
+// window of its own again when the dialog is done.
+void HelpWindowTest::helpFromAModalDialogIsItsWindowOnTheScreen() {
+    QDialog dialog;
+    dialog.setModal(true);
+    const QRect room = dialog.screen()->availableGeometry();
+    dialog.resize(400, 300);
+    // At the screen's right edge, where help beside it would not fit.
+    dialog.move(room.right() - 420, room.top() + 40);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(QApplication::activeModalWidget(), &dialog);
+    HelpWindow::showTopic(&dialog, QStringLiteral("MODEMDLG"));
+    HelpWindow* help = HelpWindow::instance();
+    QVERIFY(help);
+    QCOMPARE(help->parentWidget(), &dialog);
+    QVERIFY(help->isWindow());
+    QVERIFY(help->isVisible());
+    QVERIFY2(
+        room.contains(help->geometry()),
+        qPrintable(QStringLiteral("%1,%2 %3x%4").arg(help->x()).arg(help->y()).arg(help->width()).arg(help->height())));
+    dialog.done(QDialog::Accepted);
+    QCOMPARE(HelpWindow::instance(), help);
+    QCOMPARE(help->parentWidget(), nullptr);
+    QVERIFY(help->isVisible());
 }
 
 QTEST_MAIN(HelpWindowTest)

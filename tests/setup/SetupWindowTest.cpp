@@ -4,10 +4,10 @@
 
 #include "setup/SetupWindow.h"
 #include "platform/ScriptedUserInteraction.h"
-#include "setup/SetupDirectoryDialog.h"
 #include "setup/SetupTexts.h"
 #include "tests/setup/SetupFixture.h"
 #include "widgets/ControlId.h"
+#include "widgets/DirectoryDialog.h"
 #include "widgets/ProgressBar.h"
 #include "widgets/UiText.h"
 
@@ -64,7 +64,7 @@ private slots:
     void chooseTakesTheDirectoryAsChosen();
     void refusedStartKeepsTheWindowOpen();
     void copyShowsProgressAndClosesTheWindow();
-    void directoryDialogChoosesTheClickedDirectory();
+    void directoryDialogIsDrivenByTheKeyboard();
 };
 
 void SetupWindowTest::opensWithTheConfigDirectoryHomeAndTotal() {
@@ -77,7 +77,8 @@ void SetupWindowTest::opensWithTheConfigDirectoryHomeAndTotal() {
     QCOMPARE(findControl<QLineEdit>(window, 104)->text(), QStringLiteral("ORVITA"));
     auto* path = findControl<QLineEdit>(window, 105);
     QCOMPARE(path->text(), QString::fromStdString(places.home));
-    QVERIFY(!path->isEnabled());
+    QVERIFY(path->isReadOnly());
+    QCOMPARE(path->cursorPosition(), 0); // a long path shows its beginning
     QCOMPARE(findControl<QPushButton>(window, 106)->text(), QStringLiteral("&W\u00e4hlen"));
     QCOMPARE(findControl<ProgressBar>(window, 107)->total(), 4321.0);
     QCOMPARE(findControl<ProgressBar>(window, 107)->done(), 0.0);
@@ -148,33 +149,42 @@ void SetupWindowTest::copyShowsProgressAndClosesTheWindow() {
     QVERIFY(!window.isVisible());
 }
 
-void SetupWindowTest::directoryDialogChoosesTheClickedDirectory() {
+void SetupWindowTest::directoryDialogIsDrivenByTheKeyboard() {
     SetupPlaces places;
     std::filesystem::create_directories(places.home + "Programme/Neu");
-    WriteBytes(places.home + "Programme/liesmich.txt", "x");
-    SetupDirectoryDialog dialog(nullptr, QString::fromStdString(places.home));
-    QCOMPARE(dialog.windowTitle(), uiText(DirectoryDialogCaption));
-    QVERIFY(findControl<QLineEdit>(dialog, 100)->isHidden());
-    dialog.enterDirectory(QStringLiteral("Programme"));
-    QCOMPARE(findControl<QLabel>(dialog, 101)->text(), QString::fromStdString(places.home + "Programme/"));
-    auto* files = findControl<QListWidget>(dialog, 102);
-    QCOMPARE(files->count(), 1);
-    QCOMPARE(files->item(0)->text(), QStringLiteral("liesmich.txt"));
-    auto* directories = findControl<QListWidget>(dialog, 103);
-    QCOMPARE(directories->item(0)->text(), QStringLiteral(".."));
-    QCOMPARE(directories->item(1)->text(), QStringLiteral("Neu"));
-
-    // OK with nothing clicked: the directory shown.
-    dialog.takeChoice();
-    QCOMPARE(dialog.chosenDirectory(), QString::fromStdString(places.home + "Programme/"));
-
-    // A single click on a subdirectory, then OK: that one.
+    std::filesystem::create_directories(places.home + ".versteckt");
+    ScriptedUserInteraction ui;
+    DirectoryDialog dialog(nullptr, QString::fromStdString(places.home), CaptionMessage);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    const QRect rect = directories->visualItemRect(directories->item(1));
-    QTest::mouseClick(directories->viewport(), Qt::LeftButton, {}, rect.center());
-    QTest::mouseClick(findControl<QPushButton>(dialog, 1), Qt::LeftButton);
-    QCOMPARE(dialog.chosenDirectory(), QString::fromStdString(places.home + "Programme/Neu/"));
+    auto* directories = findControl<QListWidget>(dialog, 103);
+
+    // Return on a listed directory enters it and leaves the dialog open.
+    directories->setFocus();
+    const QList<QListWidgetItem*> programme = directories->findItems(QStringLiteral("Programme"), Qt::MatchExactly);
+    QCOMPARE(programme.size(), 1);
+    directories->setCurrentItem(programme.front());
+    QTest::keyClick(directories, Qt::Key_Return);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.currentDirectory(), QString::fromStdString(places.home + "Programme/"));
+
+    // A typed path that does not exist yet: asked for, then made.
+    auto* field = findControl<QLineEdit>(dialog, 100);
+    QVERIFY(field->isVisible());
+    field->setFocus();
+    field->setText(QStringLiteral("Neu/Ziel"));
+    ui.answerNext(MessageAnswer::Yes);
+    QTest::keyClick(field, Qt::Key_Return);
+    QVERIFY(!ui.messages().empty());
+    QCOMPARE(ui.messages().back().caption, std::string(CaptionMessage));
+    QVERIFY(ui.messages().back().text.find("Verzeichnis anlegen?") != std::string::npos);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.chosenDirectory(), QString::fromStdString(places.home + "Programme/Neu/Ziel/"));
+    QVERIFY(std::filesystem::is_directory(places.home + "Programme/Neu/Ziel"));
+
+    // A typed hidden directory is reachable too.
+    DirectoryDialog again(nullptr, QString::fromStdString(places.home + ".versteckt"), CaptionMessage);
+    QCOMPARE(again.currentDirectory(), QString::fromStdString(places.home + ".versteckt/"));
 }
 
 QTEST_MAIN(SetupWindowTest)

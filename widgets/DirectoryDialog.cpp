@@ -1,7 +1,7 @@
-#include "frame/DirectoryDialog.h"
+#include "widgets/DirectoryDialog.h"
 
-#include "frame/Messages.h"
 #include "platform/FileSystem.h"
+#include "platform/UserInteraction.h"
 #include "widgets/UiText.h"
 
 #include "ui_DIRDLG.h"
@@ -39,8 +39,8 @@ QString existingAbove(QString path) {
 
 } // namespace
 
-DirectoryDialog::DirectoryDialog(QWidget* parent, const QString& startDirectory)
-    : QDialog(parent), ui_(std::make_unique<Ui::DIRDLG>()) {
+DirectoryDialog::DirectoryDialog(QWidget* parent, const QString& startDirectory, const char* messageCaption)
+    : QDialog(parent), ui_(std::make_unique<Ui::DIRDLG>()), messageCaption_(messageCaption) {
     ui_->setupUi(this);
     connect(ui_->directories, &QListWidget::itemClicked, this, &DirectoryDialog::directoryClicked);
     connect(ui_->directories, &QListWidget::itemActivated, this, &DirectoryDialog::directoryDoubleClicked);
@@ -50,6 +50,7 @@ DirectoryDialog::DirectoryDialog(QWidget* parent, const QString& startDirectory)
     connect(ui_->okButton, &QPushButton::clicked, this, &DirectoryDialog::takeChoice);
     connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     ui_->fileName->installEventFilter(this);
+    ui_->directories->installEventFilter(this);
     const QString start =
         QDir::cleanPath(QDir(QDir::currentPath()).absoluteFilePath(startDirectory.isEmpty() ? "." : startDirectory));
     directory_ = QDir(existingAbove(start));
@@ -116,6 +117,16 @@ void DirectoryDialog::updateChoice() {
 }
 
 bool DirectoryDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->directories && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        // Return enters the directory and goes no further: the dialog's
+        // default button would close it at once.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (QListWidgetItem* item = ui_->directories->currentItem())
+                enterDirectory(item->text());
+            return true;
+        }
+    }
     if (watched == ui_->fileName && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -137,18 +148,19 @@ void DirectoryDialog::takeChoice() {
         return;
     const QFileInfo info(path);
     if (info.exists() && !info.isDir()) {
-        warn(this, "Unter diesem Namen gibt es eine Datei, kein Verzeichnis!");
+        userInteraction().showMessage({"Unter diesem Namen gibt es eine Datei, kein Verzeichnis!", "Warnung!",
+                                       MessageIcon::Stop, MessageButtons::Ok, this});
         return;
     }
     if (!info.exists()) {
-        if (messageBox(this,
-                       "Das Verzeichnis\r\n" + shownPath(pathBytes(path)) +
-                           "\r\nexistiert nicht.\r\nVerzeichnis anlegen?",
-                       ProgramCaption, MessageIcon::Question, MessageButtons::YesNo) != MessageAnswer::Yes)
+        if (userInteraction().showMessage(
+                {"Das Verzeichnis\r\n" + shownPath(pathBytes(path)) + "\r\nexistiert nicht.\r\nVerzeichnis anlegen?",
+                 messageCaption_, MessageIcon::Question, MessageButtons::YesNo, this}) != MessageAnswer::Yes)
             return;
         // The program's own mode for its directories (0700), not the umask's.
         if (!MakeDirectories(pathBytes(path))) {
-            warn(this, "Das Verzeichnis konnte nicht angelegt werden!");
+            userInteraction().showMessage({"Das Verzeichnis konnte nicht angelegt werden!", "Warnung!",
+                                           MessageIcon::Stop, MessageButtons::Ok, this});
             return;
         }
     }

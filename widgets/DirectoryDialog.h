@@ -1,6 +1,7 @@
 #pragma once
 
-// "DIRDLG": choosing the data directory. List 103 holds the subdirectories
+// "DIRDLG": choosing a directory (the program's data directory, the
+// installer's target). List 103 holds the subdirectories
 // of the directory listed (with ".." to go up): a double click enters one, a
 // single click chooses it. List 102 holds the files; choosing one chooses
 // the listed directory. Field 100 ("&Pfad:") holds the path of the choice
@@ -16,9 +17,10 @@
 // directory or the choice lies inside one, so the default directory under
 // "~/.local/share" can be reached by clicks too.
 //
-// "&Abbrechen" is the default button, so Enter in the lists cancels; Enter
-// in the path field enters the typed directory when it exists and is
-// taken as "&OK" otherwise.
+// Return on a listed directory enters it; elsewhere "&Abbrechen", the
+// default button, takes it, so Return in the file list cancels. Return in
+// the path field enters the typed directory when it exists and is taken as
+// "&OK" otherwise.
 
 #include <QDialog>
 #include <QDir>
@@ -36,7 +38,8 @@ namespace orvita {
 class DirectoryDialog : public QDialog {
     Q_OBJECT
 public:
-    DirectoryDialog(QWidget* parent, const QString& startDirectory);
+    // messageCaption: the caption of its questions and warnings (Windows-1252).
+    DirectoryDialog(QWidget* parent, const QString& startDirectory, const char* messageCaption = "ORVITA V2.0");
     ~DirectoryDialog() override;
 
     // The directory listed now (absolute, with a closing '/').
@@ -66,6 +69,7 @@ private:
     QDir directory_;
     bool hiddenListed_ = false;
     QString chosen_;
+    const char* messageCaption_;
 };
 
 } // namespace orvita
