@@ -63,9 +63,14 @@ TEST(SecretStore, TheCliSyncsWithTheProgramsSettingsAndTheStoredPassword) {
 
     const std::string script =
         "printf %s entsperren | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1; "
-        "'" SYNC_SECRET_TOOL "' write '" + SecretKey(settings) + "' '" + DavServer::Password + "' && "
-        "'" ORVITA_CLI "' sync '" + env.dataDir + "' 2>&1; echo status \\$?; "
-        "'" SYNC_SECRET_TOOL "' read '" + SecretKey(settings) + "' >/dev/null && echo kept";
+        "'" SYNC_SECRET_TOOL "' write '" +
+        SecretKey(settings) + "' '" + DavServer::Password +
+        "' && "
+        "'" ORVITA_CLI "' sync '" +
+        env.dataDir +
+        "' 2>&1; echo status \\$?; "
+        "'" SYNC_SECRET_TOOL "' read '" +
+        SecretKey(settings) + "' >/dev/null && echo kept";
     const CommandResult result =
         RunCommand("env HOME='" + home + "' XDG_RUNTIME_DIR='" + run + "' XDG_CONFIG_HOME='" + xdg +
                    "' XDG_DATA_HOME='" + home + "/.local/share' dbus-run-session -- sh -c \"" + script + "\" 2>&1");
