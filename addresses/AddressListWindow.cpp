@@ -71,7 +71,7 @@ void RegisterAddressListWindow(MainFrame& frame) {
 
 AddressListWindow::AddressListWindow(DbfTable& addresses, CategorySource categories, QWidget* parent, int screenWidth)
     : TableWindow(ChildKind::AddressList, parent), addresses_(addresses), categories_(std::move(categories)) {
-    setObjectName(QStringLiteral("ADRESSENLISTENFENSTER"));
+    setObjectName(QStringLiteral("AddressListWindow"));
     setWindowTitle(QStringLiteral("Adressenliste"));
     if (screenWidth <= 0)
         screenWidth = primaryScreenWidth();

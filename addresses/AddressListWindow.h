@@ -2,8 +2,8 @@
 
 // "Adressenliste": the program's main view of the addresses. A five-column
 // grid (AddressListView) under the filters (category, private/business/all,
-// marked only) and over a one-letter go-to field. Pixel positions are the
-// old window's; on a screen narrower than 800 pixels the window scrolls its
+// marked only) and over a one-letter go-to field. Controls sit at fixed
+// pixel positions; on a screen narrower than 800 pixels the window scrolls its
 // contents sideways in steps of 10 pixels so every control stays reachable.
 //
 // Commands it carries out (handleCommand; names in Command): First ... Last

@@ -70,12 +70,12 @@ struct TextControl {
     int relabelled;    // index into ReadFieldLabels, or -1
     Rect labelRect;
     Rect fieldRect;
-    int controlId; // 0 when the old form gave none
+    int controlId; // 0 for a field without a control number
 };
 
 using R = AddressRecord;
 
-// In the order of the old form's controls (also the tab order).
+// In the form's control order (also the tab order).
 const TextControl controls[15] = {
     {"NAME1", &R::Name1, 39, nullptr, 0, {25, 135, 90, 25}, {120, 130, 300, 25}, 0},
     {"NAME2", &R::Name2, 39, nullptr, 1, {25, 165, 90, 25}, {120, 160, 300, 25}, 0},
@@ -163,7 +163,7 @@ AddressWindow::AddressWindow(DbfTable& addresses, CategorySource categories, QWi
 
 AddressWindow::~AddressWindow() { closeNotes(); }
 
-// Created in the old form's order: where controls overlap their frames it is
+// Created in the form's control order: where controls overlap their frames it is
 // the stacking order. The tab order is set apart (setTabOrder).
 void AddressWindow::createControls() {
     createTopRow();
@@ -363,7 +363,7 @@ void AddressWindow::applyFieldLabels() {
     placeCaptions();
 }
 
-// A relabelled caption takes 14 characters, more than the old form's
+// A relabelled caption takes 14 characters, more than the form's caption
 // columns hold in today's fonts. A column whose captions need more room
 // grows to the left, all its captions together so they stay aligned; the
 // fields keep their places. What a larger font still makes too long is
@@ -537,7 +537,7 @@ bool AddressWindow::eventFilter(QObject* watched, QEvent* event) {
             default: break;
             }
             if (command) {
-                // Taken on release, as the old form did; the press is swallowed
+                // Taken on release; the press is swallowed
                 // so a list does not open under it.
                 if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat())
                     QMetaObject::invokeMethod(

@@ -2,7 +2,7 @@
 
 // "Adresse": the address entry window. It always holds one address, a
 // stored one loaded by its number or a new one not stored yet, shown as a
-// form at the old window's pixel positions (on a screen narrower than 800
+// form at fixed pixel positions (on a screen narrower than 800
 // pixels the form scrolls in steps of 10 pixels). Every replacement of the
 // shown address and every close goes through canClose(), which asks
 // "Änderungen speichern?" / "Neuen Datensatz speichern?" when something
@@ -83,7 +83,7 @@ public:
     // refuses to delete the address shown here).
     std::int32_t shownNumber() const { return shownNumber_; }
 
-    // --- operations (the old window's virtual slots) ----------------------------
+    // --- operations (overrides of the child window base) -----------------------
     void refresh() override; // applyFieldLabels
     void applyFieldLabels();
     void loadSalutations();
@@ -184,7 +184,7 @@ private:
     std::array<QLabel*, 10> labels_{};
     std::array<QString, 10> labelTexts_; // as set, before any eliding
     // The captions left of the fields by column (0 the address, 1 the free
-    // and phone fields) with their places in the old form; widens is false
+    // and phone fields) with their places in the form; widens is false
     // for the two that only move along with the column (PLZ / Ort).
     struct Caption {
         QLabel* label;

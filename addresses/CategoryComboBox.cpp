@@ -27,7 +27,7 @@ void CategoryComboBox::load() {
         QStringList names;
         for (const std::string& name : LoadCategoryNames(*table))
             names.append(uiText(name));
-        // A sorted list, as the old sorted combo box kept it.
+        // The list is kept sorted, in German collation.
         QCollator collator(QLocale(QLocale::German, QLocale::Germany));
         collator.setCaseSensitivity(Qt::CaseInsensitive);
         std::stable_sort(names.begin(), names.end(),

@@ -59,8 +59,8 @@ void CategoryDialog::insertName() {
         return;
     }
     QListWidget& list = *ui_->nameList;
-    // The first entry that begins with the text is selected, as the old
-    // list box did, before the text is added.
+    // The first entry that begins with the text is selected before the text
+    // is added.
     for (int row = 0; row < list.count(); ++row)
         if (list.item(row)->text().startsWith(text, Qt::CaseInsensitive)) {
             list.setCurrentRow(row);

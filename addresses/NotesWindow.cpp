@@ -109,7 +109,7 @@ QString shownText(const std::string& stored) {
 
 NotesWindow::NotesWindow(DbfTable& addresses, QWidget* parent)
     : FormWindow(ChildKind::Notes, "", parent), addresses_(addresses) {
-    setObjectName(QStringLiteral("MEMOFENSTER"));
+    setObjectName(QStringLiteral("NotesWindow"));
     setCaptionText("Texte");
 
     nameFrame_ = new QFrame(this);

@@ -48,7 +48,7 @@ void RegisterAppointmentWindow(MainFrame& frame) {
 
 AppointmentWindow::AppointmentWindow(AppointmentTable& table, PeriodicCollection& periodic, QWidget* parent)
     : TableWindow(ChildKind::Appointment, parent), table_(table), periodic_(periodic) {
-    setObjectName(QStringLiteral("Terminlistenfenster"));
+    setObjectName(QStringLiteral("AppointmentWindow"));
     setWindowTitle(QStringLiteral("Termine"));
     createControls();
     list_ = new AppointmentListView(this, table_, periodic_);

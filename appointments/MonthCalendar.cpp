@@ -15,7 +15,7 @@
 namespace orvita {
 
 MonthCalendar::MonthCalendar(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("Ctl3DWindow"));
+    setObjectName(QStringLiteral("MonthCalendar"));
     setAutoFillBackground(true);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, LightGrey);

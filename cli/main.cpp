@@ -1,6 +1,8 @@
 // orvita-cli: inspect, check, dump, index and pack the tables of a data
-// directory, and print address lists, envelopes and appointments to PDF
-// files. The commands live in the cli libraries; this only passes argv on.
+// directory, list its appointments, mark, merge and import addresses,
+// export and import vCards and iCalendar files, and print address lists,
+// envelopes and appointments to PDF files. The commands live in the cli
+// libraries; this only passes argv on.
 
 #include <iostream>
 

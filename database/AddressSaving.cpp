@@ -14,7 +14,7 @@ constexpr std::size_t FieldNameBuffer = 15; // 14 characters
 
 std::optional<bool> checkOn;
 
-// ASCII letters folded only: the old comparison knew nothing of umlauts.
+// ASCII letters fold; umlauts compare as distinct ("M\xFCller" is not "M\xDCLLER").
 bool equalFoldingAscii(const std::string& a, const std::string& b) {
     if (a.size() != b.size())
         return false;

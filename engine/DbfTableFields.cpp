@@ -152,8 +152,8 @@ std::string DbfTable::FieldDateText(int n) const {
 
 DayNumber DbfTable::FieldDate(int n) const {
     // The stored year is taken as it stands (19950305 is 1995, 20030305 is
-    // 2003). A field of another length or with a blank year reads like the
-    // old two-digit reading did: month and day of the year 1900.
+    // 2003). A field of another length or with a blank year reads as month
+    // and day of the year 1900, as a two-digit year field reads.
     const std::string stored = FieldRawText(n);
     if (stored.size() != dbf::DateFieldLength || stored.substr(0, 4) == "    ") {
         const std::string text = FieldDateText(n);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The memo file (".DBT") of one table: blocks of 512 bytes, block 0 holding

@@ -1,7 +1,7 @@
 #pragma once
 
 // A speed bar: a light-grey band of picture buttons that stand for commands,
-// laid out as the old bars were. A horizontal bar puts each button at
+// laid out in fixed steps. A horizontal bar puts each button at
 // (nextX, 4) and steps nextX by its width + 3; a vertical bar puts it at
 // (4, nextY) and steps nextY by its height + 2. addSpace() leaves a gap.
 // The top bar also carries the date display (control id 723), shown at

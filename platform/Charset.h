@@ -13,7 +13,7 @@
 //   hold (or with broken UTF-8) is refused as a whole, so input fields can
 //   tell the user instead of storing something else.
 //
-// Windows-1252 <-> code page 850 (the old ANSI/OEM conversion)
+// Windows-1252 <-> code page 850 (the ANSI/OEM conversion of exported text)
 // - Byte for byte, the length never changes (fixed-width fields rely on it).
 // - Bytes 0x00..0x7F and every character both sets hold convert exactly and
 //   come back unchanged.

@@ -1,15 +1,15 @@
 #pragma once
 
 // A settings file of the classic profile kind, read and written one key per
-// call: sections headed by "[NAME]", then "key=value" lines. This stands in
-// for the old private-profile functions, so it follows their reading rules:
+// call: sections headed by "[NAME]", then "key=value" lines, read by these
+// rules (which files written by other programs of this kind rely on):
 //
 // - Section and key names compare without regard to ASCII letter case and
 //   without the blanks (spaces, tabs) around them. The first matching section
 //   and, inside it, the first matching key count.
 // - A value runs to the end of its line and is returned without the blanks
 //   around it; one pair of matching quotes ('...' or "...") around the whole
-//   value is removed, as the old functions did for files edited by hand.
+//   value is removed (files edited by hand carry them).
 // - Lines starting with ';' are comments; lines before the first section and
 //   lines without '=' are kept but never match.
 // - Lines may end in CR LF or LF. Bytes are taken as they are (the program's

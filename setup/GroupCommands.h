@@ -1,6 +1,6 @@
 #pragma once
 
-// The menu-group command text, as the old desktop shell took it:
+// The menu-group command text:
 // "[CreateGroup(name)]" followed directly by one "[AddItem(path)]" per item,
 // one text for the whole group. An argument holding ',', '(', ')', '[', ']'
 // or a double quote is written inside double quotes, each double quote of

@@ -8,7 +8,7 @@
 //
 // Where it writes: the program directory (parent + name), its "DATEN"
 // subdirectory (made 0700), the settings directory the user gave (made 0700;
-// the "Windows" directory of the old installer), the settings file named by
+// SETUP.INI calls it the "Windows" directory), the settings file named by
 // "INIFILENAME" in that directory, and the user's XDG menu locations.
 // Nothing else.
 //
@@ -19,7 +19,7 @@
 // written only when every data file is in place in the data directory, so a
 // failed installation leaves the settings of a working one as they were.
 //
-// Beyond the old installer: the target is compared with the distribution as
+// Checks before and during the copy: the target is compared with the distribution as
 // directories (closing '/', links resolved), so installing onto the
 // distribution is refused whatever the name; a program directory name must be
 // plain; names from the description must be plain file names; failed

@@ -16,7 +16,7 @@ namespace orvita::setup {
 
 inline constexpr const char* DescriptionFileName = "SETUP.INI";
 
-// Longest file or directory name read; the old 8.3 limits do not apply here.
+// Longest file or directory name read: any name the file system takes, no 8.3 limit.
 inline constexpr std::size_t FileNameLimit = 255;
 
 struct SetupDescription {

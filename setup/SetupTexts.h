@@ -36,8 +36,8 @@ inline constexpr const char* InstallationIncomplete = "Installation nicht komple
 inline constexpr const char* OverwriteBefore = "Datei\r\n\r\n";
 inline constexpr const char* OverwriteAfter = "\r\n\r\nexistiert bereits!\r\n\r\n\334berschreiben?";
 
-// Failures the old installer kept quiet about; here the user hears of them,
-// each followed by two line breaks and the reason.
+// Failures of directories and files the user hears of, each followed by two
+// line breaks and the reason.
 inline constexpr const char* DirectoryFailedBefore = "Das Verzeichnis\r\n\r\n";
 inline constexpr const char* DirectoryFailedAfter = "\r\n\r\nkann nicht angelegt werden!";
 inline constexpr const char* CopyFailedBefore = "Die Datei\r\n\r\n";

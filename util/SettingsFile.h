@@ -9,8 +9,8 @@
 //   integer   16-bit signed, written in decimal ("-13"); read as the decimal
 //             number at the start of the value with an optional minus sign
 //             ("12abc" gives 12); a value without a number gives 0, only a
-//             missing key gives the default. Digits beyond 16 bits wrap, as
-//             the 16-bit reader did ("65535" reads as -1)
+//             missing key gives the default. Digits beyond 16 bits wrap
+//             ("65535" reads as -1)
 //   long      32-bit signed, written in decimal; read from at most 13
 //             characters, and the whole text must be a number (optional sign)
 //             that fits in 32 bits, else 0

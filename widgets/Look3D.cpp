@@ -9,8 +9,8 @@
 namespace orvita {
 namespace {
 
-// QRect's right() and bottom() are the last pixels inside, which is where
-// the old frames drew their right and bottom lines.
+// QRect's right() and bottom() are the last pixels inside, which is where a
+// frame draws its right and bottom lines.
 void drawEdges(QPainter& painter, const QRect& rect, const QPen& topLeft, const QPen& bottomRight) {
     painter.setPen(topLeft);
     painter.drawLine(rect.left(), rect.top(), rect.right(), rect.top());

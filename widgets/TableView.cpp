@@ -424,7 +424,7 @@ void TableView::mousePressEvent(QMouseEvent* event) {
 void TableView::mouseMoveEvent(QMouseEvent* event) {
     if (!(event->buttons() & Qt::LeftButton))
         return;
-    // Above the rows the old unsigned arithmetic gave a huge d, taken as 0.
+    // A point above the rows counts as the first row.
     int d = (static_cast<int>(event->position().y()) - headerHeight) / rowHeight;
     if (static_cast<int>(event->position().y()) < headerHeight)
         d = 0;

@@ -11,10 +11,11 @@
 // Counting rules of moveBy() count accepted records only.
 //
 // The owner hears from the grid through noticePosted(notice), always queued
-// (posted, as the old control did): Open "open the highlighted record" on
-// Enter and double click; Delete "delete the highlighted record" on Del; HighlightMayHaveChanged after every handled
-// key except Up and Down, after releasing Up or Down, and after releasing the left mouse button. The hosting window
-// turns Open into its show command.
+// (posted, never called directly): Open "open the highlighted record" on
+// Enter and double click; Delete "delete the highlighted record" on Del;
+// HighlightMayHaveChanged after every handled key except Up and Down, after
+// releasing Up or Down, and after releasing the left mouse button. The
+// hosting window turns Open into its show command.
 //
 // The grid's state is topRecord and highlightedRow; rowsFilled is what the
 // last paint found. Scrolling and highlighting repaint at once (the rows

@@ -97,7 +97,7 @@ void AddressBookJourneyTest::aUserKeepsAnAddressBook() {
     QCOMPARE(env.messageTexts(), std::vector<std::string>{"Zuerst die Datenbank anlegen!"});
     QVERIFY(frame.mdiArea()->subWindowList().isEmpty());
 
-    // 2. "Datenverzeichnis" (689): the directory chosen, the database created.
+    // 2. "Datenverzeichnis" (Command::DataDirectory): the directory chosen, the database created.
     env.ui.clear();
     env.ui.chooseNextDirectory(env.dataDir);
     env.ui.answerNext(MessageAnswer::Yes);
@@ -169,7 +169,7 @@ void AddressBookJourneyTest::aUserKeepsAnAddressBook() {
     for (std::size_t i = 1; i < saved.size(); ++i)
         QCOMPARE(saved[i], saved[i - 1] + 1);
 
-    // Sorted by name (695) the list shows Albers, Becker, Fischer, Mueller, Schmidt.
+    // Sorted by name (Command::SortByName1) the list shows Albers, Becker, Fischer, Mueller, Schmidt.
     activate(frame, list);
     QCOMPARE(frame.activeChild(), list);
     QVERIFY(clickBar(frame, Command::SortByName1));
@@ -281,7 +281,7 @@ void AddressBookJourneyTest::aUserKeepsAnAddressBook() {
     QTRY_COMPARE(shownNumbers(view), fourLeft);
     activate(frame, window);
 
-    // 10. Copy (694): Schmidt's name and address on the clipboard, lines ended by CR LF.
+    // 10. Copy (Command::Copy): Schmidt's name and address on the clipboard, lines ended by CR LF.
     window->requestAddress(numberOf["Schmidt"]);
     QTRY_COMPARE(window->record().Nummer, numberOf["Schmidt"]);
     QGuiApplication::clipboard()->clear();

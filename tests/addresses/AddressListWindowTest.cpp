@@ -207,7 +207,7 @@ void AddressListWindowTest::categoryIsComparedWithCase() {
     QVERIFY(combo.selectEntry("[ALLE]"));
     QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{1, 2, 3, 4}));
 
-    // A name longer than the combo's old 15-character buffer still matches whole.
+    // A name longer than 15 characters still matches whole.
     const std::string longName = "Gesch\344ftspartner im Ausland";
     QVERIFY(SaveCategories({"Kunden", longName}));
     QVERIFY(addressTable()->FindNummer(4, false));

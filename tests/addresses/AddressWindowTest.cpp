@@ -183,7 +183,7 @@ void AddressWindowTest::freshWindowShowsANewAddressWithTheStoredNumber() {
         QCOMPARE(window->salutationList().itemText(i), uiText(DefaultSalutation(i + 1)));
     QCOMPARE(window->salutationList().itemText(1), QStringLiteral("Frau"));
     QVERIFY(!window->isModified());
-    // After the salutations dialog (677) the list is read again.
+    // After the salutations dialog (Command::Salutations) the list is read again.
     SettingsFile::writeIndexedString("ADRESSVERWALTUNG", "ANREDE", 2, "Frau Dr.");
     QVERIFY(window->handleCommand(Command::Salutations));
     QCOMPARE(window->salutationList().itemText(1), QStringLiteral("Frau Dr."));
@@ -390,18 +390,18 @@ void AddressWindowTest::listCommandsReachTheEntryWindowAndTheClipboard() {
     const std::int32_t highlighted = list->listView().highlightedNumber();
     QCOMPARE(highlighted, 2);
 
-    // Show (576): the entry window opens and shows the highlighted address.
+    // Command::Show: the entry window opens and shows the highlighted address.
     QVERIFY(list->handleCommand(Command::Show));
     auto* window = qobject_cast<AddressWindow*>(frame.childWindow(ChildKind::Address));
     QVERIFY(window);
     QTRY_COMPARE(window->record().Nummer, highlighted);
     QVERIFY(!window->isNew());
 
-    // New (561) from the list: the same window starts a new address.
+    // Command::New from the list: the same window starts a new address.
     QVERIFY(list->handleCommand(Command::New));
     QTRY_VERIFY(window->isNew());
 
-    // Copy (694) from the list puts the highlighted address on the clipboard.
+    // Command::Copy from the list puts the highlighted address on the clipboard.
     QGuiApplication::clipboard()->clear();
     QVERIFY(list->handleCommand(Command::Copy));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Berta\r\n"));
@@ -856,7 +856,7 @@ void AddressWindowTest::labelsOfTheAllowedLengthShowWhole() {
     ApplyLook(*qApp);
     auto window = showWindow();
     QVERIFY(window->loadAddress(1));
-    // Default captions: the old form's positions exactly.
+    // Default captions: the form's fixed positions exactly.
     QCOMPARE(window->fieldLabel(0).geometry(), QRect(25, 135, 90, 25));
     QCOMPARE(window->fieldLabel(3).geometry(), QRect(460, 192, 85, 25));
     QCOMPARE(window->fieldLabel(9).geometry(), QRect(460, 132, 85, 25));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The field labels as every reader sees them: which key each field of a
 // private and a business address reads, the defaults of missing keys, an
 // empty label kept empty, the 14-character limit.

@@ -514,7 +514,7 @@ void MainFrameTest::theProgramsOwnWindowsJoinTheFrame() {
     MainFrame& frame = started.frame;
     MdiChild* list = frame.childWindow(ChildKind::AddressList);
     QVERIFY(list);
-    QCOMPARE(list->objectName(), QStringLiteral("ADRESSENLISTENFENSTER"));
+    QCOMPARE(list->objectName(), QStringLiteral("AddressListWindow"));
     QCOMPARE(frame.activeChild(), list);
     // The address entry window has joined: its button and command are on.
     QVERIFY(frame.isCommandAvailable(Command::OpenAddressWindow));

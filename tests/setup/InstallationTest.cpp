@@ -325,7 +325,7 @@ protected:
     }
     void existingInstallation() {
         std::filesystem::create_directories(program + "DATEN");
-        WriteBytes(program + "orvita", "old program");
+        WriteBytes(program + "orvita", "installed program");
         WriteBytes(program + "DATEN/ADRESSEN.DBF", addresses);
         std::filesystem::create_directories(places.config);
         WriteBytes(places.config + "ORVITA.INI", settings);
@@ -506,4 +506,15 @@ TEST_F(InstallationTwice, UninstallLeavesAnEntryALaterInstallationTookOver) {
     EXPECT_NE(entry().find("Path=" + places.home + "ZWEITE/\n"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(places.xdgConfig + "menus/applications-merged/orvita-orvita.menu"));
     EXPECT_TRUE(std::filesystem::exists(places.home + "ZWEITE/orvita"));
+}
+
+TEST_F(InstallationOverExisting, AnEditedSettingsDirectoryGetsTheDefaultsAndTheDataPathInOneFile) {
+    const std::string elsewhere = places.temporary.path() + "einstellungen/";
+    Installation installation(ReadSetupDescription(places.dist + "SETUP.INI"), places.dist, nullptr);
+    ASSERT_EQ(installation.Run({elsewhere, "ORVITA", places.home}), InstallationResult::Complete);
+
+    const ProfileFile settings(elsewhere + "ORVITA.INI");
+    EXPECT_EQ(settings.read("OPTIONEN", "SIDEBAR").value_or(""), "1");
+    EXPECT_EQ(settings.read("OPTIONEN", "DATENPFAD").value_or(""), program + "DATEN/");
+    EXPECT_FALSE(std::filesystem::exists(places.config + "ORVITA.INI"));
 }

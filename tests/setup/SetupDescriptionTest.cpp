@@ -1,5 +1,5 @@
 // SETUP.INI as the installer reads it: the lists, the defaults of a missing
-// file, and names longer than the old 8.3 limits kept whole.
+// file, and names longer than 8.3 kept whole.
 
 #include "setup/SetupDescription.h"
 #include "tests/support/TemporaryDirectory.h"
