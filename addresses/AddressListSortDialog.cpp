@@ -16,7 +16,7 @@ namespace orvita {
 
 void ApplyAddressSortOrder(DbfTable& table, int field, QWidget* parent) {
     setAddressSortOrder(static_cast<std::uint8_t>(field));
-    SettingsFile::writeInt("OPTIONEN", "KUNDENSORTIERUNG", static_cast<std::int16_t>(field));
+    SettingsFile::WriteInt("OPTIONEN", "KUNDENSORTIERUNG", static_cast<std::int16_t>(field));
     SortProgress progress(table, parent);
     table.SetOrder(field, progress.callback());
 }

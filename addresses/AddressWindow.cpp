@@ -499,21 +499,21 @@ void AddressWindow::newAddress() {
     numberField_->setEnabled(true);
     setCaptionText("NEU");
 
-    const std::string category = SettingsFile::readString(AddressSection, "KATEGORIE", AllCategoriesEntry, 40);
+    const std::string category = SettingsFile::ReadString(AddressSection, "KATEGORIE", AllCategoriesEntry, 40);
     if (!categoryCombo_->selectEntry(category)) {
         const QSignalBlocker quiet(categoryCombo_);
         categoryCombo_->addItem(uiText(category));
         categoryCombo_->selectEntry(category);
     }
-    salutationList_->setCurrentText(uiText(SettingsFile::readString(AddressSection, "ANREDE", "", 40)));
+    salutationList_->setCurrentText(uiText(SettingsFile::ReadString(AddressSection, "ANREDE", "", 40)));
     {
         const QSignalBlocker quiet(partnerButtons_);
-        (SettingsFile::readInt(AddressSection, "PRIVAT", AddressRecord::Private) == AddressRecord::Business
+        (SettingsFile::ReadInt(AddressSection, "PRIVAT", AddressRecord::Private) == AddressRecord::Business
              ? businessButton_
              : privateButton_)
             ->setChecked(true);
     }
-    textField("LAND")->setText(uiText(SettingsFile::readString(AddressSection, "LAND", "", 30)));
+    textField("LAND")->setText(uiText(SettingsFile::ReadString(AddressSection, "LAND", "", 30)));
 
     textButton_->setEnabled(false);
     markUnmodified();

@@ -17,7 +17,7 @@ std::array<std::string, 8> Salutations() {
     std::array<std::string, 8> list;
     for (int i = 0; i < 8; ++i)
         list[static_cast<std::size_t>(i)] =
-            SettingsFile::readIndexedString(Section, "ANREDE", i + 1, DefaultSalutation(i + 1), 40);
+            SettingsFile::ReadIndexedString(Section, "ANREDE", i + 1, DefaultSalutation(i + 1), 40);
     return list;
 }
 

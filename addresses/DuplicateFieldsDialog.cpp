@@ -14,7 +14,7 @@ DuplicateFieldsDialog::DuplicateFieldsDialog(QWidget* parent)
     ui_->setupUi(this);
     picker_ = new TwoListPicker(*ui_->offeredList, *ui_->chosenList, *ui_->addButton, *ui_->removeButton, this);
     picker_->fill(offeredNames(), ReadFieldList(DuplicateCheckSection));
-    ui_->useCheck->setChecked(SettingsFile::readInt(DuplicateCheckSection, "KONTROLLE", 0) == 1);
+    ui_->useCheck->setChecked(SettingsFile::ReadInt(DuplicateCheckSection, "KONTROLLE", 0) == 1);
     connect(ui_->okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui_->helpButton, &QPushButton::clicked, this, [this] { showHelpTopic(this, "DOUBLEDLG"); });
@@ -28,7 +28,7 @@ bool DuplicateFieldsDialog::checkOn() const { return ui_->useCheck->isChecked();
 
 void DuplicateFieldsDialog::store() const {
     WriteFieldList(DuplicateCheckSection, chosenNames());
-    SettingsFile::writeInt(DuplicateCheckSection, "KONTROLLE", checkOn() ? 1 : 0);
+    SettingsFile::WriteInt(DuplicateCheckSection, "KONTROLLE", checkOn() ? 1 : 0);
     setDuplicateCheckOn(checkOn());
 }
 

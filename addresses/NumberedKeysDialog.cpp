@@ -21,7 +21,7 @@ void NumberedKeysDialog::showKeys(QPushButton* ok, QPushButton* cancel, QPushBut
     for (int n = 1; n <= keys_.count; ++n)
         if (QLineEdit* edit = field(n))
             edit->setText(uiText(
-                SettingsFile::readIndexedString(keys_.section, keys_.key, n, keys_.defaultText(n), keys_.bufferSize)));
+                SettingsFile::ReadIndexedString(keys_.section, keys_.key, n, keys_.defaultText(n), keys_.bufferSize)));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [this] { showHelpTopic(this, objectName().toStdString()); });
@@ -43,7 +43,7 @@ void NumberedKeysDialog::store() const {
         std::string text;
         if (QLineEdit* edit = field(n))
             fromUiText(edit->text(), text);
-        SettingsFile::writeIndexedString(keys_.section, keys_.key, n, text);
+        SettingsFile::WriteIndexedString(keys_.section, keys_.key, n, text);
     }
 }
 

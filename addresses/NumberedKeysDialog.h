@@ -25,7 +25,7 @@ public:
         const char* key;
         int count;
         std::string (*defaultText)(int n); // shown for a missing key n
-        std::size_t bufferSize;            // as readIndexedString takes it
+        std::size_t bufferSize;            // as ReadIndexedString takes it
     };
 
     void store() const;

@@ -164,7 +164,7 @@ void AppointmentDialog::save() {
 }
 
 void AppointmentDialog::chooseDocument() {
-    const std::string path = userInteraction().chooseOpenFile(
+    const std::string path = userInteraction().ChooseOpenFile(
         "Dokument ausw\xE4hlen", documentStartDirectory(withFile_ == 1 ? file_ : std::string()), "Dokumente (*.*)",
         this);
     if (path.empty())

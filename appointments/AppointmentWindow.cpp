@@ -56,12 +56,13 @@ AppointmentWindow::AppointmentWindow(AppointmentTable& table, PeriodicCollection
     setViewMargins(QMargins(5, ListTop, ListRight, ListBottom));
     setView(list_);
     connect(list_, &AppointmentListView::commandPosted, this, &AppointmentWindow::listCommand);
+    setTabOrder();
     resize(760, 480);
 
-    overviewBox_->setChecked(SettingsFile::readInt(Section, "UEBERSICHT", 1) != 0);
-    doneBox_->setChecked(SettingsFile::readInt(Section, "ERLEDIGTE", 1) != 0);
-    periodicBox_->setChecked(SettingsFile::readInt(Section, "PERTERMINE", 0) != 0);
-    warnBeforeDelete_ = SettingsFile::readInt(Section, "WARNUNG", 1) == 1;
+    overviewBox_->setChecked(SettingsFile::ReadInt(Section, "UEBERSICHT", 1) != 0);
+    doneBox_->setChecked(SettingsFile::ReadInt(Section, "ERLEDIGTE", 1) != 0);
+    periodicBox_->setChecked(SettingsFile::ReadInt(Section, "PERTERMINE", 0) != 0);
+    warnBeforeDelete_ = SettingsFile::ReadInt(Section, "WARNUNG", 1) == 1;
     if (MainFrame* frame = MainFrame::instance())
         frame->setWarnBeforeDelete(warnBeforeDelete_);
 
@@ -102,6 +103,22 @@ void AppointmentWindow::createControls() {
 
     listMnemonic_ = new QLabel(QStringLiteral("&b"), this);
     listMnemonic_->setGeometry(0, 0, 0, 0);
+}
+
+void AppointmentWindow::setTabOrder() {
+    // List, calendar (month, year, days), notes, then the check boxes; Tab in
+    // the notes moves on rather than typing a tab.
+    notes_->setTabChangesFocus(true);
+    const QWidget* chain[] = {list_,
+                              &calendar_->monthList(),
+                              &calendar_->yearList(),
+                              &calendar_->grid(),
+                              notes_,
+                              overviewBox_,
+                              doneBox_,
+                              periodicBox_};
+    for (std::size_t i = 0; i + 1 < std::size(chain); ++i)
+        QWidget::setTabOrder(const_cast<QWidget*>(chain[i]), const_cast<QWidget*>(chain[i + 1]));
 }
 
 void AppointmentWindow::layoutControls() {
@@ -185,6 +202,10 @@ void AppointmentWindow::loadDay() {
     list_->setDay(selectedDay_);
     list_->setTopRecord(DayStartRecord(table_, list_->topRecord(), selectedDay_));
     list_->setSkipRows(0);
+    // The overview with nothing on or after the day shows its last page, so
+    // the latest appointments fill it rather than the very last alone.
+    if (list_->overview() && !startsOnOrAfter(list_->topRecord(), selectedDay_))
+        showLastPage();
     dateField_->clear();
     notes_->setStoredText(std::string());
     notes_->setModified(false);
@@ -201,7 +222,7 @@ void AppointmentWindow::selectionChanged() {
     if (selection_ == 0) {
         notes_->setStoredText(std::string());
         notes_->setEnabled(false);
-        dateField_->clear();
+        showDayWithoutSelection();
     } else if (selection_ < 0) {
         const PeriodicAppointment* record = periodic_.At(PeriodicIndexOfCode(selection_));
         notes_->setStoredText(record ? record->Notes.Text() : std::string());
@@ -222,9 +243,38 @@ void AppointmentWindow::selectionChanged() {
         selection_ = 0;
         notes_->setStoredText(std::string());
         notes_->setEnabled(false);
-        dateField_->clear();
+        showDayWithoutSelection();
     }
     notes_->setModified(false);
+}
+
+void AppointmentWindow::showLastPage() {
+    // Once laid out: the page's length depends on the list's height.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!list_->overview())
+                return;
+            list_->moveBy(TableView::Last);
+            list_->invalidateAll();
+            list_->repaintRows();
+        },
+        Qt::QueuedConnection);
+}
+
+void AppointmentWindow::showDayWithoutSelection() {
+    // The day view names the day it lists; the overview has no one day.
+    if (list_->overview())
+        dateField_->clear();
+    else
+        dateField_->setText(uiText(FormatDateWithWeekDay(selectedDay_)));
+}
+
+bool AppointmentWindow::startsOnOrAfter(std::int32_t record, DayNumber day) {
+    if (record < 1 || !table_.GoToRecord(record))
+        return false;
+    // Compared as the index orders TERMIN: as text.
+    return table_.FieldText(1).substr(0, 6) >= FormatKeyDate(day);
 }
 
 void AppointmentWindow::commitNotes() {
@@ -356,10 +406,10 @@ void AppointmentWindow::saveOnClose() {
         return;
     closed_ = true;
     commitNotes();
-    SettingsFile::writeInt(Section, "UEBERSICHT", overviewBox_->isChecked() ? 1 : 0);
-    SettingsFile::writeInt(Section, "ERLEDIGTE", doneBox_->isChecked() ? 1 : 0);
-    SettingsFile::writeInt(Section, "PERTERMINE", periodicBox_->isChecked() ? 1 : 0);
-    SettingsFile::writeInt(Section, "WARNUNG", warnBeforeDelete() ? 1 : 0);
+    SettingsFile::WriteInt(Section, "UEBERSICHT", overviewBox_->isChecked() ? 1 : 0);
+    SettingsFile::WriteInt(Section, "ERLEDIGTE", doneBox_->isChecked() ? 1 : 0);
+    SettingsFile::WriteInt(Section, "PERTERMINE", periodicBox_->isChecked() ? 1 : 0);
+    SettingsFile::WriteInt(Section, "WARNUNG", warnBeforeDelete() ? 1 : 0);
 }
 
 } // namespace orvita

@@ -19,6 +19,12 @@
 //
 // The frame's clock reaches it through clockTick() (passed appointments get
 // their mark) and dayChanged() (the new day is shown).
+//
+// With nothing selected the date field names the day the list shows (empty
+// in the overview). The overview starts at the first appointment of the
+// picked day or after it, or shows its last page when none comes. Tab runs
+// through list, calendar (month list, year list, day grid), notes and the
+// check boxes.
 
 #include "database/AppointmentRecord.h"
 #include "frame/TableWindow.h"
@@ -92,6 +98,10 @@ protected:
 
 private:
     void createControls();
+    void setTabOrder();
+    void showDayWithoutSelection();
+    void showLastPage();
+    bool startsOnOrAfter(std::int32_t record, DayNumber day);
     void layoutControls();
     void applyCheckBoxes();
     void redrawFromScratch();

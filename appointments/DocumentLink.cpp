@@ -27,7 +27,7 @@ bool openLinkedDocument(QWidget* owner, const std::string& path) {
         return false;
     }
     // Without a program for the document the desktop does nothing at all.
-    if (!userInteraction().openDocument(path)) {
+    if (!userInteraction().OpenDocument(path)) {
         messageBox(owner,
                    "Das Dokument \"" + shownPath(path) +
                        "\" kann nicht ge\xF6"

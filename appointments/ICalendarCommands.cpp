@@ -36,7 +36,7 @@ void exportCalendar(MainFrame& frame) {
     if (window)
         window->commitNotes(); // notes typed in the window belong in the file
     const std::string path =
-        userInteraction().chooseSaveFile("iCalendar-Datei speichern", DataDirectory() + "termine.ics", Filter, &frame);
+        userInteraction().ChooseSaveFile("iCalendar-Datei speichern", DataDirectory() + "termine.ics", Filter, &frame);
     if (path.empty())
         return;
     AppointmentTable& table = *appointmentTable();
@@ -68,7 +68,7 @@ void importCalendar(MainFrame& frame, const std::string& given = {}) {
     if (window)
         window->commitNotes();
     const std::string path = !given.empty() ? given
-                                            : userInteraction().chooseOpenFile("iCalendar-Datei \xF6"
+                                            : userInteraction().ChooseOpenFile("iCalendar-Datei \xF6"
                                                                                "ffnen",
                                                                                DataDirectory(), Filter, &frame);
     if (path.empty())

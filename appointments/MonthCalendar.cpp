@@ -6,6 +6,7 @@
 #include "widgets/Look3D.h"
 #include "widgets/UiText.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -13,6 +14,14 @@
 #include <algorithm>
 
 namespace orvita {
+
+void limitDropDown(QComboBox& list) {
+    list.setMaxVisibleItems(DropDownRows);
+    // The Fusion style opens a list as a menu over its current entry, as
+    // tall as the screen allows, and ignores the row count; a plain list
+    // keeps it.
+    list.setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+}
 
 MonthCalendar::MonthCalendar(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("MonthCalendar"));
@@ -31,7 +40,7 @@ MonthCalendar::MonthCalendar(QWidget* parent) : QWidget(parent) {
     for (int y = FirstYear; y <= LastYear; ++y)
         yearList_->addItem(QString::number(y));
     yearList_->setGeometry(120, 0, 60, 25);
-    yearList_->setMaxVisibleItems(8);
+    limitDropDown(*yearList_);
     grid_ = new DayGrid(*this);
 
     connect(monthList_, &QComboBox::currentIndexChanged, this, &MonthCalendar::monthPicked);
@@ -52,10 +61,14 @@ void MonthCalendar::setDate(DayNumber day) {
     grid_->showMonth(year_, month_, date.Day);
 }
 
-DayNumber MonthCalendar::date() const {
-    const int picked = grid_->picked();
-    const int day = picked >= 1 && picked <= grid_->monthDays() ? picked : grid_->monthDays();
-    return DateToDayNumber(day, month_, year_);
+DayNumber MonthCalendar::date() const { return DateToDayNumber(grid_->framedDay(), month_, year_); }
+
+void MonthCalendar::pick(DayNumber day) {
+    const CalendarDate date = DayNumberToDate(day);
+    if (date.Year < FirstYear || date.Year > LastYear)
+        return;
+    setDate(day);
+    emit changed();
 }
 
 void MonthCalendar::updateGrid() { grid_->showMonth(year_, month_, grid_->picked()); }
@@ -87,6 +100,7 @@ void MonthCalendar::resizeEvent(QResizeEvent* event) {
 
 DayGrid::DayGrid(MonthCalendar& owner) : QWidget(&owner), owner_(owner) {
     setObjectName(QStringLiteral("DayGrid"));
+    setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, LightGrey);
@@ -139,8 +153,8 @@ void DayGrid::paintEvent(QPaintEvent*) {
         drawAt(i + 1, uiText(ShortWeekDayNames[i]), Qt::black);
     for (int d = 1; d <= monthDays_; ++d)
         drawAt(cellOfDay(d), uiText(NumberText(d)), dayColour(d));
-    if (picked_ >= 1 && picked_ <= monthDays_) {
-        const QPoint anchor = cellAnchor(cellOfDay(picked_));
+    {
+        const QPoint anchor = cellAnchor(cellOfDay(framedDay()));
         const int left = anchor.x() - textWidth;
         const int top = anchor.y();
         const int right = anchor.x() + 2;
@@ -157,9 +171,55 @@ void DayGrid::paintEvent(QPaintEvent*) {
     painter.drawLine(0, line, width(), line);
     painter.setPen(Qt::white);
     painter.drawLine(0, line + 1, width(), line + 1);
+    if (hasFocus()) {
+        QPen dotted(Qt::black);
+        dotted.setStyle(Qt::DotLine);
+        painter.setPen(dotted);
+        painter.drawRect(rect().adjusted(1, line + 3, -2, -2));
+    }
+}
+
+int DayGrid::framedDay() const { return picked_ >= 1 && picked_ <= monthDays_ ? picked_ : monthDays_; }
+
+void DayGrid::keyPressEvent(QKeyEvent* event) {
+    const DayNumber shown = owner_.date();
+    const CalendarDate date = DayNumberToDate(shown);
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    // A month or a year on keeps the day, or takes the month's last.
+    auto monthsOn = [&](int months) {
+        const int index = date.Year * 12 + (date.Month - 1) + months;
+        const int year = index / 12;
+        const int month = index % 12 + 1;
+        return DateToDayNumber(std::min<int>(date.Day, DaysInMonth(MakeDate(1, month, year))), month, year);
+    };
+    DayNumber day = shown;
+    switch (event->key()) {
+    case Qt::Key_Left: day = shown - 1; break;
+    case Qt::Key_Right: day = shown + 1; break;
+    case Qt::Key_Up: day = shown - 7; break;
+    case Qt::Key_Down: day = shown + 7; break;
+    case Qt::Key_PageUp: day = monthsOn(ctrl ? -12 : -1); break;
+    case Qt::Key_PageDown: day = monthsOn(ctrl ? 12 : 1); break;
+    case Qt::Key_Home: day = DateToDayNumber(1, date.Month, date.Year); break;
+    case Qt::Key_End: day = DateToDayNumber(monthDays_, date.Month, date.Year); break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
+    owner_.pick(day);
+}
+
+void DayGrid::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void DayGrid::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void DayGrid::mousePressEvent(QMouseEvent* event) {
+    setFocus(Qt::MouseFocusReason);
     if (event->button() == Qt::RightButton) {
         owner_.setDate(Today());
         owner_.gridClicked();
@@ -188,6 +248,7 @@ WeekDayList::WeekDayList(QWidget* parent) : QComboBox(parent) {
 MonthDayList::MonthDayList(QWidget* parent) : QComboBox(parent) {
     for (int d = 1; d <= 31; ++d)
         addItem(QString::number(d));
+    limitDropDown(*this);
     setCurrentIndex(0);
 }
 

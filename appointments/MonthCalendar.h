@@ -9,9 +9,16 @@
 // through changed(), which the window turns into its day command.
 //
 // The picked day keeps its number across months, so 31 January, then
-// February (no frame: February has no 31st), then March picks 31 March.
+// February (28 February framed and reported), then March picks 31 March.
 // date() always names a day of the shown month: the picked day, or the
-// month's last day while the picked day lies outside the month.
+// month's last day while the picked day lies outside the month; the frame
+// sits on that day.
+//
+// With the keyboard (Tab reaches the month list, the year list and the
+// grid): in the grid the arrow keys move the day by one or by a week, Page
+// Up and Page Down by a month, with Ctrl by a year, Home and End to the
+// month's first and last day; every move is reported like a click. The
+// grid shows its focus with a dotted frame around the days.
 //
 // WeekDayList and MonthDayList are the small lists of the periodic
 // appointments' rule dialog.
@@ -24,6 +31,10 @@
 namespace orvita {
 
 class DayGrid;
+
+// A drop-down list shows at most this many rows at once.
+inline constexpr int DropDownRows = 12;
+void limitDropDown(QComboBox& list);
 
 class MonthCalendar : public QWidget {
     Q_OBJECT
@@ -43,6 +54,9 @@ public:
     QComboBox& monthList() const { return *monthList_; }
     QComboBox& yearList() const { return *yearList_; }
     DayGrid& grid() const { return *grid_; }
+
+    // Shows the day and reports it as the user's change (keys, right button).
+    void pick(DayNumber day);
 
 signals:
     void changed();
@@ -79,6 +93,9 @@ public:
     // The month on show and the picked day (may lie outside the month).
     void showMonth(int year, int month, int picked);
     int picked() const { return picked_; }
+    // The day the frame sits on: picked, or the month's last day while the
+    // picked day lies outside the month.
+    int framedDay() const;
     int firstColumn() const { return firstColumn_; }
     int monthDays() const { return monthDays_; }
     bool isCurrentMonth() const { return isCurrentMonth_; }
@@ -91,6 +108,9 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

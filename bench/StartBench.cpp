@@ -60,10 +60,10 @@ std::string dataDirectory(int n) {
 }
 
 void useDirectory(int n) {
-    SettingsFile::writeString("OPTIONEN", "DATENPFAD", dataDirectory(n));
-    SettingsFile::writeInt("OPTIONEN", "KUNDENSORTIERUNG", 6);
+    SettingsFile::WriteString("OPTIONEN", "DATENPFAD", dataDirectory(n));
+    SettingsFile::WriteInt("OPTIONEN", "KUNDENSORTIERUNG", 6);
     // As saving leaves it: the number after the last address given.
-    SettingsFile::writeLong("NUMMERNKREISE", "ADRESSNUMMER", n + 1);
+    SettingsFile::WriteLong("NUMMERNKREISE", "ADRESSNUMMER", n + 1);
 }
 
 void report(benchmark::State& state) {

@@ -103,7 +103,7 @@ int RunPrintList(const Arguments& args, std::ostream& out, std::ostream& err) {
         return ExitFailed;
     GuiSession gui;
     // As the program reads its order at start.
-    const int field = SettingsFile::readInt("OPTIONEN", "KUNDENSORTIERUNG", 1) & 0xFF;
+    const int field = SettingsFile::ReadInt("OPTIONEN", "KUNDENSORTIERUNG", 1) & 0xFF;
     const std::vector<std::int32_t> records = RecordsInFieldOrder(*table, field, !marked);
     const ListLayout layout = ReadListLayout();
     const int status =

@@ -30,7 +30,7 @@ bool equalFoldingAscii(const std::string& a, const std::string& b) {
 
 bool duplicateCheckOn() {
     if (!checkOn)
-        checkOn = SettingsFile::readInt(DuplicateCheckSection, "KONTROLLE", 0) == 1;
+        checkOn = SettingsFile::ReadInt(DuplicateCheckSection, "KONTROLLE", 0) == 1;
     return *checkOn;
 }
 
@@ -40,9 +40,9 @@ void forgetDuplicateCheckSetting() { checkOn.reset(); }
 
 std::vector<std::string> ReadChosenFields(std::string_view section) {
     std::vector<std::string> names;
-    const int count = SettingsFile::readInt(section, "FELDZAHL", 0);
+    const int count = SettingsFile::ReadInt(section, "FELDZAHL", 0);
     for (int i = 1; i <= count; ++i)
-        names.push_back(SettingsFile::readIndexedString(section, "FELD", i, "", FieldNameBuffer));
+        names.push_back(SettingsFile::ReadIndexedString(section, "FELD", i, "", FieldNameBuffer));
     return names;
 }
 
@@ -116,11 +116,11 @@ bool SaveAddress(DbfTable& table, AddressRecord& address, bool isNew, const std:
     if (!table.Append())
         return false;
     address = LoadAddress(table);
-    SettingsFile::writeString(AddressSection, "KATEGORIE", shownCategory);
-    SettingsFile::writeString(AddressSection, "ANREDE", address.Anrede);
-    SettingsFile::writeInt(AddressSection, "PRIVAT", address.Privat);
-    SettingsFile::writeString(AddressSection, "LAND", address.Land);
-    SettingsFile::writeLong("NUMMERNKREISE", "ADRESSNUMMER", address.Nummer + 1);
+    SettingsFile::WriteString(AddressSection, "KATEGORIE", shownCategory);
+    SettingsFile::WriteString(AddressSection, "ANREDE", address.Anrede);
+    SettingsFile::WriteInt(AddressSection, "PRIVAT", address.Privat);
+    SettingsFile::WriteString(AddressSection, "LAND", address.Land);
+    SettingsFile::WriteLong("NUMMERNKREISE", "ADRESSNUMMER", address.Nummer + 1);
     if (table.RecordCount() == 2) {
         const std::int32_t record = address.RecordNo;
         table.Close();
@@ -143,7 +143,7 @@ std::optional<std::int32_t> FreeAddressNumberFrom(DbfTable& table, std::int32_t 
 }
 
 std::optional<std::int32_t> ProposedAddressNumber(DbfTable& table) {
-    const std::int32_t counter = std::max<std::int32_t>(SettingsFile::readLong("NUMMERNKREISE", "ADRESSNUMMER", 1), 1);
+    const std::int32_t counter = std::max<std::int32_t>(SettingsFile::ReadLong("NUMMERNKREISE", "ADRESSNUMMER", 1), 1);
     return FreeAddressNumberFrom(table, counter);
 }
 
@@ -179,7 +179,7 @@ std::string PostalAddressText(const AddressRecord& address) {
 
 std::optional<std::string> ClipboardText(DbfTable& table, std::int32_t number) {
     // -1 stands for the key not being there: no stored count is negative.
-    const bool chosen = SettingsFile::readInt(ClipboardSection, "FELDZAHL", -1) >= 0;
+    const bool chosen = SettingsFile::ReadInt(ClipboardSection, "FELDZAHL", -1) >= 0;
     const std::vector<std::string> names = ReadChosenFields(ClipboardSection);
     if (!table.FindNummer(number, false))
         return std::nullopt;

@@ -13,7 +13,7 @@ namespace orvita {
 
 std::string DataDirectory() {
     const std::string stored =
-        SettingsFile::readString("OPTIONEN", "DATENPFAD", defaultDataDirectory(), DataPathLimit + 1);
+        SettingsFile::ReadString("OPTIONEN", "DATENPFAD", defaultDataDirectory(), DataPathLimit + 1);
     if (stored.empty())
         return defaultDataDirectory();
     return WithClosingSlash(stored);

@@ -32,7 +32,7 @@ std::string DefaultFieldLabel(int key) {
 
 std::string ReadFieldLabel(bool business, int field) {
     const int key = FieldLabelKey(business, field);
-    return SettingsFile::readIndexedString(FieldLabelSection, FieldLabelPrefix, key, DefaultFieldLabel(key),
+    return SettingsFile::ReadIndexedString(FieldLabelSection, FieldLabelPrefix, key, DefaultFieldLabel(key),
                                            FieldLabelBuffer);
 }
 

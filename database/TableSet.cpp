@@ -138,7 +138,7 @@ bool OpenDatabase() {
     if (TableExists(directory + AddressTableName) &&
         s.lock.Acquire(directory, LockKind::Exclusive) == LockResult::HeldElsewhere) {
         s.refusedInUse = true;
-        userInteraction().showMessage({DataDirectoryInUseText(directory) + "\r\nEs werden keine Daten ge\366ffnet.",
+        userInteraction().ShowMessage({DataDirectoryInUseText(directory) + "\r\nEs werden keine Daten ge\366ffnet.",
                                        WarningCaption, MessageIcon::Stop, MessageButtons::Ok, nullptr});
         return false;
     }

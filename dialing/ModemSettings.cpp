@@ -23,17 +23,17 @@ ModemSettings ReadModemSettings() {
     ModemSettings settings;
     settings.port = ReadModemPort();
     settings.dialPrefix = ReadDialPrefix();
-    settings.initString = SettingsFile::readString(Section, "INITSTRING", settings.initString, InitStringLimit + 1);
+    settings.initString = SettingsFile::ReadString(Section, "INITSTRING", settings.initString, InitStringLimit + 1);
     settings.plan = ReadDialPlan();
     return settings;
 }
 
 DialPlan ReadDialPlan() {
     DialPlan plan;
-    plan.outsideLine = SettingsFile::readString(Section, "Amtsholung", plan.outsideLine, DialPlanFieldLimit + 1);
-    plan.countryCode = SettingsFile::readString(Section, "Landeskennzahl", plan.countryCode, DialPlanFieldLimit + 1);
+    plan.outsideLine = SettingsFile::ReadString(Section, "Amtsholung", plan.outsideLine, DialPlanFieldLimit + 1);
+    plan.countryCode = SettingsFile::ReadString(Section, "Landeskennzahl", plan.countryCode, DialPlanFieldLimit + 1);
     plan.internationalPrefix =
-        SettingsFile::readString(Section, "Auslandsvorwahl", plan.internationalPrefix, DialPlanFieldLimit + 1);
+        SettingsFile::ReadString(Section, "Auslandsvorwahl", plan.internationalPrefix, DialPlanFieldLimit + 1);
     // A hand-edited value the modem cannot dial would reach it as a command.
     const auto digitsOnly = [](const std::string& text) {
         return text.find_first_not_of("0123456789") == std::string::npos;
@@ -48,23 +48,23 @@ DialPlan ReadDialPlan() {
 }
 
 void WriteModemSettings(const ModemSettings& settings) {
-    SettingsFile::writeInt(Section, "COMPORT", static_cast<std::int16_t>(settings.port));
-    SettingsFile::writeString(Section, "Waehlverfahren", settings.dialPrefix);
-    SettingsFile::writeString(Section, "INITSTRING", settings.initString.substr(0, InitStringLimit));
-    SettingsFile::writeString(Section, "Amtsholung", settings.plan.outsideLine.substr(0, DialPlanFieldLimit));
-    SettingsFile::writeString(Section, "Landeskennzahl", settings.plan.countryCode.substr(0, DialPlanFieldLimit));
-    SettingsFile::writeString(Section, "Auslandsvorwahl",
+    SettingsFile::WriteInt(Section, "COMPORT", static_cast<std::int16_t>(settings.port));
+    SettingsFile::WriteString(Section, "Waehlverfahren", settings.dialPrefix);
+    SettingsFile::WriteString(Section, "INITSTRING", settings.initString.substr(0, InitStringLimit));
+    SettingsFile::WriteString(Section, "Amtsholung", settings.plan.outsideLine.substr(0, DialPlanFieldLimit));
+    SettingsFile::WriteString(Section, "Landeskennzahl", settings.plan.countryCode.substr(0, DialPlanFieldLimit));
+    SettingsFile::WriteString(Section, "Auslandsvorwahl",
                               settings.plan.internationalPrefix.substr(0, DialPlanFieldLimit));
 }
 
 void WriteModemDevicePath(int port, const std::string& path) {
     if (port >= FirstComPort && port <= LastComPort)
-        SettingsFile::writeString(Section, SettingsFile::numberedKey("COM", port), path);
+        SettingsFile::WriteString(Section, SettingsFile::NumberedKey("COM", port), path);
 }
 
-std::string ReadDialPrefix() { return SettingsFile::readString(Section, "Waehlverfahren", PulseDialing, 20); }
+std::string ReadDialPrefix() { return SettingsFile::ReadString(Section, "Waehlverfahren", PulseDialing, 20); }
 
-int ReadModemPort() { return SettingsFile::readInt(Section, "COMPORT", NoModemPort); }
+int ReadModemPort() { return SettingsFile::ReadInt(Section, "COMPORT", NoModemPort); }
 
 std::string_view ModemPortName(int port) {
     if (port < 0 || port >= ModemPortChoices)
@@ -76,7 +76,7 @@ std::string ModemDevicePath(int port) {
     if (port < FirstComPort || port > LastComPort)
         return {};
     const std::string fallback = "/dev/ttyS" + std::to_string(port - 1);
-    return SettingsFile::readString(Section, SettingsFile::numberedKey("COM", port), fallback, DevicePathBuffer);
+    return SettingsFile::ReadString(Section, SettingsFile::NumberedKey("COM", port), fallback, DevicePathBuffer);
 }
 
 } // namespace orvita

@@ -40,17 +40,17 @@ std::optional<SpeedDialEntry> SplitSpeedDialEntry(std::string_view entry) {
 SpeedDialList SpeedDialList::load() {
     // The list never holds more than ten; a larger count in a damaged file
     // would only cost a read of the file per entry.
-    const int count = std::min<int>(SettingsFile::readInt(Section, Key, 0), static_cast<int>(MaxEntries));
+    const int count = std::min<int>(SettingsFile::ReadInt(Section, Key, 0), static_cast<int>(MaxEntries));
     std::vector<std::string> entries;
     for (int i = 0; i < count; ++i)
-        entries.push_back(SettingsFile::readIndexedString(Section, Key, i, "", EntryBuffer));
+        entries.push_back(SettingsFile::ReadIndexedString(Section, Key, i, "", EntryBuffer));
     return SpeedDialList(std::move(entries));
 }
 
 void SpeedDialList::save() const {
-    SettingsFile::writeInt(Section, Key, static_cast<std::int16_t>(entries_.size()));
+    SettingsFile::WriteInt(Section, Key, static_cast<std::int16_t>(entries_.size()));
     for (std::size_t i = 0; i < entries_.size(); ++i)
-        SettingsFile::writeIndexedString(Section, Key, static_cast<int>(i), entries_[i]);
+        SettingsFile::WriteIndexedString(Section, Key, static_cast<int>(i), entries_[i]);
 }
 
 bool SpeedDialList::contains(std::string_view name) const {

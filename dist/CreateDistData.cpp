@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     bool ok = false;
     {
         const orvita::ScopedConfigDirectory config(scratch);
-        orvita::SettingsFile::writeString("OPTIONEN", "DATENPFAD", directory);
+        orvita::SettingsFile::WriteString("OPTIONEN", "DATENPFAD", directory);
         orvita::CreateDatabase();
         ok = orvita::TableExists(directory + orvita::AddressTableName) &&
              orvita::TableExists(directory + orvita::CategoryTableName) &&

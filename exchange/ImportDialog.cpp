@@ -63,7 +63,7 @@ ImportDialog::~ImportDialog() = default;
 
 void ImportDialog::chooseSource() {
     const std::string path =
-        userInteraction().chooseOpenFile("Quelltabelle", "", "DBASE-TABELLEN (*.DBF *.dbf *.Dbf)", this);
+        userInteraction().ChooseOpenFile("Quelltabelle", "", "DBASE-TABELLEN (*.DBF *.dbf *.Dbf)", this);
     if (path.empty())
         return;
     source_.reset();

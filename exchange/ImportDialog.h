@@ -2,7 +2,7 @@
 
 // "IMPORTDLG" (Command::Import): the source table chosen through the
 // open-file dialog, a source field assigned to each address field, and
-// "&Start" running the import (exchange/core/AddressImport.h) with the
+// "S&tart" running the import (exchange/core/AddressImport.h) with the
 // dialog's own progress bar. The dialog owns the open source table.
 
 #include "exchange/core/AddressImport.h"

@@ -1,7 +1,9 @@
 #include "exchange/VCardMenu.h"
 
+#include "database/PeriodicFile.h"
 #include "database/TableSet.h"
 #include "exchange/ProgressWindow.h"
+#include "exchange/core/VCardBirthdays.h"
 #include "exchange/core/VCardExport.h"
 #include "exchange/core/VCardImport.h"
 #include "frame/Commands.h"
@@ -12,6 +14,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace orvita {
 
@@ -40,7 +44,7 @@ void exportVCards(MainFrame& frame) {
         options.onlyMarked = answer == MessageAnswer::Yes;
     }
     std::string path =
-        userInteraction().chooseSaveFile("vCard-Export", "ADRESSEN.vcf", "vCard-Dateien (*.vcf)", &frame);
+        userInteraction().ChooseSaveFile("vCard-Export", "ADRESSEN.vcf", "vCard-Dateien (*.vcf)", &frame);
     if (!path.empty() && std::filesystem::path(path).extension().empty())
         path += ".vcf";
     VCardExportResult result;
@@ -64,6 +68,26 @@ void exportVCards(MainFrame& frame) {
                NoticeCaption, MessageIcon::Information, MessageButtons::Ok);
 }
 
+// The cards' birthdays as yearly appointments, when the user wants them;
+// asked only when the file names any.
+void offerBirthdays(MainFrame& frame, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<CardBirthday> birthdays = ReadCardBirthdays(text);
+    if (birthdays.empty() || !askYesNo(&frame, "Geburtstage als j\xE4hrliche Termine \xFC"
+                                               "bernehmen?"))
+        return;
+    PeriodicCollection& periodic = periodicAppointments();
+    const BirthdaysAdded added = AddBirthdays(periodic, birthdays, Today());
+    if (added.added > 0 && !SavePeriodicAppointments(periodic))
+        warn(&frame, shownPath(periodic.FileName()) + "\r\nDie periodischen Termine konnten nicht gespeichert werden.");
+    // An open appointment window draws its rows again, the new ones with them.
+    if (added.added > 0)
+        if (MdiChild* window = frame.childWindow(ChildKind::Appointment))
+            window->clockTick();
+    messageBox(&frame, BirthdaysReport(added), NoticeCaption, MessageIcon::Information, MessageButtons::Ok);
+}
+
 // given: a file handed to the program, named in the question; otherwise
 // the file is chosen after it.
 void importVCards(MainFrame& frame, const std::string& given = {}) {
@@ -75,7 +99,7 @@ void importVCards(MainFrame& frame, const std::string& given = {}) {
     const std::string path =
         !given.empty()
             ? given
-            : userInteraction().chooseOpenFile("vCard-Import", "", "vCard-Dateien (*.vcf *.VCF *.vcard)", &frame);
+            : userInteraction().ChooseOpenFile("vCard-Import", "", "vCard-Dateien (*.vcf *.VCF *.vcard)", &frame);
     if (path.empty())
         return;
     AddressTable& table = *addressTable();
@@ -99,6 +123,7 @@ void importVCards(MainFrame& frame, const std::string& given = {}) {
     messageBox(&frame, VCardImportReport(result), NoticeCaption,
                result.complete && result.skipped.empty() ? MessageIcon::Information : MessageIcon::Stop,
                MessageButtons::Ok);
+    offerBirthdays(frame, path);
 }
 
 } // namespace

@@ -27,7 +27,7 @@ std::int16_t clamped16(int value) {
 
 QRect keptPlace() {
     std::int16_t left = 0, top = 0, width = 0, height = 0;
-    SettingsFile::readRect(Section, PlaceKey, left, top, width, height);
+    SettingsFile::ReadRect(Section, PlaceKey, left, top, width, height);
     if (width <= 0 || height <= 0)
         return {};
     return {left, top, width, height};
@@ -61,7 +61,7 @@ void ShowFrameAsKept(QWidget& frame) {
     const QRect place = FittedFrameGeometry(keptPlace(), available.adjusted(4, 30, -4, -4), frame.minimumSize());
     if (place.isValid())
         frame.setGeometry(place);
-    if (SettingsFile::readInt(Section, MaximizedKey, 0) == 1)
+    if (SettingsFile::ReadInt(Section, MaximizedKey, 0) == 1)
         frame.showMaximized();
     else
         frame.show();
@@ -69,11 +69,11 @@ void ShowFrameAsKept(QWidget& frame) {
 
 void KeepFramePlacement(const QWidget& frame) {
     const bool maximized = frame.isMaximized();
-    SettingsFile::writeInt(Section, MaximizedKey, maximized ? 1 : 0);
+    SettingsFile::WriteInt(Section, MaximizedKey, maximized ? 1 : 0);
     // A maximised frame keeps the place it goes back to.
     const QRect place = maximized ? frame.normalGeometry() : frame.geometry();
     if (place.isValid())
-        SettingsFile::writeRect(Section, PlaceKey, clamped16(place.left()), clamped16(place.top()),
+        SettingsFile::WriteRect(Section, PlaceKey, clamped16(place.left()), clamped16(place.top()),
                                 clamped16(place.width()), clamped16(place.height()));
 }
 

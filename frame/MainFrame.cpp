@@ -156,14 +156,14 @@ MainFrame::~MainFrame() {
 
 void MainFrame::readDisplaySettings() {
     auto zeroOrOne = [](std::int16_t value) { return value > 1 ? 0 : value; };
-    showSideBar_ = zeroOrOne(SettingsFile::readInt("OPTIONEN", "SIDEBAR", 1)) == 1;
-    showTopBar_ = zeroOrOne(SettingsFile::readInt("OPTIONEN", "SPEEDBAR", 1)) == 1;
-    fullScreenMode_ = SettingsFile::readInt("OPTIONEN", "VOLLBILDMODUS", 1) == 1;
-    tileArrangement_ = zeroOrOne(SettingsFile::readInt("OPTIONEN", "FENSTERANORDNUNG", 0)) == 1
+    showSideBar_ = zeroOrOne(SettingsFile::ReadInt("OPTIONEN", "SIDEBAR", 1)) == 1;
+    showTopBar_ = zeroOrOne(SettingsFile::ReadInt("OPTIONEN", "SPEEDBAR", 1)) == 1;
+    fullScreenMode_ = SettingsFile::ReadInt("OPTIONEN", "VOLLBILDMODUS", 1) == 1;
+    tileArrangement_ = zeroOrOne(SettingsFile::ReadInt("OPTIONEN", "FENSTERANORDNUNG", 0)) == 1
                            ? TileArrangement::Horizontal
                            : TileArrangement::Vertical;
-    setAddressSortOrder(static_cast<std::uint8_t>(SettingsFile::readInt("OPTIONEN", "KUNDENSORTIERUNG", 1) & 0xFF));
-    footerText_ = SettingsFile::readString("OPTIONEN", "FUSSZEILENTEXT", DefaultFooterText, 250);
+    setAddressSortOrder(static_cast<std::uint8_t>(SettingsFile::ReadInt("OPTIONEN", "KUNDENSORTIERUNG", 1) & 0xFF));
+    footerText_ = SettingsFile::ReadString("OPTIONEN", "FUSSZEILENTEXT", DefaultFooterText, 250);
 }
 
 void MainFrame::buildMenu() {
@@ -337,8 +337,8 @@ void MainFrame::destroySideBar() {
 }
 
 void MainFrame::barSettingsChanged() {
-    const bool top = SettingsFile::readInt("OPTIONEN", "SPEEDBAR", 1) == 1;
-    const bool side = SettingsFile::readInt("OPTIONEN", "SIDEBAR", 1) == 1;
+    const bool top = SettingsFile::ReadInt("OPTIONEN", "SPEEDBAR", 1) == 1;
+    const bool side = SettingsFile::ReadInt("OPTIONEN", "SIDEBAR", 1) == 1;
     showTopBar_ = top;
     showSideBar_ = side;
     if (top && !topBar_) {

@@ -259,7 +259,7 @@ void MainFrame::maximizeActive() {
 
 void MainFrame::toggleFullScreenMode() {
     fullScreenMode_ = !fullScreenMode_;
-    SettingsFile::writeBool("OPTIONEN", "VOLLBILDMODUS", fullScreenMode_);
+    SettingsFile::WriteBool("OPTIONEN", "VOLLBILDMODUS", fullScreenMode_);
     commandAction(Command::FullScreenMode)->setChecked(fullScreenMode_);
 }
 
@@ -318,7 +318,7 @@ void MainFrame::runOptionDialog() {
 }
 
 void MainFrame::runIdleTextDialog() {
-    IdleTextDialog dialog(SettingsFile::readString("OPTIONEN", "FUSSZEILENTEXT", footerText_, 80), this);
+    IdleTextDialog dialog(SettingsFile::ReadString("OPTIONEN", "FUSSZEILENTEXT", footerText_, 80), this);
     if (runDialog(dialog) != QDialog::Accepted)
         return;
     std::string text;
@@ -326,7 +326,7 @@ void MainFrame::runIdleTextDialog() {
         warn(this, "Der Text enth\xE4lt Zeichen, die nicht gespeichert werden k\xF6nnen!");
         return;
     }
-    SettingsFile::writeString("OPTIONEN", "FUSSZEILENTEXT", text);
+    SettingsFile::WriteString("OPTIONEN", "FUSSZEILENTEXT", text);
     messageBox(this, "Starten Sie das Programm neu,\r\num diese Funktion wirksam zu machen!", ProgramCaption,
                MessageIcon::Information, MessageButtons::Ok);
 }

@@ -103,12 +103,12 @@ void MainFrame::setUp() {
 // or future must not wrap round into a reminder or out of one.
 void MainFrame::backupReminder() {
     const DayNumber today = Today();
-    const std::int64_t lastBackup = SettingsFile::readLong("OPTIONEN", "BACKUP", today);
+    const std::int64_t lastBackup = SettingsFile::ReadLong("OPTIONEN", "BACKUP", today);
     if (static_cast<std::int64_t>(today) - lastBackup <= 4)
         return;
     messageBox(this, "Sie sollten Ihre Daten wieder einmal sichern!", WarningCaption, MessageIcon::Information,
                MessageButtons::Ok);
-    SettingsFile::writeLong("OPTIONEN", "BACKUP", today);
+    SettingsFile::WriteLong("OPTIONEN", "BACKUP", today);
 }
 
 void MainFrame::showDateTime() {
@@ -153,7 +153,7 @@ void MainFrame::welcome() {
                            ProgramCaption, MessageIcon::Information, MessageButtons::YesNo, this};
     request.yesText = "&Anlegen";
     request.noText = "Anderes &Verzeichnis\x85";
-    if (userInteraction().showMessage(request) != MessageAnswer::Yes) {
+    if (userInteraction().ShowMessage(request) != MessageAnswer::Yes) {
         changeDataDirectory(NewDatabase::Create);
         return;
     }
@@ -181,7 +181,7 @@ void MainFrame::offerAnotherDataDirectory(DataDirectoryState state) {
 
 void MainFrame::changeDataDirectory(NewDatabase newDatabase) {
     const std::string chosen =
-        userInteraction().chooseDirectory("Datenverzeichnis ausw\xE4hlen", DataDirectory(), this);
+        userInteraction().ChooseDirectory("Datenverzeichnis ausw\xE4hlen", DataDirectory(), this);
     if (chosen.empty())
         return;
     if (chosen.size() > DataPathLimit) {
@@ -194,7 +194,7 @@ void MainFrame::changeDataDirectory(NewDatabase newDatabase) {
         return;
     }
     closeAllChildWindows();
-    SettingsFile::writeString("OPTIONEN", "DATENPFAD", chosen);
+    SettingsFile::WriteString("OPTIONEN", "DATENPFAD", chosen);
     {
         WaitCursor wait;
         showStartPicture();

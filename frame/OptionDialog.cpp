@@ -29,9 +29,9 @@ DisplayOptions OptionDialog::options() const {
 }
 
 void WriteDisplayOptions(const DisplayOptions& options) {
-    SettingsFile::writeInt("OPTIONEN", "SIDEBAR", options.sideBar ? 1 : 0);
-    SettingsFile::writeInt("OPTIONEN", "SPEEDBAR", options.topBar ? 1 : 0);
-    SettingsFile::writeInt("OPTIONEN", "FENSTERANORDNUNG", options.arrangement == TileArrangement::Horizontal ? 1 : 0);
+    SettingsFile::WriteInt("OPTIONEN", "SIDEBAR", options.sideBar ? 1 : 0);
+    SettingsFile::WriteInt("OPTIONEN", "SPEEDBAR", options.topBar ? 1 : 0);
+    SettingsFile::WriteInt("OPTIONEN", "FENSTERANORDNUNG", options.arrangement == TileArrangement::Horizontal ? 1 : 0);
 }
 
 } // namespace orvita

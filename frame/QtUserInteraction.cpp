@@ -13,9 +13,9 @@
 
 namespace orvita {
 
-MessageAnswer QtUserInteraction::showMessage(const MessageRequest& request) { return ShowMessageBox(request); }
+MessageAnswer QtUserInteraction::ShowMessage(const MessageRequest& request) { return ShowMessageBox(request); }
 
-std::string QtUserInteraction::chooseDirectory(const std::string& caption, const std::string& startDirectory,
+std::string QtUserInteraction::ChooseDirectory(const std::string& caption, const std::string& startDirectory,
                                                void* owner) {
     DirectoryDialog dialog(OwnerWindow(owner), pathText(startDirectory));
     if (!caption.empty())
@@ -25,19 +25,19 @@ std::string QtUserInteraction::chooseDirectory(const std::string& caption, const
     return pathBytes(dialog.chosenDirectory());
 }
 
-std::string QtUserInteraction::chooseOpenFile(const std::string& caption, const std::string& startDirectory,
+std::string QtUserInteraction::ChooseOpenFile(const std::string& caption, const std::string& startDirectory,
                                               const std::string& filter, void* owner) {
     return pathBytes(
         QFileDialog::getOpenFileName(OwnerWindow(owner), uiText(caption), pathText(startDirectory), uiText(filter)));
 }
 
-std::string QtUserInteraction::chooseSaveFile(const std::string& caption, const std::string& startName,
+std::string QtUserInteraction::ChooseSaveFile(const std::string& caption, const std::string& startName,
                                               const std::string& filter, void* owner) {
     return pathBytes(
         QFileDialog::getSaveFileName(OwnerWindow(owner), uiText(caption), pathText(startName), uiText(filter)));
 }
 
-bool QtUserInteraction::chooseFont(FontChoice& font, void* owner) {
+bool QtUserInteraction::ChooseFont(FontChoice& font, void* owner) {
     QFont initial(uiText(font.faceName), font.pointSize, font.bold ? QFont::Bold : QFont::Normal, font.italic);
     initial.setUnderline(font.underline);
     initial.setStrikeOut(font.strikeOut);
@@ -57,16 +57,16 @@ bool QtUserInteraction::chooseFont(FontChoice& font, void* owner) {
     return true;
 }
 
-bool QtUserInteraction::openDocument(const std::string& path) {
+bool QtUserInteraction::OpenDocument(const std::string& path) {
     // An absolute path: never taken for an option of the opener.
     return OpenWithDesktop(QFileInfo(pathText(path)).absoluteFilePath());
 }
 
-bool QtUserInteraction::openUrl(const std::string& url) {
+bool QtUserInteraction::OpenUrl(const std::string& url) {
     const QUrl checked(QString::fromLatin1(url), QUrl::StrictMode);
     return checked.isValid() && OpenWithDesktop(checked.toString(QUrl::FullyEncoded));
 }
 
-void QtUserInteraction::beep() { QApplication::beep(); }
+void QtUserInteraction::Beep() { QApplication::beep(); }
 
 } // namespace orvita

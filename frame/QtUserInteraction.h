@@ -10,16 +10,16 @@ namespace orvita {
 
 class QtUserInteraction : public UserInteraction {
 public:
-    MessageAnswer showMessage(const MessageRequest& request) override;
-    std::string chooseDirectory(const std::string& caption, const std::string& startDirectory, void* owner) override;
-    std::string chooseOpenFile(const std::string& caption, const std::string& startDirectory, const std::string& filter,
+    MessageAnswer ShowMessage(const MessageRequest& request) override;
+    std::string ChooseDirectory(const std::string& caption, const std::string& startDirectory, void* owner) override;
+    std::string ChooseOpenFile(const std::string& caption, const std::string& startDirectory, const std::string& filter,
                                void* owner) override;
-    std::string chooseSaveFile(const std::string& caption, const std::string& startName, const std::string& filter,
+    std::string ChooseSaveFile(const std::string& caption, const std::string& startName, const std::string& filter,
                                void* owner) override;
-    bool chooseFont(FontChoice& font, void* owner) override;
-    bool openDocument(const std::string& path) override;
-    bool openUrl(const std::string& url) override;
-    void beep() override;
+    bool ChooseFont(FontChoice& font, void* owner) override;
+    bool OpenDocument(const std::string& path) override;
+    bool OpenUrl(const std::string& url) override;
+    void Beep() override;
 };
 
 } // namespace orvita

@@ -39,7 +39,7 @@ void ScriptedUserInteraction::clear() {
     directoryRequests_ = 0;
 }
 
-MessageAnswer ScriptedUserInteraction::showMessage(const MessageRequest& request) {
+MessageAnswer ScriptedUserInteraction::ShowMessage(const MessageRequest& request) {
     messages_.push_back(request);
     if (answers_.empty())
         return safeAnswer(request.buttons);
@@ -48,29 +48,29 @@ MessageAnswer ScriptedUserInteraction::showMessage(const MessageRequest& request
     return answer;
 }
 
-std::string ScriptedUserInteraction::chooseDirectory(const std::string&, const std::string&, void*) {
+std::string ScriptedUserInteraction::ChooseDirectory(const std::string&, const std::string&, void*) {
     ++directoryRequests_;
     return takeFront(directories_);
 }
 
-std::string ScriptedUserInteraction::chooseOpenFile(const std::string&, const std::string& startDirectory,
+std::string ScriptedUserInteraction::ChooseOpenFile(const std::string&, const std::string& startDirectory,
                                                     const std::string&, void*) {
     fileStarts_.push_back(startDirectory);
     return takeFront(files_);
 }
 
-std::string ScriptedUserInteraction::chooseSaveFile(const std::string&, const std::string&, const std::string&, void*) {
+std::string ScriptedUserInteraction::ChooseSaveFile(const std::string&, const std::string&, const std::string&, void*) {
     return takeFront(files_);
 }
 
-bool ScriptedUserInteraction::chooseFont(FontChoice&, void*) { return false; }
+bool ScriptedUserInteraction::ChooseFont(FontChoice&, void*) { return false; }
 
-bool ScriptedUserInteraction::openDocument(const std::string& path) {
+bool ScriptedUserInteraction::OpenDocument(const std::string& path) {
     documents_.push_back(path);
     return !refuseDocuments_;
 }
 
-bool ScriptedUserInteraction::openUrl(const std::string& url) {
+bool ScriptedUserInteraction::OpenUrl(const std::string& url) {
     urls_.push_back(url);
     return !refuseUrls_;
 }

@@ -8,7 +8,7 @@ namespace {
 // Used before main installs the real seam, e.g. by command-line tools.
 class FallbackInteraction : public UserInteraction {
 public:
-    MessageAnswer showMessage(const MessageRequest& request) override {
+    MessageAnswer ShowMessage(const MessageRequest& request) override {
         std::fprintf(stderr, "%s: %s\n", request.caption.c_str(), request.text.c_str());
         switch (request.buttons) {
         case MessageButtons::Ok: return MessageAnswer::Ok;
@@ -18,17 +18,17 @@ public:
         }
         return MessageAnswer::Cancel;
     }
-    std::string chooseDirectory(const std::string&, const std::string&, void*) override { return {}; }
-    std::string chooseOpenFile(const std::string&, const std::string&, const std::string&, void*) override {
+    std::string ChooseDirectory(const std::string&, const std::string&, void*) override { return {}; }
+    std::string ChooseOpenFile(const std::string&, const std::string&, const std::string&, void*) override {
         return {};
     }
-    std::string chooseSaveFile(const std::string&, const std::string&, const std::string&, void*) override {
+    std::string ChooseSaveFile(const std::string&, const std::string&, const std::string&, void*) override {
         return {};
     }
-    bool chooseFont(FontChoice&, void*) override { return false; }
-    bool openDocument(const std::string&) override { return false; }
-    bool openUrl(const std::string&) override { return false; }
-    void beep() override {}
+    bool ChooseFont(FontChoice&, void*) override { return false; }
+    bool OpenDocument(const std::string&) override { return false; }
+    bool OpenUrl(const std::string&) override { return false; }
+    void Beep() override {}
 };
 
 FallbackInteraction fallback;

@@ -47,25 +47,25 @@ class UserInteraction {
 public:
     virtual ~UserInteraction() = default;
 
-    virtual MessageAnswer showMessage(const MessageRequest& request) = 0;
+    virtual MessageAnswer ShowMessage(const MessageRequest& request) = 0;
 
     // The chosen directory with a closing '/'; empty when cancelled.
-    virtual std::string chooseDirectory(const std::string& caption, const std::string& startDirectory, void* owner) = 0;
+    virtual std::string ChooseDirectory(const std::string& caption, const std::string& startDirectory, void* owner) = 0;
     // The chosen file; empty when cancelled. filter is a list such as
     // "dBASE-Tabellen (*.dbf)".
-    virtual std::string chooseOpenFile(const std::string& caption, const std::string& startDirectory,
+    virtual std::string ChooseOpenFile(const std::string& caption, const std::string& startDirectory,
                                        const std::string& filter, void* owner) = 0;
-    virtual std::string chooseSaveFile(const std::string& caption, const std::string& startName,
+    virtual std::string ChooseSaveFile(const std::string& caption, const std::string& startName,
                                        const std::string& filter, void* owner) = 0;
     // Shows font as the preselection; on true it holds the choice.
-    virtual bool chooseFont(FontChoice& font, void* owner) = 0;
+    virtual bool ChooseFont(FontChoice& font, void* owner) = 0;
 
     // Opens the document with the program the desktop associates with it.
-    virtual bool openDocument(const std::string& path) = 0;
+    virtual bool OpenDocument(const std::string& path) = 0;
     // Hands a URL (such as "tel:+492211234") to the desktop's handler for its
     // scheme; the caller builds it from checked parts only.
-    virtual bool openUrl(const std::string& url) = 0;
-    virtual void beep() = 0;
+    virtual bool OpenUrl(const std::string& url) = 0;
+    virtual void Beep() = 0;
 };
 
 // The installed seam; without one, a fallback that writes messages to stderr,

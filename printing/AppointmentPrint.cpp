@@ -95,7 +95,7 @@ public:
         bottom = page.top() + page.height() - mmToDeviceY(device, PageMarginMm);
 
         LOGFONT headingFont;
-        SettingsFile::defaultHeadingFont(headingFont);
+        SettingsFile::DefaultHeadingFont(headingFont);
         fontToDevice(device, headingFont);
         LOGFONT bodyFont = headingFont;
         bodyFont.lfHeight = static_cast<std::int16_t>(std::trunc(headingFont.lfHeight * 0.6));

@@ -13,8 +13,8 @@ EnvelopeDialog::EnvelopeDialog(DbfTable& addresses, std::int32_t number, PrintJo
     : QDialog(parent), ui_(std::make_unique<Ui::UMSCHLAGDLG>()), addresses_(addresses), number_(number), job_(job),
       setupPrinter_(std::move(setupPrinter)), format_(ReadEnvelopeFormat()) {
     ui_->setupUi(this);
-    SettingsFile::readFont(RecipientFontSection, recipientFont_);
-    SettingsFile::readFont(SenderFontSection, senderFont_);
+    SettingsFile::ReadFont(RecipientFontSection, recipientFont_);
+    SettingsFile::ReadFont(SenderFontSection, senderFont_);
     applyFonts();
     ui_->omitCheck->setChecked(format_.omitSender != 0);
     ui_->previewFrame->showEnvelope(format_.width, format_.height);

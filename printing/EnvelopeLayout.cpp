@@ -47,37 +47,37 @@ void drawBlock(QPainter& painter, LOGFONT font, int xMm, int yMm, const std::str
 EnvelopeFormat ReadEnvelopeFormat() {
     EnvelopeFormat f;
     const char* s = EnvelopeSection;
-    f.height = readInt(s, "ENHEIGHT", f.height);
-    f.width = readInt(s, "ENWIDTH", f.width);
-    f.senderX = readInt(s, "ABSX", f.senderX);
-    f.senderY = readInt(s, "ABSY", f.senderY);
-    f.withLogo = readInt(s, "WITHLOGO", f.withLogo);
-    f.logoX = readInt(s, "LOGOX", f.logoX);
-    f.logoY = readInt(s, "LOGOY", f.logoY);
-    f.logoW = readInt(s, "LOGOW", f.logoW);
-    f.logoH = readInt(s, "LOGOH", f.logoH);
-    f.recipientX = readInt(s, "EMPFX", f.recipientX);
-    f.recipientY = readInt(s, "EMPFY", f.recipientY);
-    f.id = readInt(s, "ID", f.id);
-    f.omitSender = readInt(s, "WITHABS", f.omitSender);
+    f.height = ReadInt(s, "ENHEIGHT", f.height);
+    f.width = ReadInt(s, "ENWIDTH", f.width);
+    f.senderX = ReadInt(s, "ABSX", f.senderX);
+    f.senderY = ReadInt(s, "ABSY", f.senderY);
+    f.withLogo = ReadInt(s, "WITHLOGO", f.withLogo);
+    f.logoX = ReadInt(s, "LOGOX", f.logoX);
+    f.logoY = ReadInt(s, "LOGOY", f.logoY);
+    f.logoW = ReadInt(s, "LOGOW", f.logoW);
+    f.logoH = ReadInt(s, "LOGOH", f.logoH);
+    f.recipientX = ReadInt(s, "EMPFX", f.recipientX);
+    f.recipientY = ReadInt(s, "EMPFY", f.recipientY);
+    f.id = ReadInt(s, "ID", f.id);
+    f.omitSender = ReadInt(s, "WITHABS", f.omitSender);
     return f;
 }
 
 void WriteEnvelopeFormat(const EnvelopeFormat& f) {
     const char* s = EnvelopeSection;
-    writeInt(s, "ENWIDTH", f.width);
-    writeInt(s, "ENHEIGHT", f.height);
-    writeInt(s, "ABSX", f.senderX);
-    writeInt(s, "ABSY", f.senderY);
-    writeInt(s, "LOGOX", f.logoX);
-    writeInt(s, "LOGOY", f.logoY);
-    writeInt(s, "LOGOW", f.logoW);
-    writeInt(s, "LOGOH", f.logoH);
-    writeInt(s, "WITHLOGO", f.withLogo);
-    writeInt(s, "EMPFX", f.recipientX);
-    writeInt(s, "EMPFY", f.recipientY);
-    writeInt(s, "ID", f.id);
-    writeInt(s, "WITHABS", f.omitSender);
+    WriteInt(s, "ENWIDTH", f.width);
+    WriteInt(s, "ENHEIGHT", f.height);
+    WriteInt(s, "ABSX", f.senderX);
+    WriteInt(s, "ABSY", f.senderY);
+    WriteInt(s, "LOGOX", f.logoX);
+    WriteInt(s, "LOGOY", f.logoY);
+    WriteInt(s, "LOGOW", f.logoW);
+    WriteInt(s, "LOGOH", f.logoH);
+    WriteInt(s, "WITHLOGO", f.withLogo);
+    WriteInt(s, "EMPFX", f.recipientX);
+    WriteInt(s, "EMPFY", f.recipientY);
+    WriteInt(s, "ID", f.id);
+    WriteInt(s, "WITHABS", f.omitSender);
 }
 
 const std::array<EnvelopeSize, 9>& EnvelopeSizes() {
@@ -98,32 +98,32 @@ const std::array<EnvelopeSize, 9>& EnvelopeSizes() {
 std::optional<BlockPositions> ReadRememberedPositions(int format) {
     // A position never written reads as 0, 0; whether one was written shows
     // only in the text.
-    if (readIndexedString(EnvelopeSection, "ABSKOORDS", format, "", 16).empty() &&
-        readIndexedString(EnvelopeSection, "EMPFKOORDS", format, "", 16).empty())
+    if (ReadIndexedString(EnvelopeSection, "ABSKOORDS", format, "", 16).empty() &&
+        ReadIndexedString(EnvelopeSection, "EMPFKOORDS", format, "", 16).empty())
         return std::nullopt;
     BlockPositions p;
-    readIndexedPoint(EnvelopeSection, "ABSKOORDS", format, p.recipientX, p.recipientY);
-    readIndexedPoint(EnvelopeSection, "EMPFKOORDS", format, p.senderX, p.senderY);
+    ReadIndexedPoint(EnvelopeSection, "ABSKOORDS", format, p.recipientX, p.recipientY);
+    ReadIndexedPoint(EnvelopeSection, "EMPFKOORDS", format, p.senderX, p.senderY);
     return p;
 }
 
 void WriteRememberedPositions(int format, const BlockPositions& p) {
-    writeIndexedPoint(EnvelopeSection, "EMPFKOORDS", format, p.senderX, p.senderY);
-    writeIndexedPoint(EnvelopeSection, "ABSKOORDS", format, p.recipientX, p.recipientY);
+    WriteIndexedPoint(EnvelopeSection, "EMPFKOORDS", format, p.senderX, p.senderY);
+    WriteIndexedPoint(EnvelopeSection, "ABSKOORDS", format, p.recipientX, p.recipientY);
 }
 
 std::vector<std::string> ReadSenderLines() {
     std::vector<std::string> lines;
-    const int count = std::clamp<int>(readInt(SenderSection, "ZEILE", 0), 0, SenderLineLimit);
+    const int count = std::clamp<int>(ReadInt(SenderSection, "ZEILE", 0), 0, SenderLineLimit);
     for (int i = 0; i < count; ++i)
-        lines.push_back(readIndexedString(SenderSection, "ZEILE", i, "", 257));
+        lines.push_back(ReadIndexedString(SenderSection, "ZEILE", i, "", 257));
     return lines;
 }
 
 void WriteSenderLines(const std::vector<std::string>& lines) {
-    writeInt(SenderSection, "ZEILE", static_cast<std::int16_t>(std::min<std::size_t>(lines.size(), 32767)));
+    WriteInt(SenderSection, "ZEILE", static_cast<std::int16_t>(std::min<std::size_t>(lines.size(), 32767)));
     for (std::size_t i = 0; i < lines.size(); ++i)
-        writeIndexedString(SenderSection, "ZEILE", static_cast<int>(i), lines[i].substr(0, 256));
+        WriteIndexedString(SenderSection, "ZEILE", static_cast<int>(i), lines[i].substr(0, 256));
 }
 
 std::string JoinLines(const std::vector<std::string>& lines) {
@@ -152,17 +152,17 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 std::vector<std::string> ReadRecipientFields() {
     std::vector<std::string> names;
-    const int count = std::clamp<int>(readInt(RecipientFieldsSection, "FELD", 0), 0, AddressFieldCount);
+    const int count = std::clamp<int>(ReadInt(RecipientFieldsSection, "FELD", 0), 0, AddressFieldCount);
     for (int i = 1; i <= count; ++i)
-        if (std::string name = readIndexedString(RecipientFieldsSection, "FELD", i, "", 40); !name.empty())
+        if (std::string name = ReadIndexedString(RecipientFieldsSection, "FELD", i, "", 40); !name.empty())
             names.push_back(std::move(name));
     return names;
 }
 
 void WriteRecipientFields(const std::vector<std::string>& names) {
-    writeInt(RecipientFieldsSection, "FELD", static_cast<std::int16_t>(names.size()));
+    WriteInt(RecipientFieldsSection, "FELD", static_cast<std::int16_t>(names.size()));
     for (std::size_t i = 0; i < names.size(); ++i)
-        writeIndexedString(RecipientFieldsSection, "FELD", static_cast<int>(i + 1), names[i]);
+        WriteIndexedString(RecipientFieldsSection, "FELD", static_cast<int>(i + 1), names[i]);
 }
 
 std::optional<std::string> RecipientBlock(DbfTable& table, std::int32_t number,
@@ -191,8 +191,8 @@ std::optional<std::string> RecipientBlock(DbfTable& table, std::int32_t number,
 EnvelopeContent ReadEnvelopeContent(DbfTable& table, std::int32_t number) {
     EnvelopeContent content;
     content.format = ReadEnvelopeFormat();
-    readFont(RecipientFontSection, content.recipientFont);
-    readFont(SenderFontSection, content.senderFont);
+    ReadFont(RecipientFontSection, content.recipientFont);
+    ReadFont(SenderFontSection, content.senderFont);
     content.sender = JoinLines(ReadSenderLines());
     content.recipient = RecipientBlock(table, number, ReadRecipientFields()).value_or("");
     return content;

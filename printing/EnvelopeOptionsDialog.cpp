@@ -77,8 +77,8 @@ void EnvelopeOptionsDialog::showPositions(const BlockPositions& p) {
 }
 
 void EnvelopeOptionsDialog::save() {
-    SettingsFile::writeFont(RecipientFontSection, recipientFont_);
-    SettingsFile::writeFont(SenderFontSection, senderFont_);
+    SettingsFile::WriteFont(RecipientFontSection, recipientFont_);
+    SettingsFile::WriteFont(SenderFontSection, senderFont_);
     const BlockPositions p{millimetresIn(*ui_->recipientXEdit), millimetresIn(*ui_->recipientYEdit),
                            millimetresIn(*ui_->senderXEdit), millimetresIn(*ui_->senderYEdit)};
     WriteRememberedPositions(format_.id, p);

@@ -16,45 +16,45 @@ int ListLayout::totalWidth() const {
 ListLayout ReadListLayout(std::size_t headingLimit) {
     using namespace SettingsFile;
     ListLayout layout;
-    layout.title = readBool(ListSection, "TITEL", false);
-    layout.frame = readBool(ListSection, "RAHMEN", false);
-    layout.lines = readBool(ListSection, "LINIEN", false);
-    layout.boldHeadings = readBool(ListSection, "TITELFETT", false);
-    layout.pageNumbers = readBool(ListSection, "SEITENZAHLEN", false);
-    layout.titleText = readString(ListSection, "TITELTEXT", "ORVITA V2.0", 40);
+    layout.title = ReadBool(ListSection, "TITEL", false);
+    layout.frame = ReadBool(ListSection, "RAHMEN", false);
+    layout.lines = ReadBool(ListSection, "LINIEN", false);
+    layout.boldHeadings = ReadBool(ListSection, "TITELFETT", false);
+    layout.pageNumbers = ReadBool(ListSection, "SEITENZAHLEN", false);
+    layout.titleText = ReadString(ListSection, "TITELTEXT", "ORVITA V2.0", 40);
     // A count typed into the file by hand is held to what a design can hold.
-    const int count = std::clamp<int>(readInt(ListSection, "FELD", 0), 0, AddressFieldCount);
+    const int count = std::clamp<int>(ReadInt(ListSection, "FELD", 0), 0, AddressFieldCount);
     for (int i = 0; i < count; ++i) {
         ListColumn column;
-        column.heading = readIndexedString(ListSection, "FELD", i, "FELDNAME", headingLimit + 1);
-        column.width = readIndexedInt(ListSection, "BREITE", i, 40);
-        column.fieldNumber = readIndexedInt(ListSection, "FELDNUMMER", i, 40);
+        column.heading = ReadIndexedString(ListSection, "FELD", i, "FELDNAME", headingLimit + 1);
+        column.width = ReadIndexedInt(ListSection, "BREITE", i, 40);
+        column.fieldNumber = ReadIndexedInt(ListSection, "FELDNUMMER", i, 40);
         layout.columns.push_back(column);
     }
-    readRect(ListSection, "RAHMENBREITE", layout.left, layout.top, layout.right, layout.bottom);
-    readFont(ListFontSection, layout.listFont);
-    readFont(TitleFontSection, layout.titleFont);
+    ReadRect(ListSection, "RAHMENBREITE", layout.left, layout.top, layout.right, layout.bottom);
+    ReadFont(ListFontSection, layout.listFont);
+    ReadFont(TitleFontSection, layout.titleFont);
     return layout;
 }
 
 void WriteListLayout(const ListLayout& layout) {
     using namespace SettingsFile;
-    writeBool(ListSection, "TITEL", layout.title);
-    writeBool(ListSection, "RAHMEN", layout.frame);
-    writeBool(ListSection, "LINIEN", layout.lines);
-    writeBool(ListSection, "TITELFETT", layout.boldHeadings);
-    writeBool(ListSection, "SEITENZAHLEN", layout.pageNumbers);
-    writeString(ListSection, "TITELTEXT", layout.titleText);
-    writeInt(ListSection, "FELD", static_cast<std::int16_t>(layout.columns.size()));
+    WriteBool(ListSection, "TITEL", layout.title);
+    WriteBool(ListSection, "RAHMEN", layout.frame);
+    WriteBool(ListSection, "LINIEN", layout.lines);
+    WriteBool(ListSection, "TITELFETT", layout.boldHeadings);
+    WriteBool(ListSection, "SEITENZAHLEN", layout.pageNumbers);
+    WriteString(ListSection, "TITELTEXT", layout.titleText);
+    WriteInt(ListSection, "FELD", static_cast<std::int16_t>(layout.columns.size()));
     for (std::size_t i = 0; i < layout.columns.size(); ++i) {
         const int n = static_cast<int>(i);
-        writeIndexedString(ListSection, "FELD", n, layout.columns[i].heading);
-        writeIndexedInt(ListSection, "BREITE", n, layout.columns[i].width);
-        writeIndexedInt(ListSection, "FELDNUMMER", n, layout.columns[i].fieldNumber);
+        WriteIndexedString(ListSection, "FELD", n, layout.columns[i].heading);
+        WriteIndexedInt(ListSection, "BREITE", n, layout.columns[i].width);
+        WriteIndexedInt(ListSection, "FELDNUMMER", n, layout.columns[i].fieldNumber);
     }
-    writeRect(ListSection, "RAHMENBREITE", layout.left, layout.top, layout.right, layout.bottom);
-    writeFont(ListFontSection, layout.listFont);
-    writeFont(TitleFontSection, layout.titleFont);
+    WriteRect(ListSection, "RAHMENBREITE", layout.left, layout.top, layout.right, layout.bottom);
+    WriteFont(ListFontSection, layout.listFont);
+    WriteFont(TitleFontSection, layout.titleFont);
 }
 
 std::vector<int> ListableFieldNumbers() {

@@ -5,7 +5,7 @@
 // boxes, title, margins from "RAHMENDLG", the two fonts); "S&peichern"
 // writes all of it, "&Schliessen" drops it. "Moegliche Felder:" offers the
 // address fields not yet in a column, "Gewaehlte Felder:" the columns in
-// order; "&Hinzufuegen" adds the field named in "Feldname:" as a column or,
+// order; "Hinzu&fuegen" adds the field named in "Feldname:" as a column or,
 // for a field already chosen, gives its column the new heading and width.
 // A width that is not a number above 0 is refused with a beep, as is
 // "&Entfernen" with no column selected. The preview (control 200) draws the

@@ -39,7 +39,7 @@ Installation::Installation(SetupDescription description, std::string distributio
       progress_(std::move(progress)), owner_(owner) {}
 
 void Installation::message(const std::string& text, const char* caption, MessageIcon icon) {
-    userInteraction().showMessage({text, caption, icon, MessageButtons::Ok, owner_});
+    userInteraction().ShowMessage({text, caption, icon, MessageButtons::Ok, owner_});
 }
 
 void Installation::setDone(std::int64_t value) {
@@ -99,7 +99,7 @@ InstallationResult Installation::Run(const InstallationChoice& choice) {
     }
 
     copied_ = 0;
-    const MessageAnswer answer = userInteraction().showMessage(
+    const MessageAnswer answer = userInteraction().ShowMessage(
         {AskCreateGroups, CaptionMessage, MessageIcon::Question, MessageButtons::YesNo, owner_});
     if (answer == MessageAnswer::Yes)
         createGroup();
@@ -168,7 +168,7 @@ void Installation::copyFile(const std::string& name, const DestinationDirectory&
             section == Section::Data || (section == Section::Settings && name == description_.settingsFileName);
         const bool replace =
             !userFile &&
-            userInteraction().showMessage({OverwriteBefore + DisplayPath(destination) + OverwriteAfter, CaptionWarning,
+            userInteraction().ShowMessage({OverwriteBefore + DisplayPath(destination) + OverwriteAfter, CaptionWarning,
                                            MessageIcon::Question, MessageButtons::YesNo, owner_}) == MessageAnswer::Yes;
         if (!replace) {
             if (userFile)
@@ -222,7 +222,7 @@ void Installation::writeDataDirectory(const std::string& settingsDirectory) {
     // Into the settings directory the user gave, where the distribution's
     // default settings were copied, so they stay one file.
     const ProfileFile settings(settingsDirectory + name);
-    if (!SettingsFile::writeString(settings, "OPTIONEN", "DATENPFAD", dataDirectory_)) {
+    if (!SettingsFile::WriteString(settings, "OPTIONEN", "DATENPFAD", dataDirectory_)) {
         message(std::string(SettingsWriteFailed) + "\r\n\r\n" + DisplayPath(settings.path()), CaptionError,
                 MessageIcon::Stop);
         incomplete_ = true;
@@ -260,7 +260,7 @@ void Installation::createGroup() {
         if (earlier.empty() || comparable(earlier) == comparable(programDirectory_))
             continue;
         const MessageAnswer answer =
-            userInteraction().showMessage({ReplaceEarlierBefore + DisplayPath(earlier) + ReplaceEarlierAfter,
+            userInteraction().ShowMessage({ReplaceEarlierBefore + DisplayPath(earlier) + ReplaceEarlierAfter,
                                            CaptionMessage, MessageIcon::Question, MessageButtons::YesNo, owner_});
         if (answer != MessageAnswer::Yes)
             return;

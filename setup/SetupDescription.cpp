@@ -16,10 +16,10 @@ constexpr std::size_t groupItemLimit = 59;
 std::vector<std::string> fileList(const ProfileFile& file, const char* section, std::size_t limit,
                                   const char* defaultName) {
     std::vector<std::string> names;
-    const int count = SettingsFile::readInt(file, section, "DATEIEN", 0);
+    const int count = SettingsFile::ReadInt(file, section, "DATEIEN", 0);
     for (int i = 1; i <= count; ++i)
         names.push_back(
-            SettingsFile::readString(file, section, SettingsFile::numberedKey("DATEI", i), defaultName, limit + 1));
+            SettingsFile::ReadString(file, section, SettingsFile::NumberedKey("DATEI", i), defaultName, limit + 1));
     return names;
 }
 
@@ -37,14 +37,14 @@ SetupDescription ReadSetupDescription(const std::string& path) {
     const ProfileFile file(path);
     SetupDescription d;
     d.found = readable(path);
-    d.targetName = SettingsFile::readString(file, "OPTIONEN", "ZIELVERZEICHNIS", "DEFAULT", FileNameLimit + 1);
-    d.totalBytes = SettingsFile::readLong(file, "OPTIONEN", "GROESSE", 10000);
+    d.targetName = SettingsFile::ReadString(file, "OPTIONEN", "ZIELVERZEICHNIS", "DEFAULT", FileNameLimit + 1);
+    d.totalBytes = SettingsFile::ReadLong(file, "OPTIONEN", "GROESSE", 10000);
     d.settingsFileName =
-        SettingsFile::readString(file, "OPTIONEN", "INIFILENAME", "DEFAULT.INI", settingsNameLimit + 1);
+        SettingsFile::ReadString(file, "OPTIONEN", "INIFILENAME", "DEFAULT.INI", settingsNameLimit + 1);
     d.programFiles = fileList(file, "PROGRAMM", FileNameLimit, "");
     d.windowsFiles = fileList(file, "WINDOWS", FileNameLimit, "");
     d.dataFiles = fileList(file, "DATEN", FileNameLimit, "");
-    d.groupName = SettingsFile::readString(file, "PROGMANGRUPPEN", "GRUPPE", "DEFAULT", groupNameLimit + 1);
+    d.groupName = SettingsFile::ReadString(file, "PROGMANGRUPPEN", "GRUPPE", "DEFAULT", groupNameLimit + 1);
     d.groupItems = fileList(file, "PROGMANGRUPPEN", groupItemLimit, "DEFAULT");
     return d;
 }

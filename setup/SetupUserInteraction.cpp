@@ -9,9 +9,9 @@
 
 namespace orvita::setup {
 
-MessageAnswer SetupUserInteraction::showMessage(const MessageRequest& request) { return ShowMessageBox(request); }
+MessageAnswer SetupUserInteraction::ShowMessage(const MessageRequest& request) { return ShowMessageBox(request); }
 
-std::string SetupUserInteraction::chooseDirectory(const std::string& caption, const std::string& startDirectory,
+std::string SetupUserInteraction::ChooseDirectory(const std::string& caption, const std::string& startDirectory,
                                                   void* owner) {
     DirectoryDialog dialog(OwnerWindow(owner), pathText(startDirectory), CaptionMessage);
     if (!caption.empty())
@@ -21,6 +21,6 @@ std::string SetupUserInteraction::chooseDirectory(const std::string& caption, co
     return pathBytes(dialog.chosenDirectory());
 }
 
-void SetupUserInteraction::beep() { QApplication::beep(); }
+void SetupUserInteraction::Beep() { QApplication::beep(); }
 
 } // namespace orvita::setup

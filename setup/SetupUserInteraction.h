@@ -10,18 +10,18 @@ namespace orvita::setup {
 
 class SetupUserInteraction : public UserInteraction {
 public:
-    MessageAnswer showMessage(const MessageRequest& request) override;
-    std::string chooseDirectory(const std::string& caption, const std::string& startDirectory, void* owner) override;
-    std::string chooseOpenFile(const std::string&, const std::string&, const std::string&, void*) override {
+    MessageAnswer ShowMessage(const MessageRequest& request) override;
+    std::string ChooseDirectory(const std::string& caption, const std::string& startDirectory, void* owner) override;
+    std::string ChooseOpenFile(const std::string&, const std::string&, const std::string&, void*) override {
         return {};
     }
-    std::string chooseSaveFile(const std::string&, const std::string&, const std::string&, void*) override {
+    std::string ChooseSaveFile(const std::string&, const std::string&, const std::string&, void*) override {
         return {};
     }
-    bool chooseFont(FontChoice&, void*) override { return false; }
-    bool openDocument(const std::string&) override { return false; }
-    bool openUrl(const std::string&) override { return false; }
-    void beep() override;
+    bool ChooseFont(FontChoice&, void*) override { return false; }
+    bool OpenDocument(const std::string&) override { return false; }
+    bool OpenUrl(const std::string&) override { return false; }
+    void Beep() override;
 };
 
 } // namespace orvita::setup

@@ -62,7 +62,7 @@ void SetupWindow::showParentDirectory(const QString& path) {
 
 void SetupWindow::choose() {
     const std::string chosen =
-        userInteraction().chooseDirectory(DirectoryDialogCaption, pathBytes(ui_->parentDirectory->text()), this);
+        userInteraction().ChooseDirectory(DirectoryDialogCaption, pathBytes(ui_->parentDirectory->text()), this);
     // Kept as chosen: letter case matters in these file names.
     if (!chosen.empty())
         showParentDirectory(pathText(WithClosingSlash(chosen)));

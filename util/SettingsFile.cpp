@@ -14,7 +14,7 @@ constexpr std::size_t pointFetchLimit = 15;
 constexpr std::size_t rectFetchLimit = 40;
 constexpr std::size_t longFetchLimit = 13;
 
-ProfileFile settings() { return ProfileFile(settingsFilePath()); }
+ProfileFile settings() { return ProfileFile(SettingsFilePath()); }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -66,7 +66,7 @@ std::string_view withoutBlanks(std::string_view text) {
 // Fills values from "a,b,c,": pieces from the left, missing ones 0.
 template <std::size_t N>
 void readList(std::string_view section, std::string_view key, std::size_t fetchLimit, std::int16_t* (&values)[N]) {
-    const std::string text = readString(section, key, "", fetchLimit + 1);
+    const std::string text = ReadString(section, key, "", fetchLimit + 1);
     std::string_view rest = text;
     for (std::int16_t* value : values) {
         const std::size_t comma = rest.find(',');
@@ -86,16 +86,16 @@ std::string listText(std::initializer_list<std::int16_t> values) {
 }
 
 std::uint8_t readByte(std::string_view section, std::string_view key, std::uint8_t defaultValue) {
-    return static_cast<std::uint8_t>(readInt(section, key, defaultValue) & 0xFF);
+    return static_cast<std::uint8_t>(ReadInt(section, key, defaultValue) & 0xFF);
 }
 
 } // namespace
 
-std::string settingsFilePath() { return configDirectory() + std::string(fileName); }
+std::string SettingsFilePath() { return configDirectory() + std::string(fileName); }
 
-std::string numberedKey(std::string_view prefix, int number) { return std::string(prefix) + std::to_string(number); }
+std::string NumberedKey(std::string_view prefix, int number) { return std::string(prefix) + std::to_string(number); }
 
-std::string readString(const ProfileFile& file, std::string_view section, std::string_view key,
+std::string ReadString(const ProfileFile& file, std::string_view section, std::string_view key,
                        std::string_view defaultText, std::size_t bufferSize) {
     std::string text = file.read(section, key).value_or(std::string(defaultText));
     const std::size_t limit = bufferSize == 0 ? 0 : bufferSize - 1;
@@ -104,106 +104,106 @@ std::string readString(const ProfileFile& file, std::string_view section, std::s
     return text;
 }
 
-bool writeString(const ProfileFile& file, std::string_view section, std::string_view key, std::string_view text) {
+bool WriteString(const ProfileFile& file, std::string_view section, std::string_view key, std::string_view text) {
     return file.write(section, key, text);
 }
 
-std::int16_t readInt(const ProfileFile& file, std::string_view section, std::string_view key,
+std::int16_t ReadInt(const ProfileFile& file, std::string_view section, std::string_view key,
                      std::int16_t defaultValue) {
     const std::optional<std::string> text = file.read(section, key);
     return text ? leadingNumber(*text) : defaultValue;
 }
 
-std::int32_t readLong(const ProfileFile& file, std::string_view section, std::string_view key,
+std::int32_t ReadLong(const ProfileFile& file, std::string_view section, std::string_view key,
                       std::int32_t defaultValue) {
-    const std::string text = readString(file, section, key, std::to_string(defaultValue), longFetchLimit + 1);
+    const std::string text = ReadString(file, section, key, std::to_string(defaultValue), longFetchLimit + 1);
     return wholeNumber(text).value_or(0);
 }
 
-std::string readString(std::string_view section, std::string_view key, std::string_view defaultText,
+std::string ReadString(std::string_view section, std::string_view key, std::string_view defaultText,
                        std::size_t bufferSize) {
-    return readString(settings(), section, key, defaultText, bufferSize);
+    return ReadString(settings(), section, key, defaultText, bufferSize);
 }
 
-bool writeString(std::string_view section, std::string_view key, std::string_view text) {
-    return writeString(settings(), section, key, text);
+bool WriteString(std::string_view section, std::string_view key, std::string_view text) {
+    return WriteString(settings(), section, key, text);
 }
 
-std::int16_t readInt(std::string_view section, std::string_view key, std::int16_t defaultValue) {
-    return readInt(settings(), section, key, defaultValue);
+std::int16_t ReadInt(std::string_view section, std::string_view key, std::int16_t defaultValue) {
+    return ReadInt(settings(), section, key, defaultValue);
 }
 
-bool writeInt(std::string_view section, std::string_view key, std::int16_t value) {
-    return writeString(section, key, std::to_string(value));
+bool WriteInt(std::string_view section, std::string_view key, std::int16_t value) {
+    return WriteString(section, key, std::to_string(value));
 }
 
-bool readBool(std::string_view section, std::string_view key, bool defaultValue) {
-    return readInt(section, key, defaultValue ? 1 : 0) == 1;
+bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) {
+    return ReadInt(section, key, defaultValue ? 1 : 0) == 1;
 }
 
-bool writeBool(std::string_view section, std::string_view key, bool value) {
-    return writeString(section, key, value ? "1" : "0");
+bool WriteBool(std::string_view section, std::string_view key, bool value) {
+    return WriteString(section, key, value ? "1" : "0");
 }
 
-std::int32_t readLong(std::string_view section, std::string_view key, std::int32_t defaultValue) {
-    return readLong(settings(), section, key, defaultValue);
+std::int32_t ReadLong(std::string_view section, std::string_view key, std::int32_t defaultValue) {
+    return ReadLong(settings(), section, key, defaultValue);
 }
 
-bool writeLong(std::string_view section, std::string_view key, std::int32_t value) {
-    return writeString(section, key, std::to_string(value));
+bool WriteLong(std::string_view section, std::string_view key, std::int32_t value) {
+    return WriteString(section, key, std::to_string(value));
 }
 
-std::string readIndexedString(std::string_view section, std::string_view prefix, int number,
+std::string ReadIndexedString(std::string_view section, std::string_view prefix, int number,
                               std::string_view defaultText, std::size_t bufferSize) {
-    return readString(section, numberedKey(prefix, number), defaultText, bufferSize);
+    return ReadString(section, NumberedKey(prefix, number), defaultText, bufferSize);
 }
 
-bool writeIndexedString(std::string_view section, std::string_view prefix, int number, std::string_view text) {
-    return writeString(section, numberedKey(prefix, number), text);
+bool WriteIndexedString(std::string_view section, std::string_view prefix, int number, std::string_view text) {
+    return WriteString(section, NumberedKey(prefix, number), text);
 }
 
-std::int16_t readIndexedInt(std::string_view section, std::string_view prefix, int number, std::int16_t defaultValue) {
-    return readInt(section, numberedKey(prefix, number), defaultValue);
+std::int16_t ReadIndexedInt(std::string_view section, std::string_view prefix, int number, std::int16_t defaultValue) {
+    return ReadInt(section, NumberedKey(prefix, number), defaultValue);
 }
 
-bool writeIndexedInt(std::string_view section, std::string_view prefix, int number, std::int16_t value) {
-    return writeInt(section, numberedKey(prefix, number), value);
+bool WriteIndexedInt(std::string_view section, std::string_view prefix, int number, std::int16_t value) {
+    return WriteInt(section, NumberedKey(prefix, number), value);
 }
 
-void readPoint(std::string_view section, std::string_view key, std::int16_t& x, std::int16_t& y) {
+void ReadPoint(std::string_view section, std::string_view key, std::int16_t& x, std::int16_t& y) {
     std::int16_t* values[] = {&x, &y};
     readList(section, key, pointFetchLimit, values);
 }
 
-bool writePoint(std::string_view section, std::string_view key, std::int16_t x, std::int16_t y) {
-    return writeString(section, key, listText({x, y}));
+bool WritePoint(std::string_view section, std::string_view key, std::int16_t x, std::int16_t y) {
+    return WriteString(section, key, listText({x, y}));
 }
 
-void readIndexedPoint(std::string_view section, std::string_view prefix, int number, std::int16_t& x, std::int16_t& y) {
-    readPoint(section, numberedKey(prefix, number), x, y);
+void ReadIndexedPoint(std::string_view section, std::string_view prefix, int number, std::int16_t& x, std::int16_t& y) {
+    ReadPoint(section, NumberedKey(prefix, number), x, y);
 }
 
-bool writeIndexedPoint(std::string_view section, std::string_view prefix, int number, std::int16_t x, std::int16_t y) {
-    return writePoint(section, numberedKey(prefix, number), x, y);
+bool WriteIndexedPoint(std::string_view section, std::string_view prefix, int number, std::int16_t x, std::int16_t y) {
+    return WritePoint(section, NumberedKey(prefix, number), x, y);
 }
 
-void readRect(std::string_view section, std::string_view key, std::int16_t& a, std::int16_t& b, std::int16_t& c,
+void ReadRect(std::string_view section, std::string_view key, std::int16_t& a, std::int16_t& b, std::int16_t& c,
               std::int16_t& d) {
     std::int16_t* values[] = {&a, &b, &c, &d};
     readList(section, key, rectFetchLimit, values);
 }
 
-bool writeRect(std::string_view section, std::string_view key, std::int16_t a, std::int16_t b, std::int16_t c,
+bool WriteRect(std::string_view section, std::string_view key, std::int16_t a, std::int16_t b, std::int16_t c,
                std::int16_t d) {
-    return writeString(section, key, listText({a, b, c, d}));
+    return WriteString(section, key, listText({a, b, c, d}));
 }
 
-void readFont(std::string_view section, LOGFONT& font) {
-    font.lfHeight = readInt(section, "LFHEIGHT", 10);
-    font.lfWidth = readInt(section, "LFWIDTH", 0);
-    font.lfEscapement = readInt(section, "LFESCAPEMENT", 0);
-    font.lfOrientation = readInt(section, "LFORIENTATION", 0);
-    font.lfWeight = readInt(section, "LFWEIGHT", 0);
+void ReadFont(std::string_view section, LOGFONT& font) {
+    font.lfHeight = ReadInt(section, "LFHEIGHT", 10);
+    font.lfWidth = ReadInt(section, "LFWIDTH", 0);
+    font.lfEscapement = ReadInt(section, "LFESCAPEMENT", 0);
+    font.lfOrientation = ReadInt(section, "LFORIENTATION", 0);
+    font.lfWeight = ReadInt(section, "LFWEIGHT", 0);
     font.lfItalic = readByte(section, "LFITALIC", 0);
     font.lfUnderline = readByte(section, "LFUNDERLINE", 0);
     font.lfStrikeOut = readByte(section, "LFSTRIKEOUT", 0);
@@ -212,29 +212,29 @@ void readFont(std::string_view section, LOGFONT& font) {
     font.lfClipPrecision = readByte(section, "LFCLIPPRECISION", 2);
     font.lfQuality = readByte(section, "LFQUALITY", 0);
     font.lfPitchAndFamily = readByte(section, "LFPITCHANDFAMILY", 2);
-    font.lfFaceName = readString(section, "LFFACENAME", "Times New Roman", lfFaceNameLimit + 1);
+    font.lfFaceName = ReadString(section, "LFFACENAME", "Times New Roman", lfFaceNameLimit + 1);
 }
 
-bool writeFont(std::string_view section, const LOGFONT& font) {
+bool WriteFont(std::string_view section, const LOGFONT& font) {
     const LOGFONT f = font; // the caller's record may change while we write
-    bool ok = writeInt(section, "LFHEIGHT", f.lfHeight);
-    ok &= writeInt(section, "LFWIDTH", f.lfWidth);
-    ok &= writeInt(section, "LFESCAPEMENT", f.lfEscapement);
-    ok &= writeInt(section, "LFORIENTATION", f.lfOrientation);
-    ok &= writeInt(section, "LFWEIGHT", f.lfWeight);
-    ok &= writeString(section, "LFITALIC", std::to_string(f.lfItalic));
-    ok &= writeString(section, "LFUNDERLINE", std::to_string(f.lfUnderline));
-    ok &= writeString(section, "LFSTRIKEOUT", std::to_string(f.lfStrikeOut));
-    ok &= writeString(section, "LFCHARSET", std::to_string(f.lfCharSet));
-    ok &= writeString(section, "LFOUTPRECISION", std::to_string(f.lfOutPrecision));
-    ok &= writeString(section, "LFCLIPPRECISION", std::to_string(f.lfClipPrecision));
-    ok &= writeString(section, "LFQUALITY", std::to_string(f.lfQuality));
-    ok &= writeString(section, "LFPITCHANDFAMILY", std::to_string(f.lfPitchAndFamily));
-    ok &= writeString(section, "LFFACENAME", std::string_view(f.lfFaceName).substr(0, lfFaceNameLimit));
+    bool ok = WriteInt(section, "LFHEIGHT", f.lfHeight);
+    ok &= WriteInt(section, "LFWIDTH", f.lfWidth);
+    ok &= WriteInt(section, "LFESCAPEMENT", f.lfEscapement);
+    ok &= WriteInt(section, "LFORIENTATION", f.lfOrientation);
+    ok &= WriteInt(section, "LFWEIGHT", f.lfWeight);
+    ok &= WriteString(section, "LFITALIC", std::to_string(f.lfItalic));
+    ok &= WriteString(section, "LFUNDERLINE", std::to_string(f.lfUnderline));
+    ok &= WriteString(section, "LFSTRIKEOUT", std::to_string(f.lfStrikeOut));
+    ok &= WriteString(section, "LFCHARSET", std::to_string(f.lfCharSet));
+    ok &= WriteString(section, "LFOUTPRECISION", std::to_string(f.lfOutPrecision));
+    ok &= WriteString(section, "LFCLIPPRECISION", std::to_string(f.lfClipPrecision));
+    ok &= WriteString(section, "LFQUALITY", std::to_string(f.lfQuality));
+    ok &= WriteString(section, "LFPITCHANDFAMILY", std::to_string(f.lfPitchAndFamily));
+    ok &= WriteString(section, "LFFACENAME", std::string_view(f.lfFaceName).substr(0, lfFaceNameLimit));
     return ok;
 }
 
-void defaultHeadingFont(LOGFONT& font) {
+void DefaultHeadingFont(LOGFONT& font) {
     font = LOGFONT{};
     font.lfHeight = 20;
     font.lfWeight = 700;

@@ -70,66 +70,66 @@ namespace SettingsFile {
 inline constexpr std::string_view fileName = "ORVITA.INI";
 
 // configDirectory() + fileName.
-std::string settingsFilePath();
+std::string SettingsFilePath();
 
 // prefix + number in decimal, no leading zeros: ("FELD", 3) gives "FELD3".
-std::string numberedKey(std::string_view prefix, int number);
+std::string NumberedKey(std::string_view prefix, int number);
 
-std::string readString(std::string_view section, std::string_view key, std::string_view defaultText,
+std::string ReadString(std::string_view section, std::string_view key, std::string_view defaultText,
                        std::size_t bufferSize);
-bool writeString(std::string_view section, std::string_view key, std::string_view text);
+bool WriteString(std::string_view section, std::string_view key, std::string_view text);
 
-std::int16_t readInt(std::string_view section, std::string_view key, std::int16_t defaultValue);
-bool writeInt(std::string_view section, std::string_view key, std::int16_t value);
+std::int16_t ReadInt(std::string_view section, std::string_view key, std::int16_t defaultValue);
+bool WriteInt(std::string_view section, std::string_view key, std::int16_t value);
 
-bool readBool(std::string_view section, std::string_view key, bool defaultValue);
-bool writeBool(std::string_view section, std::string_view key, bool value);
+bool ReadBool(std::string_view section, std::string_view key, bool defaultValue);
+bool WriteBool(std::string_view section, std::string_view key, bool value);
 
-std::int32_t readLong(std::string_view section, std::string_view key, std::int32_t defaultValue);
-bool writeLong(std::string_view section, std::string_view key, std::int32_t value);
+std::int32_t ReadLong(std::string_view section, std::string_view key, std::int32_t defaultValue);
+bool WriteLong(std::string_view section, std::string_view key, std::int32_t value);
 
-std::string readIndexedString(std::string_view section, std::string_view prefix, int number,
+std::string ReadIndexedString(std::string_view section, std::string_view prefix, int number,
                               std::string_view defaultText, std::size_t bufferSize);
-bool writeIndexedString(std::string_view section, std::string_view prefix, int number, std::string_view text);
+bool WriteIndexedString(std::string_view section, std::string_view prefix, int number, std::string_view text);
 
-std::int16_t readIndexedInt(std::string_view section, std::string_view prefix, int number, std::int16_t defaultValue);
-bool writeIndexedInt(std::string_view section, std::string_view prefix, int number, std::int16_t value);
+std::int16_t ReadIndexedInt(std::string_view section, std::string_view prefix, int number, std::int16_t defaultValue);
+bool WriteIndexedInt(std::string_view section, std::string_view prefix, int number, std::int16_t value);
 
-void readPoint(std::string_view section, std::string_view key, std::int16_t& x, std::int16_t& y);
-bool writePoint(std::string_view section, std::string_view key, std::int16_t x, std::int16_t y);
+void ReadPoint(std::string_view section, std::string_view key, std::int16_t& x, std::int16_t& y);
+bool WritePoint(std::string_view section, std::string_view key, std::int16_t x, std::int16_t y);
 
-void readIndexedPoint(std::string_view section, std::string_view prefix, int number, std::int16_t& x, std::int16_t& y);
-bool writeIndexedPoint(std::string_view section, std::string_view prefix, int number, std::int16_t x, std::int16_t y);
+void ReadIndexedPoint(std::string_view section, std::string_view prefix, int number, std::int16_t& x, std::int16_t& y);
+bool WriteIndexedPoint(std::string_view section, std::string_view prefix, int number, std::int16_t x, std::int16_t y);
 
 // The four values in the order the owning section defines.
-void readRect(std::string_view section, std::string_view key, std::int16_t& a, std::int16_t& b, std::int16_t& c,
+void ReadRect(std::string_view section, std::string_view key, std::int16_t& a, std::int16_t& b, std::int16_t& c,
               std::int16_t& d);
-bool writeRect(std::string_view section, std::string_view key, std::int16_t a, std::int16_t b, std::int16_t c,
+bool WriteRect(std::string_view section, std::string_view key, std::int16_t a, std::int16_t b, std::int16_t c,
                std::int16_t d);
 
 // Sets all fourteen fields; a missing key gives its default: height 10,
 // output precision 3, clip precision 2, pitch and family 2, face name
 // "Times New Roman", every other field 0.
-void readFont(std::string_view section, LOGFONT& font);
+void ReadFont(std::string_view section, LOGFONT& font);
 // Writes the thirteen numbers (8-bit fields unsigned, so 255 stays 255) in
 // record order, then the face name cut to lfFaceNameLimit characters.
-bool writeFont(std::string_view section, const LOGFONT& font);
+bool WriteFont(std::string_view section, const LOGFONT& font);
 
 // The string, integer and long reads over another profile file with the same
 // encodings: the installer reads its own description file with them, and
 // writes the data directory into the settings file it names.
-std::string readString(const ProfileFile& file, std::string_view section, std::string_view key,
+std::string ReadString(const ProfileFile& file, std::string_view section, std::string_view key,
                        std::string_view defaultText, std::size_t bufferSize);
-bool writeString(const ProfileFile& file, std::string_view section, std::string_view key, std::string_view text);
-std::int16_t readInt(const ProfileFile& file, std::string_view section, std::string_view key,
+bool WriteString(const ProfileFile& file, std::string_view section, std::string_view key, std::string_view text);
+std::int16_t ReadInt(const ProfileFile& file, std::string_view section, std::string_view key,
                      std::int16_t defaultValue);
-std::int32_t readLong(const ProfileFile& file, std::string_view section, std::string_view key,
+std::int32_t ReadLong(const ProfileFile& file, std::string_view section, std::string_view key,
                       std::int32_t defaultValue);
 
 // The heading font of appointment printing (never stored): 20 units,
 // weight 700, "Arial Fett", output precision 3, clip precision 2, pitch and
 // family 2, the rest 0.
-void defaultHeadingFont(LOGFONT& font);
+void DefaultHeadingFont(LOGFONT& font);
 
 } // namespace SettingsFile
 } // namespace orvita

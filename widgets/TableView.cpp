@@ -140,7 +140,10 @@ bool TableView::scrollTop(int code) {
             topHere();
         return true;
     case Last:
-        if (table_.MoveTo(DbfTable::MoveLast) == DbfTable::MoveOk && passAccepted(-1, lastRowIndex_))
+        // A table shorter than the grid shows from its beginning, never a
+        // shortened view with accepted rows above it.
+        if (table_.MoveTo(DbfTable::MoveLast) == DbfTable::MoveOk &&
+            (passAccepted(-1, lastRowIndex_) || table_.MoveTo(DbfTable::MoveFirst) == DbfTable::MoveOk))
             topHere();
         return true;
     default: return false;

@@ -70,9 +70,9 @@ std::vector<std::string> AddressFieldNamesOf(const std::vector<int>& numbers) {
 
 std::vector<std::string> ReadFieldList(std::string_view section) {
     std::vector<std::string> names;
-    const int count = SettingsFile::readInt(section, "FELDZAHL", 0);
+    const int count = SettingsFile::ReadInt(section, "FELDZAHL", 0);
     for (int n = 1; n <= count; ++n) {
-        std::string name = SettingsFile::readIndexedString(section, "FELD", n, "", 40);
+        std::string name = SettingsFile::ReadIndexedString(section, "FELD", n, "", 40);
         if (!name.empty())
             names.push_back(std::move(name));
     }
@@ -80,9 +80,9 @@ std::vector<std::string> ReadFieldList(std::string_view section) {
 }
 
 void WriteFieldList(std::string_view section, const std::vector<std::string>& names) {
-    SettingsFile::writeInt(section, "FELDZAHL", static_cast<std::int16_t>(names.size()));
+    SettingsFile::WriteInt(section, "FELDZAHL", static_cast<std::int16_t>(names.size()));
     for (std::size_t i = 0; i < names.size(); ++i)
-        SettingsFile::writeIndexedString(section, "FELD", static_cast<int>(i + 1), names[i]);
+        SettingsFile::WriteIndexedString(section, "FELD", static_cast<int>(i + 1), names[i]);
 }
 
 } // namespace orvita

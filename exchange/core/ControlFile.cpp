@@ -149,17 +149,17 @@ bool WriteControlFile(DbfTable& addresses, const std::string& path, const Contro
 MailMergeSettings ReadMailMergeSettings() {
     using namespace SettingsFile;
     MailMergeSettings settings;
-    settings.path = readString(MailMergeSection, "DATEINAME", "ADRESS.TXT", PathLimit + 1);
-    settings.options.onlyMarked = readInt(MailMergeSection, "MARKIERTE", 0) == 1;
-    const int separator = readInt(MailMergeSection, "BEGRENZUNG", 0);
+    settings.path = ReadString(MailMergeSection, "DATEINAME", "ADRESS.TXT", PathLimit + 1);
+    settings.options.onlyMarked = ReadInt(MailMergeSection, "MARKIERTE", 0) == 1;
+    const int separator = ReadInt(MailMergeSection, "BEGRENZUNG", 0);
     settings.separatorKnown = separator >= 0 && separator <= 2;
     settings.options.separator =
         settings.separatorKnown ? static_cast<ControlSeparator>(separator) : ControlSeparator::Comma;
-    settings.options.toOem = readInt(MailMergeSection, "ASCII", 0) == 1;
-    settings.options.defuseFormulas = readInt(MailMergeSection, "FORMELN", 0) == 1;
-    const int count = readInt(MailMergeSection, "FELDZAHL", 0);
+    settings.options.toOem = ReadInt(MailMergeSection, "ASCII", 0) == 1;
+    settings.options.defuseFormulas = ReadInt(MailMergeSection, "FORMELN", 0) == 1;
+    const int count = ReadInt(MailMergeSection, "FELDZAHL", 0);
     for (int i = 1; i <= count; ++i) {
-        std::string name = readIndexedString(MailMergeSection, "FELD", i, "", FieldNameLimit + 1);
+        std::string name = ReadIndexedString(MailMergeSection, "FELD", i, "", FieldNameLimit + 1);
         if (!name.empty())
             settings.options.fields.push_back(std::move(name));
     }
@@ -168,14 +168,14 @@ MailMergeSettings ReadMailMergeSettings() {
 
 void WriteMailMergeSettings(const MailMergeSettings& settings) {
     using namespace SettingsFile;
-    writeString(MailMergeSection, "DATEINAME", settings.path);
-    writeInt(MailMergeSection, "BEGRENZUNG", static_cast<std::int16_t>(settings.options.separator));
-    writeInt(MailMergeSection, "MARKIERTE", settings.options.onlyMarked ? 1 : 0);
-    writeInt(MailMergeSection, "ASCII", settings.options.toOem ? 1 : 0);
-    writeInt(MailMergeSection, "FORMELN", settings.options.defuseFormulas ? 1 : 0);
-    writeInt(MailMergeSection, "FELDZAHL", static_cast<std::int16_t>(settings.options.fields.size()));
+    WriteString(MailMergeSection, "DATEINAME", settings.path);
+    WriteInt(MailMergeSection, "BEGRENZUNG", static_cast<std::int16_t>(settings.options.separator));
+    WriteInt(MailMergeSection, "MARKIERTE", settings.options.onlyMarked ? 1 : 0);
+    WriteInt(MailMergeSection, "ASCII", settings.options.toOem ? 1 : 0);
+    WriteInt(MailMergeSection, "FORMELN", settings.options.defuseFormulas ? 1 : 0);
+    WriteInt(MailMergeSection, "FELDZAHL", static_cast<std::int16_t>(settings.options.fields.size()));
     for (std::size_t i = 0; i < settings.options.fields.size(); ++i)
-        writeIndexedString(MailMergeSection, "FELD", static_cast<int>(i + 1), settings.options.fields[i]);
+        WriteIndexedString(MailMergeSection, "FELD", static_cast<int>(i + 1), settings.options.fields[i]);
 }
 
 } // namespace orvita

@@ -80,10 +80,10 @@ private slots:
 
 void AddressBookJourneyTest::aUserKeepsAnAddressBook() {
     TestEnvironment env;
-    SettingsFile::writeInt("ZWISCHENABLAGE", "FELDZAHL", 4);
+    SettingsFile::WriteInt("ZWISCHENABLAGE", "FELDZAHL", 4);
     const char* clipboardFields[4] = {"NAME1", "STRASSE", "PLZ", "ORT"};
     for (int i = 0; i < 4; ++i)
-        SettingsFile::writeIndexedString("ZWISCHENABLAGE", "FELD", i + 1, clipboardFields[i]);
+        SettingsFile::WriteIndexedString("ZWISCHENABLAGE", "FELD", i + 1, clipboardFields[i]);
 
     StartedFrame started(env, {.testChildren = false, .registerWindows = RegisterFeatures});
     MainFrame& frame = started.frame;

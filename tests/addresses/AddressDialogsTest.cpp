@@ -237,7 +237,7 @@ void AddressDialogsTest::fieldLabelsOnAFreshInstallation() {
     QCOMPARE(fields, 17);
     QVERIFY(defaultsShown);
     for (int n = 1; n <= 17; ++n)
-        QCOMPARE(SettingsFile::readIndexedString("ADRESSVERWALTUNG", "FELD", n, "missing", 15),
+        QCOMPARE(SettingsFile::ReadIndexedString("ADRESSVERWALTUNG", "FELD", n, "missing", 15),
                  !confirm  ? std::string("missing")
                  : n == 17 ? std::string()
                            : DefaultFieldLabel(n));
@@ -247,7 +247,7 @@ void AddressDialogsTest::fieldLabelsOnAFreshInstallation() {
 }
 
 void AddressDialogsTest::salutationsShowTheDefaultAndWriteAllEight() {
-    SettingsFile::writeIndexedString("ADRESSVERWALTUNG", "ANREDE", 2, "Frau");
+    SettingsFile::WriteIndexedString("ADRESSVERWALTUNG", "ANREDE", 2, "Frau");
     MainFrame frame;
     RegisterAddressBook(frame);
     TestChildren children(frame);
@@ -278,7 +278,7 @@ void AddressDialogsTest::salutationsShowTheDefaultAndWriteAllEight() {
                          "Herrn",          "Herr Dr.",      "Frau Dr.",
                          "Herr Prof. Dr.", "Frau Prof. Dr."};
     for (int n = 1; n <= 8; ++n)
-        QCOMPARE(SettingsFile::readIndexedString("ADRESSVERWALTUNG", "ANREDE", n, "missing", 40),
+        QCOMPARE(SettingsFile::ReadIndexedString("ADRESSVERWALTUNG", "ANREDE", n, "missing", 40),
                  expected[static_cast<std::size_t>(n - 1)]);
     TestChild* entry = children.made[static_cast<int>(ChildKind::Address)];
     QCOMPARE(std::count(entry->commands.begin(), entry->commands.end(), Command::Salutations), 1);
@@ -320,7 +320,7 @@ void AddressDialogsTest::duplicateFieldsMoveBetweenTheLists() {
     QVERIFY(!offeredAtStart.contains("PRIVAT") && !offeredAtStart.contains("INFO"));
     QCOMPARE(offeredAtStart.front(), QStringLiteral("NUMMER"));
     QCOMPARE(ReadFieldList(DuplicateCheckSection), (Names{"NAME1", "FREI3"}));
-    QCOMPARE(SettingsFile::readInt(DuplicateCheckSection, "KONTROLLE", -1), 1);
+    QCOMPARE(SettingsFile::ReadInt(DuplicateCheckSection, "KONTROLLE", -1), 1);
     QVERIFY(duplicateCheckOn());
 
     // Reopened, NAME1 is only in the chosen list; removing every chosen field
@@ -344,10 +344,10 @@ void AddressDialogsTest::duplicateFieldsMoveBetweenTheLists() {
     QVERIFY(checkedAgain);
     QCOMPARE(chosenAgain, (QStringList{"NAME1", "FREI3"}));
     QVERIFY(!offeredAgain.contains("NAME1") && offeredAgain.size() == 20);
-    QCOMPARE(SettingsFile::readInt(DuplicateCheckSection, "FELDZAHL", -1), 0);
-    QCOMPARE(SettingsFile::readIndexedString(DuplicateCheckSection, "FELD", 1, "", 40), std::string("NAME1"));
+    QCOMPARE(SettingsFile::ReadInt(DuplicateCheckSection, "FELDZAHL", -1), 0);
+    QCOMPARE(SettingsFile::ReadIndexedString(DuplicateCheckSection, "FELD", 1, "", 40), std::string("NAME1"));
     QVERIFY(ReadFieldList(DuplicateCheckSection).empty());
-    QCOMPARE(SettingsFile::readInt(DuplicateCheckSection, "KONTROLLE", -1), 0);
+    QCOMPARE(SettingsFile::ReadInt(DuplicateCheckSection, "KONTROLLE", -1), 0);
     QVERIFY(!duplicateCheckOn());
 }
 

@@ -165,10 +165,10 @@ void AddressListWindowTest::partnerChoiceFiltersAndTitles() {
     QFETCH(std::vector<int>, numbers);
     QFETCH(QString, title1);
     QFETCH(QString, title2);
-    SettingsFile::writeString("ADRESSVERWALTUNG", "FELD1", "Nachname");
-    SettingsFile::writeString("ADRESSVERWALTUNG", "FELD2", "Vorname");
-    SettingsFile::writeString("ADRESSVERWALTUNG", "FELD4", "Firma");
-    SettingsFile::writeString("ADRESSVERWALTUNG", "FELD5", "Abteilung");
+    SettingsFile::WriteString("ADRESSVERWALTUNG", "FELD1", "Nachname");
+    SettingsFile::WriteString("ADRESSVERWALTUNG", "FELD2", "Vorname");
+    SettingsFile::WriteString("ADRESSVERWALTUNG", "FELD4", "Firma");
+    SettingsFile::WriteString("ADRESSVERWALTUNG", "FELD5", "Abteilung");
     openDatabase(
         {address(1, "Adam", 0), address(2, "Berta AG", 1), address(3, "Clara", 0), address(4, "Dora GmbH", 1)});
     auto list = showList();
@@ -362,7 +362,7 @@ void AddressListWindowTest::sortButtonStoresTheOrderAndTheNextStartUsesIt() {
         auto list = showList();
         QVERIFY(list);
         QVERIFY(list->handleCommand(Command::SortByPostcode));
-        QCOMPARE(SettingsFile::readInt("OPTIONEN", "KUNDENSORTIERUNG", 0), 11);
+        QCOMPARE(SettingsFile::ReadInt("OPTIONEN", "KUNDENSORTIERUNG", 0), 11);
         QCOMPARE(addressSortOrder(), 11);
         QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{2, 3, 1}));
         QVERIFY(list->handleCommand(Command::SortByName1));
@@ -407,13 +407,13 @@ void AddressListWindowTest::sortDialogStoresTheChosenField() {
     QCOMPARE(offered.size(), 21);
     QVERIFY(!offered.contains("PRIVAT") && !offered.contains("ERFDATUM") && !offered.contains("INFO"));
     QVERIFY(!offered.contains("NOTIZ") && !offered.contains("TAG") && offered.contains("NUMMER"));
-    QCOMPARE(SettingsFile::readInt("OPTIONEN", "KUNDENSORTIERUNG", 0), 12);
+    QCOMPARE(SettingsFile::ReadInt("OPTIONEN", "KUNDENSORTIERUNG", 0), 12);
     QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{2, 3, 1}));
 
     // Cancel changes nothing.
     ScopedDialogScript cancel([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
     QVERIFY(list->handleCommand(Command::SortOrder));
-    QCOMPARE(SettingsFile::readInt("OPTIONEN", "KUNDENSORTIERUNG", 0), 12);
+    QCOMPARE(SettingsFile::ReadInt("OPTIONEN", "KUNDENSORTIERUNG", 0), 12);
 }
 
 void AddressListWindowTest::textSearchMarksLiveAddressesWithTheTextAnywhere_data() {

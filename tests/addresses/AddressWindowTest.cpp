@@ -165,8 +165,8 @@ std::unique_ptr<AddressWindow> AddressWindowTest::showWindow(int screenWidth) {
 
 void AddressWindowTest::freshWindowShowsANewAddressWithTheStoredNumber() {
     openDatabase({person(1, "Adam")});
-    SettingsFile::writeLong("NUMMERNKREISE", "ADRESSNUMMER", 42);
-    SettingsFile::writeString("ADRESSVERWALTUNG", "LAND", "A");
+    SettingsFile::WriteLong("NUMMERNKREISE", "ADRESSNUMMER", 42);
+    SettingsFile::WriteString("ADRESSVERWALTUNG", "LAND", "A");
     auto window = showWindow();
     QCOMPARE(caption(*window), QStringLiteral("Adresse - NEU"));
     QVERIFY(window->isNew());
@@ -184,7 +184,7 @@ void AddressWindowTest::freshWindowShowsANewAddressWithTheStoredNumber() {
     QCOMPARE(window->salutationList().itemText(1), QStringLiteral("Frau"));
     QVERIFY(!window->isModified());
     // After the salutations dialog (Command::Salutations) the list is read again.
-    SettingsFile::writeIndexedString("ADRESSVERWALTUNG", "ANREDE", 2, "Frau Dr.");
+    SettingsFile::WriteIndexedString("ADRESSVERWALTUNG", "ANREDE", 2, "Frau Dr.");
     QVERIFY(window->handleCommand(Command::Salutations));
     QCOMPARE(window->salutationList().itemText(1), QStringLiteral("Frau Dr."));
     QCOMPARE(window->salutationList().count(), 8);
@@ -203,7 +203,7 @@ void AddressWindowTest::newAddressIsOfferedAFreeNumber() {
     QFETCH(int, offered);
     openDatabase({person(1, "Adam"), person(2, "Berta"), person(3, "Clara")});
     if (counter)
-        SettingsFile::writeLong("NUMMERNKREISE", "ADRESSNUMMER", counter);
+        SettingsFile::WriteLong("NUMMERNKREISE", "ADRESSNUMMER", counter);
     auto window = showWindow();
     QCOMPARE(window->numberField().value(), offered);
     window->textField("NAME1")->setText(QStringLiteral("Dora"));
@@ -218,8 +218,8 @@ void AddressWindowTest::newAddressIsOfferedAFreeNumber() {
 void AddressWindowTest::partnerChoiceRelabelsAtOnce() {
     openDatabase({person(1, "Adam")});
     for (int key = 1; key <= 14; ++key)
-        SettingsFile::writeIndexedString("ADRESSVERWALTUNG", "FELD", key, "Feld " + std::to_string(key));
-    SettingsFile::writeIndexedString("ADRESSVERWALTUNG", "FELD", 16, "");
+        SettingsFile::WriteIndexedString("ADRESSVERWALTUNG", "FELD", key, "Feld " + std::to_string(key));
+    SettingsFile::WriteIndexedString("ADRESSVERWALTUNG", "FELD", 16, "");
     auto window = showWindow();
     QCOMPARE(window->fieldLabel(0).text(), QStringLiteral("Feld 1"));
     QCOMPARE(window->fieldLabel(6).text(), QStringLiteral("Feld 10"));
@@ -293,7 +293,7 @@ void AddressWindowTest::altDownWithChangesAsksBeforeMoving() {
 
 void AddressWindowTest::closingAsksAndRefusesOnCancelOrAFailedCheck() {
     openDatabase({person(1, "Adam")});
-    SettingsFile::writeLong("NUMMERNKREISE", "ADRESSNUMMER", 5);
+    SettingsFile::WriteLong("NUMMERNKREISE", "ADRESSNUMMER", 5);
     auto window = showWindow();
     window->textField("NAME1")->setText(QStringLiteral("Neu"));
     window->textField("NAME1")->setModified(true);
@@ -334,7 +334,7 @@ void AddressWindowTest::navigationFollowsTheSortOrder() {
 
 void AddressWindowTest::newFromTheListShowsNeu() {
     storeAddresses({person(1, "Adam")});
-    SettingsFile::writeLong("NUMMERNKREISE", "ADRESSNUMMER", 77);
+    SettingsFile::WriteLong("NUMMERNKREISE", "ADRESSNUMMER", 77);
     StartedFrame started(*env_, {.testChildren = false, .registerWindows = RegisterFeatures});
     MainFrame& frame = started.frame;
     auto* list = qobject_cast<AddressListWindow*>(frame.childWindow(ChildKind::AddressList));
@@ -372,8 +372,8 @@ void AddressWindowTest::showFromTheListLoadsTheAddress() {
 
 void AddressWindowTest::listCommandsReachTheEntryWindowAndTheClipboard() {
     storeAddresses({person(1, "Adam"), person(2, "Berta")});
-    SettingsFile::writeInt("ZWISCHENABLAGE", "FELDZAHL", 1);
-    SettingsFile::writeIndexedString("ZWISCHENABLAGE", "FELD", 1, "NAME1");
+    SettingsFile::WriteInt("ZWISCHENABLAGE", "FELDZAHL", 1);
+    SettingsFile::WriteIndexedString("ZWISCHENABLAGE", "FELD", 1, "NAME1");
     StartedFrame started(*env_, {.testChildren = false, .registerWindows = RegisterFeatures});
     MainFrame& frame = started.frame;
     auto* list = qobject_cast<AddressListWindow*>(frame.childWindow(ChildKind::AddressList));
@@ -410,7 +410,7 @@ void AddressWindowTest::listCommandsReachTheEntryWindowAndTheClipboard() {
 
 void AddressWindowTest::savingANewAddressStoresItAndCountsOn() {
     openDatabase({person(1, "Adam")});
-    SettingsFile::writeLong("NUMMERNKREISE", "ADRESSNUMMER", 57);
+    SettingsFile::WriteLong("NUMMERNKREISE", "ADRESSNUMMER", 57);
     auto window = showWindow();
     window->textField("NAME1")->setText(QStringLiteral("M\u00FCller"));
     window->textField("ORT")->setText(QStringLiteral("K\u00F6ln"));
@@ -426,8 +426,8 @@ void AddressWindowTest::savingANewAddressStoresItAndCountsOn() {
     QVERIFY(!window->numberField().isEnabled());
     QVERIFY(window->textButton().isEnabled());
     QCOMPARE(window->shownNumber(), 57);
-    QCOMPARE(SettingsFile::readLong("NUMMERNKREISE", "ADRESSNUMMER", 0), 58);
-    QCOMPARE(SettingsFile::readString("ADRESSVERWALTUNG", "KATEGORIE", "", 40), std::string("Kunden"));
+    QCOMPARE(SettingsFile::ReadLong("NUMMERNKREISE", "ADRESSNUMMER", 0), 58);
+    QCOMPARE(SettingsFile::ReadString("ADRESSVERWALTUNG", "KATEGORIE", "", 40), std::string("Kunden"));
     QVERIFY(addressTable()->FindNummer(57, false));
     const AddressRecord stored = LoadAddress(*addressTable());
     QCOMPARE(stored.Name1, std::string("M\xFCller"));
@@ -462,11 +462,11 @@ void AddressWindowTest::savingANewAddressStoresItAndCountsOn() {
 
 void AddressWindowTest::savingRefusesWhatTheChecksRefuse() {
     openDatabase({person(1, "Meier", "K\xF6ln")});
-    SettingsFile::writeInt(DuplicateCheckSection, "KONTROLLE", 1);
-    SettingsFile::writeInt(DuplicateCheckSection, "FELDZAHL", 2);
-    SettingsFile::writeIndexedString(DuplicateCheckSection, "FELD", 1, "NAME1");
-    SettingsFile::writeIndexedString(DuplicateCheckSection, "FELD", 2, "ORT");
-    SettingsFile::writeLong("NUMMERNKREISE", "ADRESSNUMMER", 1);
+    SettingsFile::WriteInt(DuplicateCheckSection, "KONTROLLE", 1);
+    SettingsFile::WriteInt(DuplicateCheckSection, "FELDZAHL", 2);
+    SettingsFile::WriteIndexedString(DuplicateCheckSection, "FELD", 1, "NAME1");
+    SettingsFile::WriteIndexedString(DuplicateCheckSection, "FELD", 2, "ORT");
+    SettingsFile::WriteLong("NUMMERNKREISE", "ADRESSNUMMER", 1);
     auto window = showWindow();
     window->numberField().setValue(1); // typed by the user
     window->textField("NAME1")->setText(QStringLiteral("meier"));
@@ -506,7 +506,7 @@ void AddressWindowTest::savingShowsTheDateAsStored() {
     QFETCH(QByteArray, stored);
     QFETCH(QString, shown);
     openDatabase({person(1, "Adam")});
-    SettingsFile::writeLong("NUMMERNKREISE", "ADRESSNUMMER", 2);
+    SettingsFile::WriteLong("NUMMERNKREISE", "ADRESSNUMMER", 2);
     auto window = showWindow();
     window->textField("NAME1")->setText(QStringLiteral("Berta"));
     QLineEdit* date = window->dateField().editor();
@@ -535,7 +535,7 @@ void AddressWindowTest::savingShowsTheDateAsStored() {
 
 void AddressWindowTest::deletingMovesToTheNextAndRefreshesTheList() {
     storeAddresses({person(1, "Adam"), person(2, "Berta"), person(3, "Clara")});
-    SettingsFile::writeInt("OPTIONEN", "KUNDENSORTIERUNG", 6);
+    SettingsFile::WriteInt("OPTIONEN", "KUNDENSORTIERUNG", 6);
     StartedFrame started(*env_, {.testChildren = false, .registerWindows = RegisterFeatures});
     MainFrame& frame = started.frame;
     auto* list = qobject_cast<AddressListWindow*>(frame.childWindow(ChildKind::AddressList));
@@ -568,7 +568,7 @@ void AddressWindowTest::deletingMovesToTheNextAndRefreshesTheList() {
 
 void AddressWindowTest::textOpensTheNotesWindowAndMovingClosesIt() {
     storeAddresses({person(1, "Adam"), person(2, "Berta")}, {"Notiz von Adam", "Notiz von Berta"});
-    SettingsFile::writeInt("OPTIONEN", "KUNDENSORTIERUNG", 6);
+    SettingsFile::WriteInt("OPTIONEN", "KUNDENSORTIERUNG", 6);
     StartedFrame started(*env_, {.testChildren = false, .registerWindows = RegisterFeatures});
     MainFrame& frame = started.frame;
     frame.sendCommand(Command::OpenAddressWindow);
@@ -708,10 +708,10 @@ void AddressWindowTest::copyPutsTheStoredAddressOnTheClipboard() {
     AddressRecord a = person(1, "Adam");
     a.Strasse = "Hauptstra\337e 5";
     openDatabase({a});
-    SettingsFile::writeInt(ClipboardSection, "FELDZAHL", 4);
+    SettingsFile::WriteInt(ClipboardSection, "FELDZAHL", 4);
     const char* names[4] = {"NAME1", "STRASSE", "PLZ", "ORT"};
     for (int i = 0; i < 4; ++i)
-        SettingsFile::writeIndexedString(ClipboardSection, "FELD", i + 1, names[i]);
+        SettingsFile::WriteIndexedString(ClipboardSection, "FELD", i + 1, names[i]);
     auto window = showWindow();
     QVERIFY(window->loadAddress(1));
     window->textField("NAME1")->setText(QStringLiteral("Nicht gespeichert"));
@@ -756,7 +756,7 @@ void AddressWindowTest::picturesOfTheForm() {
         "Vorname:", "Nachname:", "Zusatz:",     "Firma:",    "Abteilung:", "Ansprechp.:", "Privat:",
         "Mobil:",   "Fax:",      "Dienstlich:", "Zentrale:", "Durchwahl:", "Telefax:",    "Mobiltelefon:"};
     for (int key = 1; key <= 14; ++key)
-        SettingsFile::writeIndexedString("ADRESSVERWALTUNG", "FELD", key, labels[key - 1]);
+        SettingsFile::WriteIndexedString("ADRESSVERWALTUNG", "FELD", key, labels[key - 1]);
     ApplyLook(*qApp);
     auto window = showWindow();
     QVERIFY(window->loadAddress(1));
@@ -864,9 +864,9 @@ void AddressWindowTest::labelsOfTheAllowedLengthShowWhole() {
     const char* longest[] = {"Ansprechpartne", "Durchwahl B\374ro", "Gesch\344ftsf\374hre", "Telefax Firma:",
                              "Abteilungsleit", "Mobiltelefon 2",    "Privatadresse:"};
     for (int key = 4; key <= 6; ++key)
-        SettingsFile::writeIndexedString("ADRESSVERWALTUNG", "FELD", key, longest[key - 4]);
+        SettingsFile::WriteIndexedString("ADRESSVERWALTUNG", "FELD", key, longest[key - 4]);
     for (int key = 11; key <= 17; ++key)
-        SettingsFile::writeIndexedString("ADRESSVERWALTUNG", "FELD", key, longest[key - 11]);
+        SettingsFile::WriteIndexedString("ADRESSVERWALTUNG", "FELD", key, longest[key - 11]);
     QVERIFY(window->handleCommand(Command::FieldLabels));
     QVERIFY(QDir().mkpath(QStringLiteral(ORVITA_ENTRY_PICTURE_DIR)));
     QVERIFY(window->grab().save(QStringLiteral(ORVITA_ENTRY_PICTURE_DIR "/address-window-long-labels.png")));
@@ -894,7 +894,7 @@ void AddressWindowTest::labelsOfTheAllowedLengthShowWhole() {
 
     // Fourteen of the widest letters need more than the columns have even in
     // the default font: elided, the whole text in the tooltip.
-    SettingsFile::writeIndexedString("ADRESSVERWALTUNG", "FELD", 17, std::string(14, 'W'));
+    SettingsFile::WriteIndexedString("ADRESSVERWALTUNG", "FELD", 17, std::string(14, 'W'));
     QVERIFY(window->handleCommand(Command::FieldLabels));
     QCOMPARE(window->fieldLabel(9).toolTip(), QString(14, QLatin1Char('W')));
     QVERIFY(window->fieldLabel(9).text().endsWith(QChar(0x2026)));

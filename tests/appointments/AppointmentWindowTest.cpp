@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -55,6 +56,12 @@ private slots:
     void frameOpensTheWindowAndTicks();
     void agendaListsWhatTheDayViewShows();
     void picturesOfTheWindow();
+    void tabRunsThroughListCalendarAndNotes();
+    void theCalendarByKeyboard_data();
+    void theCalendarByKeyboard();
+    void aMonthWithoutThePickedDayFramesItsLastDay();
+    void theOverviewOpensAtToday_data();
+    void theOverviewOpensAtToday();
 
 private:
     std::unique_ptr<AppointmentWindow> dayView();
@@ -62,8 +69,8 @@ private:
 };
 
 std::unique_ptr<AppointmentWindow> AppointmentWindowTest::dayView() {
-    SettingsFile::writeInt("TERMINE", "UEBERSICHT", 0);
-    SettingsFile::writeInt("TERMINE", "PERTERMINE", 1);
+    SettingsFile::WriteInt("TERMINE", "UEBERSICHT", 0);
+    SettingsFile::WriteInt("TERMINE", "PERTERMINE", 1);
     auto window = std::make_unique<AppointmentWindow>(db_->table(), db_->periodic());
     window->resize(760, 480);
     window->show();
@@ -94,10 +101,10 @@ void AppointmentWindowTest::overviewGreysPeriodicAndSettingsLast() {
         QCOMPARE(window.listView().shownCodes(), (std::vector<std::int32_t>{-1, 1}));
         QVERIFY(window.close());
     }
-    QCOMPARE(SettingsFile::readInt("TERMINE", "UEBERSICHT", 9), std::int16_t{0});
-    QCOMPARE(SettingsFile::readInt("TERMINE", "ERLEDIGTE", 9), std::int16_t{1});
-    QCOMPARE(SettingsFile::readInt("TERMINE", "PERTERMINE", 9), std::int16_t{1});
-    QCOMPARE(SettingsFile::readInt("TERMINE", "WARNUNG", 9), std::int16_t{1});
+    QCOMPARE(SettingsFile::ReadInt("TERMINE", "UEBERSICHT", 9), std::int16_t{0});
+    QCOMPARE(SettingsFile::ReadInt("TERMINE", "ERLEDIGTE", 9), std::int16_t{1});
+    QCOMPARE(SettingsFile::ReadInt("TERMINE", "PERTERMINE", 9), std::int16_t{1});
+    QCOMPARE(SettingsFile::ReadInt("TERMINE", "WARNUNG", 9), std::int16_t{1});
 }
 
 void AppointmentWindowTest::newAppointmentWithNothingSelected() {
@@ -155,7 +162,7 @@ void AppointmentWindowTest::deletingAsksOnlyWithTheWarning() {
     window.reset();
 
     // "WARNUNG" off: deleted without a question.
-    SettingsFile::writeInt("TERMINE", "WARNUNG", 0);
+    SettingsFile::WriteInt("TERMINE", "WARNUNG", 0);
     db_->env->ui.clear();
     window = dayView();
     window->listView().highlightRow(2);
@@ -276,7 +283,7 @@ void AppointmentWindowTest::frameOpensTheWindowAndTicks() {
     frame.timerTick();
     QCOMPARE(window->SelectedDay(), TestToday + 1);
     frame.closeAllChildWindows();
-    QCOMPARE(SettingsFile::readInt("TERMINE", "WARNUNG", 9), std::int16_t{0});
+    QCOMPARE(SettingsFile::ReadInt("TERMINE", "WARNUNG", 9), std::int16_t{0});
 }
 
 void AppointmentWindowTest::agendaListsWhatTheDayViewShows() {
@@ -332,6 +339,153 @@ void AppointmentWindowTest::picturesOfTheWindow() {
     QVERIFY(window->grab().save(QStringLiteral(ORVITA_PICTURE_DIR "/appointment-day.png")));
     window->overviewBox().click();
     QVERIFY(window->grab().save(QStringLiteral(ORVITA_PICTURE_DIR "/appointment-overview.png")));
+}
+
+namespace {
+
+// The widget a user would say has the focus.
+QString focusName(QWidget* window) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return QStringLiteral("none");
+    for (QWidget* w = focus; w && w != window; w = w->parentWidget())
+        if (qobject_cast<QComboBox*>(w))
+            focus = w;
+    if (auto* box = qobject_cast<QCheckBox*>(focus))
+        return box->text();
+    if (const QVariant id = focus->property("controlId"); id.isValid())
+        return QString::number(id.toInt());
+    return focus->objectName();
+}
+
+} // namespace
+
+// In the program's frame, as a user meets it: Tab and Shift+Tab run from the
+// list through the calendar's lists and grid to the notes and on through
+// the check boxes back to the list.
+void AppointmentWindowTest::tabRunsThroughListCalendarAndNotes() {
+    appendAppointment(db_->table(), "2612220900", "Heute");
+    CloseDatabase();
+    SettingsFile::WriteInt("TERMINE", "UEBERSICHT", 0);
+    StartedFrame started(*db_->env, {.testChildren = false, .registerWindows = RegisterFeatures});
+    started.frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&started.frame));
+    started.frame.sendCommand(Command::OpenAppointmentWindow);
+    auto* window = dynamic_cast<AppointmentWindow*>(started.frame.childWindow(ChildKind::Appointment));
+    QVERIFY(window);
+    QApplication::setActiveWindow(&started.frame);
+    window->listView().setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), &window->listView());
+    // A highlighted row lets the notes take the focus too.
+    QCOMPARE(window->listView().shownCodes().size(), std::size_t{1});
+    window->listView().highlightRow(1);
+    window->selectionChanged();
+    QVERIFY(window->notesField().isEnabled());
+    const QStringList forward{"71",
+                              "72",
+                              "DayGrid",
+                              "Notes",
+                              QString::fromUtf8("&\xC3\x9C"
+                                                "bersicht"),
+                              "&Erledigte Termine",
+                              "&Periodische Termine",
+                              "69"};
+    QStringList seen;
+    for (int i = 0; i < forward.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        seen << focusName(window);
+    }
+    QCOMPARE(seen, forward);
+    seen.clear();
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        seen << focusName(window);
+    }
+    QCOMPARE(seen, (QStringList{"&Periodische Termine", "&Erledigte Termine",
+                                QString::fromUtf8("&\xC3\x9C"
+                                                  "bersicht"),
+                                "Notes"}));
+    started.frame.closeAllChildWindows();
+}
+
+void AppointmentWindowTest::theCalendarByKeyboard_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("shown");
+    // From Thursday, 31 December 2026.
+    QTest::newRow("right into the next year") << int(Qt::Key_Right) << 0 << "Fr, 1.1.2027";
+    QTest::newRow("left") << int(Qt::Key_Left) << 0 << "Mi, 30.12.2026";
+    QTest::newRow("down a week") << int(Qt::Key_Down) << 0 << "Do, 7.1.2027";
+    QTest::newRow("up a week") << int(Qt::Key_Up) << 0 << "Do, 24.12.2026";
+    QTest::newRow("page down to a shorter month") << int(Qt::Key_PageDown) << 0 << "So, 31.1.2027";
+    QTest::newRow("page up to November's last day") << int(Qt::Key_PageUp) << 0 << "Mo, 30.11.2026";
+    QTest::newRow("ctrl page down a year") << int(Qt::Key_PageDown) << int(Qt::ControlModifier) << "Fr, 31.12.2027";
+    QTest::newRow("ctrl page up a year") << int(Qt::Key_PageUp) << int(Qt::ControlModifier) << "Mi, 31.12.2025";
+    QTest::newRow("home") << int(Qt::Key_Home) << 0 << "Di, 1.12.2026";
+}
+
+// The grid moves the day; the list and the date field follow at once.
+void AppointmentWindowTest::theCalendarByKeyboard() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, shown);
+    auto window = dayView();
+    window->ShowDay(DateToDayNumber(31, 12, 2026));
+    DayGrid& grid = window->calendar().grid();
+    QTest::keyClick(&grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(window->dateField().text(), shown);
+    QCOMPARE(uiText(FormatDateWithWeekDay(window->SelectedDay())), shown);
+    QCOMPARE(uiText(FormatDateWithWeekDay(window->calendar().date())), shown);
+    QCOMPARE(grid.framedDay(), DayNumberToDate(window->SelectedDay()).Day);
+}
+
+// 31 January, then February in the month list: 28 February is framed, shown
+// and listed; March brings back the 31st.
+void AppointmentWindowTest::aMonthWithoutThePickedDayFramesItsLastDay() {
+    appendAppointment(db_->table(), "2702281000", "Ende Februar");
+    auto window = dayView();
+    window->ShowDay(DateToDayNumber(31, 1, 2027));
+    window->calendar().monthList().setCurrentIndex(1);
+    QCOMPARE(window->SelectedDay(), DateToDayNumber(28, 2, 2027));
+    QCOMPARE(window->calendar().grid().framedDay(), 28);
+    QCOMPARE(window->listView().shownCodes(), (std::vector<std::int32_t>{1}));
+    QCOMPARE(window->dateField().text(), QStringLiteral("So, 28.2.2027"));
+    window->calendar().monthList().setCurrentIndex(2);
+    QCOMPARE(window->SelectedDay(), DateToDayNumber(31, 3, 2027));
+    // Nothing on the day: the field names the day on show.
+    QCOMPARE(window->selection(), 0);
+    QCOMPARE(window->dateField().text(), QStringLiteral("Mi, 31.3.2027"));
+}
+
+void AppointmentWindowTest::theOverviewOpensAtToday_data() {
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("today's first") << QStringList{"2612011000", "2612221700", "2612220900", "2701051000", "2612200800"}
+                                   << "2612220900" << 3;
+    QTest::newRow("the first after today")
+        << QStringList{"2612011000", "2701051000", "2612231400"} << "2612231400" << 2;
+    // None to come: the last page, ending with the latest.
+    QTest::newRow("all passed") << QStringList{"2612011000", "2612051000", "2612101000"} << "2612011000" << 3;
+}
+
+void AppointmentWindowTest::theOverviewOpensAtToday() {
+    QFETCH(QStringList, keys);
+    QFETCH(QString, first);
+    QFETCH(int, rows);
+    for (const QString& key : keys)
+        appendAppointment(db_->table(), key.toStdString(), "Termin " + key.toStdString());
+    SettingsFile::WriteInt("TERMINE", "UEBERSICHT", 1);
+    AppointmentWindow window(db_->table(), db_->periodic());
+    window.resize(760, 480);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(0);
+    const std::vector<std::int32_t> shown = window.listView().shownCodes();
+    QVERIFY(!shown.empty());
+    QVERIFY(db_->table().GoToRecord(shown.front()));
+    QCOMPARE(QString::fromStdString(LoadAppointment(db_->table()).Termin), first);
+    QCOMPARE(int(shown.size()), rows);
 }
 
 QTEST_MAIN(AppointmentWindowTest)

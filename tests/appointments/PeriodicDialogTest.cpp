@@ -15,6 +15,7 @@
 #include "frame/DialogRunner.h"
 #include "tests/appointments/AppointmentTestSupport.h"
 #include "tests/frame/FrameTestSupport.h"
+#include "tests/frame/Mnemonics.h"
 #include "util/SettingsFile.h"
 #include "widgets/ControlId.h"
 #include "widgets/DateField.h"
@@ -77,6 +78,9 @@ private slots:
     void eachKindKeepsItsOwnChoice();
     void eachSetOfRadiosSwitchesOnlyItsOwn();
     void aYearlyRule();
+    void tabOrderAndLettersOfTheRuleDialog_data();
+    void tabOrderAndLettersOfTheRuleDialog();
+    void lettersOfTheAppointmentDialogs();
     void anImpossibleTimeIsRefused_data();
     void anImpossibleTimeIsRefused();
     void ruleLineAfterChangingTheRule_data();
@@ -303,6 +307,50 @@ void PeriodicDialogTest::aYearlyRule() {
     QCOMPARE(built<QComboBox>(again, "yearMonthList")->currentText(), QStringLiteral("Februar"));
 }
 
+void PeriodicDialogTest::tabOrderAndLettersOfTheRuleDialog_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("tabs");
+    // A set of radios is one stop, at its checked radio; the arrow keys move within.
+    QTest::newRow("daily") << 101 << QStringList{"everyDay", "okButton"};
+    QTest::newRow("weekly") << 102 << QStringList{"weekDay0", "weekDay1", "weekDay2", "weekDay3",
+                                                  "weekDay4", "weekDay5", "weekDay6", "okButton"};
+    QTest::newRow("monthly") << 103
+                             << QStringList{"onWeekDay", "ordinalList", "weekDayList", "monthDayList", "okButton"};
+    QTest::newRow("yearly") << 104 << QStringList{"yearDayList", "yearMonthList", "okButton"};
+}
+
+// From the kinds Tab runs through the controls of the kind on show, then to
+// the buttons; no letter is taken twice with any kind on show.
+void PeriodicDialogTest::tabOrderAndLettersOfTheRuleDialog() {
+    QFETCH(int, kind);
+    QFETCH(QStringList, tabs);
+    PeriodicRuleDialog dialog(NewPeriodicAppointment(), nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QApplication::setActiveWindow(&dialog);
+    pickKind(dialog, kind);
+    findControl<QRadioButton>(dialog, 104)->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), findControl<QWidget>(dialog, 104));
+    QStringList seen;
+    for (int i = 0; i < tabs.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        while (focus && focus->objectName().isEmpty())
+            focus = focus->parentWidget();
+        seen << (focus ? focus->objectName() : QStringLiteral("none"));
+    }
+    QCOMPARE(seen, tabs);
+    QCOMPARE(mnemonicClashes(widgetMnemonics(dialog)), QStringList());
+}
+
+// The dialogs of this folder as they stand at run time.
+void PeriodicDialogTest::lettersOfTheAppointmentDialogs() {
+    PeriodicDialog periodic(db_->periodic(), -1, nullptr);
+    QCOMPARE(mnemonicClashes(widgetMnemonics(periodic)), QStringList());
+    PeriodicListDialog list(db_->periodic(), nullptr);
+    QCOMPARE(mnemonicClashes(widgetMnemonics(list)), QStringList());
+}
+
 void PeriodicDialogTest::anImpossibleTimeIsRefused_data() {
     QTest::addColumn<QString>("time");
     QTest::newRow("25 o'clock") << "25:00";
@@ -375,7 +423,7 @@ void PeriodicDialogTest::ruleLineAfterChangingTheRule() {
 void PeriodicDialogTest::listDialogNewEditDelete() {
     db_->periodic().Insert(dailyAppointment(800, "Acht"));
     db_->periodic().Insert(dailyAppointment(1200, "Zw\xF6lf"));
-    SettingsFile::writeInt("TERMINE", "WARNUNG", 0);
+    SettingsFile::WriteInt("TERMINE", "WARNUNG", 0);
     PeriodicListDialog dialog(db_->periodic(), nullptr);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Periodische Termine"));
     for (int id : {101, 565, 561, 562, 2})

@@ -166,7 +166,7 @@ void CliPrintTest::listAsTheProgramPrintsIt() {
     layout.columns = {{"Nr.", 1, 15}, {"Name", 6, 50}, {"PLZ", 11, 20}, {"Ort", 12, 50}};
     layout.left = layout.top = layout.right = layout.bottom = 10;
     WriteListLayout(layout);
-    SettingsFile::writeInt("OPTIONEN", "KUNDENSORTIERUNG", static_cast<std::int16_t>(sortField));
+    SettingsFile::WriteInt("OPTIONEN", "KUNDENSORTIERUNG", static_cast<std::int16_t>(sortField));
 
     // The program: the same table in another directory, ordered by its index.
     const std::string programDir = env.root + "program/";
@@ -211,9 +211,9 @@ void CliPrintTest::envelopeAsTheProgramPrintsIt() {
     format.recipientY = 60;
     WriteEnvelopeFormat(format);
     LOGFONT font;
-    SettingsFile::readFont(RecipientFontSection, font);
+    SettingsFile::ReadFont(RecipientFontSection, font);
     font.lfHeight = 16;
-    SettingsFile::writeFont(RecipientFontSection, font);
+    SettingsFile::WriteFont(RecipientFontSection, font);
 
     auto table = openAddressTable(env.dataDir);
     PdfFileJob job(env.root + "program.pdf", [](const SpoolMessage&) {});

@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(Readers, CliAcrossAnUnfinishedPack, ::testing::ValuesIn
 TEST_F(CliSafety, PathsArePrintedAsTheFileSystemHasThem) {
     const std::string umlauts = dataDir() + "Daten-\xC3\xA4\xC3\xB6\xC3\xBC/";
     std::filesystem::create_directory(umlauts);
-    SettingsFile::writeString("OPTIONEN", "DATENPFAD", umlauts);
+    SettingsFile::WriteString("OPTIONEN", "DATENPFAD", umlauts);
     CreateDatabase();
     const std::string garbled = "\xC3\x83\xC2\xA4";
     const std::pair<const char*, std::string> commands[] = {{"info", umlauts},

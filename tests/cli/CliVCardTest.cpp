@@ -94,6 +94,31 @@ TEST(CliVCard, ABadCardIsNamedAndTheOthersImported) {
     EXPECT_EQ(liveCount(env.dataDir), 2);
 }
 
+TEST(CliVCard, BirthdaysBecomeYearlyAppointmentsOnce) {
+    TestEnvironment env;
+    writeAddressTable(env.dataDir, {});
+    const std::string file = env.root + "/geburtstage.vcf";
+    WriteBytes(file, "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Schulz;Anna;;;\r\nBDAY:1980-05-12\r\nEND:VCARD\r\n"
+                     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ohne;Tag;;;\r\nEND:VCARD\r\n");
+    const CommandResult first = cli("import-vcard " + inQuotes(env.dataDir) + " " + inQuotes(file) + " --birthdays");
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_NE(first.output.find("1 Geburtstag als j\u00E4hrliche Termine \u00FCbernommen."), std::string::npos)
+        << first.output;
+    const CommandResult second = cli("import-vcard --birthdays " + inQuotes(env.dataDir) + " " + inQuotes(file));
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_NE(second.output.find("0 Geburtstage als j\u00E4hrliche Termine \u00FCbernommen (1 war schon vorhanden)."),
+              std::string::npos)
+        << second.output;
+    const CommandResult info = cli("info " + inQuotes(env.dataDir));
+    EXPECT_NE(info.output.find("Periodische Termine: 1\n    00:00  Geburtstag Anna Schulz  (Jedes Jahr am 12. Mai)\n"),
+              std::string::npos)
+        << info.output;
+    // Without the option the birthdays stay out.
+    const CommandResult plain = cli("import-vcard " + inQuotes(env.dataDir) + " " + inQuotes(file));
+    EXPECT_EQ(plain.output.find("Geburtstag"), std::string::npos) << plain.output;
+    EXPECT_EQ(cli("import-vcard " + inQuotes(env.dataDir) + " " + inQuotes(file) + " --geburtstage").status, 2);
+}
+
 TEST(CliVCard, BesideTheRunningProgramOnlyTheExportWorks) {
     TestEnvironment env;
     writeAddressTable(env.dataDir, {listAddress(1, "Eins")});

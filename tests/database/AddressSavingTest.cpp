@@ -24,9 +24,9 @@ AddressRecord person(std::int32_t nummer, const std::string& name1, const std::s
 }
 
 void chooseFields(const char* section, const std::vector<std::string>& names) {
-    SettingsFile::writeInt(section, "FELDZAHL", static_cast<std::int16_t>(names.size()));
+    SettingsFile::WriteInt(section, "FELDZAHL", static_cast<std::int16_t>(names.size()));
     for (std::size_t i = 0; i < names.size(); ++i)
-        SettingsFile::writeIndexedString(section, "FELD", static_cast<int>(i) + 1, names[i]);
+        SettingsFile::WriteIndexedString(section, "FELD", static_cast<int>(i) + 1, names[i]);
 }
 
 int deletedRecords(DbfTable& table) {
@@ -112,40 +112,40 @@ TEST_F(AddressSavingTest, NumberTakenAndEmptyNameAreRefusedBeforeAnyProbe) {
 }
 
 TEST_F(AddressSavingTest, DuplicateCheckSettingIsReadOnceAndSetByTheDialog) {
-    SettingsFile::writeInt(DuplicateCheckSection, "KONTROLLE", 1);
+    SettingsFile::WriteInt(DuplicateCheckSection, "KONTROLLE", 1);
     EXPECT_TRUE(duplicateCheckOn());
-    SettingsFile::writeInt(DuplicateCheckSection, "KONTROLLE", 0);
+    SettingsFile::WriteInt(DuplicateCheckSection, "KONTROLLE", 0);
     EXPECT_TRUE(duplicateCheckOn()) << "kept for the program's run";
     setDuplicateCheckOn(false);
     EXPECT_FALSE(duplicateCheckOn());
     forgetDuplicateCheckSetting();
-    SettingsFile::writeInt(DuplicateCheckSection, "KONTROLLE", 2);
+    SettingsFile::WriteInt(DuplicateCheckSection, "KONTROLLE", 2);
     EXPECT_FALSE(duplicateCheckOn()) << "only 1 switches it on";
 }
 
 TEST_F(AddressSavingTest, NewAddressWritesPresetsAndTheNextNumberEvenBelowTheCounter) {
-    SettingsFile::writeLong("NUMMERNKREISE", "ADRESSNUMMER", 120);
+    SettingsFile::WriteLong("NUMMERNKREISE", "ADRESSNUMMER", 120);
     AddressRecord a = person(57, "Neumann", "Essen");
     a.Anrede = "Frau";
     a.SetBusiness(true);
     a.Land = "NL";
     ASSERT_TRUE(SaveAddress(*table, a, true, "[ALLE]", 6));
-    EXPECT_EQ(SettingsFile::readLong("NUMMERNKREISE", "ADRESSNUMMER", 0), 58);
-    EXPECT_EQ(SettingsFile::readString("ADRESSVERWALTUNG", "KATEGORIE", "", 40), "[ALLE]");
-    EXPECT_EQ(SettingsFile::readString("ADRESSVERWALTUNG", "ANREDE", "", 40), "Frau");
-    EXPECT_EQ(SettingsFile::readInt("ADRESSVERWALTUNG", "PRIVAT", 0), 1);
-    EXPECT_EQ(SettingsFile::readString("ADRESSVERWALTUNG", "LAND", "", 40), "NL");
+    EXPECT_EQ(SettingsFile::ReadLong("NUMMERNKREISE", "ADRESSNUMMER", 0), 58);
+    EXPECT_EQ(SettingsFile::ReadString("ADRESSVERWALTUNG", "KATEGORIE", "", 40), "[ALLE]");
+    EXPECT_EQ(SettingsFile::ReadString("ADRESSVERWALTUNG", "ANREDE", "", 40), "Frau");
+    EXPECT_EQ(SettingsFile::ReadInt("ADRESSVERWALTUNG", "PRIVAT", 0), 1);
+    EXPECT_EQ(SettingsFile::ReadString("ADRESSVERWALTUNG", "LAND", "", 40), "NL");
     EXPECT_EQ(a.RecordNo, 4) << "the saved address learns its position";
     ASSERT_TRUE(table->FindNummer(57, false));
     EXPECT_EQ(LoadAddress(*table), a);
 }
 
 TEST_F(AddressSavingTest, NewAddressWithATakenNumberWritesNothing) {
-    SettingsFile::writeLong("NUMMERNKREISE", "ADRESSNUMMER", 120);
+    SettingsFile::WriteLong("NUMMERNKREISE", "ADRESSNUMMER", 120);
     AddressRecord a = person(3, "Doppelt", "Essen");
     EXPECT_FALSE(SaveAddress(*table, a, true, "[ALLE]", 6));
     EXPECT_EQ(table->RecordCount(), 3);
-    EXPECT_EQ(SettingsFile::readLong("NUMMERNKREISE", "ADRESSNUMMER", 0), 120);
+    EXPECT_EQ(SettingsFile::ReadLong("NUMMERNKREISE", "ADRESSNUMMER", 0), 120);
 }
 
 // The number a new address is offered, on tables holding 1, 2 and 3: the
@@ -160,7 +160,7 @@ class ProposedNumberTest : public AddressSavingTest, public ::testing::WithParam
 
 TEST_P(ProposedNumberTest, SkipsTakenNumbers) {
     if (GetParam().counter != 0)
-        SettingsFile::writeLong("NUMMERNKREISE", "ADRESSNUMMER", GetParam().counter);
+        SettingsFile::WriteLong("NUMMERNKREISE", "ADRESSNUMMER", GetParam().counter);
     EXPECT_EQ(ProposedAddressNumber(*table), GetParam().proposed);
 }
 
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(AddressSaving, ProposedNumberTest,
                          });
 
 TEST_F(AddressSavingTest, ProposalFollowsADeletedAddress) {
-    SettingsFile::writeLong("NUMMERNKREISE", "ADRESSNUMMER", 2);
+    SettingsFile::WriteLong("NUMMERNKREISE", "ADRESSNUMMER", 2);
     ASSERT_TRUE(DeleteAddressNumber(*table, 2));
     EXPECT_EQ(ProposedAddressNumber(*table), 2) << "a deleted address leaves its number free";
 }
@@ -218,7 +218,7 @@ TEST_F(AddressSavingTest, StoredAddressIsRewrittenInPlace) {
     EXPECT_EQ(table->RecordCount(), 3);
     ASSERT_TRUE(table->FindNummer(2, false));
     EXPECT_EQ(LoadAddress(*table), a);
-    EXPECT_EQ(SettingsFile::readString("ADRESSVERWALTUNG", "KATEGORIE", "none", 40), "none")
+    EXPECT_EQ(SettingsFile::ReadString("ADRESSVERWALTUNG", "KATEGORIE", "none", 40), "none")
         << "presets follow new addresses only";
     // One deleted meanwhile cannot be rewritten.
     ASSERT_TRUE(DeleteAddressNumber(*table, 2));

@@ -13,7 +13,7 @@ DatabaseFixture::DatabaseFixture() {
     clock_.set({.year = 2026, .month = 12, .day = 22, .weekDay = 2, .hour = 14, .minute = 30});
     scopedClock_ = std::make_unique<ScopedClock>(clock_);
     config_ = std::make_unique<ScopedConfigDirectory>(root_.path() + "config");
-    SettingsFile::writeString("OPTIONEN", "DATENPFAD", dataDir_);
+    SettingsFile::WriteString("OPTIONEN", "DATENPFAD", dataDir_);
 }
 
 DatabaseFixture::~DatabaseFixture() {

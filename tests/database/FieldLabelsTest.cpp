@@ -22,7 +22,7 @@ using Labels = std::array<std::string, LabelledFieldCount>;
 TEST(FieldLabels, EachFieldReadsItsOwnKey) {
     TestEnvironment env;
     for (int key = 1; key <= FieldLabelKeyCount; ++key)
-        SettingsFile::writeIndexedString(FieldLabelSection, FieldLabelPrefix, key, "Feld " + std::to_string(key));
+        SettingsFile::WriteIndexedString(FieldLabelSection, FieldLabelPrefix, key, "Feld " + std::to_string(key));
     EXPECT_EQ(ReadFieldLabels(false), (Labels{"Feld 1", "Feld 2", "Feld 3", "Feld 7", "Feld 8", "Feld 9", "Feld 10",
                                               "Feld 15", "Feld 16", "Feld 17"}));
     EXPECT_EQ(ReadFieldLabels(true), (Labels{"Feld 4", "Feld 5", "Feld 6", "Feld 11", "Feld 12", "Feld 13", "Feld 14",
@@ -36,8 +36,8 @@ TEST(FieldLabels, MissingKeysGiveTheDefaultsAndStoredTextsStayAsStored) {
     EXPECT_EQ(ReadFieldLabels(true), (Labels{"Firma:", "Kontakt:", "Zusatz:", "Telefon:", "Telefon 2:", "Fax:",
                                              "Mobil:", "E-Mail:", "Internet:", "Geburtstag:"}));
 
-    SettingsFile::writeIndexedString(FieldLabelSection, FieldLabelPrefix, FieldLabelKey(true, LabelTel4), "");
-    SettingsFile::writeIndexedString(FieldLabelSection, FieldLabelPrefix, FieldLabelKey(false, LabelName1),
+    SettingsFile::WriteIndexedString(FieldLabelSection, FieldLabelPrefix, FieldLabelKey(true, LabelTel4), "");
+    SettingsFile::WriteIndexedString(FieldLabelSection, FieldLabelPrefix, FieldLabelKey(false, LabelName1),
                                      "Familienname des Kunden");
     EXPECT_EQ(ReadFieldLabel(true, LabelTel4), "");
     EXPECT_EQ(ReadFieldLabel(false, LabelTel4), "Mobil:");

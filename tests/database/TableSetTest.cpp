@@ -40,7 +40,7 @@ TEST_F(TableSet, FirstStartInAnEmptyDirectoryThenCreate) {
 
 TEST_F(TableSet, CreateMakesAMissingDataDirectory) {
     const std::string nested = dataDir() + "neu/unter/";
-    SettingsFile::writeString("OPTIONEN", "DATENPFAD", nested);
+    SettingsFile::WriteString("OPTIONEN", "DATENPFAD", nested);
     CreateDatabase();
     EXPECT_TRUE(OpenDatabase());
     EXPECT_TRUE(exists(nested + "ADRESSEN.DBT"));
@@ -57,7 +57,7 @@ mode_t modeOf(const std::string& path) {
 TEST_F(TableSet, EverythingCreatedIsPrivateUnderTheUsualUmask) {
     const mode_t oldMask = ::umask(022);
     const std::string nested = dataDir() + "neu/unter/";
-    SettingsFile::writeString("OPTIONEN", "DATENPFAD", nested);
+    SettingsFile::WriteString("OPTIONEN", "DATENPFAD", nested);
     CreateDatabase();
     ASSERT_TRUE(OpenDatabase());
     CloseDatabase();
@@ -190,7 +190,7 @@ TEST_F(TableSet, APackInterruptedAfterItsCommitIsFinishedOnOpen) {
 TEST_F(TableSet, DataDirectoryWithoutClosingSlash) {
     std::string withoutSlash = dataDir();
     withoutSlash.pop_back();
-    SettingsFile::writeString("OPTIONEN", "DATENPFAD", withoutSlash);
+    SettingsFile::WriteString("OPTIONEN", "DATENPFAD", withoutSlash);
     EXPECT_EQ(DataDirectory(), dataDir());
     CreateDatabase();
     EXPECT_TRUE(exists(dataDir() + "ADRESSEN.DBF"));

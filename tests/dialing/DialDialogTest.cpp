@@ -61,9 +61,9 @@ QStringList entries(const QComboBox& list) {
 }
 
 void storeSpeedDial(const std::vector<std::string>& entries) {
-    SettingsFile::writeInt("KURZWAHL", "FELD", static_cast<std::int16_t>(entries.size()));
+    SettingsFile::WriteInt("KURZWAHL", "FELD", static_cast<std::int16_t>(entries.size()));
     for (std::size_t i = 0; i < entries.size(); ++i)
-        SettingsFile::writeIndexedString("KURZWAHL", "FELD", static_cast<int>(i), entries[i]);
+        SettingsFile::WriteIndexedString("KURZWAHL", "FELD", static_cast<int>(i), entries[i]);
 }
 
 const QString Dial = QStringLiteral("&W\u00e4hlen");
@@ -148,8 +148,8 @@ void DialDialogTest::dialSendsThePrefixAndTheDigits() {
     PseudoModem modem;
     modem.connectAs(2);
     if (!prefix.isEmpty())
-        SettingsFile::writeString("MODEM", "Waehlverfahren", prefix.toStdString());
-    SettingsFile::writeString("MODEM", "Amtsholung", outsideLine.toStdString());
+        SettingsFile::WriteString("MODEM", "Waehlverfahren", prefix.toStdString());
+    SettingsFile::WriteString("MODEM", "Amtsholung", outsideLine.toStdString());
     DialDialog dialog(nullptr);
     dialog.show();
     type(dialog, QStringLiteral("Meier"), typed);
@@ -180,7 +180,7 @@ void DialDialogTest::lineRunsAt1200EightNoneOne() {
 void DialDialogTest::redialHangsUpClosesAndDialsAgain() {
     PseudoModem modem;
     modem.connectAs(1);
-    SettingsFile::writeString("MODEM", "Waehlverfahren", "ATDT");
+    SettingsFile::WriteString("MODEM", "Waehlverfahren", "ATDT");
     DialDialog dialog(nullptr);
     dialog.show();
     type(dialog, QStringLiteral("Meier"), QStringLiteral("0711-12"));
@@ -290,7 +290,7 @@ void DialDialogTest::portOutsideTheModemsIsRefused() {
     PseudoModem modem;
     if (port >= 0) {
         modem.connectAs(1);
-        SettingsFile::writeInt("MODEM", "COMPORT", static_cast<std::int16_t>(port));
+        SettingsFile::WriteInt("MODEM", "COMPORT", static_cast<std::int16_t>(port));
     }
     DialDialog dialog(nullptr);
     type(dialog, QStringLiteral("Meier"), QStringLiteral("0711"));
@@ -332,12 +332,12 @@ void DialDialogTest::deviceThatCannotBeUsedIsTold() {
         QVERIFY(std::fopen(path.c_str(), "w") != nullptr);
     } else if (device == "held") {
         path = modem.slavePath();
-        SettingsFile::writeString("MODEM", "COM1", path);
-        SettingsFile::writeString("MODEM", "INITSTRING", "");
+        SettingsFile::WriteString("MODEM", "COM1", path);
+        SettingsFile::WriteString("MODEM", "INITSTRING", "");
         QCOMPARE(holder.dial(1, "", "ATDT1\r\n"), ModemResult::Done);
     }
-    SettingsFile::writeString("MODEM", "COM3", path);
-    SettingsFile::writeInt("MODEM", "COMPORT", 3);
+    SettingsFile::WriteString("MODEM", "COM3", path);
+    SettingsFile::WriteInt("MODEM", "COMPORT", 3);
     DialDialog dialog(nullptr);
     type(dialog, QStringLiteral("Meier"), QStringLiteral("0711"));
     dialog.dial();
@@ -392,7 +392,7 @@ void DialDialogTest::deviceTheUserMayNotOpenIsExplained() {
 void DialDialogTest::telephoneProgramGetsATelUrl() {
     PseudoModem modem;
     modem.connectAs(1);
-    SettingsFile::writeInt("MODEM", "COMPORT", 5);
+    SettingsFile::WriteInt("MODEM", "COMPORT", 5);
     DialDialog dialog(nullptr);
     dialog.show();
     type(dialog, QStringLiteral("Meier"), QStringLiteral("+49 (221) 12 34"));
@@ -416,7 +416,7 @@ void DialDialogTest::telephoneProgramGetsATelUrl() {
 }
 
 void DialDialogTest::missingTelephoneProgramIsTold() {
-    SettingsFile::writeInt("MODEM", "COMPORT", 5);
+    SettingsFile::WriteInt("MODEM", "COMPORT", 5);
     env_->ui.refuseUrls(true);
     DialDialog dialog(nullptr);
     type(dialog, QStringLiteral("Meier"), QStringLiteral("0711 12"));
@@ -497,7 +497,7 @@ void DialDialogTest::initStringGoesFirstAndMustBeAnswered() {
     PseudoModem modem;
     modem.connectAs(1);
     modem.answerCommandsWith(answer.toStdString());
-    SettingsFile::writeString("MODEM", "INITSTRING", init.toStdString());
+    SettingsFile::WriteString("MODEM", "INITSTRING", init.toStdString());
     DialDialog dialog(nullptr);
     dialog.line().setAnswerTimeout(std::chrono::milliseconds(150));
     type(dialog, QStringLiteral("Meier"), QStringLiteral("0711"));
@@ -515,7 +515,7 @@ void DialDialogTest::hangUpLeavesTheLineWhole() {
     PseudoModem modem;
     modem.connectAs(1);
     modem.releaseSlave();
-    SettingsFile::writeString("MODEM", "INITSTRING", "");
+    SettingsFile::WriteString("MODEM", "INITSTRING", "");
     DialDialog dialog(nullptr);
     type(dialog, QStringLiteral("Meier"), QStringLiteral("0711"));
     dialog.dial();
@@ -561,8 +561,8 @@ void DialDialogTest::speedDialEntriesCanBeEditedAndDeleted() {
              QStringList({QStringLiteral("Meier     0711 1"), QStringLiteral("Bauer     089 3")}));
     QCOMPARE(speedDialList(dialog)->currentIndex(), 1);
     dialog.close();
-    QCOMPARE(SettingsFile::readInt("KURZWAHL", "FELD", -1), 2);
-    QCOMPARE(SettingsFile::readString("KURZWAHL", "FELD1", "", 100), std::string("Bauer     089 3"));
+    QCOMPARE(SettingsFile::ReadInt("KURZWAHL", "FELD", -1), 2);
+    QCOMPARE(SettingsFile::ReadString("KURZWAHL", "FELD1", "", 100), std::string("Bauer     089 3"));
 }
 
 void DialDialogTest::modemDialogRefusesAnUndialablePlan() {
@@ -612,8 +612,8 @@ void DialDialogTest::closingHangsUpAndSavesTheList() {
 
     QCOMPARE(modem.received(), std::string("ATH\r\n"));
     QCOMPARE(DialDialog::instance(), nullptr);
-    QCOMPARE(SettingsFile::readInt("KURZWAHL", "FELD", -1), 1);
-    QCOMPARE(SettingsFile::readString("KURZWAHL", "FELD0", "", 100), std::string("Meier     0711"));
+    QCOMPARE(SettingsFile::ReadInt("KURZWAHL", "FELD", -1), 1);
+    QCOMPARE(SettingsFile::ReadString("KURZWAHL", "FELD0", "", 100), std::string("Meier     0711"));
     QTRY_VERIFY(dialog.isNull());
     // The next one starts afresh, with the saved list.
     DialDialog* next = DialDialog::open(owner ? owner.get() : nullptr);
@@ -646,10 +646,10 @@ void DialDialogTest::modemDialogShowsAndStoresTheSettings() {
     QFETCH(bool, chooseTone);
     QFETCH(QString, shownDevice);
     QFETCH(QString, savedPrefix);
-    SettingsFile::writeInt("MODEM", "COMPORT", static_cast<std::int16_t>(storedPort));
-    SettingsFile::writeString("MODEM", "Waehlverfahren", storedPrefix.toStdString());
-    SettingsFile::writeString("MODEM", "INITSTRING", "ATZ");
-    SettingsFile::writeString("MODEM", "COM4", "/dev/ttyUSB3");
+    SettingsFile::WriteInt("MODEM", "COMPORT", static_cast<std::int16_t>(storedPort));
+    SettingsFile::WriteString("MODEM", "Waehlverfahren", storedPrefix.toStdString());
+    SettingsFile::WriteString("MODEM", "INITSTRING", "ATZ");
+    SettingsFile::WriteString("MODEM", "COM4", "/dev/ttyUSB3");
     // What the dialog showed on opening.
     struct Shown {
         QString title;
@@ -687,10 +687,10 @@ void DialDialogTest::modemDialogShowsAndStoresTheSettings() {
     QCOMPARE(shown.tone, !shown.pulse);
     QCOMPARE(shown.initString, QStringLiteral("ATZ"));
     QCOMPARE(shown.device, shownDevice);
-    QCOMPARE(SettingsFile::readInt("MODEM", "COMPORT", -1), chosenPort);
-    QCOMPARE(SettingsFile::readString("MODEM", "Waehlverfahren", "", 20), savedPrefix.toStdString());
-    QCOMPARE(SettingsFile::readString("MODEM", "INITSTRING", "", 40), std::string("AT&F"));
-    QCOMPARE(SettingsFile::readString("MODEM", "COM4", "", 40), std::string("/dev/ttyUSB3"));
+    QCOMPARE(SettingsFile::ReadInt("MODEM", "COMPORT", -1), chosenPort);
+    QCOMPARE(SettingsFile::ReadString("MODEM", "Waehlverfahren", "", 20), savedPrefix.toStdString());
+    QCOMPARE(SettingsFile::ReadString("MODEM", "INITSTRING", "", 40), std::string("AT&F"));
+    QCOMPARE(SettingsFile::ReadString("MODEM", "COM4", "", 40), std::string("/dev/ttyUSB3"));
 }
 
 void DialDialogTest::modemDialogCancelledWritesNothing() {
@@ -699,12 +699,12 @@ void DialDialogTest::modemDialogCancelledWritesNothing() {
         return static_cast<int>(QDialog::Rejected);
     });
     ModemDialog::run(nullptr);
-    QCOMPARE(SettingsFile::readString("MODEM", "COMPORT", "(none)", 20), std::string("(none)"));
+    QCOMPARE(SettingsFile::ReadString("MODEM", "COMPORT", "(none)", 20), std::string("(none)"));
 }
 
 void DialDialogTest::picturesOfBothDialogs() {
     storeSpeedDial({"Meier GmbH     0711 / 12 34 56", "Schulz     +49 (221) 98 76"});
-    SettingsFile::writeInt("MODEM", "COMPORT", 1);
+    SettingsFile::WriteInt("MODEM", "COMPORT", 1);
     {
         DialDialog dialog(nullptr);
         dialog.show();

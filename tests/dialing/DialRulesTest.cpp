@@ -148,15 +148,15 @@ TEST_F(SpeedDial, SavedAndLoadedInKurzwahl) {
     list.remember("Meier", "0711 12");
     list.remember("Schulz", "");
     list.save();
-    EXPECT_EQ(SettingsFile::readInt("KURZWAHL", "FELD", -1), 2);
-    EXPECT_EQ(SettingsFile::readString("KURZWAHL", "FELD0", "", 100), "Meier     0711 12");
-    EXPECT_EQ(SettingsFile::readString("KURZWAHL", "FELD1", "", 100), "Schulz     ");
+    EXPECT_EQ(SettingsFile::ReadInt("KURZWAHL", "FELD", -1), 2);
+    EXPECT_EQ(SettingsFile::ReadString("KURZWAHL", "FELD0", "", 100), "Meier     0711 12");
+    EXPECT_EQ(SettingsFile::ReadString("KURZWAHL", "FELD1", "", 100), "Schulz     ");
     EXPECT_EQ(SpeedDialList::load().entries(), list.entries());
 }
 
 TEST_F(SpeedDial, LoadTakesAtMostTenEntriesOf99Characters) {
-    SettingsFile::writeInt("KURZWAHL", "FELD", 30000);
-    SettingsFile::writeString("KURZWAHL", "FELD0", std::string(120, 'x'));
+    SettingsFile::WriteInt("KURZWAHL", "FELD", 30000);
+    SettingsFile::WriteString("KURZWAHL", "FELD0", std::string(120, 'x'));
     const SpeedDialList list = SpeedDialList::load();
     ASSERT_EQ(list.entries().size(), 10u);
     EXPECT_EQ(list.entries().front(), std::string(99, 'x'));
@@ -178,7 +178,7 @@ TEST_F(Modem, NeverSetUpMeansNoPortAndPulseDialing) {
 TEST_F(Modem, ComPortsMapToDevicesChangeableInTheSettings) {
     EXPECT_EQ(ModemDevicePath(1), "/dev/ttyS0");
     EXPECT_EQ(ModemDevicePath(4), "/dev/ttyS3");
-    SettingsFile::writeString("MODEM", "COM1", "/dev/ttyACM0");
+    SettingsFile::WriteString("MODEM", "COM1", "/dev/ttyACM0");
     EXPECT_EQ(ModemDevicePath(1), "/dev/ttyACM0");
     EXPECT_EQ(ModemDevicePath(2), "/dev/ttyS1");
     for (int port : {NoModemPort, PhoneProgramPort, -1, 9})
@@ -190,11 +190,11 @@ TEST_F(Modem, ComPortsMapToDevicesChangeableInTheSettings) {
 }
 
 TEST_F(Modem, WrittenKeysReadBackAndDevicesStay) {
-    SettingsFile::writeString("MODEM", "COM2", "/dev/ttyUSB0");
+    SettingsFile::WriteString("MODEM", "COM2", "/dev/ttyUSB0");
     WriteModemSettings({PhoneProgramPort, "ATDT", std::string(45, 'A'), DialPlan{"0,", "43", "00"}});
-    EXPECT_EQ(SettingsFile::readInt("MODEM", "COMPORT", -1), 5);
-    EXPECT_EQ(SettingsFile::readString("MODEM", "Waehlverfahren", "", 40), "ATDT");
-    EXPECT_EQ(SettingsFile::readString("MODEM", "INITSTRING", "", 60), std::string(39, 'A'));
+    EXPECT_EQ(SettingsFile::ReadInt("MODEM", "COMPORT", -1), 5);
+    EXPECT_EQ(SettingsFile::ReadString("MODEM", "Waehlverfahren", "", 40), "ATDT");
+    EXPECT_EQ(SettingsFile::ReadString("MODEM", "INITSTRING", "", 60), std::string(39, 'A'));
     EXPECT_EQ(ModemDevicePath(2), "/dev/ttyUSB0");
     const DialPlan plan = ReadDialPlan();
     EXPECT_EQ(plan.outsideLine, "0,");
@@ -202,10 +202,10 @@ TEST_F(Modem, WrittenKeysReadBackAndDevicesStay) {
     EXPECT_EQ(plan.internationalPrefix, "00");
     // An outside line edited by hand into something the modem would take
     // as a command is not dialled.
-    SettingsFile::writeString("MODEM", "Amtsholung", "0;ATZ");
+    SettingsFile::WriteString("MODEM", "Amtsholung", "0;ATZ");
     EXPECT_EQ(ReadDialPlan().outsideLine, "");
     // The dial reads the prefix with at most 19 characters.
-    SettingsFile::writeString("MODEM", "Waehlverfahren", std::string(25, 'D'));
+    SettingsFile::WriteString("MODEM", "Waehlverfahren", std::string(25, 'D'));
     EXPECT_EQ(ReadDialPrefix(), std::string(19, 'D'));
 }
 

@@ -76,7 +76,7 @@ void DialingFromAddressesTest::listAndEntryWindowDialTheCurrentAddress() {
     storeAddresses(env);
     PseudoModem modem;
     modem.connectAs(3);
-    SettingsFile::writeString("MODEM", "Waehlverfahren", "ATDT");
+    SettingsFile::WriteString("MODEM", "Waehlverfahren", "ATDT");
     StartedFrame started(env, {.testChildren = false, .registerWindows = RegisterFeatures});
     MainFrame& frame = started.frame;
     auto* list = qobject_cast<AddressListWindow*>(frame.childWindow(ChildKind::AddressList));
@@ -133,8 +133,8 @@ void DialingFromAddressesTest::listAndEntryWindowDialTheCurrentAddress() {
     frame.close();
     delete dialog;
     QCOMPARE(modem.received(), std::string("ATH\r\n"));
-    QCOMPARE(SettingsFile::readInt("KURZWAHL", "FELD", -1), 1);
-    QCOMPARE(SettingsFile::readString("KURZWAHL", "FELD0", "", 100), std::string("Berta     0711 / 12 34-56"));
+    QCOMPARE(SettingsFile::ReadInt("KURZWAHL", "FELD", -1), 1);
+    QCOMPARE(SettingsFile::ReadString("KURZWAHL", "FELD0", "", 100), std::string("Berta     0711 / 12 34-56"));
 }
 
 void DialingFromAddressesTest::dialDialogNeedsTheDatabase() {
@@ -163,8 +163,8 @@ void DialingFromAddressesTest::modemMenuItemRunsTheModemDialog() {
     });
     item->trigger();
     QCOMPARE(title, QStringLiteral("Modem Einstellungen"));
-    QCOMPARE(SettingsFile::readInt("MODEM", "COMPORT", -1), 5);
-    QCOMPARE(SettingsFile::readString("MODEM", "Waehlverfahren", "", 20), std::string("ATDP"));
+    QCOMPARE(SettingsFile::ReadInt("MODEM", "COMPORT", -1), 5);
+    QCOMPARE(SettingsFile::ReadString("MODEM", "Waehlverfahren", "", 20), std::string("ATDP"));
 }
 
 // TEL1..TEL4 each offer the dial in their context menu; the dial dialog
@@ -174,7 +174,7 @@ void DialingFromAddressesTest::everyPhoneFieldDialsWhatItShows() {
     storeAddresses(env);
     PseudoModem modem;
     modem.connectAs(1);
-    SettingsFile::writeString("MODEM", "INITSTRING", "");
+    SettingsFile::WriteString("MODEM", "INITSTRING", "");
     StartedFrame started(env, {.testChildren = false, .registerWindows = RegisterFeatures});
     MainFrame& frame = started.frame;
     frame.openChildWindow(ChildKind::Address);

@@ -34,8 +34,8 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     testing::TemporaryDirectory config;
     ScopedConfigDirectory settings(config.path());
-    SettingsFile::writeString("MODEM", "COM1", argv[1]);
-    SettingsFile::writeInt("MODEM", "COMPORT", 1);
+    SettingsFile::WriteString("MODEM", "COM1", argv[1]);
+    SettingsFile::WriteInt("MODEM", "COMPORT", 1);
     ScriptedUserInteraction ui;
 
     DialDialog dialog(nullptr);

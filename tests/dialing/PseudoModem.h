@@ -57,8 +57,8 @@ public:
 
     // Makes COM<port> this modem and the port the one dialled.
     void connectAs(int port = 1) const {
-        SettingsFile::writeString("MODEM", SettingsFile::numberedKey("COM", port), slavePath_);
-        SettingsFile::writeInt("MODEM", "COMPORT", static_cast<std::int16_t>(port));
+        SettingsFile::WriteString("MODEM", SettingsFile::NumberedKey("COM", port), slavePath_);
+        SettingsFile::WriteInt("MODEM", "COMPORT", static_cast<std::int16_t>(port));
     }
 
     // Everything that arrived since the last call, answering each command

@@ -159,7 +159,7 @@ TEST(MailMergeSettingsTest, DefaultsAndRoundTrip) {
                              "FELD1=NAME1", "FELD3=FREI1"})
         EXPECT_NE(ini.find(line), std::string::npos) << line;
 
-    SettingsFile::writeInt(MailMergeSection, "BEGRENZUNG", 7);
+    SettingsFile::WriteInt(MailMergeSection, "BEGRENZUNG", 7);
     EXPECT_FALSE(ReadMailMergeSettings().separatorKnown);
 }
 

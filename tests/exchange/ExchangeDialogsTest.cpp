@@ -218,13 +218,13 @@ void ExchangeDialogsTest::mailMergeDialogKeepsItsSettingsAndWritesTheFile() {
     addresses[3].Ort = "K\xF6ln";
     prepare(env, addresses);
     using namespace SettingsFile;
-    writeString("STEUERDATEIEN", "DATEINAME", env.root + "ALT.TXT");
-    writeInt("STEUERDATEIEN", "BEGRENZUNG", 2);
-    writeInt("STEUERDATEIEN", "MARKIERTE", 1);
-    writeInt("STEUERDATEIEN", "ASCII", 1);
-    writeInt("STEUERDATEIEN", "FELDZAHL", 2);
-    writeString("STEUERDATEIEN", "FELD1", "NAME1");
-    writeString("STEUERDATEIEN", "FELD2", "ORT");
+    WriteString("STEUERDATEIEN", "DATEINAME", env.root + "ALT.TXT");
+    WriteInt("STEUERDATEIEN", "BEGRENZUNG", 2);
+    WriteInt("STEUERDATEIEN", "MARKIERTE", 1);
+    WriteInt("STEUERDATEIEN", "ASCII", 1);
+    WriteInt("STEUERDATEIEN", "FELDZAHL", 2);
+    WriteString("STEUERDATEIEN", "FELD1", "NAME1");
+    WriteString("STEUERDATEIEN", "FELD2", "ORT");
     StartedFrame started(env, {.registerWindows = RegisterExchange});
     const std::string path = env.root + "Briefe.txt";
     env.ui.chooseNextFile(path);
@@ -255,10 +255,10 @@ void ExchangeDialogsTest::mailMergeDialogKeepsItsSettingsAndWritesTheFile() {
     // In the table's order (here by number), only the marked, without conversion.
     QCOMPARE(QByteArray::fromStdString(ReadBytes(path)),
              QByteArray("NAME1;ORT;PLZ\r\nMeier;berlin;12345\r\nLang;K\xF6ln;12345\r\n"));
-    QCOMPARE(readInt("STEUERDATEIEN", "FELDZAHL", 0), std::int16_t(3));
-    QCOMPARE(QString::fromStdString(readString("STEUERDATEIEN", "FELD3", "", 40)), QStringLiteral("PLZ"));
-    QCOMPARE(readInt("STEUERDATEIEN", "ASCII", 9), std::int16_t(0));
-    QCOMPARE(QString::fromStdString(readString("STEUERDATEIEN", "DATEINAME", "", 251)), QString::fromStdString(path));
+    QCOMPARE(ReadInt("STEUERDATEIEN", "FELDZAHL", 0), std::int16_t(3));
+    QCOMPARE(QString::fromStdString(ReadString("STEUERDATEIEN", "FELD3", "", 40)), QStringLiteral("PLZ"));
+    QCOMPARE(ReadInt("STEUERDATEIEN", "ASCII", 9), std::int16_t(0));
+    QCOMPARE(QString::fromStdString(ReadString("STEUERDATEIEN", "DATEINAME", "", 251)), QString::fromStdString(path));
 
     // Cancelled: neither settings nor file change.
     ScopedDialogScript cancel([](QDialog& dialog) {
@@ -267,7 +267,7 @@ void ExchangeDialogsTest::mailMergeDialogKeepsItsSettingsAndWritesTheFile() {
         return dialog.result();
     });
     started.frame.sendCommand(Command::MailMerge);
-    QCOMPARE(readInt("STEUERDATEIEN", "BEGRENZUNG", 0), std::int16_t(2));
+    QCOMPARE(ReadInt("STEUERDATEIEN", "BEGRENZUNG", 0), std::int16_t(2));
 }
 
 void ExchangeDialogsTest::importWarnsThenAppendsWithFreshNumbers() {

@@ -44,7 +44,7 @@ void chooseLabels() {
                                                {16, "E-Mail"},
                                                {17, "Homepage"}};
     for (const auto& [key, text] : labels)
-        SettingsFile::writeIndexedString("ADRESSVERWALTUNG", "FELD", key, text);
+        SettingsFile::WriteIndexedString("ADRESSVERWALTUNG", "FELD", key, text);
 }
 
 AddressRecord fullAddress(std::int32_t nummer) {

@@ -3,6 +3,7 @@
 // dialogs through the seam, the backup warning, the report with the counts
 // and the address windows rereading.
 
+#include "database/PeriodicFile.h"
 #include "database/TableSet.h"
 #include "exchange/Exchange.h"
 #include "frame/Commands.h"
@@ -57,6 +58,7 @@ private slots:
     void entriesStandBesideMailMergeAndImport();
     void exportAsksAboutTheMarkedAndWritesTheFile();
     void importWarnsThenReportsTheCounts();
+    void importOffersTheBirthdays();
 };
 
 void VCardMenuTest::entriesStandBesideMailMergeAndImport() {
@@ -114,6 +116,47 @@ void VCardMenuTest::exportAsksAboutTheMarkedAndWritesTheFile() {
     QCOMPARE(env.ui.messages().size(), before + 1);
     env.ui.answerNext(MessageAnswer::No);
     started.frame.sendCommand(Command::VCardExport); // no file chosen
+    QCOMPARE(env.ui.messages().size(), before + 2);
+}
+
+void VCardMenuTest::importOffersTheBirthdays() {
+    TestEnvironment env;
+    prepare(env, twoAddresses());
+    const std::string file = env.root + "/geburtstage.vcf";
+    WriteBytes(file, "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Eva Neu\r\nBDAY:--0229\r\nEND:VCARD\r\n");
+    StartedFrame started(env, {.registerWindows = RegisterExchange});
+    for (int round = 0; round < 2; ++round) {
+        env.ui.answerNext(MessageAnswer::Yes); // the backup warning
+        env.ui.chooseNextFile(file);
+        env.ui.answerNext(MessageAnswer::Ok);  // the import's report
+        env.ui.answerNext(MessageAnswer::Yes); // the birthdays
+        started.frame.sendCommand(Command::VCardImport);
+    }
+    std::vector<std::string> asked;
+    for (const MessageRequest& m : env.ui.messages())
+        if (m.text.find("Geburtstag") != std::string::npos)
+            asked.push_back(m.text);
+    QCOMPARE(asked, (std::vector<std::string>{"Geburtstage als j\xE4hrliche Termine \xFC"
+                                              "bernehmen?",
+                                              "1 Geburtstag als j\xE4hrliche Termine \xFC"
+                                              "bernommen.",
+                                              "Geburtstage als j\xE4hrliche Termine \xFC"
+                                              "bernehmen?",
+                                              "0 Geburtstage als j\xE4hrliche Termine \xFC"
+                                              "bernommen (1 war schon vorhanden)."}));
+    QCOMPARE(periodicAppointments().Count(), 1);
+    QCOMPARE(periodicAppointments().At(0)->Title.Text(), std::string("Geburtstag Eva Neu"));
+    // Saved at once: the file holds it.
+    PeriodicCollection stored;
+    LoadPeriodicAppointments(env.dataDir + "PERTERM.STM", stored);
+    QCOMPARE(stored.Count(), 1);
+
+    // A file without birthdays asks nothing about them.
+    WriteBytes(file, "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ohne Geburtstag\r\nEND:VCARD\r\n");
+    const std::size_t before = env.ui.messages().size();
+    env.ui.answerNext(MessageAnswer::Yes);
+    env.ui.chooseNextFile(file);
+    started.frame.sendCommand(Command::VCardImport);
     QCOMPARE(env.ui.messages().size(), before + 2);
 }
 

@@ -171,7 +171,7 @@ TEST(VCardPeers, AnAddressBookProgramTakesEveryPhone) {
     for (const auto& [key, label] : {std::pair{8, "Mobil"}, std::pair{9, "Fax"},
                                      std::pair{10, "Gesch\xE4"
                                                    "ft"}})
-        SettingsFile::writeIndexedString("ADRESSVERWALTUNG", "FELD", key, label);
+        SettingsFile::WriteIndexedString("ADRESSVERWALTUNG", "FELD", key, label);
     AddressRecord a = listAddress(1, "M\xFCller", "J\xFCrgen", "50667", "K\xF6ln", "0221 1");
     a.Tel2 = "0170 2";
     a.Tel3 = "0221 3";

@@ -251,7 +251,7 @@ void BarsTest::windowListEntriesUnderFenster() {
 void BarsTest::footerTextIsCutAfterEightyCharacters() {
     TestEnvironment env;
     const std::string longText(79, 'x');
-    SettingsFile::writeString("OPTIONEN", "FUSSZEILENTEXT", longText + "yz");
+    SettingsFile::WriteString("OPTIONEN", "FUSSZEILENTEXT", longText + "yz");
     MainFrame frame;
     QCOMPARE(frame.statusWindow()->idleText(), QString::fromStdString(longText + "y"));
     frame.statusWindow()->setHint(std::string(90, 'h'));
@@ -317,7 +317,7 @@ void BarsTest::dateDisplayHidesWhenTheBarIsNarrow() {
 
 void BarsTest::topBarOffAndSwitchedOnInTheDialog() {
     TestEnvironment env;
-    SettingsFile::writeInt("OPTIONEN", "SPEEDBAR", 0);
+    SettingsFile::WriteInt("OPTIONEN", "SPEEDBAR", 0);
     MainFrame frame;
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
@@ -335,8 +335,8 @@ void BarsTest::topBarOffAndSwitchedOnInTheDialog() {
     });
     frame.commandAction(Command::ScreenOptions)->trigger();
     QVERIFY(seen);
-    QCOMPARE(SettingsFile::readInt("OPTIONEN", "SPEEDBAR", -1), std::int16_t{1});
-    QCOMPARE(SettingsFile::readInt("OPTIONEN", "SIDEBAR", -1), std::int16_t{1});
+    QCOMPARE(SettingsFile::ReadInt("OPTIONEN", "SPEEDBAR", -1), std::int16_t{1});
+    QCOMPARE(SettingsFile::ReadInt("OPTIONEN", "SIDEBAR", -1), std::int16_t{1});
     QVERIFY(frame.topBar());
     QTRY_VERIFY(frame.topBar()->isVisible());
     // The new bar shows the date at once, not only from the next tick.
@@ -350,12 +350,12 @@ void BarsTest::sideBarSwitchedOffAndOn() {
     MainFrame frame;
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
-    SettingsFile::writeInt("OPTIONEN", "SIDEBAR", 0);
+    SettingsFile::WriteInt("OPTIONEN", "SIDEBAR", 0);
     frame.sendCommand(Command::BarSettingsChanged);
     QVERIFY(!frame.sideBar());
     QVERIFY(!frame.rightStrip());
     QTRY_COMPARE(frame.mdiArea()->geometry().left(), 0);
-    SettingsFile::writeInt("OPTIONEN", "SIDEBAR", 1);
+    SettingsFile::WriteInt("OPTIONEN", "SIDEBAR", 1);
     frame.sendCommand(Command::BarSettingsChanged);
     QVERIFY(frame.sideBar());
     QVERIFY(frame.rightStrip());

@@ -59,7 +59,7 @@ void DesktopOpenerTest::exitStatusOfTheOpenerDecides() {
     QElapsedTimer clock;
     clock.start();
     orvita::QtUserInteraction desktop;
-    QCOMPARE(desktop.openUrl("tel:+497111234"), opened);
+    QCOMPARE(desktop.OpenUrl("tel:+497111234"), opened);
     // Never waits for a program the opener started.
     QVERIFY(clock.elapsed() < 4000);
     if (body.startsWith("echo")) {

@@ -79,7 +79,7 @@ void DialogsTest::optionDialogWritesTheDisplaySettings() {
     QFETCH(bool, top);
     QFETCH(bool, horizontal);
     TestEnvironment env;
-    SettingsFile::writeInt("OPTIONEN", "FENSTERANORDNUNG", horizontal ? 0 : 1);
+    SettingsFile::WriteInt("OPTIONEN", "FENSTERANORDNUNG", horizontal ? 0 : 1);
     MainFrame frame;
     frame.show();
     bool opened = false;
@@ -104,9 +104,9 @@ void DialogsTest::optionDialogWritesTheDisplaySettings() {
     frame.commandAction(Command::ScreenOptions)->trigger();
     QCOMPARE(title, QStringLiteral("Bildschirmanzeige"));
     QVERIFY(opened);
-    QCOMPARE(SettingsFile::readString("OPTIONEN", "SIDEBAR", "", 5), std::string(side ? "1" : "0"));
-    QCOMPARE(SettingsFile::readString("OPTIONEN", "SPEEDBAR", "", 5), std::string(top ? "1" : "0"));
-    QCOMPARE(SettingsFile::readString("OPTIONEN", "FENSTERANORDNUNG", "", 5), std::string(horizontal ? "1" : "0"));
+    QCOMPARE(SettingsFile::ReadString("OPTIONEN", "SIDEBAR", "", 5), std::string(side ? "1" : "0"));
+    QCOMPARE(SettingsFile::ReadString("OPTIONEN", "SPEEDBAR", "", 5), std::string(top ? "1" : "0"));
+    QCOMPARE(SettingsFile::ReadString("OPTIONEN", "FENSTERANORDNUNG", "", 5), std::string(horizontal ? "1" : "0"));
     QCOMPARE(frame.sideBar() != nullptr, side);
     QCOMPARE(frame.topBar() != nullptr, top);
     QCOMPARE(frame.tileArrangement(), horizontal ? TileArrangement::Horizontal : TileArrangement::Vertical);
@@ -121,7 +121,7 @@ void DialogsTest::optionDialogCancelledWritesNothing() {
         return dialog.result();
     });
     frame.sendCommand(Command::ScreenOptions);
-    QCOMPARE(SettingsFile::readString("OPTIONEN", "SIDEBAR", "none", 5), std::string("none"));
+    QCOMPARE(SettingsFile::ReadString("OPTIONEN", "SIDEBAR", "none", 5), std::string("none"));
     QVERIFY(frame.sideBar());
 }
 
@@ -142,7 +142,7 @@ void DialogsTest::footerTextDialog() {
     frame.sendCommand(Command::FooterText);
     QVERIFY(shownAtStart.startsWith(QStringLiteral("ORVITA V 2.0")));
     QCOMPARE(maxLength, 79);
-    QCOMPARE(SettingsFile::readString("OPTIONEN", "FUSSZEILENTEXT", "", 80), std::string("Meine Gr\xFC\337e"));
+    QCOMPARE(SettingsFile::ReadString("OPTIONEN", "FUSSZEILENTEXT", "", 80), std::string("Meine Gr\xFC\337e"));
     QCOMPARE(env.ui.messages().size(), std::size_t{1});
     QCOMPARE(env.ui.messages().front().text,
              std::string("Starten Sie das Programm neu,\r\num diese Funktion wirksam zu machen!"));
@@ -159,7 +159,7 @@ void DialogsTest::footerTextDialog() {
         return dialog.result();
     });
     frame.sendCommand(Command::FooterText);
-    QCOMPARE(SettingsFile::readString("OPTIONEN", "FUSSZEILENTEXT", "", 80), std::string("Meine Gr\xFC\337e"));
+    QCOMPARE(SettingsFile::ReadString("OPTIONEN", "FUSSZEILENTEXT", "", 80), std::string("Meine Gr\xFC\337e"));
     QCOMPARE(env.ui.messages().size(), std::size_t{1});
     QCOMPARE(env.ui.messages().front().caption, std::string("Warnung!"));
 }

@@ -130,7 +130,7 @@ public:
         if (old)
             old_ = old;
         ::setenv("XDG_DATA_HOME", xdgData_.c_str(), 1);
-        std::filesystem::remove(SettingsFile::settingsFilePath());
+        std::filesystem::remove(SettingsFile::SettingsFilePath());
     }
     ~FreshStart() {
         if (hadOld_)
@@ -185,7 +185,7 @@ void MainFrameTest::firstStartAsksOnceWhereTheDataGo() {
     QCOMPARE(exists(fresh.dataDir() + "ADRESSEN.DBF"), create);
     QCOMPARE(exists(other + "ADRESSEN.DBF"), otherChosen);
     QCOMPARE(exists(fresh.dataDir()), create);
-    QCOMPARE(SettingsFile::readString("OPTIONEN", "DATENPFAD", "", DataPathLimit + 1),
+    QCOMPARE(SettingsFile::ReadString("OPTIONEN", "DATENPFAD", "", DataPathLimit + 1),
              otherChosen ? other : std::string());
 }
 
@@ -211,7 +211,7 @@ void MainFrameTest::dataDirectoryWithoutData() {
     env.ui.answerNext(create ? MessageAnswer::Yes : MessageAnswer::No);
     frame.commandAction(Command::DataDirectory)->trigger();
 
-    QCOMPARE(SettingsFile::readString("OPTIONEN", "DATENPFAD", "", DataPathLimit + 1), empty);
+    QCOMPARE(SettingsFile::ReadString("OPTIONEN", "DATENPFAD", "", DataPathLimit + 1), empty);
     QVERIFY(!env.ui.messages().empty());
     const MessageRequest& question = env.ui.messages().front();
     QCOMPARE(question.text, std::string(NoData));
@@ -253,7 +253,7 @@ void MainFrameTest::dataDirectoryCancelledChangesNothing() {
     QCOMPARE(env.ui.directoryRequests(), 1);
     QVERIFY(frame.databaseOpen());
     QVERIFY(addressTable());
-    QCOMPARE(SettingsFile::readString("OPTIONEN", "DATENPFAD", "", DataPathLimit + 1), env.dataDir);
+    QCOMPARE(SettingsFile::ReadString("OPTIONEN", "DATENPFAD", "", DataPathLimit + 1), env.dataDir);
     QVERIFY(env.ui.messages().empty());
 }
 
@@ -270,7 +270,7 @@ void MainFrameTest::missingDataDirectoryIsNamedAndTheDialogOffered() {
     QFETCH(bool, chosen);
     TestEnvironment env;
     const std::string missing = env.root + "gibt-es-nicht/";
-    SettingsFile::writeString("OPTIONEN", "DATENPFAD", missing);
+    SettingsFile::WriteString("OPTIONEN", "DATENPFAD", missing);
     env.ui.answerNext(offerTaken ? MessageAnswer::Yes : MessageAnswer::No);
     if (chosen) {
         // What the directory dialog returns once it created the directory.
@@ -389,7 +389,7 @@ void MainFrameTest::readOnlyDataDirectoryIsSaidAtStart() {
             QVERIFY(request.text.find("kann nicht gespeichert werden") != std::string::npos);
         }
         QCOMPARE(env.ui.messages().front().buttons, MessageButtons::YesNo);
-        QCOMPARE(SettingsFile::readString("OPTIONEN", "DATENPFAD", "", DataPathLimit + 1), env.dataDir);
+        QCOMPARE(SettingsFile::ReadString("OPTIONEN", "DATENPFAD", "", DataPathLimit + 1), env.dataDir);
 
         // A directory that can be written is taken.
         env.ui.chooseNextDirectory(other);
@@ -412,7 +412,7 @@ void MainFrameTest::dataDirectoryTooLongForTheSettingsIsRefused() {
     frame.sendCommand(Command::DataDirectory);
     QCOMPARE(env.ui.messages().size(), std::size_t{1});
     QCOMPARE(env.ui.messages().front().caption, std::string("Warnung!"));
-    QCOMPARE(SettingsFile::readString("OPTIONEN", "DATENPFAD", "", DataPathLimit + 1), env.dataDir);
+    QCOMPARE(SettingsFile::ReadString("OPTIONEN", "DATENPFAD", "", DataPathLimit + 1), env.dataDir);
     QVERIFY(frame.databaseOpen());
 }
 
@@ -495,7 +495,7 @@ void MainFrameTest::warnBeforeDeleteToggles() {
 void MainFrameTest::startWithDatabaseSetsOrdersAndOpensTheList() {
     TestEnvironment env;
     env.createDatabase();
-    SettingsFile::writeInt("OPTIONEN", "KUNDENSORTIERUNG", 12);
+    SettingsFile::WriteInt("OPTIONEN", "KUNDENSORTIERUNG", 12);
     StartedFrame started(env, {.show = false});
     MainFrame& frame = started.frame;
     QVERIFY(frame.databaseOpen());
@@ -539,7 +539,7 @@ void MainFrameTest::backupReminder() {
     TestEnvironment env;
     const DayNumber today = Today();
     if (stored)
-        SettingsFile::writeLong("OPTIONEN", "BACKUP", today - daysAgo);
+        SettingsFile::WriteLong("OPTIONEN", "BACKUP", today - daysAgo);
     MainFrame frame;
     frame.setUp();
 
@@ -551,13 +551,13 @@ void MainFrameTest::backupReminder() {
         QCOMPARE(request.icon, MessageIcon::Information);
     }
     const std::int32_t expected = !stored ? -1 : (reminded ? today : today - daysAgo);
-    QCOMPARE(SettingsFile::readLong("OPTIONEN", "BACKUP", -1), expected);
+    QCOMPARE(SettingsFile::ReadLong("OPTIONEN", "BACKUP", -1), expected);
 }
 
 void MainFrameTest::fullScreenModeAndMaximize() {
     TestEnvironment env;
     env.createDatabase();
-    SettingsFile::writeInt("OPTIONEN", "VOLLBILDMODUS", 0);
+    SettingsFile::WriteInt("OPTIONEN", "VOLLBILDMODUS", 0);
     StartedFrame started(env, {.size = {800, 600}});
     MainFrame& frame = started.frame;
     QAction* mode = frame.commandAction(Command::FullScreenMode);
@@ -576,7 +576,7 @@ void MainFrameTest::fullScreenModeAndMaximize() {
     mode->trigger();
     QVERIFY(frame.fullScreenMode());
     QVERIFY(mode->isChecked());
-    QCOMPARE(SettingsFile::readString("OPTIONEN", "VOLLBILDMODUS", "", 10), std::string("1"));
+    QCOMPARE(SettingsFile::ReadString("OPTIONEN", "VOLLBILDMODUS", "", 10), std::string("1"));
     frame.sendCommand(Command::OpenAppointmentWindow);
     QMdiSubWindow* appointments = frame.mdiArea()->activeSubWindow();
     QCOMPARE(appointments->windowTitle(), QStringLiteral("Termine"));
@@ -584,13 +584,13 @@ void MainFrameTest::fullScreenModeAndMaximize() {
 
     mode->trigger();
     QVERIFY(!mode->isChecked());
-    QCOMPARE(SettingsFile::readString("OPTIONEN", "VOLLBILDMODUS", "", 10), std::string("0"));
+    QCOMPARE(SettingsFile::ReadString("OPTIONEN", "VOLLBILDMODUS", "", 10), std::string("0"));
 }
 
 void MainFrameTest::childWindowsAreSingleInstances() {
     TestEnvironment env;
     env.createDatabase();
-    SettingsFile::writeInt("OPTIONEN", "VOLLBILDMODUS", 0);
+    SettingsFile::WriteInt("OPTIONEN", "VOLLBILDMODUS", 0);
     StartedFrame started(env);
     MainFrame& frame = started.frame;
     frame.sendCommand(Command::OpenAppointmentWindow);
@@ -765,7 +765,7 @@ void MainFrameTest::tilingFollowsTheArrangement() {
     QFETCH(int, arrangement);
     TestEnvironment env;
     env.createDatabase();
-    SettingsFile::writeInt("OPTIONEN", "FENSTERANORDNUNG", static_cast<std::int16_t>(arrangement));
+    SettingsFile::WriteInt("OPTIONEN", "FENSTERANORDNUNG", static_cast<std::int16_t>(arrangement));
     StartedFrame started(env, {.size = {900, 700}});
     MainFrame& frame = started.frame;
     frame.sendCommand(Command::OpenAppointmentWindow);

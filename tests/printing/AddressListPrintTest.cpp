@@ -263,7 +263,7 @@ void AddressListPrintTest::aShorterDesignLeavesTheOldKeysUnread() {
     QCOMPARE(read.left, std::int16_t(3));
     QCOMPARE(read.bottom, std::int16_t(7));
     QVERIFY(read.title && read.frame && read.lines && read.pageNumbers && !read.boldHeadings);
-    QCOMPARE(SettingsFile::readIndexedString(ListSection, "FELD", 3, "", 80), std::string("D"));
+    QCOMPARE(SettingsFile::ReadIndexedString(ListSection, "FELD", 3, "", 80), std::string("D"));
 }
 
 void AddressListPrintTest::pagesToLookAt() {

@@ -133,7 +133,7 @@ Measures measures() {
     writer.setPageLayout(DefaultPdfPageLayout());
     QPainter painter(&writer);
     LOGFONT heading;
-    SettingsFile::defaultHeadingFont(heading);
+    SettingsFile::DefaultHeadingFont(heading);
     fontToDevice(writer, heading);
     Measures m;
     m.headingHeight = QFontMetrics(DeviceFont(heading), &writer).height();

@@ -77,7 +77,7 @@ QRect pictureIn(const QWidget& dialog) { return findControl<EnvelopePicture>(dia
 class FontAnswers : public ScriptedUserInteraction {
 public:
     explicit FontAnswers(std::vector<int> sizes) : sizes_(std::move(sizes)) {}
-    bool chooseFont(FontChoice& font, void*) override {
+    bool ChooseFont(FontChoice& font, void*) override {
         if (sizes_.empty())
             return false;
         font.faceName = "DejaVu Sans";
@@ -168,7 +168,7 @@ void EnvelopeDialogTest::firstOpeningLeavesTheSenderOut() {
     findControl<QPlainTextEdit>(*dialog, 101)->setPlainText(QStringLiteral("Empf\u00e4nger"));
     findControl<QPushButton>(*dialog, 1)->click();
     QCOMPARE(readPdfText(f.job.files().back()).pageText(0), std::string("Empf\u00e4nger"));
-    QCOMPARE(SettingsFile::readInt(EnvelopeSection, "WITHABS", -1), 1);
+    QCOMPARE(SettingsFile::ReadInt(EnvelopeSection, "WITHABS", -1), 1);
 }
 
 void EnvelopeDialogTest::threeLineSenderKeptAcrossReopening() {
@@ -193,9 +193,9 @@ void EnvelopeDialogTest::threeLineSenderKeptAcrossReopening() {
         findControl<QPushButton>(*dialog, 1)->click();
         QCOMPARE(f.job.titles().size(), std::size_t(2));
     }
-    QCOMPARE(SettingsFile::readInt(SenderSection, "ZEILE", -1), 3);
-    QCOMPARE(SettingsFile::readString(SenderSection, "ZEILE2", "", 100), std::string("12345 Musterstadt"));
-    QCOMPARE(SettingsFile::readInt(EnvelopeSection, "WITHABS", -1), 0);
+    QCOMPARE(SettingsFile::ReadInt(SenderSection, "ZEILE", -1), 3);
+    QCOMPARE(SettingsFile::ReadString(SenderSection, "ZEILE2", "", 100), std::string("12345 Musterstadt"));
+    QCOMPARE(SettingsFile::ReadInt(EnvelopeSection, "WITHABS", -1), 0);
     auto again = f.open(-1);
     QCOMPARE(text(*again, 102), QStringLiteral("Otto Absender\nAm Markt 3\n12345 Musterstadt"));
     QVERIFY(!findControl<QCheckBox>(*again, 104)->isChecked());
@@ -241,16 +241,16 @@ void EnvelopeDialogTest::fontsChosenInTheOptions() {
     }
     QCOMPARE(findControl<QWidget>(*dialog, 101)->font().pointSize(), 10);
     LOGFONT stored;
-    SettingsFile::readFont(RecipientFontSection, stored);
+    SettingsFile::ReadFont(RecipientFontSection, stored);
     QCOMPARE(stored.lfHeight, std::int16_t(10));
     save = true;
     FontAnswers fonts({24, 8});
     findControl<QPushButton>(*dialog, 203)->click();
-    SettingsFile::readFont(RecipientFontSection, stored);
+    SettingsFile::ReadFont(RecipientFontSection, stored);
     QCOMPARE(stored.lfHeight, std::int16_t(24));
     QCOMPARE(stored.lfWeight, std::int16_t(700));
     QCOMPARE(stored.lfFaceName, std::string("DejaVu Sans"));
-    SettingsFile::readFont(SenderFontSection, stored);
+    SettingsFile::ReadFont(SenderFontSection, stored);
     QCOMPARE(stored.lfHeight, std::int16_t(8));
     QCOMPARE(findControl<QWidget>(*dialog, 101)->font().pointSize(), 24);
     QVERIFY(findControl<QWidget>(*dialog, 101)->font().bold());
@@ -289,8 +289,8 @@ void EnvelopeDialogTest::positionsRememberedPerFormat() {
     QCOMPARE(saved.height, std::int16_t(229));
     QCOMPARE(saved.recipientX, std::int16_t(120));
     QCOMPARE(saved.senderY, std::int16_t(25));
-    QCOMPARE(SettingsFile::readIndexedString(EnvelopeSection, "ABSKOORDS", 3, "", 16), std::string("120,110,"));
-    QCOMPARE(SettingsFile::readIndexedString(EnvelopeSection, "EMPFKOORDS", 3, "", 16), std::string("20,25,"));
+    QCOMPARE(SettingsFile::ReadIndexedString(EnvelopeSection, "ABSKOORDS", 3, "", 16), std::string("120,110,"));
+    QCOMPARE(SettingsFile::ReadIndexedString(EnvelopeSection, "EMPFKOORDS", 3, "", 16), std::string("20,25,"));
     // The envelope prints at the new place.
     findControl<QPushButton>(*dialog, 1)->click();
     const PdfText printed = readPdfText(f.job.files().back());
@@ -401,7 +401,7 @@ void EnvelopeDialogTest::fieldsDialogOffersAndStores() {
     QCOMPARE(offered.size(), 20);
     QCOMPARE(afterMoves, (QStringList{"NAME1", "PLZ", "STRASSE"}));
     // Stored at once, even though the options were cancelled.
-    QCOMPARE(SettingsFile::readInt(RecipientFieldsSection, "FELD", -1), 3);
+    QCOMPARE(SettingsFile::ReadInt(RecipientFieldsSection, "FELD", -1), 3);
     QCOMPARE(ReadRecipientFields(), (std::vector<std::string>{"NAME1", "PLZ", "STRASSE"}));
 }
 

@@ -114,9 +114,9 @@ void EnvelopePrintTest::blocksSitAtTheirMillimetres() {
     TestEnvironment env;
     writeAddressTable(env.dataDir, {brandt()});
     auto table = openAddressTable(env.dataDir);
-    SettingsFile::writeInt(RecipientFieldsSection, "FELD", 5);
+    SettingsFile::WriteInt(RecipientFieldsSection, "FELD", 5);
     for (int i = 0; i < 5; ++i)
-        SettingsFile::writeIndexedString(RecipientFieldsSection, "FELD", i + 1, recipientFields[i]);
+        SettingsFile::WriteIndexedString(RecipientFieldsSection, "FELD", i + 1, recipientFields[i]);
     WriteSenderLines({"Otto Absender", "Am Markt 3", "12345 Musterstadt"});
     EnvelopeContent content = ReadEnvelopeContent(*table, 7);
     content.format.omitSender = 0;
@@ -185,8 +185,8 @@ void EnvelopePrintTest::formatReadWithDefaultsAndWrittenInOrder() {
     QCOMPARE(defaults.senderX, std::int16_t(15));
     QCOMPARE(defaults.logoH, std::int16_t(35));
     // The logo keys, used by nothing, go back as they were read.
-    SettingsFile::writeInt(EnvelopeSection, "LOGOW", 77);
-    SettingsFile::writeInt(EnvelopeSection, "WITHLOGO", 1);
+    SettingsFile::WriteInt(EnvelopeSection, "LOGOW", 77);
+    SettingsFile::WriteInt(EnvelopeSection, "WITHLOGO", 1);
     EnvelopeFormat format = ReadEnvelopeFormat();
     format.omitSender = 0;
     format.id = 3;
@@ -197,7 +197,7 @@ void EnvelopePrintTest::formatReadWithDefaultsAndWrittenInOrder() {
     QCOMPARE(back.omitSender, std::int16_t(0));
     QCOMPARE(back.id, std::int16_t(3));
     // The thirteen keys in their order (the two set first keep their place).
-    QFile file(QString::fromStdString(SettingsFile::settingsFilePath()));
+    QFile file(QString::fromStdString(SettingsFile::SettingsFilePath()));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QStringList keys;
     bool inSection = false;
@@ -219,7 +219,7 @@ void EnvelopePrintTest::senderLinesKeepTheirEmptyLines() {
         QCOMPARE(JoinLines(ReadSenderLines()), text);
     }
     // A count typed by hand beyond what the dialog can hold is cut there.
-    SettingsFile::writeInt(SenderSection, "ZEILE", 30000);
+    SettingsFile::WriteInt(SenderSection, "ZEILE", 30000);
     QCOMPARE(ReadSenderLines().size(), std::size_t(128));
 }
 
@@ -227,8 +227,8 @@ void EnvelopePrintTest::rememberedPositionsHoldTheOppositeBlock() {
     TestEnvironment env;
     QVERIFY(!ReadRememberedPositions(3));
     WriteRememberedPositions(3, {60, 120, 10, 20});
-    QCOMPARE(SettingsFile::readIndexedString(EnvelopeSection, "ABSKOORDS", 3, "", 16), std::string("60,120,"));
-    QCOMPARE(SettingsFile::readIndexedString(EnvelopeSection, "EMPFKOORDS", 3, "", 16), std::string("10,20,"));
+    QCOMPARE(SettingsFile::ReadIndexedString(EnvelopeSection, "ABSKOORDS", 3, "", 16), std::string("60,120,"));
+    QCOMPARE(SettingsFile::ReadIndexedString(EnvelopeSection, "EMPFKOORDS", 3, "", 16), std::string("10,20,"));
     const std::optional<BlockPositions> back = ReadRememberedPositions(3);
     QVERIFY(back);
     QCOMPARE(back->recipientX, std::int16_t(60));

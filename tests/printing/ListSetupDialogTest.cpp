@@ -124,7 +124,7 @@ void ListSetupDialogTest::columnsAreAddedChangedAndRemoved() {
     QCOMPARE(c.heading->text(), QStringLiteral("PLZ")); // an empty heading becomes the field name
     QCOMPARE(c.total->text(), QStringLiteral("135"));
 
-    // A chosen field shows its column; "&Hinzufuegen" then changes it in place.
+    // A chosen field shows its column; "Hinzu&fuegen" then changes it in place.
     c.chosen->setCurrentRow(0);
     QCOMPARE(c.field->text(), QStringLiteral("NAME1"));
     QCOMPARE(c.heading->text(), QStringLiteral("Name"));
@@ -179,10 +179,10 @@ void ListSetupDialogTest::marginsReachTheFileOnlyWithSave() {
         if (!save) {
             QCOMPARE(stored.left, std::int16_t(0));
             QVERIFY(!stored.lines);
-            QCOMPARE(SettingsFile::readString(ListSection, "RAHMENBREITE", "", 41), std::string("0,0,0,0,"));
+            QCOMPARE(SettingsFile::ReadString(ListSection, "RAHMENBREITE", "", 41), std::string("0,0,0,0,"));
         } else {
             // Letters are not taken; an empty edit counts as 0.
-            QCOMPARE(SettingsFile::readString(ListSection, "RAHMENBREITE", "", 41), std::string("5,6,0,8,"));
+            QCOMPARE(SettingsFile::ReadString(ListSection, "RAHMENBREITE", "", 41), std::string("5,6,0,8,"));
             QVERIFY(stored.lines);
             QCOMPARE(stored.columns.size(), std::size_t(2));
         }

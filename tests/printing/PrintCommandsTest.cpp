@@ -80,7 +80,7 @@ void PrintCommandsTest::listPrintingFromTheMenu() {
     ListLayout layout = ReadListLayout();
     layout.columns = {{"Name", 6, 60}};
     WriteListLayout(layout);
-    SettingsFile::writeInt("OPTIONEN", "KUNDENSORTIERUNG", 6);
+    SettingsFile::WriteInt("OPTIONEN", "KUNDENSORTIERUNG", 6);
     StartedFrame started(env, {.testChildren = false, .registerWindows = RegisterFeatures});
     MainFrame& frame = started.frame;
     const std::string file = env.root + "/adressen.pdf";

@@ -35,7 +35,7 @@ void drawAt(PrintJob& job, int xMm, int yMm, const QString& text) {
     QPainter* painter = job.painter();
     QVERIFY(painter);
     LOGFONT font;
-    SettingsFile::readFont("KEINESCHRIFT", font);
+    SettingsFile::ReadFont("KEINESCHRIFT", font);
     fontToDevice(*painter->device(), font);
     painter->setFont(DeviceFont(font));
     const int x = mmToDeviceX(*painter->device(), xMm);
@@ -272,7 +272,7 @@ void PrinterTest::storedFontsBecomeQtFonts() {
     QFETCH(int, strikeOut);
     QFETCH(int, qtWeight);
     LOGFONT stored;
-    SettingsFile::readFont("KEINESCHRIFT", stored);
+    SettingsFile::ReadFont("KEINESCHRIFT", stored);
     fromUiText(face, stored.lfFaceName);
     stored.lfHeight = 12;
     stored.lfWeight = static_cast<std::int16_t>(weight);

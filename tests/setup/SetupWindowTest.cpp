@@ -41,12 +41,12 @@ public:
     QWidget* window = nullptr;
     QImage grabbed;
     double percentAtGrab = -1;
-    MessageAnswer showMessage(const MessageRequest& request) override {
+    MessageAnswer ShowMessage(const MessageRequest& request) override {
         if (grabbed.isNull() && window && request.caption == CaptionWarning) {
             grabbed = window->grab().toImage();
             percentAtGrab = findControl<ProgressBar>(*window, 107)->percent();
         }
-        return ScriptedUserInteraction::showMessage(request);
+        return ScriptedUserInteraction::ShowMessage(request);
     }
 };
 

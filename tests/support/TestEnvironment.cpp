@@ -14,7 +14,7 @@ TestEnvironment::TestEnvironment() {
     std::filesystem::create_directories(dataDir);
     std::filesystem::create_directories(configDir);
     config_ = std::make_unique<ScopedConfigDirectory>(configDir);
-    SettingsFile::writeString("OPTIONEN", "DATENPFAD", dataDir);
+    SettingsFile::WriteString("OPTIONEN", "DATENPFAD", dataDir);
     setNow(2026, 12, 22, 14, 30);
 }
 

@@ -24,17 +24,17 @@ protected:
     }
     void writeFile(const std::string& bytes) {
         std::filesystem::create_directories(configDirectory());
-        WriteBytes(SF::settingsFilePath(), bytes);
+        WriteBytes(SF::SettingsFilePath(), bytes);
     }
-    std::string fileBytes() const { return ReadBytes(SF::settingsFilePath()); }
+    std::string fileBytes() const { return ReadBytes(SF::SettingsFilePath()); }
 
     TemporaryDirectory dir;
     ScopedConfigDirectory config{dir.path() + "orvita"};
 };
 
 TEST_F(SettingsFileTest, FileLivesInTheConfigDirectory) {
-    EXPECT_EQ(SF::settingsFilePath(), dir.path() + "orvita/ORVITA.INI");
-    EXPECT_TRUE(SF::writeString("OPTIONEN", "DATENPFAD", "/daten/"));
+    EXPECT_EQ(SF::SettingsFilePath(), dir.path() + "orvita/ORVITA.INI");
+    EXPECT_TRUE(SF::WriteString("OPTIONEN", "DATENPFAD", "/daten/"));
     EXPECT_EQ(fileBytes(), "[OPTIONEN]\r\nDATENPFAD=/daten/\r\n");
 }
 
@@ -52,7 +52,7 @@ class ReadInt : public SettingsFileTest, public ::testing::WithParamInterface<Nu
 
 TEST_P(ReadInt, TakesTheLeadingNumber) {
     store(GetParam().stored);
-    EXPECT_EQ(SF::readInt("S", "K", 77), GetParam().expected);
+    EXPECT_EQ(SF::ReadInt("S", "K", 77), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadInt,
@@ -69,7 +69,7 @@ class ReadLong : public SettingsFileTest, public ::testing::WithParamInterface<N
 
 TEST_P(ReadLong, TakesOnlyAWholeNumber) {
     store(GetParam().stored);
-    EXPECT_EQ(SF::readLong("S", "K", 123456), GetParam().expected);
+    EXPECT_EQ(SF::ReadLong("S", "K", 123456), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadLong,
@@ -86,7 +86,7 @@ class ReadBool : public SettingsFileTest, public ::testing::WithParamInterface<N
 
 TEST_P(ReadBool, TrueOnlyForOne) {
     store(GetParam().stored);
-    EXPECT_EQ(SF::readBool("S", "K", true), GetParam().expected == 1);
+    EXPECT_EQ(SF::ReadBool("S", "K", true), GetParam().expected == 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadBool,
@@ -96,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadBool,
                          caseName);
 
 TEST_F(SettingsFileTest, MissingBoolTakesEitherDefault) {
-    EXPECT_TRUE(SF::readBool("OPTIONEN", "SIDEBAR", true));
-    EXPECT_FALSE(SF::readBool("OPTIONEN", "SIDEBAR", false));
+    EXPECT_TRUE(SF::ReadBool("OPTIONEN", "SIDEBAR", true));
+    EXPECT_FALSE(SF::ReadBool("OPTIONEN", "SIDEBAR", false));
 }
 
 // ---- integer lists --------------------------------------------------------
@@ -113,7 +113,7 @@ class ReadPoint : public SettingsFileTest, public ::testing::WithParamInterface<
 TEST_P(ReadPoint, SplitsAtCommas) {
     store(GetParam().stored);
     std::int16_t x = 99, y = 99;
-    SF::readPoint("S", "K", x, y);
+    SF::ReadPoint("S", "K", x, y);
     EXPECT_EQ(x, GetParam().x);
     EXPECT_EQ(y, GetParam().y);
 }
@@ -134,27 +134,27 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SettingsFileTest, RectangleKeepsItsOrderAndFetchLimit) {
     store("10,20,30,40,");
     std::int16_t a = 0, b = 0, c = 0, d = 0;
-    SF::readRect("S", "K", a, b, c, d);
+    SF::ReadRect("S", "K", a, b, c, d);
     EXPECT_EQ((std::array{a, b, c, d}), (std::array<std::int16_t, 4>{10, 20, 30, 40}));
 
     // 40 characters are read: the fourth value loses its last digit.
     store(std::string(30, '0') + "1,2,3,45678,");
-    SF::readRect("S", "K", a, b, c, d);
+    SF::ReadRect("S", "K", a, b, c, d);
     EXPECT_EQ((std::array{a, b, c, d}), (std::array<std::int16_t, 4>{1, 2, 3, 4567}));
 
     // A value beyond 16 bits is no coordinate: it reads as 0, not wrapped.
     store("10,65536,99999,40,");
-    SF::readRect("S", "K", a, b, c, d);
+    SF::ReadRect("S", "K", a, b, c, d);
     EXPECT_EQ((std::array{a, b, c, d}), (std::array<std::int16_t, 4>{10, 0, 0, 40}));
 }
 
 TEST_F(SettingsFileTest, ListsWrittenWithTrailingCommas) {
-    SF::writePoint("S", "P", 15, -15);
-    SF::writeRect("S", "R", 10, 20, 30, 40);
-    SF::writeIndexedPoint("BRIEFUMSCHLAG", "ABSKOORDS", 3, 7, 8);
+    SF::WritePoint("S", "P", 15, -15);
+    SF::WriteRect("S", "R", 10, 20, 30, 40);
+    SF::WriteIndexedPoint("BRIEFUMSCHLAG", "ABSKOORDS", 3, 7, 8);
     EXPECT_EQ(fileBytes(), "[S]\r\nP=15,-15,\r\nR=10,20,30,40,\r\n\r\n[BRIEFUMSCHLAG]\r\nABSKOORDS3=7,8,\r\n");
     std::int16_t x = 0, y = 0;
-    SF::readIndexedPoint("BRIEFUMSCHLAG", "ABSKOORDS", 3, x, y);
+    SF::ReadIndexedPoint("BRIEFUMSCHLAG", "ABSKOORDS", 3, x, y);
     EXPECT_EQ(x, 7);
     EXPECT_EQ(y, 8);
 }
@@ -163,63 +163,63 @@ TEST_F(SettingsFileTest, ListsWrittenWithTrailingCommas) {
 
 TEST_F(SettingsFileTest, StringsCutToTheBuffer) {
     store("M\xFCnchen");
-    EXPECT_EQ(SF::readString("S", "K", "x", 256), "M\xFCnchen");
-    EXPECT_EQ(SF::readString("S", "K", "x", 4), "M\xFCn");
-    EXPECT_EQ(SF::readString("S", "MISSING", "Vorgabe", 256), "Vorgabe");
-    EXPECT_EQ(SF::readString("S", "MISSING", "Vorgabe", 4), "Vor");
-    EXPECT_EQ(SF::readString("S", "K", "x", 0), "");
+    EXPECT_EQ(SF::ReadString("S", "K", "x", 256), "M\xFCnchen");
+    EXPECT_EQ(SF::ReadString("S", "K", "x", 4), "M\xFCn");
+    EXPECT_EQ(SF::ReadString("S", "MISSING", "Vorgabe", 256), "Vorgabe");
+    EXPECT_EQ(SF::ReadString("S", "MISSING", "Vorgabe", 4), "Vor");
+    EXPECT_EQ(SF::ReadString("S", "K", "x", 0), "");
     store("");
-    EXPECT_EQ(SF::readString("S", "K", "Vorgabe", 256), "");
+    EXPECT_EQ(SF::ReadString("S", "K", "Vorgabe", 256), "");
 }
 
 TEST_F(SettingsFileTest, NumbersWrittenInDecimal) {
-    SF::writeInt("S", "I", -13);
-    SF::writeInt("S", "Z", 0);
-    SF::writeLong("S", "L", -2147483647 - 1);
-    SF::writeBool("S", "T", true);
-    SF::writeBool("S", "F", false);
+    SF::WriteInt("S", "I", -13);
+    SF::WriteInt("S", "Z", 0);
+    SF::WriteLong("S", "L", -2147483647 - 1);
+    SF::WriteBool("S", "T", true);
+    SF::WriteBool("S", "F", false);
     EXPECT_EQ(fileBytes(), "[S]\r\nI=-13\r\nZ=0\r\nL=-2147483648\r\nT=1\r\nF=0\r\n");
-    EXPECT_EQ(SF::readInt("S", "I", 0), -13);
-    EXPECT_EQ(SF::readLong("S", "L", 0), INT32_MIN);
+    EXPECT_EQ(SF::ReadInt("S", "I", 0), -13);
+    EXPECT_EQ(SF::ReadLong("S", "L", 0), INT32_MIN);
 }
 
 TEST_F(SettingsFileTest, NumberedKeys) {
-    EXPECT_EQ(SF::numberedKey("FELD", 10), "FELD10");
-    EXPECT_EQ(SF::numberedKey("FELD", 0), "FELD0");
-    EXPECT_EQ(SF::numberedKey("ZEILE", 12), "ZEILE12");
-    SF::writeIndexedString("ADRESSVERWALTUNG", "ANREDE", 2, "Frau");
-    SF::writeIndexedInt("LISTENDRUCK", "BREITE", 0, 35);
-    EXPECT_EQ(SF::readString("ADRESSVERWALTUNG", "ANREDE2", "", 64), "Frau");
-    EXPECT_EQ(SF::readIndexedString("adressverwaltung", "anrede", 2, "", 64), "Frau");
-    EXPECT_EQ(SF::readIndexedInt("LISTENDRUCK", "BREITE", 0, -1), 35);
-    EXPECT_EQ(SF::readIndexedInt("LISTENDRUCK", "BREITE", 1, -1), -1);
+    EXPECT_EQ(SF::NumberedKey("FELD", 10), "FELD10");
+    EXPECT_EQ(SF::NumberedKey("FELD", 0), "FELD0");
+    EXPECT_EQ(SF::NumberedKey("ZEILE", 12), "ZEILE12");
+    SF::WriteIndexedString("ADRESSVERWALTUNG", "ANREDE", 2, "Frau");
+    SF::WriteIndexedInt("LISTENDRUCK", "BREITE", 0, 35);
+    EXPECT_EQ(SF::ReadString("ADRESSVERWALTUNG", "ANREDE2", "", 64), "Frau");
+    EXPECT_EQ(SF::ReadIndexedString("adressverwaltung", "anrede", 2, "", 64), "Frau");
+    EXPECT_EQ(SF::ReadIndexedInt("LISTENDRUCK", "BREITE", 0, -1), 35);
+    EXPECT_EQ(SF::ReadIndexedInt("LISTENDRUCK", "BREITE", 1, -1), -1);
 }
 
 // The count first, then the items 1..count; a shorter list leaves the rest behind.
 TEST_F(SettingsFileTest, ShorterListLeavesOldItemsThatReadersSkip) {
     const auto writeList = [](const std::vector<std::string>& items) {
-        SF::writeInt("ZWISCHENABLAGE", "FELDZAHL", static_cast<std::int16_t>(items.size()));
+        SF::WriteInt("ZWISCHENABLAGE", "FELDZAHL", static_cast<std::int16_t>(items.size()));
         for (std::size_t i = 0; i < items.size(); ++i)
-            SF::writeIndexedString("ZWISCHENABLAGE", "FELD", static_cast<int>(i + 1), items[i]);
+            SF::WriteIndexedString("ZWISCHENABLAGE", "FELD", static_cast<int>(i + 1), items[i]);
     };
     const auto readList = [] {
         std::vector<std::string> items;
-        const int count = SF::readInt("ZWISCHENABLAGE", "FELDZAHL", 0);
+        const int count = SF::ReadInt("ZWISCHENABLAGE", "FELDZAHL", 0);
         for (int i = 1; i <= count; ++i)
-            items.push_back(SF::readIndexedString("ZWISCHENABLAGE", "FELD", i, "", 64));
+            items.push_back(SF::ReadIndexedString("ZWISCHENABLAGE", "FELD", i, "", 64));
         return items;
     };
     writeList({"a", "b", "c", "d", "e"});
     writeList({"x", "y", "z"});
     EXPECT_EQ(readList(), (std::vector<std::string>{"x", "y", "z"}));
-    EXPECT_EQ(SF::readIndexedString("ZWISCHENABLAGE", "FELD", 4, "", 64), "d");
-    EXPECT_EQ(SF::readIndexedString("ZWISCHENABLAGE", "FELD", 5, "", 64), "e");
+    EXPECT_EQ(SF::ReadIndexedString("ZWISCHENABLAGE", "FELD", 4, "", 64), "d");
+    EXPECT_EQ(SF::ReadIndexedString("ZWISCHENABLAGE", "FELD", 5, "", 64), "e");
 }
 
 TEST_F(SettingsFileTest, WriteFailureIsOnlyAFlag) {
     WriteBytes(dir.path() + "orvita", "a file where the directory should be");
-    EXPECT_FALSE(SF::writeInt("S", "K", 1));
-    EXPECT_EQ(SF::readInt("S", "K", 5), 5);
+    EXPECT_FALSE(SF::WriteInt("S", "K", 1));
+    EXPECT_EQ(SF::ReadInt("S", "K", 5), 5);
 }
 
 // ---- fonts ----------------------------------------------------------------
@@ -254,29 +254,29 @@ LOGFONT missingSectionFont() {
 }
 
 TEST_F(SettingsFileTest, FontWrittenAsFourteenKeysInRecordOrder) {
-    ASSERT_TRUE(SF::writeFont("LISTENSCHRIFT", sampleFont()));
+    ASSERT_TRUE(SF::WriteFont("LISTENSCHRIFT", sampleFont()));
     EXPECT_EQ(fileBytes(), "[LISTENSCHRIFT]\r\n"
                            "LFHEIGHT=-13\r\nLFWIDTH=7\r\nLFESCAPEMENT=-900\r\nLFORIENTATION=900\r\n"
                            "LFWEIGHT=700\r\nLFITALIC=1\r\nLFUNDERLINE=1\r\nLFSTRIKEOUT=0\r\n"
                            "LFCHARSET=255\r\nLFOUTPRECISION=4\r\nLFCLIPPRECISION=5\r\nLFQUALITY=6\r\n"
                            "LFPITCHANDFAMILY=34\r\nLFFACENAME=Courier New\r\n");
     LOGFONT back = missingSectionFont();
-    SF::readFont("LISTENSCHRIFT", back);
+    SF::ReadFont("LISTENSCHRIFT", back);
     EXPECT_EQ(back, sampleFont());
 }
 
 TEST_F(SettingsFileTest, MissingFontSectionGivesTheDefaultFont) {
     LOGFONT f = sampleFont(); // every field is set by the read
-    SF::readFont("TITELSCHRIFT", f);
+    SF::ReadFont("TITELSCHRIFT", f);
     EXPECT_EQ(f, missingSectionFont());
 }
 
 TEST_F(SettingsFileTest, FontSectionLackingOnlyTheHeight) {
-    SF::writeFont("EMPFAENGERSCHRIFT", sampleFont());
+    SF::WriteFont("EMPFAENGERSCHRIFT", sampleFont());
     const std::string bytes = fileBytes();
     writeFile(bytes.substr(0, bytes.find("LFHEIGHT")) + bytes.substr(bytes.find("LFWIDTH")));
     LOGFONT f;
-    SF::readFont("EMPFAENGERSCHRIFT", f);
+    SF::ReadFont("EMPFAENGERSCHRIFT", f);
     LOGFONT expected = sampleFont();
     expected.lfHeight = 10;
     EXPECT_EQ(f, expected);
@@ -285,19 +285,19 @@ TEST_F(SettingsFileTest, FontSectionLackingOnlyTheHeight) {
 TEST_F(SettingsFileTest, FontBytesTakeTheLow8BitsAndNamesAre31Characters) {
     writeFile("[F]\r\nLFCHARSET=-1\r\nLFITALIC=257\r\nLFFACENAME=" + std::string(40, 'N') + "\r\n");
     LOGFONT f;
-    SF::readFont("F", f);
+    SF::ReadFont("F", f);
     EXPECT_EQ(f.lfCharSet, 255);
     EXPECT_EQ(f.lfItalic, 1);
     EXPECT_EQ(f.lfFaceName, std::string(31, 'N'));
 
     f.lfFaceName = std::string(40, 'M');
-    SF::writeFont("G", f);
-    EXPECT_EQ(SF::readString("G", "LFFACENAME", "", 256), std::string(31, 'M'));
+    SF::WriteFont("G", f);
+    EXPECT_EQ(SF::ReadString("G", "LFFACENAME", "", 256), std::string(31, 'M'));
 }
 
 TEST_F(SettingsFileTest, DefaultHeadingFont) {
     LOGFONT f = sampleFont();
-    SF::defaultHeadingFont(f);
+    SF::DefaultHeadingFont(f);
     LOGFONT expected;
     expected.lfHeight = 20;
     expected.lfWeight = 700;
@@ -306,7 +306,7 @@ TEST_F(SettingsFileTest, DefaultHeadingFont) {
     expected.lfPitchAndFamily = 2;
     expected.lfFaceName = "Arial Fett";
     EXPECT_EQ(f, expected);
-    EXPECT_FALSE(std::filesystem::exists(SF::settingsFilePath())); // never stored
+    EXPECT_FALSE(std::filesystem::exists(SF::SettingsFilePath())); // never stored
 }
 
 } // namespace
