@@ -13,12 +13,12 @@ namespace {
 constexpr std::size_t ValueLimit = 2048;
 
 std::string read(const char* key) {
-    const std::string stored = SettingsFile::readString(SyncSection, key, "", ValueLimit);
+    const std::string stored = SettingsFile::ReadString(SyncSection, key, "", ValueLimit);
     return QByteArray::fromPercentEncoding(QByteArray::fromStdString(stored)).toStdString();
 }
 
 bool write(const char* key, const std::string& value) {
-    return SettingsFile::writeString(
+    return SettingsFile::WriteString(
         SyncSection, key, QByteArray::fromStdString(value).toPercentEncoding(":/?#[]@!$&'()*+,;=~").toStdString());
 }
 

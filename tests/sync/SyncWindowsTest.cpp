@@ -71,7 +71,7 @@ private slots:
         QCOMPARE(stored.user, std::string(DavServer::User));
         QVERIFY(stored.addressBook.find("/anna/contacts/addressbook/") != std::string::npos);
         QVERIFY(stored.calendar.find("/anna/calendars/calendar/") != std::string::npos);
-        const std::string ini = fileText(SettingsFile::settingsFilePath());
+        const std::string ini = fileText(SettingsFile::SettingsFilePath());
         QVERIFY(ini.find("[ABGLEICH]") != std::string::npos);
         QVERIFY(ini.find(DavServer::Password) == std::string::npos);
         // The message that the password is kept for this session only.
@@ -117,7 +117,7 @@ private slots:
         QVERIFY2(first.find("Termine: 0 hochgeladen") != std::string::npos, first.c_str());
         const std::string& second = messages.back();
         QVERIFY2(second.find("Adressen: 0 hochgeladen, 0 geholt") != std::string::npos, second.c_str());
-        QVERIFY(fileText(SettingsFile::settingsFilePath()).find(DavServer::Password) == std::string::npos);
+        QVERIFY(fileText(SettingsFile::SettingsFilePath()).find(DavServer::Password) == std::string::npos);
     }
 };
 
