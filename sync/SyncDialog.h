@@ -1,9 +1,9 @@
 #pragma once
 
 // "ABGLEICHDLG" ("Abgleich mit einem Server", Optionen -> "Abgleich…"):
-// "&Server-Adresse:" (101), "&Benutzername:" (102), "&Kennwort:" (103),
-// "Sammlungen &suchen" (104) runs the discovery from the URL and fills
-// "&Adressbuch:" (105) and "Kal&ender:" (106) (each with "(nicht
+// "Ser&ver-Adresse:" (101), "&Benutzername:" (102), "&Kennwort:" (103),
+// "Sa&mmlungen suchen" (104) runs the discovery from the URL and fills
+// "A&dressbuch:" (105) and "Kal&ender:" (106) (each with "(nicht
 // abgleichen)" first), what was found or went wrong in 107, "&Ok" (1),
 // "&Abbrechen" (2), help (704). OK writes URL, user and the chosen
 // collections to ORVITA.INI (SyncSettings.h) and the password to the secret
