@@ -24,7 +24,7 @@ int WrongUse(std::ostream& err, const std::string& problem) {
 }
 
 // Applies "TARGET=SOURCE,..." to the mappings; "" or the reason it cannot.
-std::string Assign(std::vector<ImportMapping>& mappings, const DbfTable& source, const std::string& list) {
+std::string Assign(std::vector<ImportMapping>& mappings, const ImportSource& source, const std::string& list) {
     for (const std::string& pair : SplitAtCommas(list)) {
         const std::size_t equals = pair.find('=');
         if (equals == std::string::npos || equals == 0 || equals + 1 == pair.size())
@@ -86,10 +86,25 @@ int RunImport(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (!problem.empty())
         return WrongUse(err, problem);
 
-    const ImportResult result = ImportAddresses(*table, *source, mappings, toAnsi);
-    out << Say(std::to_string(result.appended) + (result.appended == 1 ? " Adresse" : " Adressen") + " angef\xFCgt")
-        << '\n';
-    bool sound = result.complete;
+    ImportResult result = ImportAddresses(*table, *source, mappings, toAnsi);
+    if (result.refused) {
+        err << ForTerminal(MixedTextToUtf8(ImportReport(result)), LineBreaks::Keep) << '\n';
+        return ExitFailed;
+    }
+    // What is reported added is on the disk first.
+    if (result.appended > 0 && !table->Sync() && result.complete) {
+        result.complete = false;
+        result.error = table->LastWriteStatus();
+    }
+    (result.complete ? out : err) << Say(std::to_string(result.appended) +
+                                         (result.appended == 1 ? " Adresse" : " Adressen") + " angef\xFCgt")
+                                  << '\n';
+    // The report after its first lines: the code page, values left empty, a source not read whole.
+    const std::string report = ImportReport(result);
+    const std::size_t details = report.find("\r\n", report.find("\r\n\r\n") + 4);
+    if (details != std::string::npos)
+        out << ForTerminal(MixedTextToUtf8(report.substr(details + 2)), LineBreaks::Keep) << '\n';
+    bool sound = result.complete && result.sourceFault.empty();
     if (!result.complete)
         err << About(table->FileName(), std::string("Import abgebrochen, die n\xE4"
                                                     "chste Adresse lie\xDF sich nicht speichern (") +

@@ -78,8 +78,9 @@ void ImportDialog::chooseSource() {
     source_ = OpenImportSource(path);
     if (!source_)
         return;
+    // The names as the table has them, in any letter case.
     for (int n = 1; n <= source_->FieldCount(); ++n)
-        ui_->sourceFields->addItem(uiText(source_->FieldName(n)));
+        ui_->sourceFields->addItem(uiText(source_->FieldAt(n).name));
     ui_->sourceFields->setCurrentIndex(0);
     ui_->startButton->setEnabled(true);
 }
@@ -100,7 +101,7 @@ void ImportDialog::assign() {
     if (!source_ || row < 0 || row >= static_cast<int>(mappings_.size()) || field < 1)
         return;
     ImportMapping& mapping = mappings_[static_cast<std::size_t>(row)];
-    AssignSource(mapping, *source_, source_->FieldName(field));
+    AssignSource(mapping, *source_, source_->FieldAt(field).name);
     ui_->mappingList->item(row)->setText(uiText(MappingLine(mapping)));
 }
 
@@ -116,13 +117,15 @@ void ImportDialog::start() {
         source_.reset();
     }
     appended_ += result.appended;
-    if (!result.complete)
+    if (result.refused)
+        warn(this, ImportReport(result));
+    else if (!result.complete)
         warn(this, "Import abgebrochen: " + NumberText(result.appended) +
                        " Adressen wurden angef\xFCgt, die n\xE4"
                        "chste lie\xDF sich nicht speichern (" +
                        SystemErrorText(result.error) + ").");
     else
-        messageBox(this, "Import beendet!", NoticeCaption, MessageIcon::Information, MessageButtons::Ok);
+        messageBox(this, ImportReport(result), NoticeCaption, MessageIcon::Information, MessageButtons::Ok);
     accept();
 }
 

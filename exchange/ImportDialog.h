@@ -40,7 +40,7 @@ private:
 
     std::unique_ptr<Ui::IMPORTDLG> ui_;
     DbfTable& addresses_;
-    std::unique_ptr<DbfTable> source_;
+    std::unique_ptr<ImportSource> source_;
     std::vector<ImportMapping> mappings_;
     ProgressBar* bar_ = nullptr;
     std::int32_t appended_ = 0;

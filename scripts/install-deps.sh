@@ -14,6 +14,8 @@ build_packages=(
   libqt6printsupport6 fonts-dejavu-core
   # iCalendar reading and writing
   libical-dev
+  # the nearest Windows-1252 form of names in other scripts (transliteration)
+  libicu-dev
   # the desktop's secret store for the sync password
   qtkeychain-qt6-dev
   # the Debian package (`make deb`)
@@ -42,6 +44,8 @@ test_packages=(
   lintian
   # orvita-cli's manual page, rendered by man in the tests
   man-db groff-base
+  # watching which files orvita-cli syncs, and in which order
+  strace
   # a session bus of their own for the tests of desktop notifications
   dbus-daemon
   # CardDAV/CalDAV servers for the sync tests (Xandikos behind nginx for its

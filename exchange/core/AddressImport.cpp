@@ -1,18 +1,15 @@
 #include "exchange/core/AddressImport.h"
 
+#include "database/AddressFields.h"
+#include "database/AddressTable.h"
 #include "engine/DbfTable.h"
 #include "engine/EngineErrors.h"
-#include "engine/TableCheck.h"
 #include "platform/Charset.h"
-#include "platform/FileSystem.h"
-#include "platform/SystemError.h"
+#include "util/NumberText.h"
 #include "util/Texts.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace orvita {
 
@@ -21,14 +18,78 @@ constexpr std::size_t TargetColumn = 30;
 constexpr std::size_t NameLimit = 40;
 constexpr std::int64_t Window = 65536;
 
-bool EndsWithDbf(const std::string& path) {
-    return path.size() >= 4 && UpperAscii(path.substr(path.size() - 4)) == ".DBF";
+// PRIVAT from a source value: 1/0 for logical letters and numbers; false when it is neither.
+bool logicalValue(const std::string& text, std::int16_t& value) {
+    if (text.empty() || text == "?")
+        return true; // no value: the default
+    if (text.size() == 1) {
+        const char c = UpperAscii(text)[0];
+        if (c == 'T' || c == 'Y' || c == 'J') {
+            value = 1;
+            return true;
+        }
+        if (c == 'F' || c == 'N') {
+            value = 0;
+            return true;
+        }
+    }
+    const bool number =
+        std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == '-'; });
+    if (!number || text == "-")
+        return false;
+    value = static_cast<std::int16_t>(std::clamp<std::int32_t>(TextNumber(text), -32768, 32767));
+    return true;
+}
+
+// ERFDATUM from a source value: YYYYMMDD (a D field), DD.MM.YYYY or YYYY-MM-DD; false when it is no real day.
+bool dateValue(const std::string& text, DayNumber& day) {
+    int d = 0, m = 0, y = 0;
+    const auto digits = [&](std::size_t from, std::size_t count) {
+        for (std::size_t i = from; i < from + count; ++i)
+            if (i >= text.size() || text[i] < '0' || text[i] > '9')
+                return -1;
+        return static_cast<int>(TextNumber(text.substr(from, count)));
+    };
+    if (text.size() >= 8 && digits(0, 8) >= 0 && (text.size() == 8 || text[8] == ' ')) {
+        y = digits(0, 4), m = digits(4, 2), d = digits(6, 2);
+    } else if (text.size() == 10 && text[2] == '.' && text[5] == '.') {
+        d = digits(0, 2), m = digits(3, 2), y = digits(6, 4);
+    } else if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
+        y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+    } else {
+        return false;
+    }
+    if (y < 1 || m < 1 || m > 12 || d < 1)
+        return false;
+    const CalendarDate date = MakeDate(d, m, y);
+    if (d > DaysInMonth(date))
+        return false;
+    day = DateToDayNumber(d, m, y);
+    return true;
+}
+
+// A memo's line breaks as the notes window keeps them: CR LF.
+std::string noteLines(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            out += "\r\n";
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else if (text[i] == '\n') {
+            out += "\r\n";
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
 }
 } // namespace
 
 std::vector<ImportMapping> DefaultMappings(const DbfTable& addresses) {
     std::vector<ImportMapping> mappings;
-    for (int n = 2; n <= 24 && n <= addresses.FieldCount(); ++n)
+    for (int n = 2; n <= FieldNotiz && n <= addresses.FieldCount(); ++n)
         mappings.push_back({"", addresses.FieldName(n).substr(0, NameLimit), 0, n});
     return mappings;
 }
@@ -40,36 +101,20 @@ std::string MappingLine(const ImportMapping& mapping) {
     return line + mapping.sourceName;
 }
 
-bool AssignSource(ImportMapping& mapping, const DbfTable& source, const std::string& sourceName) {
+bool AssignSource(ImportMapping& mapping, const ImportSource& source, const std::string& sourceName) {
     const int field = source.FieldNumber(sourceName);
     if (field == 0)
         return false;
-    mapping.sourceName = source.FieldName(field).substr(0, NameLimit);
+    mapping.sourceName = source.FieldAt(field).name.substr(0, NameLimit);
     mapping.sourceField = field;
     return true;
 }
 
-std::unique_ptr<DbfTable> OpenImportSource(const std::string& path) {
-    const std::string base = EndsWithDbf(path) ? path.substr(0, path.size() - 4) : path;
-    // Nothing of a damaged source is taken over: what it holds is unsure.
-    const std::vector<std::string> faults = CheckTableFiles(base);
-    if (!faults.empty()) {
-        ReportEngineMessage(faults.front() + "\r\nDie Tabelle wird nicht importiert.", WarningCaption);
-        return nullptr;
-    }
-    auto source = std::make_unique<DbfTable>(base);
-    if (!source->IsUsable())
-        return nullptr;
-    // Only read: CD-ROMs, write-protected sticks and others' shares serve too.
-    if (!source->Open(FileAccess::ReadOnly)) {
-        int error = 0;
-        const int fd = OpenRegularFile(source->FileName(), O_RDONLY, error);
-        if (fd >= 0)
-            ::close(fd);
-        ReportEngineMessage(path +
-                                "\r\nDie Tabelle kann nicht ge\xF6"
-                                "ffnet werden (" +
-                                SystemErrorText(error != 0 ? error : EIO) + ").",
+std::unique_ptr<ImportSource> OpenImportSource(const std::string& path) {
+    std::string fault;
+    std::unique_ptr<ImportSource> source = ImportSource::Open(path, fault);
+    if (!source) {
+        ReportEngineMessage(fault + (fault.ends_with('.') ? "" : ".") + "\r\nDie Tabelle wird nicht importiert.",
                             WarningCaption);
         return nullptr;
     }
@@ -111,26 +156,71 @@ std::int32_t FreeNumbers::Next() {
     }
 }
 
-ImportResult ImportAddresses(DbfTable& addresses, DbfTable& source, const std::vector<ImportMapping>& mappings,
+ImportResult ImportAddresses(DbfTable& addresses, ImportSource& source, const std::vector<ImportMapping>& mappings,
                              bool toAnsi, PassProgress* progress) {
     ImportResult result;
+    const SourceCodePage codePage = toAnsi ? Dos850CodePage() : source.Code();
+    result.codePage = codePage.name + (toAnsi ? " (Option ASCII)" : source.Code().mark ? " (laut Tabelle)" : "");
     if (progress) {
         progress->Begin("Adressen werden importiert!", source.RecordCount());
         progress->Done(0);
     }
+    for (const ImportMapping& mapping : mappings)
+        if (mapping.sourceField >= 1 && mapping.sourceField <= source.FieldCount() &&
+            source.FieldAt(mapping.sourceField).type == 'M' && !source.CanReadMemos()) {
+            result.refused = true;
+            result.sourceFault = source.Fault();
+            if (progress)
+                progress->End();
+            return result;
+        }
     const int nummer = addresses.FieldNumber("NUMMER");
+    const int erfDatum = addresses.FieldNumber("ERFDATUM");
     FreeNumbers numbers(addresses);
     std::int32_t at = 0;
     for (bool live = source.First(); live; live = source.Next()) {
-        const std::int32_t number = numbers.Next();
-        addresses.ClearBuffer();
+        AddressRecord r;
+        r.ErfDatum = Today();
+        bool dateBlank = false;
+        std::string note;
         for (const ImportMapping& mapping : mappings) {
             if (mapping.sourceField < 1)
                 continue;
-            const std::string text = source.FieldText(mapping.sourceField);
-            addresses.SetFieldString(mapping.targetField, toAnsi ? OemToAnsi(text) : text);
+            const std::string text = SourceTextToWin1252(source.FieldText(mapping.sourceField), codePage);
+            const AddressField* field = AddressFieldByNumber(mapping.targetField);
+            if (!field)
+                continue;
+            switch (field->kind) {
+            case AddressFieldKind::Text: r.*(field->text) = text; break;
+            case AddressFieldKind::Small:
+                if (field->number == FieldPrivat && !logicalValue(text, r.Privat))
+                    ++result.notLogical;
+                break;
+            case AddressFieldKind::Date:
+                dateBlank = text.empty();
+                if (!dateBlank && !dateValue(text, r.ErfDatum)) {
+                    dateBlank = true;
+                    ++result.notDates;
+                }
+                break;
+            case AddressFieldKind::Memo: note = noteLines(text); break;
+            case AddressFieldKind::Number: break;
+            }
         }
-        addresses.SetFieldLong(nummer, number);
+        if (!note.empty()) {
+            r.NotizBlock = addresses.WriteMemo(0, note);
+            if (addresses.LastWriteStatus() != 0) {
+                result.complete = false;
+                result.error = addresses.LastWriteStatus();
+                break;
+            }
+        }
+        r.Nummer = numbers.Next();
+        addresses.ClearBuffer();
+        StoreAddress(r, addresses);
+        addresses.SetFieldLong(nummer, r.Nummer);
+        if (dateBlank && erfDatum > 0)
+            addresses.SetFieldString(erfDatum, "");
         if (!addresses.Append()) {
             result.complete = false;
             result.error = addresses.LastWriteStatus();
@@ -141,9 +231,29 @@ ImportResult ImportAddresses(DbfTable& addresses, DbfTable& source, const std::v
         if (progress)
             progress->Done(at);
     }
+    result.sourceFault = source.Fault();
     if (progress)
         progress->End();
     return result;
+}
+
+std::string ImportReport(const ImportResult& result) {
+    if (result.refused)
+        return result.sourceFault + "\r\nEs wurde nichts importiert.";
+    std::string text = "Import beendet!\r\n\r\n" + NumberText(result.appended) +
+                       (result.appended == 1 ? " Adresse importiert." : " Adressen importiert.") +
+                       "\r\nZeichensatz der Quelltabelle: " + result.codePage;
+    if (result.notDates > 0)
+        text += "\r\n" + NumberText(result.notDates) +
+                (result.notDates == 1 ? " Wert f\xFCr ERFDATUM war kein Datum und blieb leer."
+                                      : " Werte f\xFCr ERFDATUM waren kein Datum und blieben leer.");
+    if (result.notLogical > 0)
+        text += "\r\n" + NumberText(result.notLogical) +
+                (result.notLogical == 1 ? " Wert f\xFCr PRIVAT war weder logisch noch eine Zahl; er blieb 0."
+                                        : " Werte f\xFCr PRIVAT waren weder logisch noch eine Zahl; sie blieben 0.");
+    if (!result.sourceFault.empty())
+        text += "\r\n" + result.sourceFault;
+    return text;
 }
 
 } // namespace orvita

@@ -196,6 +196,21 @@ std::string writeSource(const std::string& dir) {
     return dir + "kunden.dbf";
 }
 
+// GIS and Python tools write field names in lower or mixed case: they match in any case.
+TEST_F(CliExchange, SourceFieldNamesMatchInAnyLetterCase) {
+    const std::string source = writeSource(scratch.path());
+    std::string bytes = ReadBytes(source);
+    bytes.replace(bytes.find("NACHNAME"), 8, "Nachname");
+    testing::WriteBytes(source, bytes);
+    const CliRun info = run("info " + source);
+    EXPECT_NE(info.out.find("Nachname"), std::string::npos) << info.out;
+    for (const char* map : {"NAME1=Nachname", "NAME1=NACHNAME", "NAME1=nachname"}) {
+        const CliRun r = run("import " + cli.path() + " " + source + " --map " + map);
+        EXPECT_EQ(r.status, 0) << map << ": " << r.err;
+        EXPECT_EQ(r.out.rfind("3 Adressen angef\xC3\xBCgt\n", 0), 0u) << r.out;
+    }
+}
+
 TEST_F(CliExchange, ImportAppendsWhatTheImportDialogAppends) {
     const std::string source = writeSource(scratch.path());
     // An index the user keeps beside the table is built anew afterwards.
@@ -203,7 +218,7 @@ TEST_F(CliExchange, ImportAppendsWhatTheImportDialogAppends) {
     const CliRun r =
         run("import " + cli.path() + " " + source + " --map NAME1=nachname,ort=WOHNORT,TEL1=TELEFON --ascii");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "3 Adressen angef\xC3\xBCgt\n");
+    EXPECT_EQ(r.out, "3 Adressen angef\xC3\xBCgt\nZeichensatz der Quelltabelle: DOS 850 (Option ASCII)\n");
     {
         auto t = programTable();
         auto from = OpenImportSource(source);

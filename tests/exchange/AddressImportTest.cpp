@@ -45,7 +45,7 @@ std::string writeSource(const std::string& dir, const std::vector<std::pair<std:
     return dir + "kunden.dbf";
 }
 
-std::vector<ImportMapping> nameAndTown(const DbfTable& addresses, const DbfTable& source) {
+std::vector<ImportMapping> nameAndTown(const DbfTable& addresses, const ImportSource& source) {
     std::vector<ImportMapping> mappings = DefaultMappings(addresses);
     for (ImportMapping& m : mappings) {
         if (m.targetName == "NAME1") {
@@ -84,9 +84,14 @@ TEST(AddressImportTest, LiveRecordsIntoAnEmptyTableNumberedFromOne) {
         EXPECT_EQ(addresses->FieldLong(1), i);
         EXPECT_EQ(addresses->FieldText(6), expected[i - 1].first);
         EXPECT_EQ(addresses->FieldText(12), expected[i - 1].second);
-        // Unassigned fields stay blank: the street of the source too.
-        for (int n : {2, 4, 9, 13, 24, 25, 26})
+        // Unassigned fields stay blank (the street of the source too), but for
+        // the defaults a vCard import gives: private, entered today, unmarked.
+        for (int n : {2, 9, 13, 24, 25})
             EXPECT_EQ(addresses->FieldText(n), "") << n;
+        EXPECT_EQ(addresses->FieldInteger(3), 0);
+        EXPECT_EQ(addresses->FieldText(3), "0");
+        EXPECT_EQ(addresses->FieldDate(4), Today());
+        EXPECT_EQ(addresses->FieldText(26), "0");
     }
     EXPECT_TRUE(CheckTableFiles(dir.path() + "ADRESSEN").empty());
 }
@@ -258,10 +263,11 @@ TEST(AddressImportTest, MappingLinesAndDefaults) {
     writeAddressTable(dir.path(), {});
     auto addresses = openAddressTable(dir.path());
     std::vector<ImportMapping> mappings = DefaultMappings(*addresses);
-    ASSERT_EQ(mappings.size(), 23u);
+    ASSERT_EQ(mappings.size(), 24u);
     EXPECT_EQ(mappings.front().targetName, "KATEGORIE");
     EXPECT_EQ(mappings.front().targetField, 2);
-    EXPECT_EQ(mappings.back().targetName, "FREI3");
+    EXPECT_EQ(mappings[22].targetName, "FREI3");
+    EXPECT_EQ(mappings.back().targetName, "NOTIZ");
     EXPECT_EQ(MappingLine(mappings[4]), "NAME1" + std::string(25, ' '));
     mappings[4].sourceName = "NACHNAME";
     EXPECT_EQ(MappingLine(mappings[4]), "NAME1" + std::string(25, ' ') + "NACHNAME");

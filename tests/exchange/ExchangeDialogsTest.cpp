@@ -312,7 +312,7 @@ void ExchangeDialogsTest::importWarnsThenAppendsWithFreshNumbers() {
         auto* start = findControl<QPushButton>(dialog, 683);
         auto* lines = findControl<QListWidget>(dialog, 55);
         auto* sources = findControl<QComboBox>(dialog, 79);
-        if (dialog.windowTitle() != QStringLiteral("Adressenimport") || start->isEnabled() || lines->count() != 23 ||
+        if (dialog.windowTitle() != QStringLiteral("Adressenimport") || start->isEnabled() || lines->count() != 24 ||
             !findControl<ProgressBar>(dialog, 600))
             return int(QDialog::Rejected);
         findControl<QPushButton>(dialog, 682)->click();
@@ -337,7 +337,8 @@ void ExchangeDialogsTest::importWarnsThenAppendsWithFreshNumbers() {
     started.frame.sendCommand(Command::Import);
     QCOMPARE(runs, 1);
     const MessageRequest done = env.ui.messages().back();
-    QCOMPARE(QString::fromStdString(done.text), QStringLiteral("Import beendet!"));
+    QCOMPARE(QString::fromStdString(done.text), QStringLiteral("Import beendet!\r\n\r\n2 Adressen importiert.\r\n"
+                                                               "Zeichensatz der Quelltabelle: DOS 850 (Option ASCII)"));
     QCOMPARE(QString::fromStdString(done.caption), QStringLiteral("Nachricht!"));
     QVERIFY(done.icon == MessageIcon::Information);
     AddressTable& table = *addressTable();
