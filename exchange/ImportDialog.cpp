@@ -63,7 +63,7 @@ ImportDialog::~ImportDialog() = default;
 
 void ImportDialog::chooseSource() {
     const std::string path =
-        userInteraction().ChooseOpenFile("Quelltabelle", "", "DBASE-TABELLEN (*.DBF *.dbf *.Dbf)", this);
+        CurrentUserInteraction().ChooseOpenFile("Quelltabelle", "", "DBASE-TABELLEN (*.DBF *.dbf *.Dbf)", this);
     if (path.empty())
         return;
     source_.reset();
@@ -115,6 +115,11 @@ void ImportDialog::start() {
         BarProgress progress(*bar_);
         result = ImportAddresses(addresses_, *source_, mappings_, ui_->asciiBox->isChecked(), &progress);
         source_.reset();
+    }
+    // What the report calls added is on the disk.
+    if (result.appended > 0 && !addresses_.Sync() && result.complete) {
+        result.complete = false;
+        result.error = addresses_.LastWriteStatus();
     }
     appended_ += result.appended;
     if (result.refused)

@@ -1,5 +1,6 @@
 #include "exchange/QueryDialog.h"
 
+#include "engine/DbfTable.h"
 #include "exchange/ProgressWindow.h"
 #include "frame/DialogRunner.h"
 #include "frame/Messages.h"
@@ -56,7 +57,7 @@ void QueryDialog::insertCriterion() {
     fromUiText(ui_->fieldName->text(), name);
     const std::string value = win1252Text(*ui_->valueEdit);
     if (value.empty()) {
-        userInteraction().Beep();
+        CurrentUserInteraction().Beep();
         return;
     }
     const int op = std::max(0, ui_->operatorList->currentIndex());
@@ -67,7 +68,7 @@ void QueryDialog::insertCriterion() {
 void QueryDialog::removeCriterion() {
     const int row = ui_->criteriaList->currentRow();
     if (row < 0 || row >= static_cast<int>(criteria_.size()) || !ui_->criteriaList->currentItem()->isSelected()) {
-        userInteraction().Beep();
+        CurrentUserInteraction().Beep();
         return;
     }
     criteria_.erase(criteria_.begin() + row);
@@ -80,7 +81,7 @@ bool QueryDialog::run(QWidget* owner, DbfTable& addresses) {
         return false;
     const std::vector<QueryCriterion> criteria = dialog.criteria();
     ProgressWindow progress(owner);
-    if (!RunMarkingQuery(addresses, criteria, &progress))
+    if (!RunMarkingQuery(addresses, criteria, &progress) || !addresses.Sync())
         warn(owner, "Die Markierungen konnten nicht alle gespeichert werden (Fehler beim Schreiben der Tabelle).");
     return true;
 }

@@ -44,7 +44,7 @@ void exportVCards(MainFrame& frame) {
         options.onlyMarked = answer == MessageAnswer::Yes;
     }
     std::string path =
-        userInteraction().ChooseSaveFile("vCard-Export", "ADRESSEN.vcf", "vCard-Dateien (*.vcf)", &frame);
+        CurrentUserInteraction().ChooseSaveFile("vCard-Export", "ADRESSEN.vcf", "vCard-Dateien (*.vcf)", &frame);
     if (!path.empty() && std::filesystem::path(path).extension().empty())
         path += ".vcf";
     VCardExportResult result;
@@ -96,10 +96,9 @@ void importVCards(MainFrame& frame, const std::string& given = {}) {
         messageBox(&frame, question + "Sichern Sie vor Anwendung dieser Funktion alle Daten!\r\nWeiter?", "Warnung!",
                    MessageIcon::Stop, MessageButtons::YesNo) != MessageAnswer::Yes)
         return;
-    const std::string path =
-        !given.empty()
-            ? given
-            : userInteraction().ChooseOpenFile("vCard-Import", "", "vCard-Dateien (*.vcf *.VCF *.vcard)", &frame);
+    const std::string path = !given.empty() ? given
+                                            : CurrentUserInteraction().ChooseOpenFile(
+                                                  "vCard-Import", "", "vCard-Dateien (*.vcf *.VCF *.vcard)", &frame);
     if (path.empty())
         return;
     AddressTable& table = *addressTable();
@@ -109,6 +108,10 @@ void importVCards(MainFrame& frame, const std::string& given = {}) {
         ProgressWindow progress(&frame);
         result = ImportVCards(table, path, &progress);
     }
+    // What the report calls imported is on the disk.
+    if (result.appended > 0 && !table.Sync())
+        warnFailedSave(&frame, "Die importierten Adressen lassen sich nicht auf den Datentr\xE4ger schreiben!",
+                       table.LastWriteStatus());
     if (position > 0)
         table.GoToRecord(position);
     if (result.appended > 0)
