@@ -76,7 +76,7 @@ bool readPassword(const std::string& file, std::string& password) {
 }
 
 std::string conflictDate() {
-    const ClockReading now = currentClock().read();
+    const ClockReading now = CurrentClock().Read();
     char text[32];
     std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d", now.day, now.month, now.year, now.hour, now.minute);
     return text;
