@@ -178,7 +178,7 @@ bool AddressWindow::save() {
             dateField().setDate(record_.ErfDatum);
             markUnmodified();
         } else {
-            warn(this, "Die Adresse konnte nicht gespeichert werden!");
+            warnFailedSave(this, "Die Adresse konnte nicht gespeichert werden!", addresses_.LastWriteStatus());
         }
         postToFrame(Command::RereadRecords);
     }

@@ -2,9 +2,11 @@
 
 #include "database/AddressTable.h"
 #include "database/TableSet.h"
+#include "engine/DbfFormat.h"
 #include "frame/Commands.h"
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
+#include "platform/SystemError.h"
 #include "platform/UserInteraction.h"
 #include "widgets/UiText.h"
 
@@ -177,19 +179,29 @@ bool NotesWindow::isModified() const { return text_->document()->isModified(); }
 bool NotesWindow::save() {
     if (!attached_)
         return false;
+    const std::string text = storedText();
+    if (text.size() > dbf::MemoTextLimit) {
+        // Refused as a whole: the window keeps the text, the user can shorten it.
+        messageBox(this, "Der Text ist l\xE4nger als 16 MB und kann so nicht gespeichert werden. Bitte k\xFCrzen.",
+                   ErrorCaption, MessageIcon::Stop, MessageButtons::Ok);
+        return false;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool ok = false;
-    const std::int32_t block = addresses_.WriteMemo(address_.NotizBlock, storedText());
+    const std::int32_t block = addresses_.WriteMemo(address_.NotizBlock, text);
     if (addresses_.LastWriteStatus() == 0 && addresses_.FindNummer(address_.Nummer, false)) {
         AddressRecord stored = LoadAddress(addresses_);
         stored.NotizBlock = block;
         StoreAddress(stored, addresses_);
-        ok = addresses_.Update();
+        ok = addresses_.Update() && addresses_.Sync();
     }
     QApplication::restoreOverrideCursor();
     if (!ok) {
-        messageBox(this, "Der Text konnte nicht gespeichert werden!", ErrorCaption, MessageIcon::Stop,
-                   MessageButtons::Ok);
+        const int error = addresses_.LastWriteStatus();
+        messageBox(this,
+                   std::string("Der Text konnte nicht gespeichert werden!") +
+                       (error != 0 ? "\r\nGrund: " + SystemErrorText(error) + "." : ""),
+                   ErrorCaption, MessageIcon::Stop, MessageButtons::Ok);
         return false;
     }
     address_.NotizBlock = block;

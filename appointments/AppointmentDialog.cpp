@@ -146,20 +146,29 @@ void AppointmentDialog::save() {
     AppointmentRecord r;
     if (!transfer(r))
         return;
+    // A save that fails is told with its reason and the dialog stays open,
+    // so nothing typed is lost.
+    const auto failed = [this] {
+        warnFailedSave(this, "Der Termin konnte nicht gespeichert werden!", table_.LastWriteStatus());
+    };
     if (mode_ == Mode::New) {
         table_.ClearBuffer();
         StoreAppointment(r, table_);
         if (!table_.Append())
-            return;
+            return failed();
         r.RecordNo = table_.RecordNo();
     } else {
         if (!table_.GoToRecord(r.RecordNo))
-            return;
+            return failed();
         StoreAppointment(r, table_);
         if (!table_.Update())
-            return;
+            return failed();
     }
     record_ = r;
+    // Written but perhaps not on the disk: said, and the dialog closes (a
+    // second save would store the appointment twice).
+    if (!table_.Sync())
+        failed();
     accept();
 }
 

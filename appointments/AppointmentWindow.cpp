@@ -283,7 +283,8 @@ void AppointmentWindow::commitNotes() {
     if (table_.GoToRecord(current_.RecordNo)) {
         current_.Info = notes_->storedText().substr(0, NotesLength);
         table_.SetFieldText(InfoField, current_.Info);
-        table_.Update();
+        if (!table_.Update() || !table_.Sync())
+            warnFailedSave(this, "Die Notiz des Termins konnte nicht gespeichert werden!", table_.LastWriteStatus());
     }
     notes_->setModified(false);
 }

@@ -9,6 +9,7 @@
 #include "frame/Commands.h"
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
+#include "platform/SystemError.h"
 #include "platform/UserInteraction.h"
 
 #include <QApplication>
@@ -85,14 +86,20 @@ void importCalendar(MainFrame& frame, const std::string& given = {}) {
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ICalendarStored stored = StoreICalendarPlan(plan, *appointmentTable(), periodicAppointments());
-    const bool saved = stored.periodic == 0 || SavePeriodicAppointments(periodicAppointments());
+    ICalendarStored stored = StoreICalendarPlan(plan, *appointmentTable(), periodicAppointments());
+    if (stored.oneOff > 0 && !appointmentTable()->Sync() && stored.complete) {
+        stored.complete = false;
+        stored.error = appointmentTable()->LastWriteStatus();
+    }
+    int periodicError = 0;
+    const bool saved = stored.periodic == 0 || SavePeriodicAppointments(periodicAppointments(), &periodicError);
     QApplication::restoreOverrideCursor();
     if (window)
         window->loadDay();
     std::string summary = ImportSummary(plan, stored);
     if (!saved)
-        summary += "\r\nDie periodischen Termine lassen sich nicht speichern; sie gelten bis zum Programmende.";
+        summary += "\r\nDie periodischen Termine lassen sich nicht speichern (" + SystemErrorText(periodicError) +
+                   "); sie gelten bis zum Programmende.";
     inform(frame, summary, ImportCaption);
 }
 

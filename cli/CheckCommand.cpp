@@ -4,11 +4,15 @@
 #include "cli/TableArgument.h"
 #include "cli/TableIndexFiles.h"
 
+#include "database/DataFiles.h"
+#include "database/PeriodicFile.h"
 #include "engine/DbfTable.h"
 #include "engine/FileCommit.h"
 #include "engine/PackCommit.h"
 #include "engine/TableCheck.h"
+#include "platform/FileNames.h"
 #include "platform/FileSystem.h"
+#include "platform/Paths.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -65,6 +69,35 @@ std::vector<std::string> tablesInDirectory(const std::string& dir) {
     return tables;
 }
 
+// The periodic appointments in the file at path: a fault when it does not
+// read cleanly, as info and agenda refuse it then.
+TableFindings checkPeriodic(const std::string& path) {
+    TableFindings findings;
+    PeriodicCollection periodic;
+    switch (LoadPeriodicAppointments(path, periodic)) {
+    case PeriodicLoadStatus::Read: break;
+    case PeriodicLoadStatus::Damaged:
+        findings.faults.push_back(path + Utf8(": besch\xE4"
+                                              "digt (lesbar sind " +
+                                              std::to_string(periodic.Count()) + " periodische Termine)"));
+        break;
+    case PeriodicLoadStatus::NotARegularFile:
+        findings.faults.push_back(path + Utf8(": keine gew\xF6hnliche Datei"));
+        break;
+    case PeriodicLoadStatus::NotReadable: findings.faults.push_back(path + Utf8(": l\xE4sst sich nicht lesen")); break;
+    }
+    return findings;
+}
+
+void report(const std::string& name, const TableFindings& findings, std::ostream& out) {
+    if (findings.faults.empty())
+        out << ForTerminal(name + ": in Ordnung") << '\n';
+    for (const std::string& fault : findings.faults)
+        out << ForTerminal("FEHLER: " + fault) << '\n';
+    for (const std::string& note : findings.notes)
+        out << ForTerminal("HINWEIS: " + note) << '\n';
+}
+
 } // namespace
 
 int RunCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
@@ -75,7 +108,8 @@ int RunCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
     std::error_code error;
     std::vector<std::string> tables{args[0]};
     std::string directory = DirectoryOf(args[0]);
-    if (std::filesystem::is_directory(args[0], error)) {
+    const bool wholeDirectory = std::filesystem::is_directory(args[0], error);
+    if (wholeDirectory) {
         directory = args[0];
         tables = tablesInDirectory(args[0]);
         if (tables.empty()) {
@@ -90,13 +124,15 @@ int RunCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
         const TableLocation location = LocateTable(argument);
         const TableFindings findings = checkTable(location);
         const std::string name = location.dataFile.empty() ? argument : location.dataFile;
-        if (findings.faults.empty())
-            out << ForTerminal(name + ": in Ordnung") << '\n';
-        for (const std::string& fault : findings.faults)
-            out << ForTerminal("FEHLER: " + fault) << '\n';
-        for (const std::string& note : findings.notes)
-            out << ForTerminal("HINWEIS: " + note) << '\n';
+        report(name, findings, out);
         faultCount += static_cast<int>(findings.faults.size());
+    }
+    // A fresh directory has no periodic appointments file yet.
+    const std::string periodicPath = ExistingOrGivenName(WithClosingSlash(directory) + PeriodicFileName);
+    if (wholeDirectory && PathExists(periodicPath)) {
+        const TableFindings periodic = checkPeriodic(periodicPath);
+        report(periodicPath, periodic, out);
+        faultCount += static_cast<int>(periodic.faults.size());
     }
     if (faultCount > 0) {
         err << ForTerminal(std::to_string(faultCount) + " Fehler gefunden") << '\n';

@@ -102,10 +102,14 @@ int RunImportICalendar(const Arguments& args, std::ostream& out, std::ostream& e
     PeriodicCollection periodic;
     if (!loadPeriodic(dir, periodic, err))
         return ExitFailed;
-    const ICalendarStored stored = StoreICalendarPlan(plan, *table, periodic);
-    bool saved = true;
-    if (stored.periodic > 0)
-        saved = SavePeriodicAppointments(periodic);
+    ICalendarStored stored = StoreICalendarPlan(plan, *table, periodic);
+    // The table reaches the disk before its index and before success is told.
+    if (stored.oneOff > 0 && !table->Sync() && stored.complete) {
+        stored.complete = false;
+        stored.error = table->LastWriteStatus();
+    }
+    int periodicError = 0;
+    const bool saved = stored.periodic == 0 || SavePeriodicAppointments(periodic, &periodicError);
     // The program's order: TERMIN.NDX over every record, the new ones too.
     if (stored.oneOff > 0)
         table->SetOrder(1);
@@ -113,13 +117,15 @@ int RunImportICalendar(const Arguments& args, std::ostream& out, std::ostream& e
     std::string summary = ImportSummary(plan, stored);
     for (std::size_t at = summary.find("\r\n"); at != std::string::npos; at = summary.find("\r\n", at))
         summary.erase(at, 1);
-    out << Say(summary) << '\n';
+    const bool sound = stored.complete && saved;
+    (sound ? out : err) << Say(summary) << '\n';
     if (!saved)
         err << ForTerminal(periodic.FileName())
-            << Say(": l\xE4sst sich nicht schreiben; die periodischen Termine "
-                   "fehlen.")
+            << Say(": l\xE4sst sich nicht schreiben (" + SystemErrorText(periodicError) +
+                   "); die Datei bleibt, wie sie war, ohne die " + std::to_string(stored.periodic) +
+                   " neuen periodischen Termine.")
             << '\n';
-    return stored.complete && saved && messages.Count() == 0 ? ExitOk : ExitFailed;
+    return sound && messages.Count() == 0 ? ExitOk : ExitFailed;
 }
 
 } // namespace orvita::cli

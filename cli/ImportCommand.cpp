@@ -86,13 +86,19 @@ int RunImport(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (!problem.empty())
         return WrongUse(err, problem);
 
-    const ImportResult result = ImportAddresses(*table, *source, mappings, toAnsi);
+    ImportResult result = ImportAddresses(*table, *source, mappings, toAnsi);
     if (result.refused) {
         err << ForTerminal(MixedTextToUtf8(ImportReport(result)), LineBreaks::Keep) << '\n';
         return ExitFailed;
     }
-    out << Say(std::to_string(result.appended) + (result.appended == 1 ? " Adresse" : " Adressen") + " angef\xFCgt")
-        << '\n';
+    // What is reported added is on the disk first.
+    if (result.appended > 0 && !table->Sync() && result.complete) {
+        result.complete = false;
+        result.error = table->LastWriteStatus();
+    }
+    (result.complete ? out : err) << Say(std::to_string(result.appended) +
+                                         (result.appended == 1 ? " Adresse" : " Adressen") + " angef\xFCgt")
+                                  << '\n';
     // The report after its first lines: the code page, values left empty, a source not read whole.
     const std::string report = ImportReport(result);
     const std::size_t details = report.find("\r\n", report.find("\r\n\r\n") + 4);

@@ -4,6 +4,7 @@
 
 #include "exchange/core/MarkingQuery.h"
 #include "platform/Charset.h"
+#include "platform/SystemError.h"
 
 namespace orvita::cli {
 
@@ -55,6 +56,12 @@ int RunMark(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (!written)
         err << About(table->FileName(), "Fehler beim Schreiben der Tabelle; nicht alle Markierungen sind ge\xE4ndert")
             << '\n';
+    if (written && !table->Sync()) {
+        written = false;
+        err << About(table->FileName(), "die Markierungen lassen sich nicht auf den Datentr\xE4ger schreiben (" +
+                                            SystemErrorText(table->LastWriteStatus()) + ")")
+            << '\n';
+    }
     const std::int32_t marked = CountMarked(*table);
     table->Close();
     out << Say(std::to_string(marked) + (marked == 1 ? " Adresse" : " Adressen") + " markiert") << '\n';

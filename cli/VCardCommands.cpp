@@ -133,6 +133,13 @@ int RunImportVCard(const Arguments& given, std::ostream& out, std::ostream& err)
     if (!table)
         return status;
     const VCardImportResult result = ImportVCards(*table, args[1]);
+    if (result.appended > 0 && !table->Sync()) {
+        err << About(table->FileName(),
+                     "die importierten Adressen lassen sich nicht auf den Datentr\xE4ger schreiben (" +
+                         SystemErrorText(table->LastWriteStatus()) + ")")
+            << '\n';
+        return ExitFailed;
+    }
     table->Close();
     // The report may name the file: its path is the file system's bytes.
     std::string report = MixedTextToUtf8(VCardImportReport(result));

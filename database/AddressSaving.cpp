@@ -107,13 +107,13 @@ bool SaveAddress(DbfTable& table, AddressRecord& address, bool isNew, const std:
         if (!table.FindNummer(address.Nummer, false))
             return false;
         StoreAddress(address, table);
-        return table.Update();
+        return table.Update() && table.Sync();
     }
     if (table.FindNummer(address.Nummer, false))
         return false;
     table.ClearBuffer();
     StoreAddress(address, table);
-    if (!table.Append())
+    if (!table.Append() || !table.Sync())
         return false;
     address = LoadAddress(table);
     SettingsFile::WriteString(AddressSection, "KATEGORIE", shownCategory);

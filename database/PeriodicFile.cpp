@@ -114,9 +114,9 @@ PeriodicLoadStatus LoadPeriodicAppointments(const std::string& path, PeriodicCol
     return status;
 }
 
-bool SavePeriodicAppointments(const PeriodicCollection& collection) {
+bool SavePeriodicAppointments(const PeriodicCollection& collection, int* error) {
     const std::vector<std::uint8_t> image = WritePeriodicImage(collection);
-    return WriteFileAtomically(collection.FileName(), image);
+    return WriteFileAtomically(collection.FileName(), image, error);
 }
 
 } // namespace orvita

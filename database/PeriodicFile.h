@@ -39,8 +39,9 @@ PeriodicLoadStatus LoadPeriodicAppointments(const std::string& path, PeriodicCol
 
 // Writes the whole collection to its FileName: a new file replaces the old one
 // atomically, so a failed or interrupted save keeps the previous file intact.
-// False when the file could not be written.
-bool SavePeriodicAppointments(const PeriodicCollection& collection);
+// False when the file could not be written (*error, when given, holds the
+// errno value of the step that failed).
+bool SavePeriodicAppointments(const PeriodicCollection& collection, int* error = nullptr);
 
 // The same two steps on a file image in memory, for the loader, the writer
 // and the fuzz test. Reading leaves FileName alone and does not reset the

@@ -202,9 +202,25 @@ std::int64_t BufferedFile::Size() const {
     return static_cast<std::int64_t>(st.st_size) / recordSize_;
 }
 
+namespace {
+bool syncLogging = false;
+std::vector<std::string> syncedNames;
+} // namespace
+
+void SyncLog::Start() {
+    syncLogging = true;
+    syncedNames.clear();
+}
+
+void SyncLog::Stop() { syncLogging = false; }
+
+std::vector<std::string> SyncLog::Names() { return syncedNames; }
+
 int BufferedFile::Sync() {
     if (fd_ < 0)
         return EBADF;
+    if (syncLogging)
+        syncedNames.push_back(name_);
     return ::fsync(fd_) == 0 ? 0 : errno;
 }
 

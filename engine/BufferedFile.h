@@ -111,4 +111,13 @@ public:
     static Verdict Check(std::size_t size);
 };
 
+// The names of the files synced since Start(), in order, for tests that check
+// what reached the disk before what.
+class SyncLog {
+public:
+    static void Start();
+    static void Stop();
+    static std::vector<std::string> Names();
+};
+
 } // namespace orvita

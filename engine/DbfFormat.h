@@ -100,7 +100,12 @@ inline constexpr unsigned char MemoEnd = 0x1A;
 inline constexpr unsigned char MemoOldEndPrefix = 0x00; // older files: 0x00 0x1A
 inline constexpr std::size_t MemoEndMarkSize = 2;
 // A bound for one memo read, so a memo without an end mark in a huge or
-// hostile file cannot take unbounded memory. Notes are at most 32000 bytes.
+// hostile file cannot take unbounded memory.
 inline constexpr std::size_t MemoReadLimit = 16u * 1024u * 1024u;
+// The longest memo text that is written: with its end mark it stays within
+// what a read takes, so every note written reads back whole. Longer texts
+// are refused by the memo writer; importers cut them and say so, the notes
+// window refuses to save them.
+inline constexpr std::size_t MemoTextLimit = MemoReadLimit - MemoEndMarkSize;
 
 } // namespace orvita::dbf

@@ -117,6 +117,8 @@ bool DbfIndex::Create(const std::string& fileBase, const std::string& expression
     return true;
 }
 
+int DbfIndex::Sync() { return !file_.IsOpen() || awaitingCommit_ ? 0 : file_.Sync(); }
+
 bool DbfIndex::Commit() {
     if (!awaitingCommit_)
         return file_.IsOpen();

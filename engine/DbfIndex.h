@@ -116,6 +116,9 @@ public:
     bool IsNumeric() const;
     int KeyLength() const;
     bool IsOpen() const { return file_.IsOpen(); }
+    // Hands the index's written pages to the disk (an index still being
+    // built is synced by Commit). Returns 0 or an errno value.
+    int Sync();
     // Whether a page or header write failed since Create/Open: the file may
     // then lack entries or hold half-written pages.
     bool WriteFailed() const { return writeFailed_; }

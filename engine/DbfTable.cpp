@@ -50,7 +50,7 @@ bool DbfTable::Open(FileAccess access) {
     int memoStatus = 0;
     if (hasMemo_ && !memo_.Open(access, &memoStatus) && memoStatus != ENOENT) {
         dataFile_.Close();
-        ReportEngineMessage(memo_.FileName() + "\r\nDie Memodatei kann nicht ge\366ffnet werden (" +
+        ReportEngineMessage("Die Memodatei\r\n" + memo_.FileName() + "\r\nkann nicht ge\366ffnet werden (" +
                                 SystemErrorText(memoStatus) +
                                 "). Die Tabelle wird nicht ge\366"
                                 "ffnet, damit keine Notiz verloren geht.",
@@ -78,6 +78,7 @@ void DbfTable::Close() {
         dataFile_.WriteAt(0, header_.data(), dbf::UpdatedHeaderBytes);
         const unsigned char eof = dbf::EndOfFile;
         dataFile_.WriteAt(headerLength_ + static_cast<std::int64_t>(recordCount_) * recordLength_, &eof, 1);
+        Sync();
     }
     dataFile_.Close();
     memo_.Close();
@@ -87,6 +88,19 @@ void DbfTable::Close() {
 }
 
 void DbfTable::Destroy() { Close(); }
+
+bool DbfTable::Sync() {
+    if (state_ == TableState::Closed)
+        return true;
+    int status = dataFile_.Sync();
+    if (status == 0 && hasMemo_)
+        status = memo_.Sync();
+    if (status == 0)
+        status = indexes_.Sync();
+    if (status != 0)
+        lastWriteStatus_ = status;
+    return status == 0;
+}
 
 bool DbfTable::WriteHeaderRecordCount() {
     unsigned char count[4];

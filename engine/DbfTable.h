@@ -94,8 +94,15 @@ public:
     // missing memo file is damage (see NoteDamage): the notes read as none.
     // ReadOnly opens both files for reading only: every write then fails.
     bool Open(FileAccess access = FileAccess::ReadWrite);
-    // Writes the header update when modified, closes files and indexes.
+    // Writes the header update when modified (and syncs, see Sync), closes
+    // files and indexes.
     void Close();
+    // Hands what was written to the disk: the data file and the memo file
+    // first, then the indexes, so that after a power failure no index names
+    // a record the table lost. Called before a write is reported done (a
+    // save in the program, the end of a command). False, with
+    // LastWriteStatus() set, when a sync failed.
+    bool Sync();
     // Close; the owner then deletes the object.
     virtual void Destroy();
 

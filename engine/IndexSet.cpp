@@ -104,4 +104,15 @@ void IndexSet::ReleaseLookup() {
     RemoveFile(file);
 }
 
+int IndexSet::Sync() const {
+    for (int slot = 0; slot < MaxSlots; ++slot)
+        if (DbfIndex* index = Slot(slot); index)
+            if (const int status = index->Sync(); status != 0)
+                return status;
+    for (const std::unique_ptr<DbfIndex>& index : kept_)
+        if (const int status = index ? index->Sync() : 0; status != 0)
+            return status;
+    return 0;
+}
+
 } // namespace orvita

@@ -42,6 +42,10 @@ public:
     // Closes every slot; the set is inactive and no kept order controls.
     void ReleaseSlots();
 
+    // Syncs every slot and kept order (the lookup is a scratch file); 0 or
+    // the errno value of the first that failed.
+    int Sync() const;
+
     // --- Kept orders --------------------------------------------------------
     bool ControllingIsKept() const { return controllingKept_; }
     // The controlling index counts as kept: it goes back among the kept

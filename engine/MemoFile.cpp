@@ -70,8 +70,11 @@ std::string MemoFile::Read(std::int32_t block) {
 }
 
 MemoFile::Written MemoFile::Write(std::int32_t block, const std::string& text) {
+    // Not open while the table is: the memo file is missing.
     if (!open_)
-        return {block, EBADF};
+        return {block, ENOENT};
+    if (text.size() > dbf::MemoTextLimit)
+        return {block, EFBIG};
     const std::int64_t need =
         (static_cast<std::int64_t>(text.size()) + static_cast<std::int64_t>(dbf::MemoEndMarkSize) + BlockBytes - 1) /
         BlockBytes;

@@ -38,6 +38,8 @@ public:
     bool Open(FileAccess access = FileAccess::ReadWrite, int* status = nullptr);
     void Close();
     bool IsOpen() const { return open_; }
+    // Hands the written memos to the disk; 0 or an errno value.
+    int Sync() { return open_ ? file_.Sync() : 0; }
 
     // The file's length in bytes; 0 when it is not open.
     std::int64_t Bytes() const;
@@ -59,7 +61,8 @@ public:
         std::int32_t block = 0; // where the memo now starts (the old block on failure)
         int status = 0;         // 0 or an errno value
     };
-    // Writes text as the memo that was at block (0: none).
+    // Writes text as the memo that was at block (0: none). A text longer than
+    // dbf::MemoTextLimit is refused with EFBIG: it would not read back whole.
     Written Write(std::int32_t block, const std::string& text);
 
 private:

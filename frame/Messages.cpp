@@ -2,6 +2,7 @@
 
 #include "engine/EngineErrors.h"
 #include "frame/HelpWindow.h"
+#include "platform/SystemError.h"
 #include "widgets/UiText.h"
 
 namespace orvita {
@@ -21,6 +22,10 @@ bool askYesNo(QWidget* owner, const std::string& text) {
 
 void warn(QWidget* owner, const std::string& text) {
     messageBox(owner, text, WarningCaption, MessageIcon::Stop, MessageButtons::Ok);
+}
+
+void warnFailedSave(QWidget* owner, const std::string& text, int error) {
+    warn(owner, error == 0 ? text : text + "\r\nGrund: " + SystemErrorText(error) + ".");
 }
 
 void showHelpIndex(QWidget* owner) { HelpWindow::showIndex(owner); }

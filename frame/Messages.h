@@ -27,6 +27,9 @@ MessageAnswer askYesNoCancel(QWidget* owner, const std::string& text);
 bool askYesNo(QWidget* owner, const std::string& text);
 // Caption "Warnung!", stop icon, OK.
 void warn(QWidget* owner, const std::string& text);
+// warn with text and, when error (an errno value) is not 0, the reason in
+// German on a line of its own: how every failed save is told.
+void warnFailedSave(QWidget* owner, const std::string& text, int error);
 
 // shownPath, a path for a message text, lives with the other text
 // crossings in widgets/UiText.h.

@@ -44,6 +44,8 @@ test_packages=(
   lintian
   # orvita-cli's manual page, rendered by man in the tests
   man-db groff-base
+  # watching which files orvita-cli syncs, and in which order
+  strace
   # a session bus of their own for the tests of desktop notifications
   dbus-daemon
   # CardDAV/CalDAV servers for the sync tests (Xandikos behind nginx for its

@@ -5,11 +5,13 @@
 #include "appointments/core/ICalendarZone.h"
 #include "database/PeriodicRules.h"
 #include "platform/FileSystem.h"
+#include "platform/SystemError.h"
 #include "util/NumberText.h"
 
 #include <libical/ical.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
@@ -465,6 +467,71 @@ struct Reader {
     }
 };
 
+// Hands libical the text a line at a time, in pieces of at most `size` - 1
+// bytes as fgets would. libical's own string reader looks for the end of the
+// line again for every piece, which makes one long line cost its length
+// squared; here each line end is found once. A property (a line with its
+// folded continuations) is handed on up to MaxPropertyBytes only: nothing
+// the import keeps comes near that, and libical's copies of a longer value
+// would cost memory for nothing.
+constexpr std::size_t MaxPropertyBytes = 1 << 20;
+
+struct LineSource {
+    std::string_view text;
+    std::size_t at = 0;
+    std::size_t lineEnd = 0;       // just past the current line's '\n'
+    std::size_t propertyBytes = 0; // handed on of the current property
+};
+
+char* nextPiece(char* piece, std::size_t size, void* data) {
+    LineSource& source = *static_cast<LineSource*>(data);
+    if (size < 2)
+        return nullptr;
+    const std::string_view text = source.text;
+    for (;;) {
+        if (source.at >= text.size())
+            return nullptr;
+        if (source.at < source.lineEnd)
+            break;
+        const std::size_t newline = text.find('\n', source.at);
+        source.lineEnd = newline == std::string_view::npos ? text.size() : newline + 1;
+        const bool continuation = text[source.at] == ' ' || text[source.at] == '\t';
+        if (!continuation)
+            source.propertyBytes = 0;
+        else if (source.propertyBytes >= MaxPropertyBytes)
+            source.at = source.lineEnd; // a continuation past the limit is dropped whole
+    }
+    std::size_t end = source.lineEnd;
+    if (source.propertyBytes >= MaxPropertyBytes) {
+        // Past the limit: on to the line's end, which libical still needs.
+        std::size_t ending = end;
+        if (ending > source.at && text[ending - 1] == '\n')
+            --ending;
+        if (ending > source.at && text[ending - 1] == '\r')
+            --ending;
+        source.at = std::max(source.at, ending);
+    } else {
+        end = std::min(end, source.at + (MaxPropertyBytes - source.propertyBytes));
+    }
+    const std::size_t n = std::min(size - 1, end - source.at);
+    std::memcpy(piece, text.data() + source.at, n);
+    piece[n] = '\0';
+    source.at += n;
+    source.propertyBytes += n;
+    return piece;
+}
+
+icalcomponent* parseCalendar(std::string_view text) {
+    icalparser* parser = icalparser_new();
+    if (!parser)
+        return nullptr;
+    LineSource source{text};
+    icalparser_set_gen_data(parser, &source);
+    icalcomponent* root = icalparser_parse(parser, nextPiece);
+    icalparser_free(parser);
+    return root;
+}
+
 // Whether the first line that is not blank opens a calendar.
 bool opensCalendar(std::string_view text) {
     if (text.starts_with("\xEF\xBB\xBF"))
@@ -533,12 +600,18 @@ bool ReadICalendar(std::string_view text, DayNumber today, ICalendarPlan& plan, 
         error = "Die Datei ist keine Kalenderdatei im iCalendar-Format (BEGIN:VCALENDAR fehlt am Anfang).";
         return false;
     }
-    const std::string terminated(text);
-    Component root(icalparser_parse_string(terminated.c_str()));
+    Component root(parseCalendar(text));
     if (!root) {
         error = "Die Kalenderdatei ist unvollst\xE4ndig oder besch\xE4"
                 "digt; sie l\xE4sst sich nicht lesen.";
         return false;
+    }
+    if (icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT) {
+        DropUnboundedZones(root.get());
+    } else {
+        for (icalcomponent* c = icalcomponent_get_first_component(root.get(), ICAL_VCALENDAR_COMPONENT); c;
+             c = icalcomponent_get_next_component(root.get(), ICAL_VCALENDAR_COMPONENT))
+            DropUnboundedZones(c);
     }
     Reader reader{plan, today, LocalZone(), {}};
     if (icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT) {
@@ -560,13 +633,17 @@ ICalendarStored StoreICalendarPlan(const ICalendarPlan& plan, AppointmentTable& 
     for (const AppointmentRecord& r : plan.oneOff) {
         table.ClearBuffer();
         StoreAppointment(r, table);
-        if (!table.Append())
+        if (!table.Append()) {
+            stored.error = table.LastWriteStatus();
             return stored;
+        }
         ++stored.oneOff;
     }
     for (const PeriodicAppointment& p : plan.periodic) {
-        if (periodic.Insert(p) < 0)
+        if (periodic.Insert(p) < 0) {
+            stored.error = ENOMEM;
             return stored;
+        }
         ++stored.periodic;
     }
     stored.complete = true;
@@ -574,11 +651,19 @@ ICalendarStored StoreICalendarPlan(const ICalendarPlan& plan, AppointmentTable& 
 }
 
 std::string ImportSummary(const ICalendarPlan& plan, const ICalendarStored& stored) {
-    std::string text = "Import beendet!\r\n\r\n" + CountText(plan.events, "Termin", "Termine") + " in der Datei; " +
-                       CountText(stored.oneOff, "Termin", "Termine") + " und " +
-                       CountText(stored.periodic, "periodischer Termin", "periodische Termine") +
-                       " \xFC"
-                       "bernommen.";
+    // A failed import says so first, with the reason; never "beendet".
+    std::string text = stored.complete
+                           ? std::string("Import beendet!\r\n\r\n")
+                           : "Der Import wurde abgebrochen: " +
+                                 CountText(static_cast<int>(plan.oneOff.size() + plan.periodic.size()) - stored.oneOff -
+                                               stored.periodic,
+                                           "Termin konnte", "Termine konnten") +
+                                 " nicht gespeichert werden (" + SystemErrorText(stored.error) + ").\r\n\r\n";
+    text += CountText(plan.events, "Termin", "Termine") + " in der Datei; " +
+            CountText(stored.oneOff, "Termin", "Termine") + " und " +
+            CountText(stored.periodic, "periodischer Termin", "periodische Termine") +
+            " \xFC"
+            "bernommen.";
     const auto line = [&text](int n, const char* one, const char* many) {
         if (n > 0)
             text += "\r\n" + CountText(n, one, many);
@@ -606,11 +691,6 @@ std::string ImportSummary(const ICalendarPlan& plan, const ICalendarStored& stor
          "erhalb von Windows-1252; sie stehen als ?.",
          "Termine enthielten Zeichen au\xDF"
          "erhalb von Windows-1252; sie stehen als ?.");
-    if (!stored.complete) {
-        const int lost = static_cast<int>(plan.oneOff.size() + plan.periodic.size()) - stored.oneOff - stored.periodic;
-        text += "\r\nDer Import wurde abgebrochen: " +
-                CountText(lost, "Termin konnte nicht gespeichert werden.", "Termine konnten nicht gespeichert werden.");
-    }
     return text;
 }
 

@@ -67,11 +67,13 @@ struct ICalendarStored {
     int oneOff = 0;
     int periodic = 0;
     bool complete = false;
+    int error = 0; // the errno value of the write that failed
 };
 ICalendarStored StoreICalendarPlan(const ICalendarPlan& plan, AppointmentTable& table, PeriodicCollection& periodic);
 
 // "Import beendet!" with the counts and a line for each kind of thing left
-// out, cut or expanded (Windows-1252, CR LF).
+// out, cut or expanded (Windows-1252, CR LF); an import that stopped starts
+// with "Der Import wurde abgebrochen: ..." and the reason instead.
 std::string ImportSummary(const ICalendarPlan& plan, const ICalendarStored& stored);
 
 } // namespace orvita

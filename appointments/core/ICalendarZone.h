@@ -13,6 +13,7 @@
 #include <string>
 
 struct _icaltimezone;
+struct icalcomponent_impl;
 
 namespace orvita {
 
@@ -22,5 +23,15 @@ std::string LocalZoneName();
 // The libical zone of LocalZoneName (libical owns it); nullptr when there is
 // none. UTC names give libical's UTC zone.
 _icaltimezone* LocalZone();
+
+// Takes out of calendar every VTIMEZONE whose rules libical could not expand
+// in bounded time and memory: a zone changes its offset a few times a year,
+// so an observance may recur yearly only (by month, by day of the month or
+// of the week, by position), and a zone holds at most MaxZoneOnsets onsets
+// listed one by one (observances and RDATEs). Times naming such a zone are
+// then read through the zone database by the zone's name, else as local
+// times. Returns how many zones were taken out.
+inline constexpr int MaxZoneOnsets = 2000;
+int DropUnboundedZones(icalcomponent_impl* calendar);
 
 } // namespace orvita

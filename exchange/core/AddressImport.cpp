@@ -114,7 +114,8 @@ std::unique_ptr<ImportSource> OpenImportSource(const std::string& path) {
     std::string fault;
     std::unique_ptr<ImportSource> source = ImportSource::Open(path, fault);
     if (!source) {
-        ReportEngineMessage(fault + "\r\nDie Tabelle wird nicht importiert.", WarningCaption);
+        ReportEngineMessage(fault + (fault.ends_with('.') ? "" : ".") + "\r\nDie Tabelle wird nicht importiert.",
+                            WarningCaption);
         return nullptr;
     }
     return source;

@@ -2,6 +2,7 @@
 
 #include "database/AddressFields.h"
 #include "database/AddressTable.h"
+#include "engine/DbfFormat.h"
 #include "engine/DbfTable.h"
 #include "exchange/core/AddressImport.h"
 #include "exchange/core/VCardOriginals.h"
@@ -619,6 +620,11 @@ VCardImportResult ImportVCardText(DbfTable& addresses, std::string_view original
                 result.problems.push_back({entry.number, problem.line, problem.text});
             VCardCardAddress read = ReadCardAddress(entry.card, labels, widths);
             AddressRecord& record = read.address.record;
+            if (read.address.note.size() > dbf::MemoTextLimit) {
+                read.address.note.resize(dbf::MemoTextLimit);
+                result.problems.push_back(
+                    {entry.number, entry.line, "Notiz: l\xE4nger als 16 MB, nach 16 MB abgeschnitten"});
+            }
             if (!read.address.note.empty()) {
                 record.NotizBlock = addresses.WriteMemo(0, read.address.note);
                 if (addresses.LastWriteStatus() != 0) {

@@ -4,6 +4,7 @@
 
 #include "appointments/AppointmentDialog.h"
 #include "appointments/AppointmentFields.h"
+#include "engine/BufferedFile.h"
 #include "tests/appointments/AppointmentTestSupport.h"
 #include "widgets/ControlId.h"
 #include "widgets/DateField.h"
@@ -64,6 +65,7 @@ private slots:
     void badInputIsRefusedWithAMessage();
     void theLongestLeadIsSaved();
     void emptyDescriptionKeepsTheDialogOpen();
+    void aFailedSaveIsToldWithItsReasonAndKeepsTheDialogOpen();
     void leadOfStoredAppointments_data();
     void leadOfStoredAppointments();
     void existingAppointmentIsRewrittenInPlace();
@@ -214,6 +216,28 @@ void AppointmentDialogTest::theLongestLeadIsSaved() {
     save(dialog);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(record.Mahner, std::string("2701010140"));
+}
+
+void AppointmentDialogTest::aFailedSaveIsToldWithItsReasonAndKeepsTheDialogOpen() {
+    db_->env->setNow(1995, 3, 1, 12, 0);
+    AppointmentRecord record;
+    AppointmentDialog dialog(record, AppointmentDialog::Mode::New, db_->table(), nullptr);
+    enter(dialog, {"5.3.1995", "8:05", 15, false, false, "Zahnarzt"});
+    const std::int32_t before = db_->table().RecordCount();
+    WriteFaults::Arm(1); // a full disk
+    save(dialog);
+    WriteFaults::Disarm();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(db_->table().RecordCount(), before);
+    const auto& shown = db_->env->ui.messages();
+    QCOMPARE(shown.size(), std::size_t{1});
+    QCOMPARE(shown[0].text, std::string("Der Termin konnte nicht gespeichert werden!\r\nGrund: kein Platz mehr auf "
+                                        "dem Datentr\xE4ger."));
+    QCOMPARE(shown[0].caption, std::string("Warnung!"));
+    QCOMPARE(findControl<QLineEdit>(dialog, 110)->text(), QStringLiteral("Zahnarzt"));
+    save(dialog); // with room again the same input is saved
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(db_->table().RecordCount(), before + 1);
 }
 
 void AppointmentDialogTest::emptyDescriptionKeepsTheDialogOpen() {

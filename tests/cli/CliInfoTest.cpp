@@ -59,6 +59,38 @@ TEST_F(CliInfo, ListsTablesAndPeriodicAppointments) {
     EXPECT_LT(first, second);
 }
 
+// check of a data directory looks at PERTERM.STM as info and agenda read
+// it: a file that does not read cleanly is a fault, exit status 1.
+TEST_F(CliInfo, CheckFindsADamagedPeriodicFile) {
+    CreateDatabase();
+    const std::string file = dataDir() + "PERTERM.STM";
+    const std::string sound = ReadBytes(std::string(ORVITA_TEST_DATA) + "/perterm/two-records.stm");
+    ASSERT_FALSE(sound.empty());
+    WriteBytes(file, sound);
+    const CommandResult good = runCli("check " + dataDir());
+    EXPECT_EQ(good.status, 0) << good.output;
+    EXPECT_NE(good.output.find(file + ": in Ordnung"), std::string::npos) << good.output;
+
+    const std::vector<std::pair<const char*, std::string>> damaged = {
+        {"random bytes", std::string("\x13\x9c\x7f\x00\x41\xfe\x22\x10\x99", 9)},
+        {"empty", ""},
+        {"count -1", std::string("\xff\xff\x0a\x00\x0a\x00\x01", 7)},
+        {"cut short", sound.substr(0, sound.size() / 2)},
+    };
+    for (const auto& [name, bytes] : damaged) {
+        WriteBytes(file, bytes);
+        const CommandResult r = runCli("check " + dataDir());
+        EXPECT_EQ(r.status, 1) << name << "\n" << r.output;
+        EXPECT_NE(r.output.find("FEHLER: " + file +
+                                ": besch\xC3\xA4"
+                                "digt"),
+                  std::string::npos)
+            << name << "\n"
+            << r.output;
+        EXPECT_EQ(runCli("info " + dataDir()).status, 1) << name;
+    }
+}
+
 TEST_F(CliInfo, AMissingTableFails) {
     const CommandResult r = runCli("info " + dataDir());
     EXPECT_EQ(r.status, 1);

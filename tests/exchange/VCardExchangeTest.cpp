@@ -4,6 +4,8 @@
 // field can hold kept in the note, and bad files.
 
 #include "database/AddressFields.h"
+#include "engine/DbfFormat.h"
+#include "engine/TableCheck.h"
 #include "exchange/core/VCardExport.h"
 #include "exchange/core/VCardImport.h"
 #include "tests/exchange/ExchangeTestSupport.h"
@@ -564,6 +566,26 @@ TEST(VCardImport, HugeNoteAndLongLineComeInWhole) {
     EXPECT_EQ(stored[0].note.size(), expected.size());
     EXPECT_TRUE(stored[0].note == expected);
     EXPECT_TRUE(stored[1].note == longLine);
+}
+
+// A note longer than a memo can be read back is cut at the limit and said
+// so; what is written reads back whole and the table checks sound.
+TEST(VCardImport, ANoteOfTwentyMegabytesIsCutAtTheMemoLimitAndSaidSo) {
+    TestEnvironment env;
+    writeAddressTable(env.dataDir, {});
+    auto table = openAddressTable(env.dataDir);
+    const std::string note(20u << 20, 'n');
+    const VCardImportResult result =
+        ImportVCardText(*table, card("Viel Text", "NOTE:" + note + "\r\n") + card("Danach", ""));
+    EXPECT_EQ(result.appended, 2);
+    EXPECT_TRUE(result.complete);
+    ASSERT_EQ(result.problems.size(), 1u);
+    EXPECT_NE(result.problems[0].reason.find("16 MB"), std::string::npos) << result.problems[0].reason;
+    const std::vector<Stored> stored = storedAddresses(*table);
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].note.size(), dbf::MemoTextLimit);
+    table->Close();
+    EXPECT_EQ(CheckTableFiles(env.dataDir + "ADRESSEN"), std::vector<std::string>{});
 }
 
 TEST(VCardImport, ReportCountsAndLimitsTheList) {

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <future>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -63,6 +64,9 @@ TEST(OutputFile, WritesIntoAFifoThatIsReadAndKeepsIt) {
     const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(reader, 0);
     auto received = std::async(std::launch::async, [reader] {
+        // Until the writer comes, a read would see the end of the FIFO.
+        pollfd wait{reader, POLLIN, 0};
+        ::poll(&wait, 1, 10000);
         ::fcntl(reader, F_SETFL, 0);
         std::string text;
         char chunk[256];

@@ -273,6 +273,62 @@ TEST_F(ICalendarImportTest, ALineOfOneMegabyteIsReadAndCut) {
     EXPECT_EQ(plan.shortened, 1);
 }
 
+// A zone whose observance recurs more often than yearly would have libical
+// expand it from 1601 on (a minutely rule: hours and gigabytes). Such a zone
+// is dropped: its name is looked up in the zone database, else the time is
+// read as it stands.
+struct HostileZoneCase {
+    const char* name;
+    const char* rule;
+    const char* tzid;
+    const char* termin; // in Berlin
+};
+class ICalendarHostileZone : public ICalendarImportTest, public ::testing::WithParamInterface<HostileZoneCase> {};
+
+TEST_P(ICalendarHostileZone, IsDroppedAndTheEventStillReads) {
+    const std::string tzid = GetParam().tzid;
+    const std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//x//y//DE\r\nBEGIN:VTIMEZONE\r\nTZID:" + tzid +
+                             "\r\nBEGIN:STANDARD\r\nDTSTART:16010101T000000\r\nRRULE:" + GetParam().rule +
+                             "\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n" +
+                             event("z", "DTSTART;TZID=" + tzid + ":20270105T100000\r\nSUMMARY:Termin\r\n") +
+                             "END:VCALENDAR\r\n";
+    const ICalendarPlan plan = read(text);
+    ASSERT_EQ(plan.oneOff.size(), 1u);
+    EXPECT_EQ(plan.oneOff[0].Termin, GetParam().termin);
+    EXPECT_EQ(plan.oneOff[0].Text, "Termin");
+}
+
+const HostileZoneCase HostileZones[] = {
+    {"Secondly", "FREQ=SECONDLY", "Boese", "2701051000"},
+    {"Minutely", "FREQ=MINUTELY", "Boese", "2701051000"},
+    {"Hourly", "FREQ=HOURLY", "Boese", "2701051000"},
+    {"YearlyEveryHourOfEveryDay", "FREQ=YEARLY;BYYEARDAY=1,2,3,4,5,6,7,8,9,10;BYHOUR=0,1,2,3,4,5,6,7,8,9,10,11",
+     "Boese", "2701051000"},
+    {"NamedZoneFromTheDatabase", "FREQ=MINUTELY", "America/New_York", "2701051600"},
+};
+INSTANTIATE_TEST_SUITE_P(Rules, ICalendarHostileZone, ::testing::ValuesIn(HostileZones),
+                         [](const ::testing::TestParamInfo<HostileZoneCase>& info) { return info.param.name; });
+
+TEST_F(ICalendarImportTest, ATenMegabyteSummaryIsReadAndCutAndTheNextPropertiesStillCount) {
+    std::string folded, unfolded;
+    for (int i = 0; i < (10 << 20) / 74; ++i) {
+        const std::string piece(74, static_cast<char>('a' + i % 26));
+        folded += (i > 0 ? "\r\n " : "") + piece;
+        unfolded += piece;
+    }
+    const std::string flat(10 << 20, 'b');
+    for (const auto& [summary, text] : {std::pair{folded, unfolded}, std::pair{flat, flat}}) {
+        const ICalendarPlan plan =
+            read(calendar(event("lang", "DTSTART:20260601T080000Z\r\nSUMMARY:" + summary + "\r\n") +
+                          event("kurz", "DTSTART:20260602T080000Z\r\nSUMMARY:Danach\r\n")));
+        ASSERT_EQ(plan.oneOff.size(), 2u);
+        EXPECT_EQ(plan.oneOff[0].Text, text.substr(0, 50));
+        EXPECT_EQ(plan.oneOff[0].Info, text.substr(0, 255)) << "the whole title is kept in the notes, cut";
+        EXPECT_EQ(plan.oneOff[1].Text, "Danach");
+        EXPECT_EQ(plan.shortened, 1);
+    }
+}
+
 TEST_F(ICalendarImportTest, RoundTripGivesTheSameAppointments) {
     CreateDatabase();
     ASSERT_TRUE(OpenDatabase());
