@@ -177,7 +177,10 @@ void writePhones(CardWriter& card, const AddressRecord& r, const VCardLabels& la
         case PhoneKind::Fax: type = card.Type("fax"); break;
         default: type = card.Type(business ? "work" : "home"); break;
         }
-        card.Line("TEL" + type + ":" + text(value));
+        // A number written as "tel:…" stays a text, not a URI.
+        const bool looksLikeUri = value.size() >= 4 && (value[0] | 0x20) == 't' && (value[1] | 0x20) == 'e' &&
+                                  (value[2] | 0x20) == 'l' && value[3] == ':';
+        card.Line("TEL" + type + (looksLikeUri ? ";VALUE=text" : "") + ":" + text(value));
     }
 }
 

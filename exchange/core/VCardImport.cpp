@@ -93,7 +93,14 @@ PhoneKind telKind(const VCardProperty& p) {
 // its phone-context gives; a text value as it stands.
 std::string phoneText(const VCardProperty& p) {
     const std::string value = UnescapeText(p.value);
-    if (value.size() < 4 || (value.compare(0, 4, "tel:") != 0 && value.compare(0, 4, "TEL:") != 0))
+    std::string scheme = value.substr(0, 4);
+    for (char& c : scheme)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    std::string kind = p.Parameter("VALUE");
+    for (char& c : kind)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    // A URI names VALUE=uri or is one (no blank in it); VALUE=text is a text whatever it begins with.
+    if (scheme != "tel:" || kind == "text" || (kind != "uri" && value.find_first_of(" \t") != std::string::npos))
         return value;
     const auto decoded = [](std::string_view text) {
         std::string out;
