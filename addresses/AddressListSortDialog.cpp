@@ -15,7 +15,7 @@
 namespace orvita {
 
 void ApplyAddressSortOrder(DbfTable& table, int field, QWidget* parent) {
-    setAddressSortOrder(static_cast<std::uint8_t>(field));
+    SetAddressSortOrder(static_cast<std::uint8_t>(field));
     SettingsFile::WriteInt("OPTIONEN", "KUNDENSORTIERUNG", static_cast<std::int16_t>(field));
     SortProgress progress(table, parent);
     table.SetOrder(field, progress.callback());
@@ -26,7 +26,7 @@ AddressListSortDialog::AddressListSortDialog(DbfTable& addresses, QWidget* paren
     ui_->setupUi(this);
     for (int field : SortDialogFields())
         ui_->sortField->addItem(uiText(addresses_.FieldName(field).substr(0, 20)), field);
-    ui_->sortField->setCurrentIndex(ui_->sortField->findData(static_cast<int>(addressSortOrder())));
+    ui_->sortField->setCurrentIndex(ui_->sortField->findData(static_cast<int>(AddressSortOrder())));
     connect(ui_->okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui_->helpButton, &QPushButton::clicked, this, [this] { showHelpTopic(this, "ADRESSSORTDLG"); });

@@ -291,7 +291,7 @@ void AddressListWindow::goToLetter() {
         // From the order's first entry: the first address whose sort field is
         // not below the prefix, whichever letter was typed or taken back.
         addresses_.MoveTo(DbfTable::MoveFirst);
-        const std::int32_t record = addresses_.Locate(addressSortOrder(), addresses_.RecordNo(), text);
+        const std::int32_t record = addresses_.Locate(AddressSortOrder(), addresses_.RecordNo(), text);
         listView_->setTopRecord(record);
         listView_->setHeaderCurrent(true);
         listView_->setHighlightedRow(1);

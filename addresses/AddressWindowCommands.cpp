@@ -141,7 +141,7 @@ bool AddressWindow::validate() {
         return false;
     }
     readControls();
-    const bool probe = duplicateCheckOn() && isNew_;
+    const bool probe = DuplicateCheckOn() && isNew_;
     AddressCheck check;
     {
         std::optional<WaitCursor> wait;
@@ -167,7 +167,7 @@ bool AddressWindow::save() {
         WaitCursor wait;
         readControls();
         const bool wasNew = isNew_;
-        ok = SaveAddress(addresses_, record_, wasNew, win1252Text(categoryCombo()), addressSortOrder());
+        ok = SaveAddress(addresses_, record_, wasNew, win1252Text(categoryCombo()), AddressSortOrder());
         if (ok) {
             if (wasNew) {
                 shownNumber_ = record_.Nummer;

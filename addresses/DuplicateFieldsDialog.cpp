@@ -29,7 +29,7 @@ bool DuplicateFieldsDialog::checkOn() const { return ui_->useCheck->isChecked();
 void DuplicateFieldsDialog::store() const {
     WriteFieldList(DuplicateCheckSection, chosenNames());
     SettingsFile::WriteInt(DuplicateCheckSection, "KONTROLLE", checkOn() ? 1 : 0);
-    setDuplicateCheckOn(checkOn());
+    SetDuplicateCheckOn(checkOn());
 }
 
 std::vector<std::string> DuplicateFieldsDialog::offeredNames() {

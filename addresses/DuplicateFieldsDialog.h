@@ -29,7 +29,7 @@ public:
     std::vector<std::string> chosenNames() const;
     bool checkOn() const;
     // Writes "FELDZAHL", "FELD"1..n and "KONTROLLE", and sets
-    // duplicateCheckOn at once.
+    // DuplicateCheckOn at once.
     void store() const;
 
     static std::vector<std::string> offeredNames();

@@ -56,7 +56,7 @@ protected:
         const bool lineBreak = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
         const QString typed = lineBreak ? QStringLiteral("\n") : event->text();
         if (!typed.isEmpty() && (lineBreak || typed.front().isPrint()) && !fits(typed)) {
-            userInteraction().Beep();
+            CurrentUserInteraction().Beep();
             return;
         }
         QPlainTextEdit::keyPressEvent(event);
@@ -68,7 +68,7 @@ protected:
         QString text = source->text();
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
         if (!fits(text)) {
-            userInteraction().Beep();
+            CurrentUserInteraction().Beep();
             return;
         }
         insertPlainText(text);

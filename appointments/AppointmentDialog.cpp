@@ -173,7 +173,7 @@ void AppointmentDialog::save() {
 }
 
 void AppointmentDialog::chooseDocument() {
-    const std::string path = userInteraction().ChooseOpenFile(
+    const std::string path = CurrentUserInteraction().ChooseOpenFile(
         "Dokument ausw\xE4hlen", documentStartDirectory(withFile_ == 1 ? file_ : std::string()), "Dokumente (*.*)",
         this);
     if (path.empty())

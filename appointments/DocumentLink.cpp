@@ -16,7 +16,7 @@ std::string documentStartDirectory(const std::string& linkedPath) {
         if (::stat(directory.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
             return directory;
     }
-    return userHomeDirectory();
+    return UserHomeDirectory();
 }
 
 bool openLinkedDocument(QWidget* owner, const std::string& path) {
@@ -27,7 +27,7 @@ bool openLinkedDocument(QWidget* owner, const std::string& path) {
         return false;
     }
     // Without a program for the document the desktop does nothing at all.
-    if (!userInteraction().OpenDocument(path)) {
+    if (!CurrentUserInteraction().OpenDocument(path)) {
         messageBox(owner,
                    "Das Dokument \"" + shownPath(path) +
                        "\" kann nicht ge\xF6"

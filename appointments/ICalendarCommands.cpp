@@ -36,8 +36,8 @@ void exportCalendar(MainFrame& frame) {
     AppointmentWindow* window = appointmentWindow(frame);
     if (window)
         window->commitNotes(); // notes typed in the window belong in the file
-    const std::string path =
-        userInteraction().ChooseSaveFile("iCalendar-Datei speichern", DataDirectory() + "termine.ics", Filter, &frame);
+    const std::string path = CurrentUserInteraction().ChooseSaveFile("iCalendar-Datei speichern",
+                                                                     DataDirectory() + "termine.ics", Filter, &frame);
     if (path.empty())
         return;
     AppointmentTable& table = *appointmentTable();
@@ -69,9 +69,9 @@ void importCalendar(MainFrame& frame, const std::string& given = {}) {
     if (window)
         window->commitNotes();
     const std::string path = !given.empty() ? given
-                                            : userInteraction().ChooseOpenFile("iCalendar-Datei \xF6"
-                                                                               "ffnen",
-                                                                               DataDirectory(), Filter, &frame);
+                                            : CurrentUserInteraction().ChooseOpenFile("iCalendar-Datei \xF6"
+                                                                                      "ffnen",
+                                                                                      DataDirectory(), Filter, &frame);
     if (path.empty())
         return;
     std::string bytes;

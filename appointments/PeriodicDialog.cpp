@@ -134,7 +134,7 @@ void PeriodicDialog::changeRule() {
 
 void PeriodicDialog::chooseDocument() {
     const std::string path =
-        userInteraction().ChooseOpenFile("Dokument ausw\xE4hlen", programDirectory(), "Dokumente (*.*)", this);
+        CurrentUserInteraction().ChooseOpenFile("Dokument ausw\xE4hlen", ProgramDirectory(), "Dokumente (*.*)", this);
     if (path.empty())
         return;
     if (!work_.DocumentPath.Set(path)) {

@@ -15,7 +15,7 @@ bool openDocumentInstead(const std::string& path) {
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    return userInteraction().OpenDocument(path);
+    return CurrentUserInteraction().OpenDocument(path);
 }
 
 // The same appointment, whatever its reminder state.

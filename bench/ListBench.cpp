@@ -65,7 +65,7 @@ ListUnderTest& listOf(int n) {
     // Fresh index and marks for every run.
     list.table = std::make_unique<AddressTable>(base);
     list.table->Open();
-    setAddressSortOrder(FieldName1);
+    SetAddressSortOrder(FieldName1);
     list.table->SetOrder(FieldName1);
     list.window = std::make_unique<AddressListWindow>(*list.table, [] { return static_cast<DbfTable*>(nullptr); });
     list.window->resize(1000, 60 + 2 + TableView::headerHeight + 20 * TableView::rowHeight + 5 + 35);

@@ -78,11 +78,11 @@ std::string About(const std::string& path, std::string_view win1252) {
     return ForTerminal(path + ": " + Utf8(win1252));
 }
 
-EngineMessagePrinter::EngineMessagePrinter(std::ostream& err) : err_(err), previous_(currentEngineErrorSink()) {
-    setEngineErrorSink(this);
+EngineMessagePrinter::EngineMessagePrinter(std::ostream& err) : err_(err), previous_(CurrentEngineErrorSink()) {
+    SetEngineErrorSink(this);
 }
 
-EngineMessagePrinter::~EngineMessagePrinter() { setEngineErrorSink(previous_); }
+EngineMessagePrinter::~EngineMessagePrinter() { SetEngineErrorSink(previous_); }
 
 void EngineMessagePrinter::ShowEngineMessage(const std::string& text, const std::string& caption) {
     ++count_;

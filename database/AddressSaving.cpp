@@ -28,15 +28,15 @@ bool equalFoldingAscii(const std::string& a, const std::string& b) {
 
 } // namespace
 
-bool duplicateCheckOn() {
+bool DuplicateCheckOn() {
     if (!checkOn)
         checkOn = SettingsFile::ReadInt(DuplicateCheckSection, "KONTROLLE", 0) == 1;
     return *checkOn;
 }
 
-void setDuplicateCheckOn(bool on) { checkOn = on; }
+void SetDuplicateCheckOn(bool on) { checkOn = on; }
 
-void forgetDuplicateCheckSetting() { checkOn.reset(); }
+void ForgetDuplicateCheckSetting() { checkOn.reset(); }
 
 std::vector<std::string> ReadChosenFields(std::string_view section) {
     std::vector<std::string> names;
@@ -46,7 +46,7 @@ std::vector<std::string> ReadChosenFields(std::string_view section) {
     return names;
 }
 
-bool isDuplicate(DbfTable& table, std::int32_t recordNo) {
+bool IsDuplicate(DbfTable& table, std::int32_t recordNo) {
     std::vector<int> fields;
     for (const std::string& name : ReadChosenFields(DuplicateCheckSection))
         if (const int n = table.FieldNumber(name); n > 0)
@@ -96,7 +96,7 @@ AddressCheck CheckAddress(DbfTable& table, const AddressRecord& address, bool is
     if (!table.Append())
         return AddressCheck::Ok;
     const std::int32_t probe = table.RecordNo();
-    const bool duplicate = isDuplicate(table, probe);
+    const bool duplicate = IsDuplicate(table, probe);
     if (table.GoToRecord(probe))
         table.Delete();
     return duplicate ? AddressCheck::Duplicate : AddressCheck::Ok;

@@ -22,10 +22,10 @@ class DbfTable;
 // Whether the duplicate check runs ("KONTROLLE" of "DOUBLETTENKONTROLLE").
 // Read from the settings file at its first use and kept for the program's
 // run; the duplicate-check dialog sets it when confirmed.
-bool duplicateCheckOn();
-void setDuplicateCheckOn(bool on);
-// Forgets the kept value, so the next duplicateCheckOn() reads the file again.
-void forgetDuplicateCheckSetting();
+bool DuplicateCheckOn();
+void SetDuplicateCheckOn(bool on);
+// Forgets the kept value, so the next DuplicateCheckOn() reads the file again.
+void ForgetDuplicateCheckSetting();
 
 inline constexpr const char* DuplicateCheckSection = "DOUBLETTENKONTROLLE";
 inline constexpr const char* ClipboardSection = "ZWISCHENABLAGE";
@@ -37,7 +37,7 @@ std::vector<std::string> ReadChosenFields(std::string_view section);
 // every field chosen for the duplicate check (whole texts, a-z folded to
 // upper case, every other byte exact). False when no field is chosen. Moves
 // the cursor.
-bool isDuplicate(DbfTable& table, std::int32_t recordNo);
+bool IsDuplicate(DbfTable& table, std::int32_t recordNo);
 
 enum class AddressCheck { Ok, NumberExists, NameEmpty, Duplicate };
 
@@ -47,7 +47,7 @@ inline constexpr const char* DuplicateCaption = "Doublettenkontrolle";
 
 // The checks before a save. A new address whose number exists, or with an
 // empty NAME1, fails at once. With the duplicate check on, a new address is
-// appended as a probe, compared by isDuplicate and deleted again whatever
+// appended as a probe, compared by IsDuplicate and deleted again whatever
 // the answer; the deleted probe stays in the file until packing.
 AddressCheck CheckAddress(DbfTable& table, const AddressRecord& address, bool isNew, bool duplicateCheck);
 

@@ -13,9 +13,9 @@ namespace orvita {
 
 std::string DataDirectory() {
     const std::string stored =
-        SettingsFile::ReadString("OPTIONEN", "DATENPFAD", defaultDataDirectory(), DataPathLimit + 1);
+        SettingsFile::ReadString("OPTIONEN", "DATENPFAD", DefaultDataDirectory(), DataPathLimit + 1);
     if (stored.empty())
-        return defaultDataDirectory();
+        return DefaultDataDirectory();
     return WithClosingSlash(stored);
 }
 

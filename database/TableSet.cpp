@@ -29,7 +29,7 @@ struct TableSetState {
     // before the first save rewrites it.
     std::string periodicKeptFrom;
     std::string periodicKeptAs;
-    std::uint8_t addressSortOrder = 1;
+    std::uint8_t AddressSortOrder = 1;
     DataDirectoryLock lock;
     bool refusedInUse = false;
 };
@@ -138,8 +138,9 @@ bool OpenDatabase() {
     if (TableExists(directory + AddressTableName) &&
         s.lock.Acquire(directory, LockKind::Exclusive) == LockResult::HeldElsewhere) {
         s.refusedInUse = true;
-        userInteraction().ShowMessage({DataDirectoryInUseText(directory) + "\r\nEs werden keine Daten ge\366ffnet.",
-                                       WarningCaption, MessageIcon::Stop, MessageButtons::Ok, nullptr});
+        CurrentUserInteraction().ShowMessage(
+            {DataDirectoryInUseText(directory) + "\r\nEs werden keine Daten ge\366ffnet.", WarningCaption,
+             MessageIcon::Stop, MessageButtons::Ok, nullptr});
         return false;
     }
     bool result = openTable(directory + AddressTableName, s.addresses);
@@ -183,7 +184,7 @@ void ReopenCategoryTable() {
         s.categories->SetOrder(1);
 }
 
-std::uint8_t addressSortOrder() { return state().addressSortOrder; }
-void setAddressSortOrder(std::uint8_t field) { state().addressSortOrder = field; }
+std::uint8_t AddressSortOrder() { return state().AddressSortOrder; }
+void SetAddressSortOrder(std::uint8_t field) { state().AddressSortOrder = field; }
 
 } // namespace orvita

@@ -49,7 +49,7 @@ void ReopenCategoryTable();
 
 // The field the addresses are ordered by ("KUNDENSORTIERUNG", read by the
 // frame at start); the address list and its sort dialog change it.
-std::uint8_t addressSortOrder();
-void setAddressSortOrder(std::uint8_t field);
+std::uint8_t AddressSortOrder();
+void SetAddressSortOrder(std::uint8_t field);
 
 } // namespace orvita

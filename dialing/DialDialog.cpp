@@ -113,7 +113,7 @@ void DialDialog::dial() {
         }
         setStatus("W\xE4hlt " + prepared.modemDigits + " \x85");
     } else {
-        if (!userInteraction().OpenUrl(prepared.telUrl)) {
+        if (!CurrentUserInteraction().OpenUrl(prepared.telUrl)) {
             messageBox(
                 this,
                 "Auf diesem Rechner ist kein Telefonprogramm eingerichtet, das die Nummer w\xE4hlen kann.\r\n\r\n"

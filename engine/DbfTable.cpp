@@ -70,7 +70,7 @@ void DbfTable::Close() {
     if (state_ == TableState::Closed)
         return;
     if (state_ == TableState::Modified) {
-        const ClockReading now = currentClock().read();
+        const ClockReading now = CurrentClock().Read();
         header_[dbf::UpdateYearOffset] = static_cast<unsigned char>(now.year - dbf::UpdateYearBase);
         header_[dbf::UpdateMonthOffset] = static_cast<unsigned char>(now.month);
         header_[dbf::UpdateDayOffset] = static_cast<unsigned char>(now.day);

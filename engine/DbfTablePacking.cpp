@@ -194,7 +194,7 @@ bool DbfTable::WritePackedCopy(const PackFileNames& names, std::vector<unsigned 
     if (hasMemo_ && !memoWriter.Finish())
         return fail(memoWriter.Status());
 
-    const ClockReading now = currentClock().read();
+    const ClockReading now = CurrentClock().Read();
     head[dbf::UpdateYearOffset] = static_cast<unsigned char>(now.year - dbf::UpdateYearBase);
     head[dbf::UpdateMonthOffset] = static_cast<unsigned char>(now.month);
     head[dbf::UpdateDayOffset] = static_cast<unsigned char>(now.day);

@@ -29,9 +29,9 @@ constexpr MessageEntry messageTable[] = {
 };
 } // namespace
 
-void setEngineErrorSink(EngineErrorSink* sink) { installedSink = sink; }
+void SetEngineErrorSink(EngineErrorSink* sink) { installedSink = sink; }
 
-EngineErrorSink* currentEngineErrorSink() { return installedSink; }
+EngineErrorSink* CurrentEngineErrorSink() { return installedSink; }
 
 std::optional<std::string> EngineErrorText(int code) {
     for (const MessageEntry& entry : messageTable)
@@ -54,9 +54,9 @@ void ReportEngineMessage(const std::string& text, const std::string& caption) {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
 }
 
-RecordingEngineErrorSink::RecordingEngineErrorSink() : previous_(currentEngineErrorSink()) { setEngineErrorSink(this); }
+RecordingEngineErrorSink::RecordingEngineErrorSink() : previous_(CurrentEngineErrorSink()) { SetEngineErrorSink(this); }
 
-RecordingEngineErrorSink::~RecordingEngineErrorSink() { setEngineErrorSink(previous_); }
+RecordingEngineErrorSink::~RecordingEngineErrorSink() { SetEngineErrorSink(previous_); }
 
 void RecordingEngineErrorSink::ShowEngineMessage(const std::string& text, const std::string& caption) {
     messages_.push_back({text, caption});

@@ -20,8 +20,8 @@ public:
 };
 
 // Installs a sink (nullptr: back to stderr). The caller keeps ownership.
-void setEngineErrorSink(EngineErrorSink* sink);
-EngineErrorSink* currentEngineErrorSink();
+void SetEngineErrorSink(EngineErrorSink* sink);
+EngineErrorSink* CurrentEngineErrorSink();
 
 // The message table by code; no value for a code without an entry.
 // 902 has an entry with an empty text.

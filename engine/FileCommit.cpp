@@ -38,7 +38,7 @@ int RemoveFile(const std::string& path) {
 }
 
 std::string DamagedCopyName(const std::string& path) {
-    const ClockReading today = currentClock().read();
+    const ClockReading today = CurrentClock().Read();
     char date[16];
     std::snprintf(date, sizeof date, "%04d-%02d-%02d", today.year % 10000, today.month % 100, today.day % 100);
     const std::string name = path + "." + date + ".beschaedigt";

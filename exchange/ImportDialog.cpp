@@ -63,7 +63,7 @@ ImportDialog::~ImportDialog() = default;
 
 void ImportDialog::chooseSource() {
     const std::string path =
-        userInteraction().ChooseOpenFile("Quelltabelle", "", "DBASE-TABELLEN (*.DBF *.dbf *.Dbf)", this);
+        CurrentUserInteraction().ChooseOpenFile("Quelltabelle", "", "DBASE-TABELLEN (*.DBF *.dbf *.Dbf)", this);
     if (path.empty())
         return;
     source_.reset();

@@ -39,7 +39,7 @@ MailMergeDialog::~MailMergeDialog() = default;
 
 void MailMergeDialog::chooseFile() {
     const std::string chosen =
-        userInteraction().ChooseSaveFile("Speichern unter", path_, "TEXT-Dateien (ADRESS.TXT)", this);
+        CurrentUserInteraction().ChooseSaveFile("Speichern unter", path_, "TEXT-Dateien (ADRESS.TXT)", this);
     if (chosen.empty())
         return;
     path_ = chosen;

@@ -56,7 +56,7 @@ void QueryDialog::insertCriterion() {
     fromUiText(ui_->fieldName->text(), name);
     const std::string value = win1252Text(*ui_->valueEdit);
     if (value.empty()) {
-        userInteraction().Beep();
+        CurrentUserInteraction().Beep();
         return;
     }
     const int op = std::max(0, ui_->operatorList->currentIndex());
@@ -67,7 +67,7 @@ void QueryDialog::insertCriterion() {
 void QueryDialog::removeCriterion() {
     const int row = ui_->criteriaList->currentRow();
     if (row < 0 || row >= static_cast<int>(criteria_.size()) || !ui_->criteriaList->currentItem()->isSelected()) {
-        userInteraction().Beep();
+        CurrentUserInteraction().Beep();
         return;
     }
     criteria_.erase(criteria_.begin() + row);

@@ -44,7 +44,7 @@ void exportVCards(MainFrame& frame) {
         options.onlyMarked = answer == MessageAnswer::Yes;
     }
     std::string path =
-        userInteraction().ChooseSaveFile("vCard-Export", "ADRESSEN.vcf", "vCard-Dateien (*.vcf)", &frame);
+        CurrentUserInteraction().ChooseSaveFile("vCard-Export", "ADRESSEN.vcf", "vCard-Dateien (*.vcf)", &frame);
     if (!path.empty() && std::filesystem::path(path).extension().empty())
         path += ".vcf";
     VCardExportResult result;
@@ -96,10 +96,9 @@ void importVCards(MainFrame& frame, const std::string& given = {}) {
         messageBox(&frame, question + "Sichern Sie vor Anwendung dieser Funktion alle Daten!\r\nWeiter?", "Warnung!",
                    MessageIcon::Stop, MessageButtons::YesNo) != MessageAnswer::Yes)
         return;
-    const std::string path =
-        !given.empty()
-            ? given
-            : userInteraction().ChooseOpenFile("vCard-Import", "", "vCard-Dateien (*.vcf *.VCF *.vcard)", &frame);
+    const std::string path = !given.empty() ? given
+                                            : CurrentUserInteraction().ChooseOpenFile(
+                                                  "vCard-Import", "", "vCard-Dateien (*.vcf *.VCF *.vcard)", &frame);
     if (path.empty())
         return;
     AddressTable& table = *addressTable();

@@ -162,7 +162,7 @@ void MainFrame::readDisplaySettings() {
     tileArrangement_ = zeroOrOne(SettingsFile::ReadInt("OPTIONEN", "FENSTERANORDNUNG", 0)) == 1
                            ? TileArrangement::Horizontal
                            : TileArrangement::Vertical;
-    setAddressSortOrder(static_cast<std::uint8_t>(SettingsFile::ReadInt("OPTIONEN", "KUNDENSORTIERUNG", 1) & 0xFF));
+    SetAddressSortOrder(static_cast<std::uint8_t>(SettingsFile::ReadInt("OPTIONEN", "KUNDENSORTIERUNG", 1) & 0xFF));
     footerText_ = SettingsFile::ReadString("OPTIONEN", "FUSSZEILENTEXT", DefaultFooterText, 250);
 }
 

@@ -60,7 +60,7 @@ void MainFrame::hideStartPicture() { delete startPicture_.data(); }
 
 void MainFrame::setOrders() {
     SortProgress progress(*addressTable(), this);
-    addressTable()->SetOrder(addressSortOrder(), progress.callback());
+    addressTable()->SetOrder(AddressSortOrder(), progress.callback());
     // Addresses are found by number everywhere (entry window, dialling,
     // envelopes): an index kept on NUMMER answers without a walk.
     addressTable()->KeepOrder(FieldNummer, progress.callback());
@@ -88,7 +88,7 @@ void MainFrame::setUp() {
             sendCommand(Command::OpenAddressList);
         hideStartPicture();
     }
-    if (state == DataDirectoryState::Missing && DataDirectory() == defaultDataDirectory())
+    if (state == DataDirectoryState::Missing && DataDirectory() == DefaultDataDirectory())
         welcome();
     else if (state != DataDirectoryState::Usable)
         offerAnotherDataDirectory(state);
@@ -153,7 +153,7 @@ void MainFrame::welcome() {
                            ProgramCaption, MessageIcon::Information, MessageButtons::YesNo, this};
     request.yesText = "&Anlegen";
     request.noText = "Anderes &Verzeichnis\x85";
-    if (userInteraction().ShowMessage(request) != MessageAnswer::Yes) {
+    if (CurrentUserInteraction().ShowMessage(request) != MessageAnswer::Yes) {
         changeDataDirectory(NewDatabase::Create);
         return;
     }
@@ -181,7 +181,7 @@ void MainFrame::offerAnotherDataDirectory(DataDirectoryState state) {
 
 void MainFrame::changeDataDirectory(NewDatabase newDatabase) {
     const std::string chosen =
-        userInteraction().ChooseDirectory("Datenverzeichnis ausw\xE4hlen", DataDirectory(), this);
+        CurrentUserInteraction().ChooseDirectory("Datenverzeichnis ausw\xE4hlen", DataDirectory(), this);
     if (chosen.empty())
         return;
     if (chosen.size() > DataPathLimit) {

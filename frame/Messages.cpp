@@ -9,7 +9,7 @@ namespace orvita {
 
 MessageAnswer messageBox(QWidget* owner, const std::string& text, const std::string& caption, MessageIcon icon,
                          MessageButtons buttons) {
-    return userInteraction().ShowMessage(MessageRequest{text, caption, icon, buttons, owner});
+    return CurrentUserInteraction().ShowMessage(MessageRequest{text, caption, icon, buttons, owner});
 }
 
 MessageAnswer askYesNoCancel(QWidget* owner, const std::string& text) {

@@ -46,7 +46,7 @@ SingleInstance::SingleInstance(const QString& directory) {
         const char* runtime = std::getenv("XDG_RUNTIME_DIR");
         if (runtime && runtime[0] == '/' && IsPrivateDirectory(runtime))
             places.push_back(WithClosingSlash(runtime));
-        places.push_back(configDirectory());
+        places.push_back(ConfigDirectory());
     }
     for (const std::string& place : places) {
         if (!MakePrivateDirectory(place))
@@ -119,9 +119,9 @@ int RunProgram(int argc, char** argv, const std::function<void(MainFrame&)>& reg
     ApplyLook(application);
 
     QtUserInteraction interaction;
-    setUserInteraction(&interaction);
+    SetUserInteraction(&interaction);
     EngineErrorBox engineErrors;
-    setEngineErrorSink(&engineErrors);
+    SetEngineErrorSink(&engineErrors);
 
     int result = 0;
     {
@@ -157,8 +157,8 @@ int RunProgram(int argc, char** argv, const std::function<void(MainFrame&)>& reg
             result = application.exec();
         }
     }
-    setEngineErrorSink(nullptr);
-    setUserInteraction(nullptr);
+    SetEngineErrorSink(nullptr);
+    SetUserInteraction(nullptr);
     return result;
 }
 

@@ -7,7 +7,7 @@ namespace {
 
 class LocalClock : public Clock {
 public:
-    ClockReading read() const override {
+    ClockReading Read() const override {
         std::time_t now = std::time(nullptr);
         std::tm local{};
         localtime_r(&now, &local);
@@ -27,14 +27,14 @@ const Clock* installed = nullptr;
 
 } // namespace
 
-const Clock& systemClock() {
+const Clock& SystemClock() {
     static const LocalClock clock;
     return clock;
 }
 
-const Clock& currentClock() { return installed ? *installed : systemClock(); }
+const Clock& CurrentClock() { return installed ? *installed : SystemClock(); }
 
-void setClock(const Clock* clock) { installed = clock; }
+void SetClock(const Clock* clock) { installed = clock; }
 
 ScopedClock::ScopedClock(const Clock& clock) : previous_(installed) { installed = &clock; }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // The system clock as the program sees it. Everything that needs the present
-// date or time of day asks currentClock(), so tests can put a fixed moment in
-// place of the real one with setClock().
+// date or time of day asks CurrentClock(), so tests can put a fixed moment in
+// place of the real one with SetClock().
 
 namespace orvita {
 
@@ -20,25 +20,25 @@ struct ClockReading {
 class Clock {
 public:
     virtual ~Clock() = default;
-    virtual ClockReading read() const = 0;
+    virtual ClockReading Read() const = 0;
 };
 
 // The local time of the machine.
-const Clock& systemClock();
+const Clock& SystemClock();
 
 // The clock in use: the one set last, or the system clock.
-const Clock& currentClock();
+const Clock& CurrentClock();
 
 // Installs a clock (nullptr goes back to the system clock). The caller keeps
 // ownership and must keep it alive while it is installed.
-void setClock(const Clock* clock);
+void SetClock(const Clock* clock);
 
 // A clock that always shows the same moment; tests set it to what they need.
 class FixedClock : public Clock {
 public:
     FixedClock() = default;
     explicit FixedClock(const ClockReading& reading) : reading_(reading) {}
-    ClockReading read() const override { return reading_; }
+    ClockReading Read() const override { return reading_; }
     void set(const ClockReading& reading) { reading_ = reading; }
 
 private:

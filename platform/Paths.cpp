@@ -12,13 +12,13 @@ std::string configOverride;
 // $variable when it names an absolute path, else the home directory's fallback.
 std::string xdgDirectory(const char* variable, const char* fallbackUnderHome) {
     const char* value = std::getenv(variable);
-    const std::string base = value && value[0] == '/' ? std::string(value) : userHomeDirectory() + fallbackUnderHome;
+    const std::string base = value && value[0] == '/' ? std::string(value) : UserHomeDirectory() + fallbackUnderHome;
     return WithClosingSlash(base) + "orvita/";
 }
 
 } // namespace
 
-std::string userHomeDirectory() {
+std::string UserHomeDirectory() {
     const char* home = std::getenv("HOME");
     if (home && *home)
         return WithClosingSlash(home);
@@ -34,15 +34,15 @@ std::string WithClosingSlash(std::string_view directory) {
     return text;
 }
 
-std::string configDirectory() {
+std::string ConfigDirectory() {
     if (!configOverride.empty())
         return configOverride;
     return xdgDirectory("XDG_CONFIG_HOME", ".config");
 }
 
-std::string defaultDataDirectory() { return xdgDirectory("XDG_DATA_HOME", ".local/share"); }
+std::string DefaultDataDirectory() { return xdgDirectory("XDG_DATA_HOME", ".local/share"); }
 
-std::string programDirectory() {
+std::string ProgramDirectory() {
     std::string buffer(4096, '\0');
     const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
     if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size())

@@ -3,11 +3,11 @@
 // Where the program finds its files. Directories are returned with a closing
 // '/', so a file name can be appended directly.
 //
-// - configDirectory: the settings live in $XDG_CONFIG_HOME/orvita/ (default
+// - ConfigDirectory: the settings live in $XDG_CONFIG_HOME/orvita/ (default
 //   ~/.config/orvita/), per user; it is created when the settings file is
 //   first written.
-// - programDirectory: the directory of the running executable.
-// - defaultDataDirectory: $XDG_DATA_HOME/orvita/ (default ~/.local/share/orvita/),
+// - ProgramDirectory: the directory of the running executable.
+// - DefaultDataDirectory: $XDG_DATA_HOME/orvita/ (default ~/.local/share/orvita/),
 //   because an installed program's own directory is not writable.
 //
 // An XDG variable that is unset, empty or not an absolute path is ignored, as
@@ -22,16 +22,16 @@
 
 namespace orvita {
 
-std::string configDirectory();
-std::string programDirectory();
-std::string defaultDataDirectory();
+std::string ConfigDirectory();
+std::string ProgramDirectory();
+std::string DefaultDataDirectory();
 // $HOME, else the user database's home directory; with a closing '/'.
-std::string userHomeDirectory();
+std::string UserHomeDirectory();
 
 // The text with a '/' at its end (an empty text stays empty).
 std::string WithClosingSlash(std::string_view directory);
 
-// Makes configDirectory() return the given directory (a closing '/' is added);
+// Makes ConfigDirectory() return the given directory (a closing '/' is added);
 // an empty text goes back to the normal place.
 void SetConfigDirectoryOverride(std::string_view directory);
 

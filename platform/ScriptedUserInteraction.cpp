@@ -23,9 +23,9 @@ std::string takeFront(std::deque<std::string>& queue) {
 
 } // namespace
 
-ScriptedUserInteraction::ScriptedUserInteraction() : previous_(&userInteraction()) { setUserInteraction(this); }
+ScriptedUserInteraction::ScriptedUserInteraction() : previous_(&CurrentUserInteraction()) { SetUserInteraction(this); }
 
-ScriptedUserInteraction::~ScriptedUserInteraction() { setUserInteraction(previous_); }
+ScriptedUserInteraction::~ScriptedUserInteraction() { SetUserInteraction(previous_); }
 
 void ScriptedUserInteraction::clear() {
     answers_.clear();

@@ -36,8 +36,8 @@ UserInteraction* installed = nullptr;
 
 } // namespace
 
-UserInteraction& userInteraction() { return installed ? *installed : fallback; }
+UserInteraction& CurrentUserInteraction() { return installed ? *installed : fallback; }
 
-void setUserInteraction(UserInteraction* interaction) { installed = interaction; }
+void SetUserInteraction(UserInteraction* interaction) { installed = interaction; }
 
 } // namespace orvita

@@ -70,9 +70,9 @@ public:
 
 // The installed seam; without one, a fallback that writes messages to stderr,
 // answers Cancel or No and chooses nothing.
-UserInteraction& userInteraction();
+UserInteraction& CurrentUserInteraction();
 
 // Installs a seam (nullptr: back to the fallback). The caller keeps ownership.
-void setUserInteraction(UserInteraction* interaction);
+void SetUserInteraction(UserInteraction* interaction);
 
 } // namespace orvita

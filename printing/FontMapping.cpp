@@ -115,7 +115,7 @@ void TakeFontChoice(const FontChoice& choice, LOGFONT& font) {
 
 bool chooseFont(void* owner, LOGFONT& font) {
     FontChoice choice = ToFontChoice(font);
-    if (!userInteraction().ChooseFont(choice, owner))
+    if (!CurrentUserInteraction().ChooseFont(choice, owner))
         return false;
     TakeFontChoice(choice, font);
     return true;

@@ -147,7 +147,7 @@ void ListSetupDialog::addColumn() {
     const int width = numeric ? static_cast<int>(std::min<long long>(typed, 32767)) : 0;
     if (width <= 0) {
         ui_->width->setFocus();
-        userInteraction().Beep();
+        CurrentUserInteraction().Beep();
         return;
     }
     std::string nameBytes;
@@ -168,7 +168,7 @@ void ListSetupDialog::addColumn() {
 void ListSetupDialog::removeColumn() {
     const int row = ui_->chosenList->currentRow();
     if (row < 0 || ui_->chosenList->currentItem() == nullptr || !ui_->chosenList->currentItem()->isSelected()) {
-        userInteraction().Beep();
+        CurrentUserInteraction().Beep();
         return;
     }
     const QScopedValueRollback moving(movingEntries_, true);

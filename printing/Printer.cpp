@@ -176,8 +176,8 @@ std::string Printer::pdfFileFor(const std::string& title) {
     if (base.empty())
         base = pdfFile_;
     if (base.empty())
-        base = userInteraction().ChooseSaveFile("PDF-Datei speichern", fileNameOfTitle(title), "PDF-Dateien (*.pdf)",
-                                                mainWindow_);
+        base = CurrentUserInteraction().ChooseSaveFile("PDF-Datei speichern", fileNameOfTitle(title),
+                                                       "PDF-Dateien (*.pdf)", mainWindow_);
     if (base.empty()) {
         messageBox(mainWindow_, "Keine PDF-Datei gew\xE4hlt: Es wird nichts gedruckt.", ProgramCaption,
                    MessageIcon::Information, MessageButtons::Ok);

@@ -39,7 +39,7 @@ Installation::Installation(SetupDescription description, std::string distributio
       progress_(std::move(progress)), owner_(owner) {}
 
 void Installation::message(const std::string& text, const char* caption, MessageIcon icon) {
-    userInteraction().ShowMessage({text, caption, icon, MessageButtons::Ok, owner_});
+    CurrentUserInteraction().ShowMessage({text, caption, icon, MessageButtons::Ok, owner_});
 }
 
 void Installation::setDone(std::int64_t value) {
@@ -99,7 +99,7 @@ InstallationResult Installation::Run(const InstallationChoice& choice) {
     }
 
     copied_ = 0;
-    const MessageAnswer answer = userInteraction().ShowMessage(
+    const MessageAnswer answer = CurrentUserInteraction().ShowMessage(
         {AskCreateGroups, CaptionMessage, MessageIcon::Question, MessageButtons::YesNo, owner_});
     if (answer == MessageAnswer::Yes)
         createGroup();
@@ -167,9 +167,9 @@ void Installation::copyFile(const std::string& name, const DestinationDirectory&
         const bool userFile =
             section == Section::Data || (section == Section::Settings && name == description_.settingsFileName);
         const bool replace =
-            !userFile &&
-            userInteraction().ShowMessage({OverwriteBefore + DisplayPath(destination) + OverwriteAfter, CaptionWarning,
-                                           MessageIcon::Question, MessageButtons::YesNo, owner_}) == MessageAnswer::Yes;
+            !userFile && CurrentUserInteraction().ShowMessage(
+                             {OverwriteBefore + DisplayPath(destination) + OverwriteAfter, CaptionWarning,
+                              MessageIcon::Question, MessageButtons::YesNo, owner_}) == MessageAnswer::Yes;
         if (!replace) {
             if (userFile)
                 kept_.push_back(destination);
@@ -259,9 +259,9 @@ void Installation::createGroup() {
         const std::string earlier = EntryDirectory(shell.EntryPath(item));
         if (earlier.empty() || comparable(earlier) == comparable(programDirectory_))
             continue;
-        const MessageAnswer answer =
-            userInteraction().ShowMessage({ReplaceEarlierBefore + DisplayPath(earlier) + ReplaceEarlierAfter,
-                                           CaptionMessage, MessageIcon::Question, MessageButtons::YesNo, owner_});
+        const MessageAnswer answer = CurrentUserInteraction().ShowMessage(
+            {ReplaceEarlierBefore + DisplayPath(earlier) + ReplaceEarlierAfter, CaptionMessage, MessageIcon::Question,
+             MessageButtons::YesNo, owner_});
         if (answer != MessageAnswer::Yes)
             return;
         if (std::optional<InstallationRecord> record = ReadInstallationRecord(earlier)) {

@@ -37,7 +37,7 @@ SetupWindow::SetupWindow(std::string distributionDirectory, QWidget* parent)
     ui_->chooseButton->setText(uiText("&W\xE4hlen"));
     ui_->picture->setIcon(QIcon(QStringLiteral(":/icons/orvita.png")));
 
-    ui_->windowsDirectory->setText(withoutClosingSlash(pathText(configDirectory())));
+    ui_->windowsDirectory->setText(withoutClosingSlash(pathText(ConfigDirectory())));
     ui_->programDirectory->setText(pathText(description_.targetName));
     showParentDirectory(pathText(WithClosingSlash(pathBytes(QDir::homePath()))));
     ui_->progress->SetTotal(description_.totalBytes);
@@ -62,7 +62,7 @@ void SetupWindow::showParentDirectory(const QString& path) {
 
 void SetupWindow::choose() {
     const std::string chosen =
-        userInteraction().ChooseDirectory(DirectoryDialogCaption, pathBytes(ui_->parentDirectory->text()), this);
+        CurrentUserInteraction().ChooseDirectory(DirectoryDialogCaption, pathBytes(ui_->parentDirectory->text()), this);
     // Kept as chosen: letter case matters in these file names.
     if (!chosen.empty())
         showParentDirectory(pathText(WithClosingSlash(chosen)));

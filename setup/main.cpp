@@ -73,13 +73,13 @@ int main(int argc, char** argv) {
     orvita::ApplyLook(application);
 
     orvita::setup::SetupUserInteraction interaction;
-    orvita::setUserInteraction(&interaction);
+    orvita::SetUserInteraction(&interaction);
     int result = 0;
     {
-        orvita::setup::SetupWindow window(orvita::programDirectory());
+        orvita::setup::SetupWindow window(orvita::ProgramDirectory());
         window.show();
         result = application.exec();
     }
-    orvita::setUserInteraction(nullptr);
+    orvita::SetUserInteraction(nullptr);
     return result;
 }

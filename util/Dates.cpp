@@ -72,7 +72,7 @@ CalendarDate DayNumberToDate(DayNumber n) {
 }
 
 DayNumber Today() {
-    const ClockReading r = currentClock().read();
+    const ClockReading r = CurrentClock().Read();
     return DateToDayNumber(r.day, r.month, r.year);
 }
 

@@ -91,7 +91,7 @@ std::uint8_t readByte(std::string_view section, std::string_view key, std::uint8
 
 } // namespace
 
-std::string SettingsFilePath() { return configDirectory() + std::string(fileName); }
+std::string SettingsFilePath() { return ConfigDirectory() + std::string(fileName); }
 
 std::string NumberedKey(std::string_view prefix, int number) { return std::string(prefix) + std::to_string(number); }
 

@@ -26,7 +26,7 @@
 // Numbered keys are a prefix followed directly by a decimal number: "FELD" and
 // 10 give "FELD10".
 //
-// The file is found through configDirectory() (platform/Paths.h), so tests
+// The file is found through ConfigDirectory() (platform/Paths.h), so tests
 // redirect it with ScopedConfigDirectory. It is read afresh on every call and
 // each write is on disk, atomically, when the call returns (platform/ProfileFile.h,
 // which also says how line breaks in a value are dropped).
@@ -69,7 +69,7 @@ namespace SettingsFile {
 // The fixed name of the settings file; nothing changes it.
 inline constexpr std::string_view fileName = "ORVITA.INI";
 
-// configDirectory() + fileName.
+// ConfigDirectory() + fileName.
 std::string SettingsFilePath();
 
 // prefix + number in decimal, no leading zeros: ("FELD", 3) gives "FELD3".

@@ -10,7 +10,7 @@
 namespace orvita {
 
 ClockTime Now() {
-    const ClockReading r = currentClock().read();
+    const ClockReading r = CurrentClock().Read();
     return static_cast<ClockTime>(r.hour * 100 + r.minute);
 }
 

@@ -148,19 +148,19 @@ void DirectoryDialog::takeChoice() {
         return;
     const QFileInfo info(path);
     if (info.exists() && !info.isDir()) {
-        userInteraction().ShowMessage({"Unter diesem Namen gibt es eine Datei, kein Verzeichnis!", "Warnung!",
-                                       MessageIcon::Stop, MessageButtons::Ok, this});
+        CurrentUserInteraction().ShowMessage({"Unter diesem Namen gibt es eine Datei, kein Verzeichnis!", "Warnung!",
+                                              MessageIcon::Stop, MessageButtons::Ok, this});
         return;
     }
     if (!info.exists()) {
-        if (userInteraction().ShowMessage(
+        if (CurrentUserInteraction().ShowMessage(
                 {"Das Verzeichnis\r\n" + shownPath(pathBytes(path)) + "\r\nexistiert nicht.\r\nVerzeichnis anlegen?",
                  messageCaption_, MessageIcon::Question, MessageButtons::YesNo, this}) != MessageAnswer::Yes)
             return;
         // The program's own mode for its directories (0700), not the umask's.
         if (!MakeDirectories(pathBytes(path))) {
-            userInteraction().ShowMessage({"Das Verzeichnis konnte nicht angelegt werden!", "Warnung!",
-                                           MessageIcon::Stop, MessageButtons::Ok, this});
+            CurrentUserInteraction().ShowMessage({"Das Verzeichnis konnte nicht angelegt werden!", "Warnung!",
+                                                  MessageIcon::Stop, MessageButtons::Ok, this});
             return;
         }
     }

@@ -47,7 +47,7 @@ QString oneLine(QString text) {
 QString fitted(QString text, int room) {
     if (text.size() <= room)
         return text;
-    userInteraction().Beep();
+    CurrentUserInteraction().Beep();
     text.truncate(std::max(room, 0));
     return text;
 }
@@ -104,7 +104,7 @@ protected:
                 return true;
             }
             if (edit_.text().size() + text.size() > edit_.maxLength())
-                userInteraction().Beep();
+                CurrentUserInteraction().Beep();
             return false; // the line edit inserts and cuts it
         }
         default: return false;
@@ -147,7 +147,7 @@ bool refuseUnstorablePaste(QWidget& owner, const QString& text) {
     }
     const std::string message = "Der Text enth\xE4lt Zeichen, die nicht gespeichert werden k\xF6nnen:\r\n" + names +
                                 "\r\n\r\nEs wurde nichts eingef\xFCgt.";
-    userInteraction().ShowMessage(
+    CurrentUserInteraction().ShowMessage(
         MessageRequest{message, WarningCaption, MessageIcon::Exclamation, MessageButtons::Ok, &owner});
     return true;
 }
@@ -242,7 +242,7 @@ void LimitedTextEdit::insertFromMimeData(const QMimeData* source) {
             break;
     }
     if (fits < text.size()) {
-        userInteraction().Beep();
+        CurrentUserInteraction().Beep();
         text.truncate(fits);
     }
     if (!text.isEmpty())

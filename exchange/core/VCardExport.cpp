@@ -261,7 +261,7 @@ std::string WriteVCard(const VCardAddress& stored, const VCardLabels& labels, VC
 }
 
 std::string RevisionStamp(VCardVersion version) {
-    const ClockReading now = currentClock().read();
+    const ClockReading now = CurrentClock().Read();
     std::tm local{};
     local.tm_year = now.year - 1900;
     local.tm_mon = now.month - 1;

@@ -326,7 +326,7 @@ void AddressBookJourneyTest::aUserKeepsAnAddressBook() {
 void AddressBookJourneyTest::aDamagedAddressTableIsToldOnceAndKeptBeforeTheFirstSave() {
     TestEnvironment env;
     EngineErrorBox box;
-    setEngineErrorSink(&box);
+    SetEngineErrorSink(&box);
     env.createDatabase();
     std::filesystem::remove(env.dataDir + "ADRESSEN.DBF");
     std::filesystem::remove(env.dataDir + "ADRESSEN.DBT");
@@ -367,7 +367,7 @@ void AddressBookJourneyTest::aDamagedAddressTableIsToldOnceAndKeptBeforeTheFirst
         QVERIFY(std::filesystem::exists(kept));
         QCOMPARE(ReadBytes(kept), bytes);
     }
-    setEngineErrorSink(&env.engineMessages);
+    SetEngineErrorSink(&env.engineMessages);
 }
 
 QTEST_MAIN(AddressBookJourneyTest)

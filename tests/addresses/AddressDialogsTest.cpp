@@ -289,7 +289,7 @@ void AddressDialogsTest::duplicateFieldsMoveBetweenTheLists() {
     MainFrame frame;
     RegisterAddressBook(frame);
     QVERIFY(frame.commandAction(Command::DuplicateCheck)->isEnabled());
-    setDuplicateCheckOn(false);
+    SetDuplicateCheckOn(false);
     QStringList offeredAtStart;
     bool movedWithoutSelection = true, nextSelected = false, noneBehindTheLast = false;
     ScopedDialogScript choose([&](QDialog& dialog) {
@@ -321,7 +321,7 @@ void AddressDialogsTest::duplicateFieldsMoveBetweenTheLists() {
     QCOMPARE(offeredAtStart.front(), QStringLiteral("NUMMER"));
     QCOMPARE(ReadFieldList(DuplicateCheckSection), (Names{"NAME1", "FREI3"}));
     QCOMPARE(SettingsFile::ReadInt(DuplicateCheckSection, "KONTROLLE", -1), 1);
-    QVERIFY(duplicateCheckOn());
+    QVERIFY(DuplicateCheckOn());
 
     // Reopened, NAME1 is only in the chosen list; removing every chosen field
     // writes FELDZAHL 0 and leaves the old keys behind, ignored.
@@ -348,7 +348,7 @@ void AddressDialogsTest::duplicateFieldsMoveBetweenTheLists() {
     QCOMPARE(SettingsFile::ReadIndexedString(DuplicateCheckSection, "FELD", 1, "", 40), std::string("NAME1"));
     QVERIFY(ReadFieldList(DuplicateCheckSection).empty());
     QCOMPARE(SettingsFile::ReadInt(DuplicateCheckSection, "KONTROLLE", -1), 0);
-    QVERIFY(!duplicateCheckOn());
+    QVERIFY(!DuplicateCheckOn());
 }
 
 void AddressDialogsTest::clipboardFieldsKeepTheirOrder() {

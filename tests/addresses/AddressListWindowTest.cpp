@@ -130,7 +130,7 @@ void AddressListWindowTest::openDatabase(const std::vector<AddressRecord>& addre
     for (std::size_t i = 0; i < addresses.size(); ++i)
         appendTo(*addressTable(), addresses[i], i < notes.size() ? notes[i] : "");
     QVERIFY(SaveCategories({"Kunden", "Lieferanten", "Freunde"}));
-    setAddressSortOrder(6);
+    SetAddressSortOrder(6);
     addressTable()->SetOrder(6);
 }
 
@@ -363,7 +363,7 @@ void AddressListWindowTest::sortButtonStoresTheOrderAndTheNextStartUsesIt() {
         QVERIFY(list);
         QVERIFY(list->handleCommand(Command::SortByPostcode));
         QCOMPARE(SettingsFile::ReadInt("OPTIONEN", "KUNDENSORTIERUNG", 0), 11);
-        QCOMPARE(addressSortOrder(), 11);
+        QCOMPARE(AddressSortOrder(), 11);
         QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{2, 3, 1}));
         QVERIFY(list->handleCommand(Command::SortByName1));
         QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{1, 2, 3}));

@@ -118,12 +118,12 @@ private:
 
 void AddressWindowTest::init() {
     env_ = std::make_unique<TestEnvironment>();
-    forgetDuplicateCheckSetting();
+    ForgetDuplicateCheckSetting();
 }
 
 void AddressWindowTest::cleanup() {
     CloseDatabase();
-    forgetDuplicateCheckSetting();
+    ForgetDuplicateCheckSetting();
     env_.reset();
 }
 
@@ -140,7 +140,7 @@ void AddressWindowTest::openDatabase(const std::vector<AddressRecord>& addresses
     QVERIFY(OpenDatabase());
     appendAddresses(addresses);
     QVERIFY(SaveCategories({"Kunden", "Freunde"}));
-    setAddressSortOrder(6);
+    SetAddressSortOrder(6);
     addressTable()->SetOrder(6);
 }
 

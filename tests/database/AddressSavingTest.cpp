@@ -40,12 +40,12 @@ int deletedRecords(DbfTable& table) {
 class AddressSavingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        forgetDuplicateCheckSetting();
+        ForgetDuplicateCheckSetting();
         writeAddressTable(env.dataDir,
                           {person(1, "Meier", "K\xF6ln"), person(2, "Schulz", "Bonn"), person(3, "M\xFCller", "Bonn")});
         table = openAddressTable(env.dataDir);
     }
-    void TearDown() override { forgetDuplicateCheckSetting(); }
+    void TearDown() override { ForgetDuplicateCheckSetting(); }
 
     TestEnvironment env;
     std::unique_ptr<AddressTable> table;
@@ -113,14 +113,14 @@ TEST_F(AddressSavingTest, NumberTakenAndEmptyNameAreRefusedBeforeAnyProbe) {
 
 TEST_F(AddressSavingTest, DuplicateCheckSettingIsReadOnceAndSetByTheDialog) {
     SettingsFile::WriteInt(DuplicateCheckSection, "KONTROLLE", 1);
-    EXPECT_TRUE(duplicateCheckOn());
+    EXPECT_TRUE(DuplicateCheckOn());
     SettingsFile::WriteInt(DuplicateCheckSection, "KONTROLLE", 0);
-    EXPECT_TRUE(duplicateCheckOn()) << "kept for the program's run";
-    setDuplicateCheckOn(false);
-    EXPECT_FALSE(duplicateCheckOn());
-    forgetDuplicateCheckSetting();
+    EXPECT_TRUE(DuplicateCheckOn()) << "kept for the program's run";
+    SetDuplicateCheckOn(false);
+    EXPECT_FALSE(DuplicateCheckOn());
+    ForgetDuplicateCheckSetting();
     SettingsFile::WriteInt(DuplicateCheckSection, "KONTROLLE", 2);
-    EXPECT_FALSE(duplicateCheckOn()) << "only 1 switches it on";
+    EXPECT_FALSE(DuplicateCheckOn()) << "only 1 switches it on";
 }
 
 TEST_F(AddressSavingTest, NewAddressWritesPresetsAndTheNextNumberEvenBelowTheCounter) {

@@ -56,10 +56,10 @@ private:
 
 class DataLock : public DatabaseFixture {
 protected:
-    DataLock() { setUserInteraction(&ui); }
+    DataLock() { SetUserInteraction(&ui); }
     ~DataLock() override {
         CloseDatabase();
-        setUserInteraction(nullptr);
+        SetUserInteraction(nullptr);
     }
     ScriptedUserInteraction ui;
 };

@@ -70,7 +70,7 @@ TEST_F(TableSet, EverythingCreatedIsPrivateUnderTheUsualUmask) {
             EXPECT_EQ(modeOf(nested + file), 0600u) << file;
         }
     EXPECT_TRUE(exists(nested + "PERTERM.STM"));
-    EXPECT_EQ(modeOf(configDirectory() + "ORVITA.INI"), 0600u);
+    EXPECT_EQ(modeOf(ConfigDirectory() + "ORVITA.INI"), 0600u);
     EXPECT_TRUE(messages.Messages().empty());
 }
 

@@ -914,9 +914,9 @@ void MainFrameTest::messageHelpers() {
 void MainFrameTest::engineMessagesBecomeMessageBoxes() {
     TestEnvironment env;
     EngineErrorBox box;
-    setEngineErrorSink(&box);
+    SetEngineErrorSink(&box);
     ReportEngineMessage("ADRESSEN.DBF\r\nexistiert bereits!", "Warnung!");
-    setEngineErrorSink(nullptr);
+    SetEngineErrorSink(nullptr);
     QCOMPARE(env.ui.messages().size(), std::size_t{1});
     QCOMPARE(env.ui.messages().front().text, std::string("ADRESSEN.DBF\r\nexistiert bereits!"));
     QCOMPARE(env.ui.messages().front().caption, std::string("Warnung!"));
@@ -925,9 +925,9 @@ void MainFrameTest::engineMessagesBecomeMessageBoxes() {
     // A path in an engine message is the file system's bytes (UTF-8), the
     // rest Windows-1252: the box shows both as the user typed them.
     env.ui.clear();
-    setEngineErrorSink(&box);
+    SetEngineErrorSink(&box);
     ReportEngineMessage("/home/j\xC3\xBCrgen/Daten/ADRESSEN.DBF ist besch\344digt", "Warnung!");
-    setEngineErrorSink(nullptr);
+    SetEngineErrorSink(nullptr);
     QCOMPARE(env.ui.messages().size(), std::size_t{1});
     QCOMPARE(env.ui.messages().front().text, std::string("/home/j\xFCrgen/Daten/ADRESSEN.DBF ist besch\344digt"));
 }

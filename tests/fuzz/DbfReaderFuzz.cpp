@@ -47,7 +47,7 @@ void readEveryField(orvita::DbfTable& table) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static QuietSink sink;
-    orvita::setEngineErrorSink(&sink);
+    orvita::SetEngineErrorSink(&sink);
     const std::string& base = workBase();
     orvita::testing::WriteBytes(base + ".DBF", reinterpret_cast<const char*>(data), size);
     orvita::testing::WriteBytes(base + ".DBT", "");

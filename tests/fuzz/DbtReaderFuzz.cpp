@@ -60,7 +60,7 @@ const std::string& workBase() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static QuietSink sink;
     static const std::vector<char> table = tableImage();
-    orvita::setEngineErrorSink(&sink);
+    orvita::SetEngineErrorSink(&sink);
     const std::string& base = workBase();
     orvita::testing::WriteBytes(base + ".DBF", table.data(), table.size());
     orvita::testing::WriteBytes(base + ".DBT", reinterpret_cast<const char*>(data), size);

@@ -47,8 +47,8 @@ TEST_P(XdgDirectories, FollowTheEnvironment) {
     ScopedEnvironment home("HOME", "/home/anna");
     ScopedEnvironment config("XDG_CONFIG_HOME", c.xdgValue);
     ScopedEnvironment data("XDG_DATA_HOME", c.xdgValue);
-    EXPECT_EQ(configDirectory(), c.expectedConfig);
-    EXPECT_EQ(defaultDataDirectory(), c.expectedData);
+    EXPECT_EQ(ConfigDirectory(), c.expectedConfig);
+    EXPECT_EQ(DefaultDataDirectory(), c.expectedData);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,18 +65,18 @@ TEST(Paths, OverrideRedirectsTheConfigDirectoryAndRestores) {
     ScopedEnvironment config("XDG_CONFIG_HOME", "/srv/x");
     {
         ScopedConfigDirectory outer("/tmp/outer");
-        EXPECT_EQ(configDirectory(), "/tmp/outer/");
+        EXPECT_EQ(ConfigDirectory(), "/tmp/outer/");
         {
             ScopedConfigDirectory inner("/tmp/inner/");
-            EXPECT_EQ(configDirectory(), "/tmp/inner/");
+            EXPECT_EQ(ConfigDirectory(), "/tmp/inner/");
         }
-        EXPECT_EQ(configDirectory(), "/tmp/outer/");
+        EXPECT_EQ(ConfigDirectory(), "/tmp/outer/");
     }
-    EXPECT_EQ(configDirectory(), "/srv/x/orvita/");
+    EXPECT_EQ(ConfigDirectory(), "/srv/x/orvita/");
     SetConfigDirectoryOverride("/tmp/set");
-    EXPECT_EQ(configDirectory(), "/tmp/set/");
+    EXPECT_EQ(ConfigDirectory(), "/tmp/set/");
     SetConfigDirectoryOverride("");
-    EXPECT_EQ(configDirectory(), "/srv/x/orvita/");
+    EXPECT_EQ(ConfigDirectory(), "/srv/x/orvita/");
 }
 
 TEST(Paths, ClosingSlash) {
@@ -87,7 +87,7 @@ TEST(Paths, ClosingSlash) {
 }
 
 TEST(Paths, ProgramDirectoryHoldsThisTest) {
-    const std::string dir = programDirectory();
+    const std::string dir = ProgramDirectory();
     ASSERT_FALSE(dir.empty());
     EXPECT_EQ(dir.front(), '/');
     EXPECT_EQ(dir.back(), '/');

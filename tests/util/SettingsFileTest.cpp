@@ -23,7 +23,7 @@ protected:
         writeFile(value ? "[S]\r\nK=" + *value + "\r\n" : "[S]\r\n");
     }
     void writeFile(const std::string& bytes) {
-        std::filesystem::create_directories(configDirectory());
+        std::filesystem::create_directories(ConfigDirectory());
         WriteBytes(SF::SettingsFilePath(), bytes);
     }
     std::string fileBytes() const { return ReadBytes(SF::SettingsFilePath()); }
