@@ -1,15 +1,18 @@
 #include "appointments/MonthCalendar.h"
 
+#include "database/HolidayCalendar.h"
 #include "util/CalendarNames.h"
 #include "util/NumberText.h"
 #include "widgets/ControlId.h"
 #include "widgets/Look3D.h"
 #include "widgets/UiText.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -133,9 +136,36 @@ QPoint DayGrid::cellAnchor(int cell) const {
 QColor DayGrid::dayColour(int day) const {
     if (isCurrentMonth_ && day == today_.Day)
         return TodayColour;
-    if ((cellOfDay(day) - 1) % Columns == 0)
+    if ((cellOfDay(day) - 1) % Columns == 0 || holidayName(day))
         return SundayColour;
     return Qt::black;
+}
+
+std::optional<std::string> DayGrid::holidayName(int day) const {
+    if (day < 1 || day > monthDays_)
+        return std::nullopt;
+    return HolidayOn(DateToDayNumber(day, owner_.month_, owner_.year_));
+}
+
+int DayGrid::dayAt(QPointF point) const {
+    if (cellWidth_ <= 0 || cellHeight_ <= 0)
+        return 0;
+    const int column = static_cast<int>(point.x() / cellWidth_ + 1);
+    const int row = static_cast<int>(point.y() / cellHeight_ + 1);
+    const int day = (row - 2) * Columns + column - firstColumn_ + 1;
+    return day >= 1 && day <= monthDays_ ? day : 0;
+}
+
+bool DayGrid::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        if (const std::optional<std::string> name = holidayName(dayAt(help->pos())))
+            QToolTip::showText(help->globalPos(), uiText(*name), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void DayGrid::paintEvent(QPaintEvent*) {
@@ -225,12 +255,9 @@ void DayGrid::mousePressEvent(QMouseEvent* event) {
         owner_.gridClicked();
         return;
     }
-    if (event->button() != Qt::LeftButton || cellWidth_ <= 0 || cellHeight_ <= 0)
+    if (event->button() != Qt::LeftButton)
         return;
-    const int column = static_cast<int>(event->position().x() / cellWidth_ + 1);
-    const int row = static_cast<int>(event->position().y() / cellHeight_ + 1);
-    const int day = (row - 2) * Columns + column - firstColumn_ + 1;
-    if (day >= 1 && day <= monthDays_) {
+    if (const int day = dayAt(event->position())) {
         picked_ = day;
         update();
     }

@@ -28,6 +28,9 @@
 #include <QComboBox>
 #include <QWidget>
 
+#include <optional>
+#include <string>
+
 namespace orvita {
 
 class DayGrid;
@@ -102,10 +105,16 @@ public:
     // The cell (1-based, row by row) of day d, and the cell's text anchor.
     int cellOfDay(int day) const { return day + firstColumn_ + 6; }
     QPoint cellAnchor(int cell) const;
-    // The colour day d is written in.
+    // The colour day d is written in: today's, else a Sunday's also for a
+    // public holiday of the configured region.
     QColor dayColour(int day) const;
+    // The name of the public holiday on day d of the month on show.
+    std::optional<std::string> holidayName(int day) const;
+    // The day of the month under a point of the grid, 0 outside the month.
+    int dayAt(QPointF point) const;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

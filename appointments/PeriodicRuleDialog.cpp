@@ -1,5 +1,7 @@
 #include "appointments/PeriodicRuleDialog.h"
 
+#include "database/HolidayCalendar.h"
+
 #include "appointments/MonthCalendar.h"
 #include "database/PeriodicRules.h"
 #include "frame/DialogRunner.h"
@@ -130,7 +132,17 @@ void PeriodicRuleDialog::build(Kind kind) {
     case Kind::Daily: {
         QAbstractButton* every = addButton(true, "everyDay", "&Jeden Tag", 185, 25, 100);
         QAbstractButton* working = addButton(true, "workingDays", "J&eden Werktag", 185, 55, 130);
-        (dailyVariant_ == 1 ? working : every)->setChecked(true);
+        QAbstractButton* notOnHolidays = addButton(false, "notOnHolidays", "an Fe&iertagen nicht", 205, 85, 170);
+        const bool workingDays = dailyVariant_ == 1 || dailyVariant_ == WorkingDaysButHolidays;
+        (workingDays ? working : every)->setChecked(true);
+        notOnHolidays->setChecked(dailyVariant_ == WorkingDaysButHolidays);
+        notOnHolidays->setEnabled(workingDays);
+        notOnHolidays->setToolTip(uiText(ConfiguredHolidayRegion().empty()
+                                             ? "Welche Feiertage gelten, stellen Sie unter Optionen \x96 Einstellungen "
+                                               "\x96 Bildschirmanzeige ein."
+                                             : "L\xE4sst die gesetzlichen Feiertage aus, die unter Bildschirmanzeige "
+                                               "gew\xE4hlt sind."));
+        connect(working, &QAbstractButton::toggled, notOnHolidays, &QWidget::setEnabled);
         break;
     }
     case Kind::Weekly:
@@ -214,7 +226,9 @@ void PeriodicRuleDialog::readShown() {
     case Kind::None: break;
     case Kind::Daily:
         copy_.RuleKind = 0;
-        copy_.Variant = dailyVariant_ = isChecked(shown("workingDays")) ? 1 : 0;
+        copy_.Variant = dailyVariant_ = !isChecked(shown("workingDays"))    ? 0
+                                        : isChecked(shown("notOnHolidays")) ? WorkingDaysButHolidays
+                                                                            : 1;
         break;
     case Kind::Weekly:
         copy_.RuleKind = 1;

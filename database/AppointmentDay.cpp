@@ -1,5 +1,7 @@
 #include "database/AppointmentDay.h"
 
+#include "database/HolidayCalendar.h"
+
 #include "database/PeriodicRules.h"
 #include "util/CalendarNames.h"
 #include "util/Dates.h"
@@ -138,7 +140,10 @@ std::string marksInWords(const RowMarks& marks) {
 std::string AgendaText(AppointmentTable& table, const PeriodicCollection& periodic, DayNumber day,
                        const DateTimeKey& nowKey, std::int32_t& from) {
     const CalendarDate date = DayNumberToDate(day);
-    std::string text = std::string(WeekDayNames[date.WeekDay]) + ", " + FormatDate(day) + "\n";
+    std::string text = std::string(WeekDayNames[date.WeekDay]) + ", " + FormatDate(day);
+    if (const std::optional<std::string> holiday = HolidayOn(day))
+        text += "  " + *holiday;
+    text += "\n";
     from = DayStartRecord(table, from, day);
     DayRowWalk walk(table, periodic, day, DayRowFilter{}, from);
     for (std::int32_t code = walk.Next(); code != 0; code = walk.Next()) {

@@ -87,7 +87,9 @@ RowMarks PeriodicMarks(const PeriodicAppointment& record);
 std::string AppointmentTimeText(AppointmentTable& table);
 std::string AppointmentRowText(AppointmentTable& table);
 
-// The day's rows as one text: a line "Dienstag, 22.12.2026", then per row
+// The day's rows as one text: a line "Dienstag, 22.12.2026" (with two blanks
+// and the name of a public holiday of the configured region after it:
+// "Montag, 01.11.2027  Allerheiligen"), then per row
 // two blanks, the time, two blanks, the text and the marks in words in
 // brackets ("erledigt", "vorbei", "Erinnerung", "Dokument", "periodisch").
 // Every row of the day with done and periodic appointments included. from:

@@ -23,13 +23,13 @@
 namespace orvita {
 
 struct PeriodicAppointment {
-    DayNumber StartDate = 0;                // first day of validity, inclusive
-    DayNumber EndDate = 0;                  // last day of validity, inclusive
-    ClockTime ReminderTime = 0;             // today's reminder moment; Time at each new day
-    ClockTime Time = 0;                     // time of day of the appointment
-    std::int16_t RuleKind = 0;              // 0 daily, 1 weekly, 2 monthly, 3 yearly
-    std::int16_t Variant = 0;               // daily: 1 working days; monthly: 0 n-th weekday, 1 fixed day
-    std::int16_t Ordinal = 0;               // monthly: 0..3 first..fourth, or day of month - 1; yearly: day - 1
+    DayNumber StartDate = 0;    // first day of validity, inclusive
+    DayNumber EndDate = 0;      // last day of validity, inclusive
+    ClockTime ReminderTime = 0; // today's reminder moment; Time at each new day
+    ClockTime Time = 0;         // time of day of the appointment
+    std::int16_t RuleKind = 0;  // 0 daily, 1 weekly, 2 monthly, 3 yearly
+    std::int16_t Variant = 0;   // daily: 1 working days, 2 also not on holidays; monthly: 0 n-th weekday, 1 fixed day
+    std::int16_t Ordinal = 0;   // monthly: 0..3 first..fourth, or day of month - 1; yearly: day - 1
     std::int16_t MonthWeekDay = 0;          // monthly n-th weekday: 0 Sunday .. 6 Saturday; yearly: month - 1
     std::array<std::int16_t, 7> WeekDays{}; // weekly: 1 = occurs on that weekday, Sunday first
     FixedText<periodic_format::TitleSize> Title;

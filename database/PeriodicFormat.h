@@ -23,7 +23,8 @@
 //   8       2     ReminderTime     ClockTime of today's reminder
 //   10      2     Time             ClockTime of the appointment
 //   12      2     RuleKind         0 daily, 1 weekly, 2 monthly, 3 yearly
-//   14      2     Variant          daily: 1 working days; monthly: 0 n-th weekday, 1 fixed day
+//   14      2     Variant          daily: 1 working days, 2 working days but public holidays;
+//                                  monthly: 0 n-th weekday, 1 fixed day
 //   16      2     Ordinal          monthly: 0..3 first..fourth, or the day of the month - 1;
 //                                  yearly: the day of the month - 1
 //   18      2     MonthWeekDay     monthly n-th weekday: 0 Sunday .. 6 Saturday;

@@ -1,5 +1,6 @@
 #include "database/PeriodicRules.h"
 
+#include "database/HolidayCalendar.h"
 #include "util/CalendarNames.h"
 #include "util/NumberText.h"
 
@@ -20,7 +21,10 @@ bool OccursOn(const PeriodicAppointment& record, DayNumber day) {
         return false;
     const CalendarDate date = DayNumberToDate(day);
     switch (record.RuleKind) {
-    case Daily: return record.Variant == 1 ? IsWorkingDay(day) : true;
+    case Daily:
+        if (record.Variant == WorkingDaysButHolidays)
+            return IsWorkingDay(day) && !HolidayOn(day);
+        return record.Variant == 1 ? IsWorkingDay(day) : true;
     case Weekly: return record.WeekDays[date.WeekDay] == 1;
     case Monthly:
         if (record.Variant == 1)
@@ -54,6 +58,8 @@ std::optional<std::string> RuleText(const PeriodicAppointment& record) {
             return std::string("Jeden Tag");
         if (record.Variant == 1)
             return std::string("Jeden Werktag");
+        if (record.Variant == WorkingDaysButHolidays)
+            return std::string("Jeden Werktag, an Feiertagen nicht");
         return std::nullopt;
     case Weekly: {
         std::string text = "Jeden ";

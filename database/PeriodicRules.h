@@ -11,10 +11,16 @@
 
 namespace orvita {
 
+// The Variant of a daily rule that leaves out the public holidays of the
+// configured region (database/HolidayCalendar.h). Files without it mean what
+// they always meant: the dialogs wrote only 0 and 1 for a daily rule.
+inline constexpr std::int16_t WorkingDaysButHolidays = 2;
+
 // True when the appointment occurs on the day:
 // - never before StartDate or after EndDate (both ends belong to the period);
-// - daily: Variant 1 on working days (Monday to Friday, holidays not known),
-//   any other Variant every day;
+// - daily: Variant 1 on working days (Monday to Friday), Variant 2 on working
+//   days that are no public holiday of the configured region, any other
+//   Variant every day;
 // - weekly: when WeekDays[weekday of the day] is 1;
 // - monthly, Variant 1: on day Ordinal + 1 of each month; a month shorter than
 //   that has no occurrence (the 31st does not move to the 30th);

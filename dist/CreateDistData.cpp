@@ -1,6 +1,8 @@
 // orvita-dist-data DIRECTORY: creates the three empty tables of a database in
 // DIRECTORY with the program's own table creation, so a distribution ships
-// exactly what the first start expects. Used by `make dist`.
+// exactly what the first start expects. Used by `make dist`. --help prints
+// the usage; any other argument starting with '-' is refused (after "--"
+// a directory may start with one).
 #include "database/DataDirectory.h"
 #include "database/DataFiles.h"
 #include "database/TableSet.h"
@@ -11,15 +13,38 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* Usage = "usage: orvita-dist-data [--] DIRECTORY\n";
+
+} // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: orvita-dist-data DIRECTORY\n");
+    std::vector<std::string> operands;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
+            operands.push_back(argument);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "--help" || argument == "-h") {
+            std::fputs(Usage, stdout);
+            return 0;
+        } else {
+            std::fprintf(stderr, "orvita-dist-data: unknown option %s\n%s", argument.c_str(), Usage);
+            return 2;
+        }
+    }
+    if (operands.size() != 1 || operands[0].empty()) {
+        std::fputs(Usage, stderr);
         return 2;
     }
     // The settings hold an absolute data directory, as the program's own do.
     const std::string directory =
-        orvita::WithClosingSlash(std::filesystem::absolute(argv[1]).lexically_normal().string());
+        orvita::WithClosingSlash(std::filesystem::absolute(operands[0]).lexically_normal().string());
     // The table set finds its directory through the settings; a scratch
     // config directory keeps the user's own settings out of it.
     std::string scratch = (std::filesystem::temp_directory_path() / "orvita-dist-XXXXXX").string();

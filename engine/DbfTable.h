@@ -156,7 +156,7 @@ public:
     std::string FieldString(int n) const;      // bytes as stored; 603 outside the fields
     std::string FieldText(int n) const;        // blanks trimmed at both ends
     std::string FieldRawText(int n) const;     // bytes as stored, silent
-    std::string FieldDisplayText(int n) const; // D: DD.MM.YYYY, others FieldText
+    std::string FieldDisplayText(int n) const; // D: DD.MM.YYYY (blank: ""), others FieldText
     // Blank-fills the field, then copies the start of text; 605 outside the fields.
     void SetFieldString(int n, const std::string& text);
     // The same for a zero-terminated text of up to 255 characters.

@@ -95,8 +95,12 @@ std::string DbfTable::FieldText(int n) const {
 
 std::string DbfTable::FieldDisplayText(int n) const {
     const DbfField* field = FieldAt(n);
-    if (field && field->type == dbf::TypeDate)
+    if (field && field->type == dbf::TypeDate) {
+        // A blank date is no date: it shows empty, not as the day it reads as.
+        if (FieldRawText(n).find_first_not_of(' ') == std::string::npos)
+            return "";
         return FormatDate(FieldDate(n));
+    }
     return FieldText(n);
 }
 

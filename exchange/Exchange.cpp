@@ -34,7 +34,7 @@ void clearMarks(MainFrame& frame) {
         return;
     overAddresses(frame, [&frame](AddressTable& table) {
         ProgressWindow progress(&frame);
-        if (!ClearAllMarks(table, &progress))
+        if (!ClearAllMarks(table, &progress) || !table.Sync())
             warn(&frame, "Die Markierungen konnten nicht alle aufgehoben werden (Fehler beim Schreiben der Tabelle).");
         return true;
     });

@@ -116,6 +116,11 @@ void ImportDialog::start() {
         result = ImportAddresses(addresses_, *source_, mappings_, ui_->asciiBox->isChecked(), &progress);
         source_.reset();
     }
+    // What the report calls added is on the disk.
+    if (result.appended > 0 && !addresses_.Sync() && result.complete) {
+        result.complete = false;
+        result.error = addresses_.LastWriteStatus();
+    }
     appended_ += result.appended;
     if (result.refused)
         warn(this, ImportReport(result));

@@ -1,5 +1,6 @@
 #include "exchange/QueryDialog.h"
 
+#include "engine/DbfTable.h"
 #include "exchange/ProgressWindow.h"
 #include "frame/DialogRunner.h"
 #include "frame/Messages.h"
@@ -80,7 +81,7 @@ bool QueryDialog::run(QWidget* owner, DbfTable& addresses) {
         return false;
     const std::vector<QueryCriterion> criteria = dialog.criteria();
     ProgressWindow progress(owner);
-    if (!RunMarkingQuery(addresses, criteria, &progress))
+    if (!RunMarkingQuery(addresses, criteria, &progress) || !addresses.Sync())
         warn(owner, "Die Markierungen konnten nicht alle gespeichert werden (Fehler beim Schreiben der Tabelle).");
     return true;
 }

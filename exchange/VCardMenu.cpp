@@ -108,6 +108,10 @@ void importVCards(MainFrame& frame, const std::string& given = {}) {
         ProgressWindow progress(&frame);
         result = ImportVCards(table, path, &progress);
     }
+    // What the report calls imported is on the disk.
+    if (result.appended > 0 && !table.Sync())
+        warnFailedSave(&frame, "Die importierten Adressen lassen sich nicht auf den Datentr\xE4ger schreiben!",
+                       table.LastWriteStatus());
     if (position > 0)
         table.GoToRecord(position);
     if (result.appended > 0)

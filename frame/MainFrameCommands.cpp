@@ -1,6 +1,7 @@
 // MainFrame: where each command goes, the window commands and the frame's
 // own dialogs.
 
+#include "database/HolidayCalendar.h"
 #include "frame/AboutDialog.h"
 #include "frame/Commands.h"
 #include "frame/DialogRunner.h"
@@ -308,13 +309,18 @@ void MainFrame::arrangeIcons() {
 }
 
 void MainFrame::runOptionDialog() {
-    OptionDialog dialog({showSideBar_, showTopBar_, tileArrangement_}, this);
+    const std::string holidays = ConfiguredHolidayRegion();
+    OptionDialog dialog({showSideBar_, showTopBar_, tileArrangement_, holidays}, this);
     if (runDialog(dialog) != QDialog::Accepted)
         return;
     const DisplayOptions options = dialog.options();
     WriteDisplayOptions(options);
     tileArrangement_ = options.arrangement;
     sendCommand(Command::BarSettingsChanged);
+    // Calendars paint the holidays afresh.
+    if (options.holidayRegion != holidays)
+        for (QWidget* widget : findChildren<QWidget*>())
+            widget->update();
 }
 
 void MainFrame::runIdleTextDialog() {

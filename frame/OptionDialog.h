@@ -1,11 +1,14 @@
 #pragma once
 
-// "OPTIONDLG": the side bar, the top bar and how "&Nebeneinander" tiles.
-// The frame fills it from its display settings and, on OK, writes them.
+// "OPTIONDLG": the side bar, the top bar, how "&Nebeneinander" tiles, and
+// whose public holidays the calendar shows ("Feier&tage:", none or a region
+// of database/HolidayCalendar.h). The frame fills it from its display
+// settings and, on OK, writes them.
 
 #include <QDialog>
 
 #include <memory>
+#include <string>
 
 namespace Ui {
 class OPTIONDLG;
@@ -19,6 +22,7 @@ struct DisplayOptions {
     bool sideBar = true;
     bool topBar = true;
     TileArrangement arrangement = TileArrangement::Vertical;
+    std::string holidayRegion; // "" for none
 };
 
 class OptionDialog : public QDialog {
@@ -33,7 +37,8 @@ private:
     std::unique_ptr<Ui::OPTIONDLG> ui_;
 };
 
-// Writes "SIDEBAR", "SPEEDBAR" and "FENSTERANORDNUNG" of "OPTIONEN".
+// Writes "SIDEBAR", "SPEEDBAR" and "FENSTERANORDNUNG" of "OPTIONEN", and
+// "FEIERTAGE" of "TERMINE".
 void WriteDisplayOptions(const DisplayOptions& options);
 
 } // namespace orvita

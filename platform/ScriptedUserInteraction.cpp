@@ -35,6 +35,7 @@ void ScriptedUserInteraction::clear() {
     documents_.clear();
     urls_.clear();
     fileStarts_.clear();
+    saveStarts_.clear();
     beeps_ = 0;
     directoryRequests_ = 0;
 }
@@ -59,7 +60,9 @@ std::string ScriptedUserInteraction::ChooseOpenFile(const std::string&, const st
     return takeFront(files_);
 }
 
-std::string ScriptedUserInteraction::ChooseSaveFile(const std::string&, const std::string&, const std::string&, void*) {
+std::string ScriptedUserInteraction::ChooseSaveFile(const std::string&, const std::string& startName,
+                                                    const std::string&, void*) {
+    saveStarts_.push_back(startName);
     return takeFront(files_);
 }
 

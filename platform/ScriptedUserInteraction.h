@@ -38,6 +38,8 @@ public:
     int directoryRequests() const { return directoryRequests_; }
     // Where the file choosers were asked to start, in order.
     const std::vector<std::string>& fileStartDirectories() const { return fileStarts_; }
+    // The names the save choosers proposed, in order.
+    const std::vector<std::string>& saveStartNames() const { return saveStarts_; }
     void clear();
 
     MessageAnswer ShowMessage(const MessageRequest& request) override;
@@ -60,6 +62,7 @@ private:
     std::vector<std::string> documents_;
     std::vector<std::string> urls_;
     std::vector<std::string> fileStarts_;
+    std::vector<std::string> saveStarts_;
     bool refuseDocuments_ = false;
     bool refuseUrls_ = false;
     int beeps_ = 0;

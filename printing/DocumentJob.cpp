@@ -6,6 +6,7 @@ void DocumentJob::startDocument(const std::string& title) {
     status_ = 0;
     running_ = true;
     pageEnded_ = false;
+    failure_.clear();
     device_ = makeDevice(title);
     if (device_ && !device_->begin(title)) {
         device_.reset();
@@ -42,6 +43,7 @@ void DocumentJob::endDocument() {
             const std::int16_t delivered = device_->finish();
             if (delivered < 0) {
                 status_ = delivered;
+                failure_ = device_->failure();
                 report(status_);
             }
         } else {
@@ -51,6 +53,13 @@ void DocumentJob::endDocument() {
     }
     running_ = false;
     documentEnded();
+}
+
+SpoolMessage DocumentJob::messageOf(std::int16_t status) const {
+    SpoolMessage message = SpoolMessageOf(status);
+    if (!failure_.empty())
+        message.text = failure_;
+    return message;
 }
 
 } // namespace orvita

@@ -34,6 +34,9 @@ public:
     bool abortRequested() const override { return abortFlag_; }
 
     bool documentRunning() const { return running_; }
+    // The message of a negative status: the device's own words on a failed
+    // delivery (the file and the reason), else the spooler's message.
+    SpoolMessage messageOf(std::int16_t status) const;
 
 protected:
     // The device for a new document; nullptr when there is none (the
@@ -51,6 +54,7 @@ private:
     std::unique_ptr<PageDevice> device_;
     bool running_ = false;
     bool pageEnded_ = false;
+    std::string failure_;
 };
 
 } // namespace orvita

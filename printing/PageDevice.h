@@ -22,6 +22,9 @@ public:
     virtual std::int16_t finish() = 0;
     // Ends painting and drops the document.
     virtual void abandon() = 0;
+    // Why finish failed, for the user (Windows-1252); empty when the status
+    // message says it all.
+    virtual std::string failure() const { return {}; }
 
     QPainter& painter() { return painter_; }
 

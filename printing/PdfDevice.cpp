@@ -1,6 +1,7 @@
 #include "printing/PdfDevice.h"
 
 #include "platform/OutputFile.h"
+#include "platform/SystemError.h"
 #include "printing/PrintJob.h"
 #include "widgets/UiText.h"
 
@@ -12,13 +13,6 @@
 #include <span>
 
 namespace orvita {
-namespace {
-
-std::int16_t statusOfErrno(int error) {
-    return error == ENOSPC || error == EDQUOT ? SpoolStatus::OutOfDisk : SpoolStatus::GeneralError;
-}
-
-} // namespace
 
 QPageLayout DefaultPdfPageLayout() {
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
@@ -32,13 +26,6 @@ std::string PdfRunFileName(const std::string& path, int number) {
     const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
     const std::string suffix = "-" + std::to_string(number);
     return hasExtension ? path.substr(0, dot) + suffix + path.substr(dot) : path + suffix;
-}
-
-std::int16_t WritePdfFile(const std::string& path, const QByteArray& bytes) {
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
-    const int error =
-        WriteOutputFile(path, std::span<const std::uint8_t>(data, static_cast<std::size_t>(bytes.size())));
-    return error == 0 ? 0 : statusOfErrno(error);
 }
 
 PdfDevice::PdfDevice(std::string path, QPageLayout layout) : path_(std::move(path)), layout_(std::move(layout)) {}
@@ -68,7 +55,15 @@ std::int16_t PdfDevice::finish() {
         return SpoolStatus::GeneralError;
     buffer_.close();
     writer_.reset();
-    return WritePdfFile(path_, bytes_);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes_.constData());
+    const int error =
+        WriteOutputFile(path_, std::span<const std::uint8_t>(data, static_cast<std::size_t>(bytes_.size())));
+    if (error == 0)
+        return 0;
+    if (error == ENOSPC || error == EDQUOT)
+        return SpoolStatus::OutOfDisk;
+    failure_ = "Die PDF-Datei " + shownPath(path_) + " l\xE4sst sich nicht schreiben: " + SystemErrorText(error);
+    return SpoolStatus::GeneralError;
 }
 
 void PdfDevice::abandon() {

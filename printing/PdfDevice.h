@@ -27,10 +27,6 @@ QPageLayout DefaultPdfPageLayout();
 // first gets path itself, the next "name-2.pdf", "name-3.pdf", ...
 std::string PdfRunFileName(const std::string& path, int number);
 
-// Writes bytes to path as described above: 0, SpoolStatus::OutOfDisk or
-// SpoolStatus::GeneralError.
-std::int16_t WritePdfFile(const std::string& path, const QByteArray& bytes);
-
 class PdfDevice : public PageDevice {
 public:
     PdfDevice(std::string path, QPageLayout layout);
@@ -40,6 +36,7 @@ public:
     bool newPage() override;
     std::int16_t finish() override;
     void abandon() override;
+    std::string failure() const override { return failure_; }
 
     static constexpr int Resolution = 1200;
 
@@ -49,6 +46,7 @@ private:
     QByteArray bytes_;
     QBuffer buffer_;
     std::unique_ptr<QPdfWriter> writer_;
+    std::string failure_;
 };
 
 } // namespace orvita

@@ -26,7 +26,7 @@ std::unique_ptr<PageDevice> PdfFileJob::makeDevice(const std::string& title) {
 
 void PdfFileJob::report(std::int16_t status) {
     if (reporter_)
-        reporter_(SpoolMessageOf(status));
+        reporter_(messageOf(status));
 }
 
 } // namespace orvita

@@ -68,7 +68,8 @@ private:
 std::string fileNameOfTitle(const std::string& title) {
     std::string name = title;
     std::replace(name.begin(), name.end(), '/', '-');
-    return name + ".pdf";
+    // The title is text; the file chooser takes a file name.
+    return pathBytes(uiText(name + ".pdf"));
 }
 
 } // namespace
@@ -201,7 +202,7 @@ std::unique_ptr<PageDevice> Printer::makeDevice(const std::string& title) {
 }
 
 void Printer::report(std::int16_t status) {
-    const SpoolMessage message = SpoolMessageOf(status);
+    const SpoolMessage message = messageOf(status);
     messageBox(mainWindow_, message.text, message.caption, MessageIcon::Stop, MessageButtons::Ok);
 }
 

@@ -49,16 +49,26 @@ icaltimetype localTime(DayNumber day, ClockTime time, int second = 0) {
     return t;
 }
 
-// DTSTART in the local zone: TZID=name, or Z when the machine runs on UTC.
-icalproperty* startProperty(icaltimetype t, const Zone& zone) {
+// DTSTART or EXDATE in the local zone: TZID=name, or Z when the machine runs
+// on UTC.
+icalproperty* timeProperty(icalproperty* (*make)(icaltimetype), icaltimetype t, const Zone& zone) {
     if (zone.utc) {
         t = icaltime_set_timezone(&t, icaltimezone_get_utc_timezone());
-        return icalproperty_new_dtstart(t);
+        return make(t);
     }
-    icalproperty* p = icalproperty_new_dtstart(t);
+    icalproperty* p = make(t);
     if (zone.zone)
         icalproperty_add_parameter(p, icalparameter_new_tzid(zone.name.c_str()));
     return p;
+}
+
+icalproperty* startProperty(icaltimetype t, const Zone& zone) {
+    return timeProperty(icalproperty_new_dtstart, t, zone);
+}
+
+// The rule's days left out, in the same form as DTSTART.
+icalproperty* exceptionProperty(icaltimetype t, const Zone& zone) {
+    return timeProperty(icalproperty_new_exdate, t, zone);
 }
 
 // UNTIL is in UTC whenever DTSTART names a zone (RFC 5545, 3.3.10).
@@ -147,6 +157,8 @@ bool addPeriodic(icalcomponent* calendar, const PeriodicAppointment& p, const Zo
     struct icalrecurrencetype recurrence = icalrecurrencetype_from_string(rule->rule.c_str());
     recurrence.until = untilOf(rule->lastDay, zone);
     icalcomponent_add_property(event.get(), icalproperty_new_rrule(recurrence));
+    for (DayNumber day : rule->exceptions)
+        icalcomponent_add_property(event.get(), exceptionProperty(localTime(day, p.Time), zone));
     addText(event.get(), icalproperty_new_summary, p.Title.Text());
     addText(event.get(), icalproperty_new_description, p.Notes.Text());
     if (p.Remind == 1)

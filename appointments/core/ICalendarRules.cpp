@@ -86,7 +86,10 @@ bool yearlyRule(const struct icalrecurrencetype& r, const CalendarDate& start, P
 std::optional<PeriodicRRule> RRuleOf(const PeriodicAppointment& record) {
     PeriodicRRule out;
     switch (record.RuleKind) {
-    case Daily: out.rule = record.Variant == 1 ? "FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR" : "FREQ=DAILY"; break;
+    case Daily:
+        out.rule = record.Variant == 1 || record.Variant == WorkingDaysButHolidays ? "FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR"
+                                                                                   : "FREQ=DAILY";
+        break;
     case Weekly: {
         std::string days;
         for (int i = 1; i <= 7; ++i) { // Monday first, as calendars list them
@@ -144,6 +147,12 @@ std::optional<PeriodicRRule> RRuleOf(const PeriodicAppointment& record) {
             break;
         }
     }
+    // The holidays the rule leaves out, so that other programs show the same
+    // days (the region is this machine's setting, which they do not know).
+    if (record.RuleKind == Daily && record.Variant == WorkingDaysButHolidays)
+        for (DayNumber day = out.firstDay; day <= out.lastDay; ++day)
+            if (IsWorkingDay(day) && !OccursOn(record, day))
+                out.exceptions.push_back(day);
     return out;
 }
 

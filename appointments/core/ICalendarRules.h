@@ -7,6 +7,8 @@
 //
 //   every day                 FREQ=DAILY
 //   working days              FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR
+//   working days, no holidays the same, with each public holiday of the
+//                             validity on a working day as an EXDATE
 //   chosen weekdays           FREQ=WEEKLY;BYDAY=MO,TH
 //   day n of the month        FREQ=MONTHLY;BYMONTHDAY=n   (a shorter month has none,
 //                                                          as RFC 5545 says too)
@@ -21,13 +23,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvita {
 
 struct PeriodicRRule {
-    DayNumber firstDay = 0; // the first day of the validity the rule occurs on (DTSTART)
-    DayNumber lastDay = 0;  // the last such day (UNTIL)
-    std::string rule;       // without UNTIL, e.g. "FREQ=MONTHLY;BYDAY=5MO"
+    DayNumber firstDay = 0;            // the first day of the validity the rule occurs on (DTSTART)
+    DayNumber lastDay = 0;             // the last such day (UNTIL)
+    std::string rule;                  // without UNTIL, e.g. "FREQ=MONTHLY;BYDAY=5MO"
+    std::vector<DayNumber> exceptions; // the rule's days the appointment leaves out (EXDATE)
 };
 
 // nullopt when the rule never occurs within its validity (a weekly rule

@@ -78,6 +78,7 @@ private slots:
     void eachKindKeepsItsOwnChoice();
     void eachSetOfRadiosSwitchesOnlyItsOwn();
     void aYearlyRule();
+    void workingDaysCanLeaveOutHolidays();
     void tabOrderAndLettersOfTheRuleDialog_data();
     void tabOrderAndLettersOfTheRuleDialog();
     void lettersOfTheAppointmentDialogs();
@@ -264,6 +265,29 @@ void PeriodicDialogTest::eachSetOfRadiosSwitchesOnlyItsOwn() {
     QCOMPARE(dialog.copy().RuleKind, std::int16_t{2});
     QCOMPARE(dialog.copy().Variant, std::int16_t{0});
     QCOMPARE(RuleText(dialog.copy()).value_or(""), std::string("Jeden ersten Sonntag im Monat"));
+}
+
+// "an Feiertagen nicht" belongs to "Jeden Werktag": usable only with it,
+// and read back into the rule's Variant.
+void PeriodicDialogTest::workingDaysCanLeaveOutHolidays() {
+    PeriodicAppointment work = NewPeriodicAppointment();
+    work.Variant = WorkingDaysButHolidays;
+    PeriodicRuleDialog dialog(work, nullptr);
+    auto* notOnHolidays = built<QCheckBox>(dialog, "notOnHolidays");
+    QVERIFY(built<QRadioButton>(dialog, "workingDays")->isChecked());
+    QVERIFY(notOnHolidays->isChecked() && notOnHolidays->isEnabled());
+    built<QRadioButton>(dialog, "everyDay")->click();
+    QVERIFY(!notOnHolidays->isEnabled());
+    built<QRadioButton>(dialog, "workingDays")->click();
+    QVERIFY(notOnHolidays->isEnabled());
+    click(dialog, 1);
+    QCOMPARE(dialog.copy().Variant, WorkingDaysButHolidays);
+    QCOMPARE(RuleText(dialog.copy()).value_or(""), std::string("Jeden Werktag, an Feiertagen nicht"));
+
+    PeriodicRuleDialog plain(work, nullptr);
+    built<QCheckBox>(plain, "notOnHolidays")->click();
+    click(plain, 1);
+    QCOMPARE(plain.copy().Variant, std::int16_t{1});
 }
 
 void PeriodicDialogTest::aYearlyRule() {

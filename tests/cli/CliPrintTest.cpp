@@ -243,8 +243,12 @@ void CliPrintTest::refusedAndFailedCalls_data() {
         << "print-list DIR OUT/l.pdf --alle" << 2 << "Aufruf: orvita-cli print-list VERZ DATEI.pdf [--marked]";
     QTest::newRow("a directory without addresses")
         << "print-list OUT OUT/l.pdf" << 1 << "Tabelle OUT/ADRESSEN nicht gefunden";
-    QTest::newRow("a file that cannot be written")
-        << "print-list DIR OUT/fehlt/l.pdf" << 1 << "Druckvorgang abgebrochen!";
+    // The file and the reason are named.
+    QTest::newRow("a file in a missing directory")
+        << "print-list DIR OUT/fehlt/l.pdf" << 1
+        << "Die PDF-Datei OUT/fehlt/l.pdf l\u00e4sst sich nicht schreiben: Datei oder Verzeichnis nicht gefunden";
+    QTest::newRow("a directory") << "print-list DIR OUT" << 1
+                                 << "Die PDF-Datei OUT l\u00e4sst sich nicht schreiben: ist ein Verzeichnis";
 }
 
 void CliPrintTest::refusedAndFailedCalls() {

@@ -170,6 +170,7 @@ TEST_F(TableFieldsTest, StoredDatesReadWithTheirCentury) {
     table->SetFieldString(4, "");
     EXPECT_EQ(table->FieldDateText(4), "  /  /  ");
     EXPECT_EQ(table->FieldDate(4), DateToDayNumber(0, 0, 1900)) << "a blank date has no special case";
+    EXPECT_EQ(table->FieldDisplayText(4), "") << "but it shows as no date";
 }
 
 TEST_F(TableFieldsTest, DateTextUsesTheTwoDigitWindow) {

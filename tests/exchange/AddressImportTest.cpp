@@ -17,6 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace orvita;
 using namespace orvita::testing;
@@ -94,6 +97,37 @@ TEST(AddressImportTest, LiveRecordsIntoAnEmptyTableNumberedFromOne) {
         EXPECT_EQ(addresses->FieldText(26), "0");
     }
     EXPECT_TRUE(CheckTableFiles(dir.path() + "ADRESSEN").empty());
+}
+
+// A source on a CD-ROM, a write-protected stick or another user's share is
+// only read: it opens for a user who may read it but not write it.
+TEST(AddressImportTest, AReadOnlySourceOfAnotherUserIsImported) {
+    TemporaryDirectory dir;
+    writeAddressTable(dir.path(), {});
+    const std::string path = writeSource(dir.path(), {{"Meier", "Bonn"}, {"Schulz", "Ulm"}});
+    ::chmod(dir.path().c_str(), 0755);
+    ::chmod(path.c_str(), 0444);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Not root: the modes must bind.
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        RecordingEngineErrorSink messages;
+        auto source = OpenImportSource(path);
+        ::_exit(source && messages.Messages().empty() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2)
+        GTEST_SKIP() << "no unprivileged user to run as (the modes do not bind root)";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the read-only source was refused";
+    // And the import itself from it, as the owner.
+    ::chmod(path.c_str(), 0444);
+    auto addresses = openAddressTable(dir.path());
+    auto source = OpenImportSource(path);
+    ASSERT_TRUE(source);
+    EXPECT_EQ(ImportAddresses(*addresses, *source, nameAndTown(*addresses, *source), true).appended, 2);
 }
 
 TEST(AddressImportTest, NumbersAreTheOnesNextFreeNummerGivesOneAfterAnother) {

@@ -124,6 +124,18 @@ TEST_F(ControlFileTest, ReplacesAnOldFileAndTheFileALinkNames) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(env.root + "out"), {}), 1);
 }
 
+// An imported address often has no capture date: it is written empty, not
+// as the day a blank date field reads as.
+TEST_F(ControlFileTest, ABlankDateIsWrittenEmpty) {
+    std::filesystem::create_directory(env.root + "out");
+    ASSERT_TRUE(table->GoToRecord(2));
+    table->SetFieldString(table->FieldNumber("ERFDATUM"), "");
+    ASSERT_TRUE(table->Update());
+    ASSERT_TRUE(WriteControlFile(*table, path(), Options({"NAME1", "ERFDATUM"}, S::Semicolon)));
+    EXPECT_EQ(ReadBytes(path()),
+              "NAME1;ERFDATUM\r\nMeier;05.03.1995\r\nAdler;\r\n=HYPERLINK(\"x\");31.12.2026\r\nZander;01.01.2000\r\n");
+}
+
 TEST_F(ControlFileTest, AFileThatCannotBeCreatedIsReported) {
     int error = 0;
     RecordingProgress progress;

@@ -8,6 +8,7 @@
 #include "frame/DialogRunner.h"
 #include "printing/EnvelopeWidgets.h"
 #include "printing/PdfFileJob.h"
+#include "tests/frame/Mnemonics.h"
 #include "tests/printing/PdfPages.h"
 #include "tests/support/AddressTables.h"
 #include "tests/support/TestEnvironment.h"
@@ -228,7 +229,12 @@ void EnvelopeDialogTest::fontsChosenInTheOptions() {
     auto dialog = f.open(4);
     findControl<QCheckBox>(*dialog, 104)->setChecked(false);
     bool save = false;
+    QStringList clashes;
+    QChar saveLetter;
     Answers answers = {{"UMSCHLAGOPTIONDLG", [&](QDialog& options) {
+                            // Alt+S saves; no letter is taken twice.
+                            clashes = mnemonicClashes(widgetMnemonics(options));
+                            saveLetter = mnemonicLetter(findControl<QPushButton>(options, 1)->text());
                             click(options, 714);
                             click(options, 715);
                             return click(options, save ? 1 : 2);
@@ -239,6 +245,8 @@ void EnvelopeDialogTest::fontsChosenInTheOptions() {
         FontAnswers fonts({24, 8});
         findControl<QPushButton>(*dialog, 203)->click();
     }
+    QCOMPARE(clashes, QStringList());
+    QCOMPARE(saveLetter, QLatin1Char('s'));
     QCOMPARE(findControl<QWidget>(*dialog, 101)->font().pointSize(), 10);
     LOGFONT stored;
     SettingsFile::ReadFont(RecipientFontSection, stored);

@@ -57,6 +57,7 @@ private slots:
     void fullDiskIsReported();
     void noFileChosenPrintsNothingAndSaysSo();
     void aRunWritesOneFilePerDocumentAskingOnce();
+    void theProposedFileNameIsTheTitle();
     void measuringOnA300DpiPage_data();
     void measuringOnA300DpiPage();
     void storedFontsBecomeQtFonts_data();
@@ -220,6 +221,23 @@ void PrinterTest::aRunWritesOneFilePerDocumentAskingOnce() {
         QCOMPARE(pdfInfo(path, "Title"), "Dokument " + std::to_string(page));
         QCOMPARE(readPdfText(path).pageText(0), "Seite " + std::to_string(page));
     }
+}
+
+void PrinterTest::theProposedFileNameIsTheTitle() {
+    TestEnvironment env;
+    QWidget window;
+    Printer printer(&window);
+    const std::string file = pathIn(env, "\xC3\xBC.pdf");
+    env.ui.chooseNextFile(file);
+    printer.startDocument("Termin\xFC"
+                          "bersicht - So, 3.1.2027 bis So, 10/1/2027");
+    drawAt(printer, 20, 20, QStringLiteral("Seite"));
+    printer.endPage();
+    printer.endDocument();
+    // The chooser takes file-system bytes: the umlaut in UTF-8, no slash.
+    QCOMPARE(env.ui.saveStartNames(), std::vector<std::string>{"Termin\xC3\xBC"
+                                                               "bersicht - So, 3.1.2027 bis So, 10-1-2027.pdf"});
+    QVERIFY(std::filesystem::exists(file));
 }
 
 void PrinterTest::measuringOnA300DpiPage_data() {

@@ -9,6 +9,7 @@
 
 #include "appointments/core/ICalendarExport.h"
 #include "database/DataFiles.h"
+#include "database/HolidayCalendar.h"
 #include "database/PeriodicRules.h"
 #include "database/TableSet.h"
 
@@ -54,7 +55,8 @@ std::map<std::string, std::vector<std::string>> peerRead(const std::string& file
 struct RuleCase {
     const char* name;
     PeriodicAppointment record;
-    int days = 731; // compared from the first occurrence on
+    int days = 731;                 // compared from the first occurrence on
+    const char* holidayRegion = ""; // FEIERTAGE of the settings
 };
 
 PeriodicAppointment rule(std::int16_t kind, std::int16_t variant, std::int16_t ordinal, std::int16_t weekDay,
@@ -92,6 +94,10 @@ const RuleCase RuleCases[] = {
     {"AcrossTheSummerTimeChange", rule(0, 0, 0, 0, D(20, 3, 2026), D(5, 4, 2026))},
     {"TheTwelfthOfMayEachYear", rule(3, 0, 11, 4, D(1, 6, 2026), D(31, 12, 2059)), 3000},
     {"TheLeapDayOnThe28thInOtherYears", rule(3, 0, 28, 1, D(1, 1, 2026), D(31, 12, 2037)), 4400},
+    // The holidays left out travel as EXDATEs: Easter, Allerheiligen (a
+    // Monday in 2027), Heilige Drei Könige 2028 in Bavaria.
+    {"WorkingDaysButBavarianHolidays", rule(0, 2, 0, 0, D(1, 3, 2027), D(31, 1, 2028)), 731, "DE-BY"},
+    {"WorkingDaysButHolidaysWithoutARegion", rule(0, 2, 0, 0, D(1, 3, 2027), D(31, 1, 2028))},
 };
 
 class ICalendarPeerRules : public DatabaseFixture, public ::testing::WithParamInterface<RuleCase> {
@@ -102,6 +108,7 @@ protected:
 TEST_P(ICalendarPeerRules, DateutilExpandsTheDaysOurRuleGives) {
     PeriodicAppointment p = GetParam().record;
     p.Title.Set(GetParam().name);
+    WriteHolidayRegion(GetParam().holidayRegion);
     CreateDatabase();
     ASSERT_TRUE(OpenDatabase());
     periodicAppointments().Insert(p);

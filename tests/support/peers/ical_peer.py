@@ -6,8 +6,8 @@ file, python3-dateutil expands each RRULE. One line per VEVENT:
 
 flags: "done" for X-ORVITA-DONE:TRUE, "alarm=<minutes before>", "attach=<url>",
 comma separated. days: the dates (YYYY-MM-DD) the RRULE yields in the DAYS
-days from DTSTART (argument 2, default 731), comma separated; "-" without
-RRULE. Every occurrence must keep DTSTART's time of day, or the line says
+days from DTSTART (argument 2, default 731), less its EXDATEs, comma
+separated; "-" without RRULE. Every occurrence must keep DTSTART's time of day, or the line says
 "time-drift".
 """
 import datetime
@@ -37,7 +37,13 @@ def main():
             text = ev.get("rrule").to_ical().decode()
             rule = rrule.rrulestr(text, dtstart=start)
             end = start + datetime.timedelta(days=days)
-            found = rule.between(start, end, inc=True)
+            # EXDATEs by wall-clock time: the expansion keeps DTSTART's UTC
+            # offset across a change to summer time, the EXDATE has its own.
+            excluded = set()
+            exdates = ev.get("exdate")
+            for group in exdates if isinstance(exdates, list) else ([exdates] if exdates is not None else []):
+                excluded.update(d.dt.replace(tzinfo=None) for d in group.dts)
+            found = [o for o in rule.between(start, end, inc=True) if o.replace(tzinfo=None) not in excluded]
             if any(o.time() != start.time() for o in found):
                 occurrences = "time-drift"
             else:
