@@ -430,11 +430,21 @@ struct Reader {
                "bernommen.";
     }
 
-    // "Title" (the rule) of a series, for the summary.
-    std::string seriesName(icalcomponent* event) const {
-        std::string title = StoredTextOf(propertyText(event, ICAL_SUMMARY_PROPERTY)).text;
+    // The summary's start as the report names an event: a few words, however long it is.
+    static std::string shortTitle(icalcomponent* event) {
+        icalproperty* p = icalcomponent_get_first_property(event, ICAL_SUMMARY_PROPERTY);
+        const char* summary = p ? icalproperty_get_summary(p) : nullptr;
+        std::string title = StoredTextOf(std::string_view(summary ? summary : "").substr(0, 160)).text;
+        std::replace(title.begin(), title.end(), '\r', ' ');
+        std::replace(title.begin(), title.end(), '\n', ' ');
         if (title.size() > 40)
             title = title.substr(0, 37) + "...";
+        return title;
+    }
+
+    // "Title" (the rule) of a series, for the summary.
+    std::string seriesName(icalcomponent* event) const {
+        const std::string title = shortTitle(event);
         const char* rule = nullptr;
         if (icalproperty* p = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY))
             rule = icalproperty_get_value_as_string(p);
@@ -455,15 +465,13 @@ struct Reader {
             for (const char* kind : {"RRULE", "RDATE", "EXDATE", "EXRULE"}) {
                 if (error.find(std::string(" ") + kind + " property") == std::string::npos)
                     continue;
-                const std::size_t colon = error.rfind(": ");
-                std::string rule = colon == std::string::npos ? std::string(kind) : error.substr(colon + 2);
+                const std::size_t colon = error.find("property: ");
+                std::string rule = colon == std::string::npos ? std::string() : error.substr(colon + 10, 64);
                 if (rule.size() > 60)
                     rule = rule.substr(0, 57) + "...";
-                std::string title = StoredTextOf(propertyText(event, ICAL_SUMMARY_PROPERTY)).text;
-                if (title.size() > 40)
-                    title = title.substr(0, 37) + "...";
-                plan.unreadableRules.push_back("\x84" + title + "\x93 (" + kind + ":" + StoredTextOf(rule).text + ")");
-                break;
+                plan.unreadableRules.push_back("\x84" + shortTitle(event) + "\x93 (" + kind + ":" +
+                                               StoredTextOf(rule).text + ")");
+                return; // one line per event is enough to name it
             }
         }
     }

@@ -111,7 +111,9 @@ std::string phoneText(const VCardProperty& p) {
                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
                                               : -1;
             };
-            if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
+            // A control character stays as written: no field takes one.
+            if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0 &&
+                hex(text[i + 1]) * 16 + hex(text[i + 2]) >= 0x20 && hex(text[i + 1]) * 16 + hex(text[i + 2]) != 0x7F) {
                 out += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
                 i += 2;
             } else {

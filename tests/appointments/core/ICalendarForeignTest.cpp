@@ -59,10 +59,10 @@ TEST_F(ICalendarForeignTest, AnOffRuleStartCountsInCount) {
         const ICalendarPlan plan =
             read(calendar(event("s", std::string("DTSTART:20270120T100000\r\nRRULE:") + c.rule + "\r\nSUMMARY:S\r\n")));
         std::vector<std::string> expected = {"2701201000"};
-        const CommandResult peer = RunCommand(
-            std::string("/usr/bin/python3 -c \"from dateutil.rrule import rrulestr; import datetime; "
-                        "print(' '.join(d.strftime('%y%m%d%H%M') for d in rrulestr('") +
-            c.dateutil + "', dtstart=datetime.datetime(2027, 1, 20, 10, 0))))\" 2>&1");
+        const CommandResult peer =
+            RunCommand(std::string("/usr/bin/python3 -c \"from dateutil.rrule import rrulestr; import datetime; "
+                                   "print(' '.join(d.strftime('%y%m%d%H%M') for d in rrulestr('") +
+                       c.dateutil + "', dtstart=datetime.datetime(2027, 1, 20, 10, 0))))\" 2>&1");
         if (peer.status != 0)
             GTEST_SKIP() << "python3-dateutil: " << peer.output;
         std::string days = peer.output.substr(0, peer.output.find('\n'));
@@ -73,9 +73,9 @@ TEST_F(ICalendarForeignTest, AnOffRuleStartCountsInCount) {
 }
 
 TEST_F(ICalendarForeignTest, EscapedSeparatorsAndUnreadableRules) {
-    const ICalendarPlan plan = read(calendar(
-        event("a", "DTSTART:20270105T100000\r\nRRULE:FREQ=DAILY\\;COUNT=10\r\nSUMMARY:Zehn Tage\r\n") +
-        event("b", "DTSTART:20270105T110000\r\nRRULE:FREQ=SOMETIMES\r\nSUMMARY:Kaputt\r\n")));
+    const ICalendarPlan plan =
+        read(calendar(event("a", "DTSTART:20270105T100000\r\nRRULE:FREQ=DAILY\\;COUNT=10\r\nSUMMARY:Zehn Tage\r\n") +
+                      event("b", "DTSTART:20270105T110000\r\nRRULE:FREQ=SOMETIMES\r\nSUMMARY:Kaputt\r\n")));
     // Ten days as a periodic appointment, the unreadable rule's event once.
     ASSERT_EQ(plan.periodic.size(), 1u);
     EXPECT_EQ(plan.periodic[0].StartDate, D(5, 1, 2027));
