@@ -209,6 +209,10 @@ void AddressWindow::requestAddress(std::int32_t number) {
 }
 
 void AddressWindow::showRequested(std::int32_t number) {
+    // A new address asked for while an untouched one is shown: it stays, so
+    // its proposal (or the word that no number is left) comes once.
+    if (number < 0 && isNew_ && !isModified())
+        return;
     if (number == 0 || !canClose())
         return;
     if (!loadAddress(number))

@@ -5,6 +5,7 @@
 #include "database/PeriodicCollection.h"
 #include "database/PeriodicFile.h"
 #include "frame/Commands.h"
+#include "frame/Messages.h"
 #include "platform/FileSystem.h"
 #include "util/Times.h"
 #include "widgets/Look3D.h"
@@ -288,7 +289,8 @@ void AppointmentListView::DropFile(const std::string& path) {
     if (code > 0) {
         appointments_.SetFieldText(FileField, path);
         appointments_.SetFieldInteger(WithFileField, 1);
-        appointments_.Update();
+        if (!appointments_.Update() || !appointments_.Sync())
+            warnFailedSave(this, "Der Termin konnte nicht gespeichert werden!", appointments_.LastWriteStatus());
     } else if (code < 0) {
         PeriodicAppointment* record = periodic_.At(PeriodicIndexOfCode(code));
         if (!record || !record->DocumentPath.Set(path))

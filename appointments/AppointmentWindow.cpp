@@ -1,5 +1,7 @@
 #include "appointments/AppointmentWindow.h"
 
+#include "database/HolidayCalendar.h"
+
 #include "appointments/AppointmentDialog.h"
 #include "appointments/AppointmentListView.h"
 #include "appointments/DocumentLink.h"
@@ -238,7 +240,7 @@ void AppointmentWindow::selectionChanged() {
         calendar_->setDate(day);
         selectedDay_ = day;
         list_->setDay(day);
-        dateField_->setText(uiText(FormatDateWithWeekDay(day)));
+        showDate(day);
     } else {
         selection_ = 0;
         notes_->setStoredText(std::string());
@@ -264,10 +266,21 @@ void AppointmentWindow::showLastPage() {
 
 void AppointmentWindow::showDayWithoutSelection() {
     // The day view names the day it lists; the overview has no one day.
-    if (list_->overview())
+    if (list_->overview()) {
         dateField_->clear();
-    else
-        dateField_->setText(uiText(FormatDateWithWeekDay(selectedDay_)));
+        dateField_->setToolTip(QString());
+    } else {
+        showDate(selectedDay_);
+    }
+}
+
+// The date, with the name of a public holiday as its tooltip and for screen
+// readers.
+void AppointmentWindow::showDate(DayNumber day) {
+    dateField_->setText(uiText(FormatDateWithWeekDay(day)));
+    const std::optional<std::string> holiday = HolidayOn(day);
+    dateField_->setToolTip(holiday ? uiText(*holiday) : QString());
+    dateField_->setAccessibleDescription(dateField_->toolTip());
 }
 
 bool AppointmentWindow::startsOnOrAfter(std::int32_t record, DayNumber day) {

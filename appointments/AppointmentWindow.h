@@ -100,6 +100,7 @@ private:
     void createControls();
     void setTabOrder();
     void showDayWithoutSelection();
+    void showDate(DayNumber day);
     void showLastPage();
     bool startsOnOrAfter(std::int32_t record, DayNumber day);
     void layoutControls();

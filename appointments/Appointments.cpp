@@ -10,6 +10,7 @@
 #include "frame/Commands.h"
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
+#include "platform/SystemError.h"
 
 namespace orvita {
 namespace {
@@ -36,9 +37,11 @@ void RegisterAppointments(MainFrame& frame) {
             return;
         // Written at once, as the list dialog does: a new appointment should
         // not wait for the program's end to reach the file.
-        if (!SavePeriodicAppointments(periodicAppointments()))
-            messageBox(host, "Die periodischen Termine konnten nicht gespeichert werden!", ProgramCaption,
-                       MessageIcon::Exclamation, MessageButtons::Ok);
+        if (int error = 0; !SavePeriodicAppointments(periodicAppointments(), &error))
+            messageBox(
+                host,
+                "Die periodischen Termine konnten nicht gespeichert werden!\r\nGrund: " + SystemErrorText(error) + ".",
+                ProgramCaption, MessageIcon::Exclamation, MessageButtons::Ok);
         showPeriodicChanges(*host);
     });
     frame.setCommandHandler(Command::EditPeriodic, [host] {

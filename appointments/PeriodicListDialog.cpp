@@ -6,6 +6,7 @@
 #include "database/PeriodicRules.h"
 #include "frame/DialogRunner.h"
 #include "frame/Messages.h"
+#include "platform/SystemError.h"
 #include "ui_PERTERLISTDLG.h"
 #include "widgets/UiText.h"
 
@@ -35,9 +36,11 @@ void PeriodicListDialog::newAppointment() {
     int index = -1;
     if (!PeriodicDialog::run(collection_, index, this))
         return;
-    if (!SavePeriodicAppointments(collection_))
-        messageBox(this, "Die periodischen Termine konnten nicht gespeichert werden!", ProgramCaption,
-                   MessageIcon::Exclamation, MessageButtons::Ok);
+    if (int error = 0; !SavePeriodicAppointments(collection_, &error))
+        messageBox(this,
+                   "Die periodischen Termine konnten nicht gespeichert werden!\r\nGrund: " + SystemErrorText(error) +
+                       ".",
+                   ProgramCaption, MessageIcon::Exclamation, MessageButtons::Ok);
     // The new line, wherever its time put it.
     fillList(index);
 }

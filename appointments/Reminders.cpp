@@ -74,6 +74,9 @@ int checkOneOff(AppointmentTable& table, const DateTimeKey& nowKey, ReminderPres
         if (!table.Update())
             break;
     }
+    // A reminder once given stays given after a power failure.
+    if (given > 0)
+        table.Sync();
     return given;
 }
 

@@ -215,13 +215,59 @@ void BM_FindNummer(benchmark::State& state, bool numberOrder, int lookups) {
     report(state, n);
 }
 
-void BM_NextFreeNummer(benchmark::State& state) {
+// As the program runs it: the NUMMER order kept beside the NAME1 order.
+// With gaps (every 50th number free) the answer lies near the start; with
+// none, every number in use is passed before the answer N + 1.
+void BM_NextFreeNummer(benchmark::State& state, bool gaps) {
     const int n = static_cast<int>(state.range(0));
-    AddressTable table(prepareTable(n));
+    AddressTable table(gaps ? prepareTable(n) : bench::SyntheticTable(n));
     table.Open();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(table.NextFreeNummer(1));
+    table.SetOrder(FieldName1);
+    table.KeepOrder(FieldNummer);
+    for (auto _ : state) {
+        // A write between the searches, so none answers from the last one.
+        state.PauseTiming();
+        table.GoToRecord(1);
+        table.Update();
+        state.ResumeTiming();
+        if (table.NextFreeNummer(1) != (gaps ? 50 : n + 1))
+            state.SkipWithError("wrong free number");
+    }
     table.Close();
+    report(state, n);
+}
+
+// NAME1.NDX as another program finds it: the file opened and 1 000 names
+// sought in it, spread over the table. A seek is logarithmic in the entries,
+// so this should grow by little per ten times the addresses: opening must
+// not read the file.
+void BM_OpenAndSeekIndexFile(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::string base = prepareTable(n);
+    std::vector<std::string> names;
+    {
+        AddressTable table(base);
+        table.Open();
+        table.BuildIndex("NAME1", "NAME1");
+        for (int i = 1; i <= 1000; ++i) {
+            table.GoToRecord(static_cast<std::int32_t>(static_cast<long>(i) * n / 1000));
+            names.push_back(table.FieldString(FieldName1));
+        }
+        table.Close();
+    }
+    const std::string indexBase = std::filesystem::path(base).parent_path().string() + "/NAME1";
+    for (auto _ : state) {
+        DbfIndex index;
+        if (!index.Open(indexBase)) {
+            state.SkipWithError("NAME1.NDX does not open");
+            return;
+        }
+        int found = 0;
+        for (const std::string& name : names)
+            found += index.IndexSeek(name) != 0;
+        benchmark::DoNotOptimize(found);
+        index.CloseIndex();
+    }
     report(state, n);
 }
 
@@ -251,6 +297,7 @@ void BM_PackAfterDeletingEveryThird(benchmark::State& state) {
 
 constexpr int Small = 10000;
 constexpr int Large = 100000;
+constexpr int Huge = 1000000;
 
 // Both table sizes, in milliseconds, and the fastest of repeated runs.
 void bothSizes(benchmark::internal::Benchmark* b) {
@@ -258,18 +305,26 @@ void bothSizes(benchmark::internal::Benchmark* b) {
     b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 
+// The three sizes, for the rows that must hold at a million addresses.
+void allSizes(benchmark::internal::Benchmark* b) {
+    bothSizes(b);
+    b->Arg(Huge);
+}
+
 } // namespace
 
 BENCHMARK(BM_PreadReference)->Apply(bothSizes);
 BENCHMARK(BM_FullScanEveryField)->Apply(bothSizes);
 BENCHMARK(BM_AppendAll)->Apply(bothSizes)->Iterations(2);
-BENCHMARK_CAPTURE(BM_SetOrder, Name1, static_cast<int>(FieldName1))->Apply(bothSizes)->Iterations(2);
-BENCHMARK_CAPTURE(BM_SetOrder, Nummer, static_cast<int>(FieldNummer))->Apply(bothSizes)->Iterations(2);
+BENCHMARK_CAPTURE(BM_SetOrder, Name1, static_cast<int>(FieldName1))->Apply(allSizes)->Iterations(2);
+BENCHMARK_CAPTURE(BM_SetOrder, Nummer, static_cast<int>(FieldNummer))->Apply(allSizes)->Iterations(2);
 BENCHMARK(BM_SetOrderFewNames)->Apply(bothSizes)->Iterations(2);
 BENCHMARK_CAPTURE(BM_GoToEveryRecord, WithoutIndex, false)->Apply(bothSizes);
 BENCHMARK_CAPTURE(BM_GoToEveryRecord, WithIndex, true)->Apply(bothSizes);
 BENCHMARK(BM_ContainsOverAll)->Apply(bothSizes);
 BENCHMARK_CAPTURE(BM_FindNummer, NumberOrder1000, true, 1000)->Apply(bothSizes);
 BENCHMARK_CAPTURE(BM_FindNummer, RecordOrder100, false, 100)->Apply(bothSizes)->Iterations(1);
-BENCHMARK(BM_NextFreeNummer)->Apply(bothSizes);
+BENCHMARK_CAPTURE(BM_NextFreeNummer, Gaps, true)->Apply(allSizes);
+BENCHMARK_CAPTURE(BM_NextFreeNummer, NoneFree, false)->Apply(allSizes);
+BENCHMARK(BM_OpenAndSeekIndexFile)->Apply(allSizes);
 BENCHMARK(BM_PackAfterDeletingEveryThird)->Apply(bothSizes)->Iterations(2);

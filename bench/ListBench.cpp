@@ -9,6 +9,7 @@
 // search within 2 s; maxrss_kb should not grow with N beyond the table's
 // index page cache.
 
+#include "addresses/AddressListFilter.h"
 #include "addresses/AddressListView.h"
 #include "addresses/AddressListWindow.h"
 #include "database/AddressFields.h"
@@ -18,6 +19,7 @@
 #include "frame/DialogRunner.h"
 #include "frame/MainFrame.h"
 #include "platform/Paths.h"
+#include "platform/ScriptedUserInteraction.h"
 #include "widgets/ControlId.h"
 
 #include "bench/SyntheticAddresses.h"
@@ -42,6 +44,7 @@ namespace {
 
 constexpr int Small = 10000;
 constexpr int Large = 100000;
+constexpr int Huge = 1000000;
 
 // One shown list window per N, kept for the whole run.
 struct ListUnderTest {
@@ -174,8 +177,19 @@ void BM_TextSearch(benchmark::State& state, const char* text, bool keptOrders) {
         findControl<QLineEdit>(dialog, 101)->setText(QString::fromLatin1(text));
         return static_cast<int>(QDialog::Accepted);
     });
-    for (auto _ : state)
+    ScriptedUserInteraction answers;
+    AddressTable& table = *list.table;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Each search marks its hits afresh: the marks of the last one go,
+        // the generator's own (every thousandth number) stay.
+        for (std::int32_t record : FindRecordsContaining(table, text).hits)
+            if (table.GoToRecord(record) && table.FieldLong(FieldNummer) % 1000 != 0)
+                table.SetMark(0);
+        answers.answerNext(MessageAnswer::No); // keep the generator's marks
+        state.ResumeTiming();
         list.window->textSearch();
+    }
     report(state);
 }
 
@@ -186,12 +200,13 @@ BENCHMARK(BM_RepaintOnlyMarked)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillis
 BENCHMARK_CAPTURE(BM_Move, Home, TableView::First)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Move, End, TableView::Last)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Move, PageDown, TableView::PageForward)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_GoToLetter, S, "s")->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_GoToLetter, W, "w")->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GoToLetter, S, "s")->Arg(Small)->Arg(Large)->Arg(Huge)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GoToLetter, W, "w")->Arg(Small)->Arg(Large)->Arg(Huge)->Unit(benchmark::kMillisecond);
 #define SORT_BENCH(name, field)                                                                                        \
     BENCHMARK_CAPTURE(BM_SortBy, name##First, field, false)                                                            \
         ->Arg(Small)                                                                                                   \
         ->Arg(Large)                                                                                                   \
+        ->Arg(Huge)                                                                                                    \
         ->Unit(benchmark::kMillisecond)                                                                                \
         ->Iterations(3);                                                                                               \
     BENCHMARK_CAPTURE(BM_SortBy, name##Again, field, true)                                                             \
@@ -207,16 +222,19 @@ SORT_BENCH(Tel1, 14);
 BENCHMARK_CAPTURE(BM_TextSearch, Leipzig, "Leipzig", false)
     ->Arg(Small)
     ->Arg(Large)
+    ->Arg(Huge)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 BENCHMARK_CAPTURE(BM_TextSearch, LeipzigOrdersKept, "Leipzig", true)
     ->Arg(Small)
     ->Arg(Large)
+    ->Arg(Huge)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 BENCHMARK_CAPTURE(BM_TextSearch, Str, "str", false)
     ->Arg(Small)
     ->Arg(Large)
+    ->Arg(Huge)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 

@@ -141,7 +141,7 @@ const ExtraCommands& PrintCommands() {
          "  print-list VERZ DATEI.pdf [--marked]\n"
          "                       die Adressenliste, wie unter Einstellungen entworfen, in\n"
          "                       der Sortierung von ORVITA (alle oder nur die markierten\n"
-         "                       Adressen); Seite 1 in DATEI.pdf, Seite n in DATEI-n.pdf\n",
+         "                       Adressen), alle Seiten in DATEI.pdf\n",
          RunPrintList},
         {"print-envelope",
          "  print-envelope VERZ NUMMER DATEI.pdf\n"
@@ -158,8 +158,7 @@ const ExtraCommands& PrintCommands() {
          "                       die Termin\xFC"
          "bersicht vom ersten bis zum letzten Tag, ohne\n"
          "                       Daten vom ersten bis zum letzten Termin der Tabelle,\n"
-         "                       mit erledigten und periodischen Terminen; Seite 1 in\n"
-         "                       DATEI.pdf, Seite n in DATEI-n.pdf\n",
+         "                       mit erledigten und periodischen Terminen\n",
          RunPrintOverview},
     };
     return commands;

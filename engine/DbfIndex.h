@@ -31,6 +31,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -88,6 +89,13 @@ public:
     // -3 first, -4 last, -1 next, -2 previous in key order; sets AtEnd at
     // either end. Returns the record number at the cursor.
     std::int32_t IndexSkip(int code);
+
+    // From the cursor's entry on in key order, the first entry pass refuses
+    // (given the entry's key bytes and record): true with the cursor on it,
+    // false when the walk ran off the last entry (AtEnd) or the index ended
+    // it. Reads each leaf's entries where they lie, so a long walk costs one
+    // page view per leaf, not a step per entry.
+    bool SkipWhile(const std::function<bool(const unsigned char* key, std::int32_t record)>& pass);
 
     // Puts the cursor on the entry of that record by walking from the first
     // entry (true when found). Use the overload below when the record's key

@@ -260,6 +260,15 @@ template <typename Stop> bool DbfIndex::stepUntil(Stop stop) {
     }
 }
 
+bool DbfIndex::SkipWhile(const std::function<bool(const unsigned char* key, std::int32_t record)>& pass) {
+    if (level_ < 1 || atEnd_ || currentRecord_ == 0)
+        return false;
+    return stepUntil([&](const unsigned char* e) {
+        const auto record = static_cast<std::int32_t>(le::ReadU32(e + EntryRecord));
+        return record == 0 || !pass(e + EntryKey, record);
+    });
+}
+
 bool DbfIndex::findByKey(std::int32_t recordNo, const std::string& prepared) {
     if (enterThroughHint(recordNo, prepared))
         return true;

@@ -58,6 +58,7 @@ bool DbfTable::Open(FileAccess access) {
         return false;
     }
     state_ = TableState::Open;
+    ForgetTableFacts();
     NoteDamage();
     recordNo_ = 0;
     atEnd_ = false;
@@ -84,6 +85,7 @@ void DbfTable::Close() {
     memo_.Close();
     ReleaseIndexes();
     ReleaseKeptOrders();
+    ForgetTableFacts();
     state_ = TableState::Closed;
 }
 

@@ -299,6 +299,13 @@ protected:
     // on, reading only the records whose number is a candidate; the cursor
     // as the walk leaves it. Empty when no such index can answer.
     std::optional<std::int32_t> NextFreeNummerThroughIndex(std::int32_t start);
+    // Whether record n is deleted, from the deleted records noted by the
+    // last pass over the whole table (an index build or a scan) and every
+    // write since; empty when no such pass has been made since Open.
+    std::optional<bool> KnownDeleted(std::int32_t n) const;
+    // Notes record n's deletion state after a write or while a whole pass
+    // reads the records.
+    void NoteDeletion(std::int32_t n, bool deleted);
     // Builds the lookup index on field n from the records on disk; false (and
     // no lookup) when the file cannot be written.
     bool BuildLookup(int n);
@@ -385,6 +392,17 @@ protected:
     bool hasMemo_ = false;
     bool usable_ = false;
     int lastWriteStatus_ = 0;
+    // The deleted records in record order, when deletedKnown_: learned by a
+    // pass over the whole table, kept by every write, forgotten by Open,
+    // Close and Pack. NextFreeNummer needs no record reads with it.
+    std::vector<std::int32_t> deletedRecords_;
+    bool deletedKnown_ = false;
+    // The last answer of NextFreeNummerThroughIndex: every number from
+    // freeFrom_ up to freeAnswer_ (exclusive) is taken. Forgotten with the
+    // deletions and by every write.
+    std::int64_t freeFrom_ = 0;
+    std::int64_t freeAnswer_ = 0;
+    void ForgetTableFacts();
 };
 
 } // namespace orvita

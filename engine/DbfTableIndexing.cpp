@@ -166,6 +166,9 @@ void DbfTable::FillIndex(DbfIndex& index, const std::string& expression, const I
     // whole ends the build there, as a failed move would.
     const std::int64_t perRead = std::max<std::int64_t>(1, BuildReadBytes / recordLength_);
     std::vector<unsigned char> chunk(static_cast<std::size_t>(perRead * recordLength_));
+    // The pass sees every record's deletion flag: noted on the way, they
+    // count once the pass has read the whole table.
+    std::vector<std::int32_t> deleted;
     std::int32_t r = 1;
     while (r <= recordCount_ && !index.WriteFailed()) {
         const std::int64_t wanted = std::min<std::int64_t>(perRead, recordCount_ - r + 1);
@@ -177,12 +180,18 @@ void DbfTable::FillIndex(DbfIndex& index, const std::string& expression, const I
             std::copy(record, record + recordLength_, recordBuffer_.begin());
             recordNo_ = r;
             isDeleted_ = record[dbf::DeletionFlagOffset] == dbf::DeletedFlag;
+            if (isDeleted_)
+                deleted.push_back(r);
             index.IndexUpdate(KeyValue(expression), r, -1);
         }
         if (progress)
             progress(r - 1);
         if (got < wanted)
             break;
+    }
+    if (r > recordCount_ && !index.WriteFailed()) {
+        deletedRecords_ = std::move(deleted);
+        deletedKnown_ = true;
     }
 }
 

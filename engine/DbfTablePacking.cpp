@@ -110,6 +110,7 @@ void DbfTable::Pack() {
     ReleaseIndexes();
     ReleaseLookup(); // record numbers change
     ReleaseKeptOrders();
+    ForgetTableFacts();
 
     const PackFileNames names = PackFileNames::For(baseName_);
     const std::int32_t previousRecord = recordNo_;

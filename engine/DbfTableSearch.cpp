@@ -331,40 +331,49 @@ std::optional<std::int32_t> DbfTable::NextFreeNummerThroughIndex(std::int32_t st
     DbfIndex* numbers = NumberIndexFor(1, true);
     if (!numbers)
         return std::nullopt;
+    if (freeAnswer_ != 0 && start >= freeFrom_ && start <= freeAnswer_) {
+        MoveTo(MoveLast);
+        MoveTo(MoveNext);
+        return static_cast<std::int32_t>(freeAnswer_);
+    }
     // A number c is taken when a live record's field reads as c, that is when
     // its key lies in [c, c + 1). The keys come in order, so one walk from
     // the first key of start on passes every candidate once: a key at or
-    // above c + 1 shows c free.
+    // above c + 1 shows c free. Whether a record is deleted comes from the
+    // deletions the table knows, else from the record itself (which must
+    // then agree with its key).
     std::int64_t candidate = start;
-    std::int32_t record = numbers->SeekNotSmaller(NumberText(static_cast<std::int64_t>(start)));
-    std::int64_t steps = 0;
-    while (record != 0 && !numbers->AtEnd()) {
-        const std::string& key = numbers->CurrentKey();
-        if (key.size() < 8) {
-            DistrustNumberIndex(numbers);
-            return std::nullopt;
-        }
-        const double value = ndx::DecodeNumber(reinterpret_cast<const unsigned char*>(key.data()));
-        if (value >= static_cast<double>(candidate) + 1)
-            break;
-        if (value >= static_cast<double>(candidate)) {
-            if (!ReadRecord(record) || FieldLong(1) != candidate) {
-                DistrustNumberIndex(numbers); // it disagrees with the table
-                return std::nullopt;
+    bool trusted = true;
+    if (numbers->SeekNotSmaller(NumberText(static_cast<std::int64_t>(start))) != 0) {
+        numbers->SkipWhile([&](const unsigned char* key, std::int32_t record) {
+            const double value = ndx::DecodeNumber(key);
+            if (value >= static_cast<double>(candidate) + 1)
+                return false;
+            if (value < static_cast<double>(candidate))
+                return true;
+            bool deleted = false;
+            if (const std::optional<bool> known = KnownDeleted(record)) {
+                deleted = *known;
+            } else if (!ReadRecord(record) || FieldLong(1) != candidate) {
+                trusted = false; // it disagrees with the table
+                return false;
+            } else {
+                deleted = isDeleted_;
             }
-            if (!isDeleted_ && ++candidate > INT32_MAX)
-                break;
-        }
-        if (++steps > static_cast<std::int64_t>(recordCount_)) { // more entries than records: damaged
-            DistrustNumberIndex(numbers);
-            return std::nullopt;
-        }
-        record = numbers->IndexSkip(MoveNext);
+            return deleted || ++candidate <= INT32_MAX;
+        });
+    }
+    if (!trusted) {
+        DistrustNumberIndex(numbers);
+        return std::nullopt;
     }
     // The cursor ends where a FindNummer that finds nothing ends.
     MoveTo(MoveLast);
     MoveTo(MoveNext);
-    return static_cast<std::int32_t>(std::min<std::int64_t>(candidate, INT32_MAX));
+    candidate = std::min<std::int64_t>(candidate, INT32_MAX);
+    freeFrom_ = start;
+    freeAnswer_ = candidate;
+    return static_cast<std::int32_t>(candidate);
 }
 
 std::int32_t DbfTable::NextFreeNummer(std::int32_t start) {

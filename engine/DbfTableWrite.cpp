@@ -73,6 +73,8 @@ bool DbfTable::WriteRecord(std::int32_t n) {
     lastWriteStatus_ = 0;
     recordNo_ = n;
     isDeleted_ = recordBuffer_[dbf::DeletionFlagOffset] == dbf::DeletedFlag;
+    NoteDeletion(n, isDeleted_);
+    freeFrom_ = freeAnswer_ = 0;
     state_ = TableState::Modified;
     if (DbfIndex* index = ControllingIndex())
         index->IndexUpdate(KeyValue(index->Expression()), n, passed);
@@ -141,6 +143,29 @@ bool DbfTable::Update() {
         return false;
     recordBuffer_[dbf::DeletionFlagOffset] = dbf::LiveFlag;
     return WriteRecord(recordNo_);
+}
+
+void DbfTable::ForgetTableFacts() {
+    deletedKnown_ = false;
+    deletedRecords_.clear();
+    freeFrom_ = freeAnswer_ = 0;
+}
+
+std::optional<bool> DbfTable::KnownDeleted(std::int32_t n) const {
+    if (!deletedKnown_)
+        return std::nullopt;
+    return std::binary_search(deletedRecords_.begin(), deletedRecords_.end(), n);
+}
+
+void DbfTable::NoteDeletion(std::int32_t n, bool deleted) {
+    if (!deletedKnown_)
+        return;
+    const auto at = std::lower_bound(deletedRecords_.begin(), deletedRecords_.end(), n);
+    const bool noted = at != deletedRecords_.end() && *at == n;
+    if (deleted && !noted)
+        deletedRecords_.insert(at, n);
+    else if (!deleted && noted)
+        deletedRecords_.erase(at);
 }
 
 bool DbfTable::Delete() {

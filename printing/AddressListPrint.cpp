@@ -115,7 +115,7 @@ void drawRow(QPainter& painter, DbfTable& table, const ListLayout& layout, const
 
 } // namespace
 
-std::string ListPageTitle(int page) { return "Adressenliste - Seite " + std::to_string(page); }
+const char* const ListDocumentTitle = "Adressenliste";
 
 std::vector<std::int32_t> ListedRecords(DbfTable& table, bool all) {
     std::vector<std::int32_t> records;
@@ -132,9 +132,8 @@ void printAddressList(PrintJob& job, DbfTable& table, bool all) {
 
 void printAddressList(PrintJob& job, DbfTable& table, const std::vector<std::int32_t>& records,
                       const ListLayout& layout) {
-    PrintRun run(job);
     int pageNumber = 1;
-    job.startDocument(ListPageTitle(pageNumber));
+    job.startDocument(ListDocumentTitle);
     QPainter* painter = job.painter();
     LOGFONT listFont = layout.listFont;
     LOGFONT titleFont = layout.titleFont;
@@ -163,12 +162,12 @@ void printAddressList(PrintJob& job, DbfTable& table, const std::vector<std::int
             next = records.size(); // nothing can come out of this printer
         }
         job.endPage();
-        job.endDocument();
         if (next >= records.size() || job.abortRequested())
-            return;
-        job.startDocument(ListPageTitle(++pageNumber));
+            break;
+        ++pageNumber;
         painter = job.painter();
     }
+    job.endDocument();
 }
 
 void paintListPreview(QPainter& painter, const ListLayout& layout, int height) {

@@ -1,14 +1,13 @@
 #pragma once
 
 // The printed address list: one row per address in the table's current
-// order, each page sent as a document of its own ("Adressenliste - Seite n")
-// inside one run. Every page has the heading: the title (page 1 only), the
+// order, one document ("Adressenliste") with all its pages. Every page has the heading: the title (page 1 only), the
 // frame, the column headings (bold when chosen: the list font's weight times
 // 1.5, so weight 0 stays 0), lines between the columns, the line under the
 // headings and the page number. Cells are clipped to their column and to the
 // right frame edge; positions come from the running sum of millimetres, so
-// rounding does not add up across columns. The run stops at the next page
-// boundary once the job is stopped.
+// rounding does not add up across columns. The printout stops at the next
+// page boundary once the job is stopped.
 //
 // Two departures from the plain algorithm, both so that nothing lands
 // outside the page: headings and column lines are cut at the right frame
@@ -37,7 +36,7 @@ void printAddressList(PrintJob& job, DbfTable& table, bool all);
 void printAddressList(PrintJob& job, DbfTable& table, const std::vector<std::int32_t>& records,
                       const ListLayout& layout);
 
-std::string ListPageTitle(int page);
+extern const char* const ListDocumentTitle;
 
 // The setup dialog's miniature of page 1's heading at 3 pixels per mm, on a
 // white area `height` pixels high, fonts as chosen (not rescaled).

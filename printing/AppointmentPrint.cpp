@@ -141,11 +141,13 @@ public:
     // under every row.
     void closeTable(int y, const std::vector<int>& columns, const std::vector<int>& rowBottoms) {
         painter_.setBrush(Qt::NoBrush);
-        // A table without rows is the line under the heading.
-        if (y > tableTop)
-            painter_.drawRect(QRect(QPoint(left, tableTop), QPoint(right, y)));
-        else
+        // A table without rows is the line under the heading, with no column
+        // lines (they would have no length, an empty path in the PDF).
+        if (y <= tableTop) {
             drawLine(painter_, left, tableTop, right, tableTop);
+            return;
+        }
+        painter_.drawRect(QRect(QPoint(left, tableTop), QPoint(right, y)));
         for (int x : columns)
             drawLine(painter_, x, tableTop, x, y);
         for (int rowBottom : rowBottoms)
@@ -168,18 +170,17 @@ private:
     QFont notes_;
 };
 
-// The pages of either printout, each a document of the job under heading:
+// The pages of either printout, one document of the job under heading:
 // fillPage draws the rows from `next` on onto the page's sheet and returns
 // the first row it left for the next page (at least one row further). The
-// run ends after the last row, when the job is cancelled, or after the
+// document ends after the last row, when the job is cancelled, or after the
 // first page of a job without a painter (nothing comes out of it).
 using PageFill = std::function<std::size_t(QPainter& painter, Sheet& sheet, std::size_t next, int pageNumber)>;
 
 void printPages(PrintJob& job, const std::string& heading, std::size_t rowCount, const PageFill& fillPage) {
-    PrintRun run(job);
     std::size_t next = 0;
+    job.startDocument(heading);
     for (int pageNumber = 1;; ++pageNumber) {
-        job.startDocument(heading);
         if (QPainter* painter = job.painter()) {
             Sheet sheet(*painter, heading);
             next = fillPage(*painter, sheet, next, pageNumber);
@@ -187,10 +188,10 @@ void printPages(PrintJob& job, const std::string& heading, std::size_t rowCount,
             next = rowCount;
         }
         job.endPage();
-        job.endDocument();
         if (next >= rowCount || job.abortRequested())
-            return;
+            break;
     }
+    job.endDocument();
 }
 
 // One page of the day's list from row next on; the first row left over.

@@ -13,14 +13,13 @@
 // merged by time with the periodic appointments occurring on it. The table
 // must stand in TERMIN order; its cursor is moved.
 //
-// Every page begins with the heading in a light grey box and is sent as a
-// document of its own titled with the heading, inside one run (a file
-// printer asks once; further pages go to name-2.pdf, ...). The overview
+// Every page begins with the heading in a light grey box; the pages form one
+// document titled with the heading. The overview
 // starts a new page once a page holds more than RowsPerPage rows and
 // numbers its pages ("Seite n"). The day printout takes one page while its
 // rows fit; a day whose rows pass the bottom margin goes on over further
 // pages, numbered like the overview's, rather than drawing rows off the
-// paper. The run stops at the next page boundary once the job is stopped.
+// paper. The printout stops at the next page boundary once the job is stopped.
 
 #include "database/AppointmentTable.h"
 #include "database/PeriodicCollection.h"

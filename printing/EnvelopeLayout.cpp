@@ -199,7 +199,6 @@ EnvelopeContent ReadEnvelopeContent(DbfTable& table, std::int32_t number) {
 }
 
 void printEnvelope(PrintJob& job, const EnvelopeContent& content) {
-    PrintRun run(job);
     job.startDocument(EnvelopeDocumentTitle);
     if (QPainter* painter = job.painter()) {
         painter->setPen(Qt::black);

@@ -18,16 +18,6 @@ QPageLayout DefaultPdfPageLayout() {
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
 }
 
-std::string PdfRunFileName(const std::string& path, int number) {
-    if (number <= 1)
-        return path;
-    const std::size_t slash = path.rfind('/');
-    const std::size_t dot = path.rfind('.');
-    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
-    const std::string suffix = "-" + std::to_string(number);
-    return hasExtension ? path.substr(0, dot) + suffix + path.substr(dot) : path + suffix;
-}
-
 PdfDevice::PdfDevice(std::string path, QPageLayout layout) : path_(std::move(path)), layout_(std::move(layout)) {}
 
 PdfDevice::~PdfDevice() {

@@ -23,10 +23,6 @@ namespace orvita {
 // A4 portrait without margins.
 QPageLayout DefaultPdfPageLayout();
 
-// The file of document `number` (1, 2, ...) of a run printed to `path`: the
-// first gets path itself, the next "name-2.pdf", "name-3.pdf", ...
-std::string PdfRunFileName(const std::string& path, int number);
-
 class PdfDevice : public PageDevice {
 public:
     PdfDevice(std::string path, QPageLayout layout);

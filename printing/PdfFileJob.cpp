@@ -10,17 +10,9 @@ PdfFileJob::PdfFileJob(std::string path, Reporter reporter)
 PdfFileJob::PdfFileJob(std::string path, Reporter reporter, QPageLayout layout)
     : path_(std::move(path)), reporter_(std::move(reporter)), layout_(std::move(layout)) {}
 
-void PdfFileJob::beginRun() {
-    inRun_ = true;
-    number_ = 0;
-}
-
-void PdfFileJob::endRun() { inRun_ = false; }
-
 std::unique_ptr<PageDevice> PdfFileJob::makeDevice(const std::string& title) {
-    number_ = inRun_ ? number_ + 1 : 1;
     titles_.push_back(title);
-    files_.push_back(PdfRunFileName(path_, number_));
+    files_.push_back(path_);
     return std::make_unique<PdfDevice>(files_.back(), layout_);
 }
 

@@ -1,9 +1,7 @@
 #pragma once
 
-// A print job that writes each document to a PDF file, with no windows: the
-// printer of orvita-cli and of the printouts' tests. Inside a run the first
-// document goes to the path given and the next ones to "name-2.pdf", ...
-// (PdfRunFileName); outside a run every document goes to the path. Messages
+// A print job that writes each document to the PDF file given, with no
+// windows: the printer of orvita-cli and of the printouts' tests. Messages
 // go to the function given.
 
 #include "printing/DocumentJob.h"
@@ -23,9 +21,6 @@ public:
     PdfFileJob(std::string path, Reporter reporter);
     PdfFileJob(std::string path, Reporter reporter, QPageLayout layout);
 
-    void beginRun() override;
-    void endRun() override;
-
     // Every document started, in order, and the file it went to.
     const std::vector<std::string>& titles() const { return titles_; }
     const std::vector<std::string>& files() const { return files_; }
@@ -41,8 +36,6 @@ private:
     std::string path_;
     Reporter reporter_;
     QPageLayout layout_;
-    bool inRun_ = false;
-    int number_ = 0;
     std::vector<std::string> titles_;
     std::vector<std::string> files_;
 };

@@ -2,10 +2,8 @@
 
 // What the printouts draw on: one printer, one document at a time. A
 // printout calls startDocument, draws through painter() in device units,
-// ends each page with endPage and the document with endDocument; a printout
-// of several documents in a row (the address list sends each page as its own
-// document) goes through the cycle once per document, inside one run
-// (beginRun/endRun), so a file printer asks for its file only once.
+// ends each page with endPage and the document with endDocument. A printout
+// is one document, however many pages it has.
 //
 // The job status follows the spooler's codes: 0 or more is fine, a negative
 // value is the last error. Errors are reported when a page ends; after one,
@@ -50,25 +48,10 @@ public:
     // page boundary.
     virtual bool abortRequested() const = 0;
 
-    virtual void beginRun() {}
-    virtual void endRun() {}
-
     std::int16_t status() const { return status_; }
 
 protected:
     std::int16_t status_ = 0;
-};
-
-// beginRun ... endRun for a scope.
-class PrintRun {
-public:
-    explicit PrintRun(PrintJob& job) : job_(job) { job_.beginRun(); }
-    ~PrintRun() { job_.endRun(); }
-    PrintRun(const PrintRun&) = delete;
-    PrintRun& operator=(const PrintRun&) = delete;
-
-private:
-    PrintJob& job_;
 };
 
 } // namespace orvita

@@ -154,42 +154,19 @@ void Printer::setupPrinter() {
     pdfLayout_ = QPageLayout(pdf.pageLayout().pageSize(), pdf.pageLayout().orientation(), QMarginsF(0, 0, 0, 0));
 }
 
-void Printer::beginRun() {
-    inRun_ = true;
-    runRefused_ = false;
-    runFile_.clear();
-    runDocuments_ = 0;
-    abortFlag_ = false;
-}
-
-void Printer::endRun() {
-    inRun_ = false;
-    runRefused_ = false;
-    runFile_.clear();
-}
-
 QDialog* Printer::cancelWindow() const { return cancelWindow_.data(); }
 
 std::string Printer::pdfFileFor(const std::string& title) {
-    if (inRun_ && runRefused_)
-        return {};
-    std::string base = inRun_ ? runFile_ : std::string();
-    if (base.empty())
-        base = pdfFile_;
-    if (base.empty())
-        base = CurrentUserInteraction().ChooseSaveFile("PDF-Datei speichern", fileNameOfTitle(title),
+    std::string file = pdfFile_;
+    if (file.empty())
+        file = CurrentUserInteraction().ChooseSaveFile("PDF-Datei speichern", fileNameOfTitle(title),
                                                        "PDF-Dateien (*.pdf)", mainWindow_);
-    if (base.empty()) {
+    if (file.empty()) {
         messageBox(mainWindow_, "Keine PDF-Datei gew\xE4hlt: Es wird nichts gedruckt.", ProgramCaption,
                    MessageIcon::Information, MessageButtons::Ok);
-        runRefused_ = inRun_;
         abortFlag_ = true;
-        return {};
     }
-    if (!inRun_)
-        return base;
-    runFile_ = base;
-    return PdfRunFileName(base, ++runDocuments_);
+    return file;
 }
 
 std::unique_ptr<PageDevice> Printer::makeDevice(const std::string& title) {

@@ -7,10 +7,9 @@
 // the default.
 //
 // Printers are those the printing system (CUPS) lists, plus the built-in
-// "PDF-Datei", which writes each document to a PDF file: the file is asked
-// for once per run (PrintRun) and the run's further documents go to
-// "name-2.pdf", "name-3.pdf", ... Choosing no file prints nothing and says
-// so. setPdfFile gives the file instead of asking (tests, scripts).
+// "PDF-Datei", which writes each document (a printout with all its pages)
+// to one PDF file asked for when it starts. Choosing no file prints nothing
+// and says so. setPdfFile gives the file instead of asking (tests, scripts).
 //
 // While a document runs, the cancel window "PIABORT" is open; Escape or its
 // button stops the job at the next page end ("Druckvorgang angehalten").
@@ -58,9 +57,6 @@ public:
     void setPdfFile(const std::string& path) { pdfFile_ = path; }
     const QPageLayout& pdfPageLayout() const { return pdfLayout_; }
 
-    void beginRun() override;
-    void endRun() override;
-
     // The cancel window of the running document, nullptr when none.
     QDialog* cancelWindow() const;
 
@@ -81,10 +77,6 @@ private:
     std::unique_ptr<QPrinter> systemPrinter_; // the current printer unless it is the PDF printer
     QPageLayout pdfLayout_;
     std::string pdfFile_;
-    std::string runFile_;
-    int runDocuments_ = 0;
-    bool inRun_ = false;
-    bool runRefused_ = false;
     QPointer<QDialog> cancelWindow_;
 };
 

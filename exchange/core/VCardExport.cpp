@@ -294,9 +294,20 @@ VCardExportResult ExportVCards(DbfTable& addresses, const std::string& path, con
         progress->Begin("vCards werden geschrieben!", addresses.RecordCount());
         progress->Done(0);
     }
+    // The cards go out as they are written, a batch at a time: memory stays
+    // the same whatever the number of addresses. The file is replaced only
+    // when whole (OutputFile), so a failed write leaves the old one.
+    constexpr std::size_t BatchBytes = 256 * 1024;
+    OutputFile file(path);
+    int error = file.Open();
     std::string out;
+    const auto flush = [&] {
+        if (error == 0 && !out.empty())
+            error = file.Write(std::span(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()));
+        out.clear();
+    };
     std::int32_t at = 0;
-    for (bool live = addresses.First(); live; live = addresses.Next()) {
+    for (bool live = error == 0 && addresses.First(); live; live = addresses.Next()) {
         if (progress)
             progress->Done(++at);
         if (options.onlyMarked && !addresses.IsMarked())
@@ -309,9 +320,17 @@ VCardExportResult ExportVCards(DbfTable& addresses, const std::string& path, con
             address.entryDate = addresses.FieldText(erfDatum);
         out += WriteVCard(address, labels, options.version, uids.Uid(address.record.RecordNo), rev, widths);
         ++result.written;
+        if (out.size() >= BatchBytes) {
+            flush();
+            if (error != 0)
+                break;
+        }
     }
-    result.error = WriteOutputFile(path, std::span(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()));
-    result.ok = result.error == 0;
+    flush();
+    if (error == 0)
+        error = file.Commit();
+    result.error = error;
+    result.ok = error == 0;
     if (progress)
         progress->End();
     return result;

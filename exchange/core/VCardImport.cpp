@@ -1,5 +1,7 @@
 #include "exchange/core/VCardImport.h"
 
+#include "platform/MappedFile.h"
+
 #include "database/AddressFields.h"
 #include "database/AddressTable.h"
 #include "engine/DbfFormat.h"
@@ -570,6 +572,11 @@ private:
     bool business_ = false;
 };
 
+// The import of text; passed(bytes) after each card, with the bytes of
+// the text read so far (not called when the text had to be converted).
+VCardImportResult importText(DbfTable& addresses, std::string_view original, PassProgress* progress,
+                             const std::function<void(std::size_t)>& passed);
+
 } // namespace
 
 VCardCardAddress ReadCardAddress(const VCard& card, const VCardLabels& labels, const AddressFieldWidths& widths) {
@@ -589,16 +596,23 @@ VCardImportResult ImportVCards(DbfTable& addresses, const std::string& path, Pas
                                 "er als 512 MB und wird nicht importiert.";
         return result;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (!in || !in.read(text.data(), static_cast<std::streamsize>(size))) {
+    // Read through a mapping whose pages go back once the cards on them are
+    // in: memory stays a window behind the reader, whatever the file's size.
+    MappedFile file;
+    if (file.Open(path) != 0) {
         result.problem = path + "\r\nDie Datei kann nicht gelesen werden.";
         return result;
     }
-    return ImportVCardText(addresses, text, progress);
+    return importText(addresses, file.Text(), progress, [&file](std::size_t done) { file.Release(done); });
 }
 
-VCardImportResult ImportVCardText(DbfTable& addresses, std::string_view original, PassProgress* progress) {
+VCardImportResult ImportVCardText(DbfTable& addresses, std::string_view text, PassProgress* progress) {
+    return importText(addresses, text, progress, {});
+}
+
+namespace {
+VCardImportResult importText(DbfTable& addresses, std::string_view original, PassProgress* progress,
+                             const std::function<void(std::size_t)>& passed) {
     VCardImportResult result;
     std::string fromUtf16;
     const std::string_view text = utf16ToUtf8(original, fromUtf16) ? std::string_view(fromUtf16) : original;
@@ -660,6 +674,8 @@ VCardImportResult ImportVCardText(DbfTable& addresses, std::string_view original
         }
         if (progress)
             progress->Done(static_cast<double>(entry.endOffset));
+        if (passed && text.data() == original.data())
+            passed(entry.endOffset);
     });
     if (begun)
         progress->End();
@@ -668,6 +684,8 @@ VCardImportResult ImportVCardText(DbfTable& addresses, std::string_view original
                          "); es wurde nichts importiert.";
     return result;
 }
+
+} // namespace
 
 std::string VCardImportReport(const VCardImportResult& result) {
     if (!result.problem.empty())

@@ -144,19 +144,19 @@ void CliPrintTest::listAsTheProgramPrintsIt_data() {
     QTest::addColumn<int>("sortField");
     QTest::addColumn<bool>("marked");
     QTest::addColumn<int>("count"); // 0: the small fixture
-    QTest::addColumn<int>("files");
+    QTest::addColumn<int>("pages");
     QTest::newRow("by NAME1, names equal but for letter case") << 6 << false << 0 << 1;
     QTest::newRow("by PLZ, the empty one first") << 11 << false << 0 << 1;
     QTest::newRow("by NUMMER, a number") << 1 << false << 0 << 1;
     QTest::newRow("only the marked") << 6 << true << 0 << 1;
-    QTest::newRow("three pages, three files") << 6 << false << 200 << 3;
+    QTest::newRow("three pages, one file") << 6 << false << 200 << 3;
 }
 
 void CliPrintTest::listAsTheProgramPrintsIt() {
     QFETCH(int, sortField);
     QFETCH(bool, marked);
     QFETCH(int, count);
-    QFETCH(int, files);
+    QFETCH(int, pages);
     TestEnvironment env;
     const std::vector<AddressRecord> addresses = count ? numberedAddresses(count) : fixture();
     writeAddressTable(env.dataDir, addresses);
@@ -176,22 +176,18 @@ void CliPrintTest::listAsTheProgramPrintsIt() {
     table->SetOrder(sortField);
     PdfFileJob job(env.root + "program.pdf", [](const SpoolMessage&) {});
     printAddressList(job, *table, !marked);
-    QCOMPARE(static_cast<int>(job.files().size()), files);
+    QCOMPARE(job.files(), std::vector<std::string>{env.root + "program.pdf"});
 
     const CliRun run =
         cli(env, "print-list '" + env.dataDir + "' '" + env.root + "cli.pdf'" + (marked ? " --marked" : ""));
     QVERIFY2(run.status == 0, run.err.c_str());
     QCOMPARE(run.err, std::string());
-    std::string expectedOut;
-    for (int n = 1; n <= files; ++n) {
-        const std::string name = n == 1 ? "cli.pdf" : "cli-" + std::to_string(n) + ".pdf";
-        expectedOut += env.root + name + "\n";
-        const std::string& programFile = job.files()[static_cast<std::size_t>(n - 1)];
-        QVERIFY2(samePages(env.root + name, programFile),
-                 (readPdfText(env.root + name).pageText(0) + " | " + readPdfText(programFile).pageText(0)).c_str());
-        QCOMPARE(pdfInfo(env.root + name, "Title"), "Adressenliste - Seite " + std::to_string(n));
-    }
-    QCOMPARE(run.out, expectedOut);
+    const std::string written = env.root + "cli.pdf";
+    QCOMPARE(run.out, written + "\n");
+    QVERIFY2(samePages(written, job.files()[0]),
+             (readPdfText(written).pageText(0) + " | " + readPdfText(job.files()[0]).pageText(0)).c_str());
+    QCOMPARE(pdfInfo(written, "Title"), std::string("Adressenliste"));
+    QCOMPARE(pdfInfo(written, "Pages"), std::to_string(pages));
     // (pdftotext reads the narrow columns one after the other.)
     if (!count && sortField == 6 && !marked)
         QCOMPARE(readPdfText(env.root + "cli.pdf").pageText(0),

@@ -1,13 +1,16 @@
 // The vCard reader on arbitrary bytes: every card it hands on becomes an
 // address whose fields fit their widths and whose note the memo file can
 // hold; written out again and read back, that address comes back the same
-// (fields, note, the values the fields could not hold whole).
+// (fields, note, the values the fields could not hold whole). Every
+// birthday read is a day that exists and gives a yearly appointment.
 
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
 #include "database/AddressFields.h"
+#include "database/PeriodicRules.h"
+#include "exchange/core/VCardBirthdays.h"
 #include "exchange/core/VCardExport.h"
 #include "exchange/core/VCardImport.h"
 #include "exchange/core/VCardText.h"
@@ -63,5 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (cards != 1)
             std::abort();
     });
+    for (const CardBirthday& birthday : ReadCardBirthdays(text)) {
+        const PeriodicAppointment p = BirthdayAppointment(birthday, DateToDayNumber(1, 1, 2027));
+        if (!YearlyDayOf(p) || !RuleText(p) || p.Title.Text().size() > 40)
+            std::abort();
+    }
     return 0;
 }

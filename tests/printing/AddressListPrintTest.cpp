@@ -64,7 +64,7 @@ private slots:
     void onlyTheHeadingWhenNothingIsListed();
     void rowsSitInTheirColumns();
     void onlyTheMarkedWhenAsked();
-    void threePagesAreThreeJobsTitledByPage();
+    void threePagesAreOneDocument();
     void columnsWiderThanThePageAreCutAtTheRightFrame();
     void boldHeadingsScaleTheListFontsWeight_data();
     void boldHeadingsScaleTheListFontsWeight();
@@ -93,7 +93,7 @@ void AddressListPrintTest::onlyTheHeadingWhenNothingIsListed() {
     const Printed printed = print(env, addresses, layout, all);
     QCOMPARE(printed.files.size(), std::size_t(1));
     QVERIFY(printed.messages.empty());
-    QCOMPARE(printed.titles, std::vector<std::string>{"Adressenliste - Seite 1"});
+    QCOMPARE(printed.titles, std::vector<std::string>{"Adressenliste"});
     const PdfText text = readPdfText(printed.files[0]);
     QCOMPARE(text.pages.size(), std::size_t(1));
     QCOMPARE(text.pageText(0), std::string(columns ? "Kundenliste Name Ort Seite 1" : "Kundenliste Seite 1"));
@@ -152,29 +152,29 @@ void AddressListPrintTest::onlyTheMarkedWhenAsked() {
     QCOMPARE(QString::fromStdString(all), QStringLiteral("Name Erster Zweiter Dritter Vierter Seite 1"));
 }
 
-void AddressListPrintTest::threePagesAreThreeJobsTitledByPage() {
+void AddressListPrintTest::threePagesAreOneDocument() {
     TestEnvironment env;
     const auto addresses = numberedAddresses(200);
     const Printed printed = print(env, addresses, twoColumns());
-    QCOMPARE(printed.titles, (std::vector<std::string>{"Adressenliste - Seite 1", "Adressenliste - Seite 2",
-                                                       "Adressenliste - Seite 3"}));
-    QCOMPARE(printed.files.size(), std::size_t(3));
+    QCOMPARE(printed.titles, std::vector<std::string>{"Adressenliste"});
+    QCOMPARE(printed.files.size(), std::size_t(1));
+    const std::string& file = printed.files[0];
+    QCOMPARE(pdfInfo(file, "Title"), std::string("Adressenliste"));
+    QCOMPARE(pdfInfo(file, "Pages"), std::string("3"));
+    const PdfText text = readPdfText(file);
+    QCOMPARE(text.pages.size(), std::size_t(3));
     std::vector<std::string> names;
-    for (std::size_t p = 0; p < printed.files.size(); ++p) {
-        const std::string& file = printed.files[p];
-        QCOMPARE(pdfInfo(file, "Title"), printed.titles[p]);
-        QCOMPARE(pdfInfo(file, "Pages"), std::string("1"));
-        const PdfText text = readPdfText(file);
+    for (std::size_t p = 0; p < text.pages.size(); ++p) {
         // The title on page 1 only, the headings and the page number on every page.
-        QCOMPARE(text.find(0, "Kundenliste") != nullptr, p == 0);
-        QVERIFY(text.find(0, "Name") && text.find(0, "Ort"));
-        const PdfWord* seite = text.find(0, "Seite");
+        QCOMPARE(text.find(p, "Kundenliste") != nullptr, p == 0);
+        QVERIFY(text.find(p, "Name") && text.find(p, "Ort"));
+        const PdfWord* seite = text.find(p, "Seite");
         QVERIFY(seite);
-        const PdfWord* number = text.find(0, std::to_string(p + 1));
+        const PdfWord* number = text.find(p, std::to_string(p + 1));
         QVERIFY(number && std::abs(number->yMin - seite->yMin) < 0.01);
         // The rows' numbers ("Name 01" ...) in the first column, top to bottom.
         std::vector<const PdfWord*> numbers;
-        for (const PdfWord& word : text.pages[0].words)
+        for (const PdfWord& word : text.pages[p].words)
             if (toMm(word.xMin) < 60.0 && word.text.find_first_not_of("0123456789") == std::string::npos)
                 numbers.push_back(&word);
         std::sort(numbers.begin(), numbers.end(), [](auto* a, auto* b) { return a->yMin < b->yMin; });

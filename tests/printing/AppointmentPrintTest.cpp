@@ -1,8 +1,8 @@
 // The appointment printouts on the windowless PDF job, read back with
 // pdftotext -bbox and pdfinfo: the day printout with and without notes,
 // done and periodic rows merged by time, its columns at their millimetres;
-// the overview's pages of RowsPerPage + 1 rows numbered "Seite n", each a
-// document of its own; a day too long for one page going on over the next;
+// the overview's pages of RowsPerPage + 1 rows numbered "Seite n", all in
+// one document; a day too long for one page going on over the next;
 // the heading's grey box on the rendered page.
 
 #include "printing/AppointmentPrint.h"
@@ -269,21 +269,19 @@ void AppointmentPrintTest::overviewBreaksPagesAtRowsPerPagePlusOne() {
     const std::size_t rowsPerPage = static_cast<std::size_t>((m.pageBottom - m.tableTop) / m.headingHeight);
     const std::size_t pages = (expected.size() + rowsPerPage) / (rowsPerPage + 1);
     QVERIFY2(pages >= 3, std::to_string(rowsPerPage).c_str());
-    QCOMPARE(printed.files.size(), pages);
+    QCOMPARE(printed.files, std::vector<std::string>{data.env->root + "/woche.pdf"});
+    const std::string title = "Termin\u00fcbersicht - Mo, 21.12.2026 bis So, 27.12.2026";
+    QCOMPARE(pdfInfo(printed.files[0], "Title"), title);
+    QCOMPARE(pdfInfo(printed.files[0], "Pages"), std::to_string(pages));
+    const PdfText pdf = readPdfText(printed.files[0]);
     std::vector<std::string> rows;
     for (std::size_t p = 0; p < pages; ++p) {
-        QCOMPARE(printed.files[p],
-                 data.env->root + (p == 0 ? "/woche.pdf" : "/woche-" + std::to_string(p + 1) + ".pdf"));
-        QCOMPARE(pdfInfo(printed.files[p], "Title"),
-                 std::string("Termin\u00fcbersicht - Mo, 21.12.2026 bis So, 27.12.2026"));
-        const PdfText pdf = readPdfText(printed.files[p]);
-        std::vector<Line> lines = linesOf(pdf, 0);
+        std::vector<Line> lines = linesOf(pdf, p);
         QVERIFY(lines.size() >= 3);
-        QCOMPARE(QString::fromStdString(lines.front().text),
-                 QString::fromStdString(pdfInfo(printed.files[p], "Title")));
+        QCOMPARE(lines.front().text, title);
         // "Seite n" closes the page, right-aligned at the right margin.
         QCOMPARE(lines.back().text, "Seite " + std::to_string(p + 1));
-        const PdfWord* number = pdf.find(0, std::to_string(p + 1));
+        const PdfWord* number = pdf.find(p, std::to_string(p + 1));
         QVERIFY(number && std::abs(toMm(number->xMax) - 200) < 1);
         QVERIFY(lines.back().top < 287);
         const std::size_t onPage = lines.size() - 2;
@@ -305,6 +303,7 @@ void AppointmentPrintTest::overviewOfAnEmptyOrReversedRange() {
         QCOMPARE(printed.files.size(), std::size_t(1));
         const PdfText pdf = readPdfText(printed.files[0]);
         QCOMPARE(textsOf(linesOf(pdf, 0)), (QStringList{uiText(OverviewPrintHeading(first, last)), "Seite 1"}));
+        QCOMPARE(pdfRenderWarnings(printed.files[0]), std::string());
         // The long heading stays inside its box, 2 mm from the right margin.
         double right = 0;
         for (const PdfWord& word : pdf.pages[0].words)
@@ -337,11 +336,13 @@ void AppointmentPrintTest::longDayGoesOnOverTheNextPage() {
     }
     const Printed printed = print(data, dayChoice(TestToday, false, false, notes));
     QCOMPARE(printed.messages, std::vector<std::string>());
-    QVERIFY2(printed.files.size() >= 2, std::to_string(printed.files.size()).c_str());
+    QCOMPARE(printed.files.size(), std::size_t(1));
+    QCOMPARE(pdfInfo(printed.files[0], "Title"), std::string("Termine - Dienstag 22.12.2026"));
+    const PdfText pdf = readPdfText(printed.files[0]);
+    QVERIFY2(pdf.pages.size() >= 2, std::to_string(pdf.pages.size()).c_str());
     std::vector<std::string> rows;
-    for (std::size_t p = 0; p < printed.files.size(); ++p) {
-        QCOMPARE(pdfInfo(printed.files[p], "Title"), std::string("Termine - Dienstag 22.12.2026"));
-        const std::vector<Line> lines = linesOf(readPdfText(printed.files[p]), 0);
+    for (std::size_t p = 0; p < pdf.pages.size(); ++p) {
+        const std::vector<Line> lines = linesOf(pdf, p);
         QCOMPARE(lines.front().text, std::string("Termine - Dienstag 22.12.2026"));
         QCOMPARE(lines.back().text, "Seite " + std::to_string(p + 1));
         // Nothing below the bottom margin.
@@ -374,6 +375,7 @@ void AppointmentPrintTest::headingBoxOnTheRenderedPage() {
     seedDay(data);
     const std::string empty = print(data, dayChoice(TestToday + 3, true, false, true), "leer.pdf").files.at(0);
     QCOMPARE(textsOf(linesOf(readPdfText(empty), 0)), QStringList{"Termine - Freitag 25.12.2026"});
+    QCOMPARE(pdfRenderWarnings(empty), std::string());
     const std::string picture = data.env->root + "/leer.png";
     QVERIFY(renderPdfPage(empty, 1, 100, picture));
     QImage image(QString::fromStdString(picture));

@@ -79,6 +79,10 @@ std::string pdfInfo(const std::string& path, const std::string& field) {
     return {};
 }
 
+std::string pdfRenderWarnings(const std::string& pdf) {
+    return RunCommand("pdftoppm -r 10 -png " + quoted(pdf) + " 2>&1 >/dev/null").output;
+}
+
 bool renderPdfPage(const std::string& pdf, int page, int dpi, const std::string& pngPath) {
     std::string base = pngPath;
     if (base.size() > 4 && base.compare(base.size() - 4, 4, ".png") == 0)

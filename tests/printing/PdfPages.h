@@ -36,6 +36,10 @@ std::string pdfInfo(const std::string& path, const std::string& field);
 // The page rendered as a PNG at the given dots per inch (pdftoppm); true when written.
 bool renderPdfPage(const std::string& pdf, int page, int dpi, const std::string& pngPath);
 
+// What poppler complains about while rendering every page ("Syntax Error:
+// ..."); empty for a sound file.
+std::string pdfRenderWarnings(const std::string& pdf);
+
 inline double toMm(double points) { return points * 25.4 / 72.0; }
 
 } // namespace orvita::testing

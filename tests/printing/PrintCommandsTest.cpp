@@ -92,7 +92,7 @@ void PrintCommandsTest::listPrintingFromTheMenu() {
             return dialog.result();
         });
         frame.commandAction(Command::PrintAddressList)->trigger();
-        QCOMPARE(pdfInfo(file, "Title"), std::string("Adressenliste - Seite 1"));
+        QCOMPARE(pdfInfo(file, "Title"), std::string("Adressenliste"));
         // In the list's order (by NAME1), all or only the marked.
         QCOMPARE(readPdfText(file).pageText(0),
                  std::string(choice == 101 ? "Name Anton Cecilie Zweiter" : "Name Zweiter"));

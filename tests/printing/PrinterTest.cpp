@@ -56,7 +56,7 @@ private slots:
     void escapeInTheCancelWindowStopsTheJob();
     void fullDiskIsReported();
     void noFileChosenPrintsNothingAndSaysSo();
-    void aRunWritesOneFilePerDocumentAskingOnce();
+    void aDocumentIsOneFileWithAllItsPages();
     void theProposedFileNameIsTheTitle();
     void measuringOnA300DpiPage_data();
     void measuringOnA300DpiPage();
@@ -184,43 +184,42 @@ void PrinterTest::noFileChosenPrintsNothingAndSaysSo() {
     TestEnvironment env;
     QWidget window;
     Printer printer(&window);
-    {
-        PrintRun run(printer);
-        for (const char* title : {"Eins", "Zwei"}) {
-            printer.startDocument(title);
-            QVERIFY(!printer.painter());
-            QVERIFY(!printer.cancelWindow());
-            printer.endPage();
-            printer.endDocument();
-            QVERIFY(printer.abortRequested());
-        }
-    }
+    printer.startDocument("Eins");
+    QVERIFY(!printer.painter());
+    QVERIFY(!printer.cancelWindow());
+    printer.endPage();
+    QVERIFY(printer.abortRequested());
+    printer.endDocument();
     QCOMPARE(env.messageTexts(), std::vector<std::string>{"Keine PDF-Datei gew\xE4hlt: Es wird nichts gedruckt."});
     QVERIFY(std::filesystem::is_empty(env.dataDir));
 }
 
-void PrinterTest::aRunWritesOneFilePerDocumentAskingOnce() {
+// A printout of several pages is one file, asked for once; printing a
+// shorter one to the same name replaces it and leaves nothing beside it.
+void PrinterTest::aDocumentIsOneFileWithAllItsPages() {
     TestEnvironment env;
     QWidget window;
     Printer printer(&window);
-    const std::string file = pathIn(env, "liste.pdf");
-    env.ui.chooseNextFile(file);
-    {
-        PrintRun run(printer);
-        for (int page = 1; page <= 3; ++page) {
-            printer.startDocument("Dokument " + std::to_string(page));
+    const std::string directory = pathIn(env, "pdf");
+    std::filesystem::create_directory(directory);
+    const std::string file = directory + "/liste.pdf";
+    for (const int pages : {3, 1}) {
+        env.ui.chooseNextFile(file);
+        printer.startDocument("Dokument");
+        for (int page = 1; page <= pages; ++page) {
             drawAt(printer, 20, 20, QStringLiteral("Seite %1").arg(page));
             printer.endPage();
-            printer.endDocument();
         }
+        printer.endDocument();
+        QVERIFY(env.ui.messages().empty());
+        QCOMPARE(pdfInfo(file, "Pages"), std::to_string(pages));
+        QCOMPARE(pdfInfo(file, "Title"), std::string("Dokument"));
+        const PdfText text = readPdfText(file);
+        for (int page = 1; page <= pages; ++page)
+            QCOMPARE(text.pageText(static_cast<std::size_t>(page - 1)), "Seite " + std::to_string(page));
+        QCOMPARE(std::distance(std::filesystem::directory_iterator(directory), {}), 1);
     }
-    QVERIFY(env.ui.messages().empty());
-    const std::string files[] = {file, pathIn(env, "liste-2.pdf"), pathIn(env, "liste-3.pdf")};
-    for (int page = 1; page <= 3; ++page) {
-        const std::string& path = files[page - 1];
-        QCOMPARE(pdfInfo(path, "Title"), "Dokument " + std::to_string(page));
-        QCOMPARE(readPdfText(path).pageText(0), "Seite " + std::to_string(page));
-    }
+    QCOMPARE(env.ui.saveStartNames().size(), std::size_t(2));
 }
 
 void PrinterTest::theProposedFileNameIsTheTitle() {
