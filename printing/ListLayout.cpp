@@ -13,6 +13,16 @@ int ListLayout::totalWidth() const {
     return total;
 }
 
+std::string ListWiderThanPage(const ListLayout& layout, int pageWidthMm) {
+    const int room = pageWidthMm - layout.left - layout.right;
+    if (layout.totalWidth() <= room)
+        return "";
+    return "Die Spalten sind zusammen " + std::to_string(layout.totalWidth()) + " mm breit, zwischen den R\xE4ndern " +
+           "der Seite ist nur Platz f\xFCr " + std::to_string(std::max(room, 0)) +
+           " mm: Was rechts dar\xFC"
+           "ber hinausgeht, wird abgeschnitten.\n\nTrotzdem drucken?";
+}
+
 ListLayout ReadListLayout(std::size_t headingLimit) {
     using namespace SettingsFile;
     ListLayout layout;

@@ -41,6 +41,10 @@ struct ListLayout {
     int totalWidth() const;
 };
 
+// For a page pageWidthMm wide: "" when the margins and columns fit, else
+// the message that says by how much they do not (Windows-1252).
+std::string ListWiderThanPage(const ListLayout& layout, int pageWidthMm);
+
 // Headings are read with at most headingLimit characters (80 in the setup
 // dialog, 256 for printing).
 ListLayout ReadListLayout(std::size_t headingLimit = 256);

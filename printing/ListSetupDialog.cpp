@@ -95,6 +95,8 @@ ListSetupDialog::ListSetupDialog(QWidget* parent)
     connect(ui_->chosenList, &QListWidget::itemClicked, this, &ListSetupDialog::chosenSelected);
     connect(ui_->chosenList, &QListWidget::currentRowChanged, this, &ListSetupDialog::chosenSelected);
     connect(ui_->addButton, &QPushButton::clicked, this, &ListSetupDialog::addColumn);
+    connect(ui_->width, &QLineEdit::editingFinished, this, &ListSetupDialog::keepTypedColumn);
+    connect(ui_->heading, &QLineEdit::editingFinished, this, &ListSetupDialog::keepTypedColumn);
     connect(ui_->removeButton, &QPushButton::clicked, this, &ListSetupDialog::removeColumn);
     connect(ui_->marginsButton, &QPushButton::clicked, this, &ListSetupDialog::editMargins);
     connect(ui_->titleFontButton, &QPushButton::clicked, this, [this] { chooseFontOf(layout_.titleFont); });
@@ -162,6 +164,21 @@ void ListSetupDialog::addColumn() {
     } else if (const int chosen = rowOf(*ui_->chosenList, name); chosen >= 0 && !name.isEmpty()) {
         layout_.columns[static_cast<std::size_t>(chosen)] = column;
     }
+    updateState();
+}
+
+void ListSetupDialog::keepTypedColumn() {
+    const int chosen = rowOf(*ui_->chosenList, ui_->fieldName->text());
+    if (chosen < 0 || ui_->fieldName->text().isEmpty())
+        return;
+    ListColumn& column = layout_.columns[static_cast<std::size_t>(chosen)];
+    bool numeric = false;
+    const long long typed = ui_->width->text().toLongLong(&numeric);
+    if (numeric && typed > 0)
+        column.width = static_cast<std::int16_t>(std::min<long long>(typed, 32767));
+    std::string heading;
+    if (!ui_->heading->text().isEmpty() && fromUiText(ui_->heading->text(), heading))
+        column.heading = heading;
     updateState();
 }
 

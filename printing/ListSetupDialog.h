@@ -60,6 +60,9 @@ private:
     void offeredSelected();
     void chosenSelected();
     void addColumn();
+    // The heading and width typed for a chosen column, kept when the edit
+    // is left.
+    void keepTypedColumn();
     void removeColumn();
     void editMargins();
     void chooseFontOf(LOGFONT& font);

@@ -137,6 +137,11 @@ void Printer::selectPrinter() {
     makeCurrent(chosen);
 }
 
+int Printer::pageWidthMm() const {
+    const QPageLayout layout = systemPrinter_ ? systemPrinter_->pageLayout() : pdfLayout_;
+    return static_cast<int>(layout.fullRect(QPageLayout::Millimeter).width());
+}
+
 void Printer::setupPrinter() {
     if (systemPrinter_) {
         QPageSetupDialog dialog(systemPrinter_.get(), mainWindow_);

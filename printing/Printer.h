@@ -56,6 +56,8 @@ public:
     // "" to ask again.
     void setPdfFile(const std::string& path) { pdfFile_ = path; }
     const QPageLayout& pdfPageLayout() const { return pdfLayout_; }
+    // The width of the current printer's paper in whole millimetres.
+    int pageWidthMm() const;
 
     // The cancel window of the running document, nullptr when none.
     QDialog* cancelWindow() const;

@@ -3,6 +3,7 @@
 #include "database/TableSet.h"
 #include "frame/Commands.h"
 #include "frame/MainFrame.h"
+#include "frame/Messages.h"
 #include "printing/AddressListPrint.h"
 #include "printing/AppointmentPrint.h"
 #include "printing/AppointmentPrintDialog.h"
@@ -27,10 +28,15 @@ void printList(MainFrame& frame, Printer& printer) {
     const ListChoice choice = askListChoice(&frame);
     if (choice == ListChoice::Cancelled)
         return;
+    const ListLayout layout = ReadListLayout();
+    if (const std::string wider = ListWiderThanPage(layout, printer.pageWidthMm());
+        !wider.empty() &&
+        messageBox(&frame, wider, ProgramCaption, MessageIcon::Question, MessageButtons::YesNo) != MessageAnswer::Yes)
+        return;
     AddressTable& table = *addressTable();
     // The windows keep their place in the table.
     const std::int32_t position = table.RecordNo();
-    printAddressList(printer, table, choice == ListChoice::All);
+    printAddressList(printer, table, ListedRecords(table, choice == ListChoice::All), layout);
     if (position > 0)
         table.GoToRecord(position);
 }

@@ -65,6 +65,7 @@ private slots:
     void initTestCase() { ApplyLook(*qApp); }
     void opensOnTheStoredDesign();
     void columnsAreAddedChangedAndRemoved();
+    void typedWidthIsKeptWhenTheEditIsLeft();
     void marginsReachTheFileOnlyWithSave();
     void printListDialogAsksAllOrMarked();
 };
@@ -147,6 +148,37 @@ void ListSetupDialogTest::columnsAreAddedChangedAndRemoved() {
     QCOMPARE(c.total->text(), QStringLiteral("85"));
     QCOMPARE(dialog.design().columns.size(), std::size_t(2));
     QCOMPARE(dialog.design().columns[1].fieldNumber, std::int16_t(11));
+}
+
+// A width or heading typed for a chosen column is kept when the edit is left
+// (Tab, Enter, a click elsewhere), without "Hinzu&fuegen"; a width that is no
+// number above 0 keeps the old one.
+void ListSetupDialogTest::typedWidthIsKeptWhenTheEditIsLeft() {
+    TestEnvironment env;
+    storeTwoColumns();
+    ListSetupDialog dialog(nullptr);
+    Controls c(dialog);
+    c.chosen->setCurrentRow(1);
+    c.width->setText(QStringLiteral("30"));
+    emit c.width->editingFinished();
+    c.heading->setText(QStringLiteral("Stadt"));
+    emit c.heading->editingFinished();
+    QCOMPARE(c.total->text(), QStringLiteral("80"));
+    c.width->setText(QStringLiteral("0"));
+    emit c.width->editingFinished();
+    c.chosen->setCurrentRow(0);
+    c.chosen->setCurrentRow(1);
+    QCOMPARE(c.width->text(), QStringLiteral("30"));
+    QCOMPARE(c.heading->text(), QStringLiteral("Stadt"));
+    // A field only offered is not a column: its edits change nothing.
+    c.offered->setCurrentRow(0);
+    c.width->setText(QStringLiteral("99"));
+    emit c.width->editingFinished();
+    QCOMPARE(c.total->text(), QStringLiteral("80"));
+    QCOMPARE(dialog.design().columns.size(), std::size_t(2));
+    findControl<QPushButton>(dialog, 1)->click();
+    QCOMPARE(ReadListLayout().columns[1].width, std::int16_t(30));
+    QCOMPARE(ReadListLayout().columns[1].heading, std::string("Stadt"));
 }
 
 void ListSetupDialogTest::marginsReachTheFileOnlyWithSave() {

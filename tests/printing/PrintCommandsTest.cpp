@@ -51,6 +51,7 @@ private slots:
     void cleanup() { CloseDatabase(); }
     void theMenuReachesThePrinter();
     void listPrintingFromTheMenu();
+    void aDesignWiderThanThePageIsToldFirst();
     void envelopeForTheCurrentAddress();
 };
 
@@ -98,6 +99,37 @@ void PrintCommandsTest::listPrintingFromTheMenu() {
                  std::string(choice == 101 ? "Name Anton Cecilie Zweiter" : "Name Zweiter"));
     }
     QVERIFY(env.ui.messages().empty());
+}
+
+// Five columns of 50 mm and 10 mm margins on A4: asked first; "Nein"
+// prints nothing, "Ja" prints as designed.
+void PrintCommandsTest::aDesignWiderThanThePageIsToldFirst() {
+    TestEnvironment env;
+    seed(env, {listAddress(1, "Anton")});
+    ListLayout layout = ReadListLayout();
+    layout.columns = {{"Name", 6, 50}, {"Vorname", 7, 50}, {"Zusatz", 8, 50}, {"PLZ", 11, 50}, {"Ort", 12, 50}};
+    layout.left = layout.right = 10;
+    WriteListLayout(layout);
+    StartedFrame started(env, {.testChildren = false, .registerWindows = RegisterFeatures});
+    MainFrame& frame = started.frame;
+    const std::string file = env.root + "/breit.pdf";
+    ScopedDialogScript script([&](QDialog& dialog) {
+        findControl<QPushButton>(dialog, 1)->click();
+        return dialog.result();
+    });
+    for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+        env.ui.clear();
+        env.ui.answerNext(answer);
+        env.ui.chooseNextFile(file);
+        frame.commandAction(Command::PrintAddressList)->trigger();
+        QCOMPARE(env.ui.messages().size(), std::size_t(1));
+        QCOMPARE(env.ui.messages()[0].text,
+                 std::string("Die Spalten sind zusammen 250 mm breit, zwischen den R\xE4ndern der Seite ist nur "
+                             "Platz f\xFCr 190 mm: Was rechts dar\xFC"
+                             "ber hinausgeht, wird abgeschnitten.\n\nTrotzdem drucken?"));
+        QCOMPARE(env.ui.messages()[0].buttons, MessageButtons::YesNo);
+        QCOMPARE(std::filesystem::exists(file), answer == MessageAnswer::Yes);
+    }
 }
 
 void PrintCommandsTest::envelopeForTheCurrentAddress() {
