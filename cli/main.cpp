@@ -10,8 +10,12 @@
 
 #include "cli/Commands.h"
 #include "cli/PrintCommands.h"
+#include "cli/SyncCommands.h"
 
 int main(int argc, char** argv) {
+    orvita::cli::ExtraCommands commands = orvita::cli::PrintCommands();
+    const orvita::cli::ExtraCommands& sync = orvita::cli::SyncCommands();
+    commands.insert(commands.end(), sync.begin(), sync.end());
     return orvita::cli::RunCli(orvita::cli::Arguments(argv + 1, argv + argc), std::cout, std::cerr,
-                               ::isatty(STDOUT_FILENO) == 1, orvita::cli::PrintCommands());
+                               ::isatty(STDOUT_FILENO) == 1, commands);
 }

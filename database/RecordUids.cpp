@@ -124,6 +124,8 @@ std::vector<std::string> splitTabs(const std::string& line) {
 
 } // namespace
 
+std::string DerivedUid(UidTable table, const RecordKey& key, int salt) { return newUid(table, key, salt); }
+
 std::uint64_t AddressFingerprint(const AddressRecord& r) {
     Fingerprint f;
     f << r.Nummer << r.Kategorie << r.Privat << r.ErfDatum << r.Anrede << r.Name1 << r.Name2 << r.Name3 << r.Strasse
@@ -276,7 +278,18 @@ bool RecordUids::Add(const RecordKey& key, const std::string& uid) {
     if (!positions_.emplace(entry.uid, entry.position).second)
         return false;
     entries_.push_back(std::move(entry));
-    changed_ = true;
+    // On disk at once, so that a record appended right after it keeps the
+    // UID however the program ends: the list is written whole first when it
+    // has unwritten changes, then the new line is appended.
+    if (changed_ && !Save()) {
+        changed_ = true;
+        return true;
+    }
+    std::ofstream out(path_, std::ios::binary | std::ios::app);
+    out << line(entries_.back());
+    out.flush();
+    if (!out)
+        changed_ = true;
     return true;
 }
 
@@ -313,16 +326,40 @@ bool RecordUids::SetUid(std::int32_t position, const std::string& uid) {
     return true;
 }
 
+void RecordUids::Assign(const std::vector<RecordKey>& keys, const std::vector<std::string>& uids) {
+    entries_.clear();
+    for (std::size_t i = 0; i < keys.size() && i < uids.size(); ++i)
+        entries_.push_back({keys[i].position, keys[i].fingerprint, keys[i].hint, uids[i]});
+    index();
+    changed_ = true;
+}
+
+void RecordUids::Renew(std::int32_t position) {
+    Entry* entry = const_cast<Entry*>(find(position));
+    if (!entry)
+        return;
+    std::string uid;
+    for (int salt = 1; uid.empty() || positions_.count(uid); ++salt)
+        uid = newUid(table_, {entry->position, entry->fingerprint, entry->hint}, salt);
+    positions_.erase(entry->uid);
+    entry->uid = uid;
+    positions_[uid] = position;
+    changed_ = true;
+}
+
+std::string RecordUids::line(const Entry& entry) {
+    char fingerprint[17];
+    std::snprintf(fingerprint, sizeof fingerprint, "%016llx", static_cast<unsigned long long>(entry.fingerprint));
+    return std::to_string(entry.position) + '\t' + fingerprint + '\t' + escaped(entry.hint) + '\t' +
+           escaped(entry.uid) + '\n';
+}
+
 bool RecordUids::Save() {
     if (!changed_)
         return true;
     std::string out = std::string(FileHeader) + '\n';
-    for (const Entry& entry : entries_) {
-        char fingerprint[17];
-        std::snprintf(fingerprint, sizeof fingerprint, "%016llx", static_cast<unsigned long long>(entry.fingerprint));
-        out += std::to_string(entry.position) + '\t' + fingerprint + '\t' + escaped(entry.hint) + '\t' +
-               escaped(entry.uid) + '\n';
-    }
+    for (const Entry& entry : entries_)
+        out += line(entry);
     if (!WriteFileAtomically(path_, std::span(reinterpret_cast<const std::uint8_t*>(out.data()), out.size())))
         return false;
     changed_ = false;

@@ -71,8 +71,19 @@ public:
     // with. False when another record already has that UID.
     bool SetUid(std::int32_t position, const std::string& uid);
 
+    // The list made exactly these records with these UIDs (for a collection
+    // whose changes the caller followed itself); uids in the order of keys.
+    void Assign(const std::vector<RecordKey>& keys, const std::vector<std::string>& uids);
+
+    // Gives the record a new UID of its own (a deleted record whose UID
+    // comes back on another one).
+    void Renew(std::int32_t position);
+
     // A record appended after the last one Reconcile was given, with that
-    // UID ("" for a new one of its own). False when the UID is taken.
+    // UID ("" for a new one of its own); written to the side file at once,
+    // so it may come before the record itself is appended (a record that
+    // never comes loses the line at the next Reconcile). False when the UID
+    // is taken.
     bool Add(const RecordKey& key, const std::string& uid = "");
 
     // Writes the side file when the list changed since Load; false when it
@@ -96,7 +107,12 @@ private:
 
     const Entry* find(std::int32_t position) const;
     void index();
+    static std::string line(const Entry& entry);
 };
+
+// The UID a record of that table gets when it is first seen (salt > 0 for
+// another one when that is taken).
+std::string DerivedUid(UidTable table, const RecordKey& key, int salt = 0);
 
 // The keys of every record of the table (deleted ones included: a deleted
 // address keeps its UID until the pack removes it), and of the collection.

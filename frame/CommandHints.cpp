@@ -47,6 +47,8 @@ std::string CommandHint(int command) {
         {Command::Import, "Importiert einen bestehenden Adressenbestand in die Datenbank"},
         {Command::VCardExport, "Schreibt alle oder die markierten Adressen als vCard-Datei"},
         {Command::VCardImport, "Liest Adressen aus einer vCard-Datei in die Datenbank ein"},
+        {Command::SyncSettings, "Legt den Server f\xFCr den Abgleich mit Telefon und anderen Rechnern fest"},
+        {Command::SyncNow, "Gleicht Adressen und Termine mit dem Server ab"},
         {Command::PackTables, "Entfernt gel\xF6schte Eintr\xE4ge physikalisch aus den Tabellen"},
         {Command::Maximize, "Vergr\xF6\337ert das aktive Fenster zum Vollbild"},
         {Command::Tile, "Ordnet alle Fenster nebeneinander an"},

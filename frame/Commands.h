@@ -66,6 +66,9 @@ inline constexpr int Import = 681;
 // vCard export and import: commands of our own, beside mail merge and import.
 inline constexpr int VCardExport = 744;
 inline constexpr int VCardImport = 745;
+// The server sync: its settings dialog and a sync now.
+inline constexpr int SyncSettings = 746;
+inline constexpr int SyncNow = 747;
 inline constexpr int PackTables = 700;
 inline constexpr int Maximize = 601;
 inline constexpr int Tile = 24336;

@@ -46,6 +46,7 @@ const std::pair<const char*, const char*> Topics[] = {
     {"PERTERWARNDLG", "termine.html#erinnerung"},
     {"DIALDLG", "waehlen.html#waehlen"},
     {"MODEMDLG", "waehlen.html#modem"},
+    {"ABGLEICHDLG", "abgleich.html#einrichten"},
 };
 } // namespace
 

@@ -181,14 +181,10 @@ icaltimetype nowStamp(const Zone& zone) {
 
 } // namespace
 
-std::string WriteICalendar(AppointmentTable& table, const PeriodicCollection& periodic,
-                           const std::string& dataDirectory, ICalendarExportCounts& counts) {
-    counts = {};
-    const Zone zone = localZone();
-    const RecordUids oneOffUids = ReconciledAppointmentUids(table, dataDirectory);
-    const RecordUids periodicUids = ReconciledPeriodicUids(periodic, dataDirectory);
-    const icaltimetype stamp = nowStamp(zone);
+namespace {
 
+// A VCALENDAR with the local zone's VTIMEZONE, ready for its events.
+Component newCalendar(const Zone& zone) {
     Component calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
     icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
     icalcomponent_add_property(calendar.get(), icalproperty_new_prodid("-//ORVITA//Termine 2.0//DE"));
@@ -200,7 +196,34 @@ std::string WriteICalendar(AppointmentTable& table, const PeriodicCollection& pe
         icalproperty_set_tzid(tzid, zone.name.c_str());
         icalcomponent_add_component(calendar.get(), vtimezone);
     }
+    return calendar;
+}
 
+std::string calendarText(const Component& calendar) {
+    char* text = icalcomponent_as_ical_string_r(calendar.get());
+    std::string out = text ? text : "";
+    std::free(text);
+    // libical ends lines with LF alone; RFC 5545 wants CR LF.
+    std::string crlf;
+    crlf.reserve(out.size() + out.size() / 40);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (out[i] == '\n' && (i == 0 || out[i - 1] != '\r'))
+            crlf += '\r';
+        crlf += out[i];
+    }
+    return crlf;
+}
+
+} // namespace
+
+std::string WriteICalendar(AppointmentTable& table, const PeriodicCollection& periodic,
+                           const std::string& dataDirectory, ICalendarExportCounts& counts) {
+    counts = {};
+    const Zone zone = localZone();
+    const RecordUids oneOffUids = ReconciledAppointmentUids(table, dataDirectory);
+    const RecordUids periodicUids = ReconciledPeriodicUids(periodic, dataDirectory);
+    const icaltimetype stamp = nowStamp(zone);
+    Component calendar = newCalendar(zone);
     for (std::int32_t n = 1; n <= table.RecordCount(); ++n) {
         if (!table.GoToRecord(n) || table.IsDeleted())
             continue;
@@ -218,18 +241,24 @@ std::string WriteICalendar(AppointmentTable& table, const PeriodicCollection& pe
         else
             ++counts.skipped;
     }
-    char* text = icalcomponent_as_ical_string_r(calendar.get());
-    std::string out = text ? text : "";
-    std::free(text);
-    // libical ends lines with LF alone; RFC 5545 wants CR LF.
-    std::string crlf;
-    crlf.reserve(out.size() + out.size() / 40);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        if (out[i] == '\n' && (i == 0 || out[i - 1] != '\r'))
-            crlf += '\r';
-        crlf += out[i];
-    }
-    return crlf;
+    return calendarText(calendar);
+}
+
+std::string OneOffCalendar(const AppointmentRecord& record, const std::string& uid) {
+    if (!validKey(record.Termin))
+        return {};
+    const Zone zone = localZone();
+    Component calendar = newCalendar(zone);
+    addOneOff(calendar.get(), record, zone, uid, nowStamp(zone));
+    return calendarText(calendar);
+}
+
+std::string PeriodicCalendar(const PeriodicAppointment& record, const std::string& uid) {
+    const Zone zone = localZone();
+    Component calendar = newCalendar(zone);
+    if (!addPeriodic(calendar.get(), record, zone, uid, nowStamp(zone)))
+        return {};
+    return calendarText(calendar);
 }
 
 bool ExportICalendar(AppointmentTable& table, const PeriodicCollection& periodic, const std::string& dataDirectory,

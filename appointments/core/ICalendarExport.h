@@ -30,6 +30,11 @@ struct ICalendarExportCounts {
 std::string WriteICalendar(AppointmentTable& table, const PeriodicCollection& periodic,
                            const std::string& dataDirectory, ICalendarExportCounts& counts);
 
+// One appointment as a calendar of its own (its VTIMEZONE and one VEVENT),
+// as the server sync sends it; "" for one WriteICalendar would leave out.
+std::string OneOffCalendar(const AppointmentRecord& record, const std::string& uid);
+std::string PeriodicCalendar(const PeriodicAppointment& record, const std::string& uid);
+
 // WriteICalendar into the file the user names (platform/OutputFile.h); false (the errno
 // in *error) when it could not be written.
 bool ExportICalendar(AppointmentTable& table, const PeriodicCollection& periodic, const std::string& dataDirectory,
