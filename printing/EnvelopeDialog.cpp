@@ -39,7 +39,7 @@ void EnvelopeDialog::applyFonts() {
 }
 
 void EnvelopeDialog::buildRecipientBlock() {
-    if (const std::optional<std::string> block = RecipientBlock(addresses_, number_, ReadRecipientFields()))
+    if (const std::optional<std::string> block = EnvelopeRecipient(addresses_, number_))
         ui_->recipientEdit->setStoredText(*block);
 }
 

@@ -1,6 +1,8 @@
 #include "printing/EnvelopeLayout.h"
 
 #include "database/AddressFields.h"
+#include "database/AddressSaving.h"
+#include "database/AddressTable.h"
 #include "engine/DbfTable.h"
 #include "printing/FontMapping.h"
 #include "printing/PrintMetrics.h"
@@ -188,13 +190,28 @@ std::optional<std::string> RecipientBlock(DbfTable& table, std::int32_t number,
     return block;
 }
 
+std::optional<std::string> EnvelopeRecipient(DbfTable& table, std::int32_t number) {
+    // -1 stands for the key not being there: no stored count is negative.
+    if (ReadInt(RecipientFieldsSection, "FELD", -1) >= 0)
+        return RecipientBlock(table, number, ReadRecipientFields());
+    if (number <= 0)
+        return std::nullopt;
+    const std::int32_t position = table.RecordNo();
+    std::string block;
+    if (table.FindNummer(number, false))
+        block = PostalAddressText(LoadAddress(table));
+    if (position > 0)
+        table.GoToRecord(position);
+    return block;
+}
+
 EnvelopeContent ReadEnvelopeContent(DbfTable& table, std::int32_t number) {
     EnvelopeContent content;
     content.format = ReadEnvelopeFormat();
     ReadFont(RecipientFontSection, content.recipientFont);
     ReadFont(SenderFontSection, content.senderFont);
     content.sender = JoinLines(ReadSenderLines());
-    content.recipient = RecipientBlock(table, number, ReadRecipientFields()).value_or("");
+    content.recipient = EnvelopeRecipient(table, number).value_or("");
     return content;
 }
 

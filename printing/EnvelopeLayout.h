@@ -94,6 +94,12 @@ void WriteRecipientFields(const std::vector<std::string>& names);
 // address has the number. The table's cursor is put back where it was.
 std::optional<std::string> RecipientBlock(DbfTable& table, std::int32_t number, const std::vector<std::string>& fields);
 
+// The recipient block the envelope prints: RecipientBlock of the chosen
+// fields; while none have been chosen yet (no "FELD" count in the settings)
+// the postal address (PostalAddressText), so a fresh installation addresses
+// its envelopes. Same nullopt and "" as RecipientBlock.
+std::optional<std::string> EnvelopeRecipient(DbfTable& table, std::int32_t number);
+
 // What an envelope prints; texts in Windows-1252 with CR LF line breaks.
 struct EnvelopeContent {
     std::string recipient;

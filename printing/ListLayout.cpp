@@ -23,6 +23,16 @@ std::string ListWiderThanPage(const ListLayout& layout, int pageWidthMm) {
            "ber hinausgeht, wird abgeschnitten.\n\nTrotzdem drucken?";
 }
 
+std::vector<ListColumn> DefaultListColumns() {
+    return {{"Name", 6, 45},
+            {"Vorname", 7, 35},
+            {"Stra\xDF"
+             "e",
+             9, 50},
+            {"PLZ", 11, 15},
+            {"Ort", 12, 40}};
+}
+
 ListLayout ReadListLayout(std::size_t headingLimit) {
     using namespace SettingsFile;
     ListLayout layout;
@@ -33,7 +43,11 @@ ListLayout ReadListLayout(std::size_t headingLimit) {
     layout.pageNumbers = ReadBool(ListSection, "SEITENZAHLEN", false);
     layout.titleText = ReadString(ListSection, "TITELTEXT", "ORVITA V2.0", 40);
     // A count typed into the file by hand is held to what a design can hold.
-    const int count = std::clamp<int>(ReadInt(ListSection, "FELD", 0), 0, AddressFieldCount);
+    // -1 stands for the key not being there: no stored count is negative.
+    const int stored = ReadInt(ListSection, "FELD", -1);
+    if (stored < 0)
+        layout.columns = DefaultListColumns();
+    const int count = std::clamp<int>(stored, 0, AddressFieldCount);
     for (int i = 0; i < count; ++i) {
         ListColumn column;
         column.heading = ReadIndexedString(ListSection, "FELD", i, "FELDNAME", headingLimit + 1);
@@ -41,7 +55,10 @@ ListLayout ReadListLayout(std::size_t headingLimit) {
         column.fieldNumber = ReadIndexedInt(ListSection, "FELDNUMMER", i, 40);
         layout.columns.push_back(column);
     }
-    ReadRect(ListSection, "RAHMENBREITE", layout.left, layout.top, layout.right, layout.bottom);
+    if (ReadString(ListSection, "RAHMENBREITE", "", 40).empty())
+        layout.left = layout.top = layout.right = layout.bottom = DefaultListMarginMm;
+    else
+        ReadRect(ListSection, "RAHMENBREITE", layout.left, layout.top, layout.right, layout.bottom);
     ReadFont(ListFontSection, layout.listFont);
     ReadFont(TitleFontSection, layout.titleFont);
     return layout;

@@ -45,6 +45,13 @@ struct ListLayout {
 // the message that says by how much they do not (Windows-1252).
 std::string ListWiderThanPage(const ListLayout& layout, int pageWidthMm);
 
+// While no design has been saved (no "FELD" count, no "RAHMENBREITE" in the
+// settings) the list shows DefaultListColumns, 185 mm together, within
+// margins of DefaultListMarginMm on every side, so it fits A4 and stays
+// inside what printers can print.
+inline constexpr std::int16_t DefaultListMarginMm = 10;
+std::vector<ListColumn> DefaultListColumns();
+
 // Headings are read with at most headingLimit characters (80 in the setup
 // dialog, 256 for printing).
 ListLayout ReadListLayout(std::size_t headingLimit = 256);

@@ -65,6 +65,7 @@ private slots:
     void rowsSitInTheirColumns();
     void onlyTheMarkedWhenAsked();
     void threePagesAreOneDocument();
+    void aFreshInstallationPrintsTheDefaultColumns();
     void columnsWiderThanThePageAreCutAtTheRightFrame();
     void boldHeadingsScaleTheListFontsWeight_data();
     void boldHeadingsScaleTheListFontsWeight();
@@ -188,6 +189,22 @@ void AddressListPrintTest::threePagesAreOneDocument() {
     QCOMPARE(names.size(), addresses.size());
     for (std::size_t i = 0; i < names.size(); ++i)
         QCOMPARE(names[i], std::string(i + 1 < 10 ? "0" : "") + std::to_string(i + 1));
+}
+
+// No design saved yet: name, first name, street, postcode and town, within
+// 10 mm margins on A4.
+void AddressListPrintTest::aFreshInstallationPrintsTheDefaultColumns() {
+    TestEnvironment env;
+    AddressRecord mueller = listAddress(1, "M\xFCller", "Hans", "80331", "M\xFCnchen");
+    mueller.Strasse = "Lindwurmstra\xDF"
+                      "e 12";
+    const ListLayout layout = ReadListLayout();
+    QCOMPARE(ListWiderThanPage(layout, 210), std::string());
+    const PdfText text = readPdfText(print(env, {mueller}, layout).files.at(0));
+    QCOMPARE(QString::fromStdString(text.pageText(0)),
+             QString::fromUtf8("Name M\u00fcller Vorname Hans Stra\u00dfe Lindwurmstra\u00dfe 12 PLZ 80331 Ort "
+                               "M\u00fcnchen"));
+    QVERIFY(std::abs(toMm(text.find(0, "Name")->xMin) - 10.1) < 0.6);
 }
 
 void AddressListPrintTest::columnsWiderThanThePageAreCutAtTheRightFrame() {

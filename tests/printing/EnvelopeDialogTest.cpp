@@ -133,8 +133,9 @@ void EnvelopeDialogTest::firstOpeningLeavesTheSenderOut() {
     QCOMPARE(dialog->objectName(), QStringLiteral("UMSCHLAGDLG"));
     QCOMPARE(dialog->windowTitle(), QString::fromUtf8("Briefumschlagdruck"));
     QVERIFY(findControl<QCheckBox>(*dialog, 104)->isChecked());
-    // No recipient fields ever chosen: the block is empty.
-    QCOMPARE(text(*dialog, 101), QString());
+    // No recipient fields ever chosen: the postal address.
+    QCOMPARE(text(*dialog, 101),
+             QString::fromUtf8("Frau Hanna Wei\u00DF\nLindwurmstra\u00DFe 12\n80331 M\u00FCnchen\n"));
     QCOMPARE(text(*dialog, 102), QString());
     // Each block in its font (the stored fonts' default: 10 points).
     QCOMPARE(findControl<QWidget>(*dialog, 101)->font().pointSize(), 10);

@@ -158,7 +158,12 @@ void EnvelopePrintTest::senderLeftOutByDefaultAndEmptyRecipientNotPrinted() {
     writeAddressTable(env.dataDir, {brandt()});
     auto table = openAddressTable(env.dataDir);
     WriteSenderLines({"Otto Absender"});
-    // No recipient fields ever chosen: the recipient block is empty.
+    // No recipient fields ever chosen: the postal address.
+    QCOMPARE(ReadEnvelopeContent(*table, 7).recipient,
+             std::string("z. Hd. Frau J\xFCrgens Brandt & S\xF6hne GmbH\r\nStra\xDF"
+                         "e des 17. Juni 4\r\n50667 K\xF6ln\r\n"));
+    // Chosen to be none: the recipient block is empty.
+    WriteRecipientFields({});
     EnvelopeContent content = ReadEnvelopeContent(*table, 7);
     QCOMPARE(content.format.omitSender, std::int16_t(1));
     QCOMPARE(content.recipient, std::string());

@@ -209,9 +209,9 @@ void ListSetupDialogTest::marginsReachTheFileOnlyWithSave() {
         QVERIFY(marginsShown);
         const ListLayout stored = ReadListLayout();
         if (!save) {
-            QCOMPARE(stored.left, std::int16_t(0));
+            QCOMPARE(stored.left, DefaultListMarginMm);
             QVERIFY(!stored.lines);
-            QCOMPARE(SettingsFile::ReadString(ListSection, "RAHMENBREITE", "", 41), std::string("0,0,0,0,"));
+            QCOMPARE(SettingsFile::ReadString(ListSection, "RAHMENBREITE", "", 41), std::string("10,10,10,10,"));
         } else {
             // Letters are not taken; an empty edit counts as 0.
             QCOMPARE(SettingsFile::ReadString(ListSection, "RAHMENBREITE", "", 41), std::string("5,6,0,8,"));
