@@ -7,6 +7,7 @@
 // results.
 
 #include "database/AddressRecord.h"
+#include "database/Categories.h"
 
 #include <array>
 #include <cstdint>
@@ -40,7 +41,6 @@ struct AddressListFilter {
     bool acceptsEveryLiveRecord() const { return partnerFilter < 0 && !onlyMarked && !categoryFilterOn; }
 };
 
-inline constexpr const char* AllCategoriesEntry = "[ALLE]";
 inline constexpr std::size_t CategoryFilterLimit = 40;
 
 // The five column titles: private and business take the name labels of the

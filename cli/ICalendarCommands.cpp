@@ -118,14 +118,16 @@ int RunImportICalendar(const Arguments& args, std::ostream& out, std::ostream& e
     for (std::size_t at = summary.find("\r\n"); at != std::string::npos; at = summary.find("\r\n", at))
         summary.erase(at, 1);
     const bool sound = stored.complete && saved;
-    (sound ? out : err) << Say(summary) << '\n';
+    // Nothing in the calendar: the summary says why, and the exit status too.
+    const bool nothing = stored.complete && stored.oneOff + stored.periodic == 0;
+    (sound && !nothing ? out : err) << Say(summary) << (nothing ? Say(" Es wurde nichts importiert.") : "") << '\n';
     if (!saved)
         err << ForTerminal(periodic.FileName())
             << Say(": l\xE4sst sich nicht schreiben (" + SystemErrorText(periodicError) +
                    "); die Datei bleibt, wie sie war, ohne die " + std::to_string(stored.periodic) +
                    " neuen periodischen Termine.")
             << '\n';
-    return sound && messages.Count() == 0 ? ExitOk : ExitFailed;
+    return sound && !nothing && messages.Count() == 0 ? ExitOk : ExitFailed;
 }
 
 } // namespace orvita::cli

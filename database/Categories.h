@@ -11,6 +11,10 @@
 
 namespace orvita {
 
+// The category combo's first entry: in the list no filter, in the entry
+// window the category of an address that names none. Never a category.
+inline constexpr const char* AllCategoriesEntry = "[ALLE]";
+
 std::vector<std::string> CategoryFieldNames();
 std::vector<std::string> CategoryFieldCodes();
 

@@ -155,7 +155,9 @@ bool addPeriodic(icalcomponent* calendar, const PeriodicAppointment& p, const Zo
     Component event(newEvent(uid, stamp));
     icalcomponent_add_property(event.get(), startProperty(localTime(rule->firstDay, p.Time), zone));
     struct icalrecurrencetype recurrence = icalrecurrencetype_from_string(rule->rule.c_str());
-    recurrence.until = untilOf(rule->lastDay, zone);
+    // The program's open end (31.12.2059) is no end another calendar should keep.
+    if (p.EndDate < DateToDayNumber(31, 12, 2059))
+        recurrence.until = untilOf(rule->lastDay, zone);
     icalcomponent_add_property(event.get(), icalproperty_new_rrule(recurrence));
     for (DayNumber day : rule->exceptions)
         icalcomponent_add_property(event.get(), exceptionProperty(localTime(day, p.Time), zone));

@@ -313,6 +313,8 @@ struct Reader {
         }
         ++plan.expandedSeries;
         plan.truncatedSeries += window.truncated ? 1 : 0;
+        if (window.continues || window.truncated)
+            plan.cutSeries.push_back(seriesName(event) + " bis " + FormatDate(last));
         const std::vector<icaltimetype> excluded = exclusions(event, calendar, uid);
         const std::string note = expandedNote(event, last);
         for (const icaltimetype& t : found) {
@@ -330,6 +332,7 @@ struct Reader {
         DayNumber last;
         std::vector<icaltimetype> found;
         bool truncated;
+        bool continues = false; // the series has occurrences after the window
 
         bool Contains(icaltimetype t) const {
             const Moment m = localMoment(t, reader.local);
@@ -352,7 +355,10 @@ struct Reader {
         if (rule.count == 0)
             skipToWindow(it.get(), rule, start);
         int steps = 0;
-        for (icaltimetype t = icalrecur_iterator_next(it.get()); !icaltime_is_null_time(t);
+        // DTSTART counts in COUNT even where the rule does not yield it.
+        int left = rule.count > 0 ? rule.count : -1; // what the rule may still give
+        bool first = true;
+        for (icaltimetype t = icalrecur_iterator_next(it.get()); !icaltime_is_null_time(t) && left != 0;
              t = icalrecur_iterator_next(it.get())) {
             if (++steps > MaxSteps || window.found.size() > static_cast<std::size_t>(MaxExpandedPerSeries)) {
                 window.truncated = true;
@@ -360,8 +366,17 @@ struct Reader {
             }
             if (!t.is_date && !t.zone)
                 t.zone = start.zone;
-            if (localMoment(t, local).day > window.last)
+            if (first && left > 0 && !sameMoment(t, start))
+                --left; // DTSTART took one
+            first = false;
+            if (left == 0)
                 break;
+            if (left > 0)
+                --left;
+            if (localMoment(t, local).day > window.last) {
+                window.continues = true;
+                break;
+            }
             if (window.Contains(t))
                 window.Add(t);
         }
@@ -415,8 +430,55 @@ struct Reader {
                "bernommen.";
     }
 
+    // The summary's start as the report names an event: a few words, however long it is.
+    static std::string shortTitle(icalcomponent* event) {
+        icalproperty* p = icalcomponent_get_first_property(event, ICAL_SUMMARY_PROPERTY);
+        const char* summary = p ? icalproperty_get_summary(p) : nullptr;
+        std::string title = StoredTextOf(std::string_view(summary ? summary : "").substr(0, 160)).text;
+        std::replace(title.begin(), title.end(), '\r', ' ');
+        std::replace(title.begin(), title.end(), '\n', ' ');
+        if (title.size() > 40)
+            title = title.substr(0, 37) + "...";
+        return title;
+    }
+
+    // "Title" (the rule) of a series, for the summary.
+    std::string seriesName(icalcomponent* event) const {
+        const std::string title = shortTitle(event);
+        const char* rule = nullptr;
+        if (icalproperty* p = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY))
+            rule = icalproperty_get_value_as_string(p);
+        std::string shown = rule ? StoredTextOf(rule).text : std::string("RDATE");
+        if (shown.size() > 60)
+            shown = shown.substr(0, 57) + "...";
+        return "\x84" + title + "\x93 (" + shown + ")";
+    }
+
+    // A rule libical could not read leaves only its error behind.
+    void noteUnreadableRules(icalcomponent* event) {
+        for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_XLICERROR_PROPERTY); p;
+             p = icalcomponent_get_next_property(event, ICAL_XLICERROR_PROPERTY)) {
+            const char* text = icalproperty_get_xlicerror(p);
+            if (!text)
+                continue;
+            const std::string error = text;
+            for (const char* kind : {"RRULE", "RDATE", "EXDATE", "EXRULE"}) {
+                if (error.find(std::string(" ") + kind + " property") == std::string::npos)
+                    continue;
+                const std::size_t colon = error.find("property: ");
+                std::string rule = colon == std::string::npos ? std::string() : error.substr(colon + 10, 64);
+                if (rule.size() > 60)
+                    rule = rule.substr(0, 57) + "...";
+                plan.unreadableRules.push_back("\x84" + shortTitle(event) + "\x93 (" + kind + ":" +
+                                               StoredTextOf(rule).text + ")");
+                return; // one line per event is enough to name it
+            }
+        }
+    }
+
     void event(icalcomponent* event, icalcomponent* calendar) {
         ++plan.events;
+        noteUnreadableRules(event);
         icalproperty* dtstart = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
         if (!dtstart) {
             ++plan.withoutStart;
@@ -532,6 +594,37 @@ icalcomponent* parseCalendar(std::string_view text) {
     return root;
 }
 
+// The text with the separators of RRULE and EXRULE lines unescaped: some
+// programs write FREQ=DAILY\;COUNT=10, as if the rule were a text value.
+std::string withRuleSeparators(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    bool rule = false;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        end = end == std::string_view::npos ? text.size() : end + 1;
+        const std::string_view line = text.substr(at, end - at);
+        const bool continuation = !line.empty() && (line.front() == ' ' || line.front() == '\t');
+        if (!continuation) {
+            std::string head(line.substr(0, 6));
+            for (char& c : head)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            rule = head.starts_with("RRULE") || head.starts_with("EXRULE");
+        }
+        if (!rule) {
+            out.append(line);
+        } else {
+            for (std::size_t i = 0; i < line.size(); ++i) {
+                if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == ';' || line[i + 1] == ','))
+                    continue;
+                out += line[i];
+            }
+        }
+        at = end;
+    }
+    return out;
+}
+
 // Whether the first line that is not blank opens a calendar.
 bool opensCalendar(std::string_view text) {
     if (text.starts_with("\xEF\xBB\xBF"))
@@ -600,7 +693,8 @@ bool ReadICalendar(std::string_view text, DayNumber today, ICalendarPlan& plan, 
         error = "Die Datei ist keine Kalenderdatei im iCalendar-Format (BEGIN:VCALENDAR fehlt am Anfang).";
         return false;
     }
-    Component root(parseCalendar(text));
+    const std::string mended = withRuleSeparators(text);
+    Component root(parseCalendar(mended));
     if (!root) {
         error = "Die Kalenderdatei ist unvollst\xE4ndig oder besch\xE4"
                 "digt; sie l\xE4sst sich nicht lesen.";
@@ -677,6 +771,18 @@ std::string ImportSummary(const ICalendarPlan& plan, const ICalendarStored& stor
          "bernommen (die Notiz sagt es).");
     line(plan.truncatedSeries, "dieser Serien wurde nach 2000 Terminen abgeschnitten.",
          "dieser Serien wurden nach 2000 Terminen abgeschnitten.");
+    const auto listed = [&text](const std::vector<std::string>& names, const char* head) {
+        if (names.empty())
+            return;
+        text += std::string("\r\n") + head;
+        for (std::size_t i = 0; i < names.size() && i < 10; ++i)
+            text += "\r\n  " + names[i];
+        if (names.size() > 10)
+            text += "\r\n  und " + NumberText(static_cast<int>(names.size() - 10)) + " weitere";
+    };
+    listed(plan.cutSeries, "Nur bis zum genannten Tag eingetragen; sp\xE4tere Termine dieser Serien fehlen:");
+    listed(plan.unreadableRules, "Diese Regeln lie\xDF"
+                                 "en sich nicht lesen; von ihren Serien steht nur der erste Termin im Kalender:");
     line(plan.withoutStart, "Termin ohne g\xFCltigen Beginn wurde ausgelassen.",
          "Termine ohne g\xFCltigen Beginn wurden ausgelassen.");
     line(plan.outsideYears,

@@ -16,7 +16,11 @@
 //   to 31.12.2059);
 // - with any other RRULE (or RDATE, EXDATE, changed occurrences), one-off
 //   appointments for its occurrences in the 366 days from today, each note
-//   saying so.
+//   saying so, the summary naming each series that goes on after them.
+// DTSTART is always the first occurrence and counts in COUNT (RFC 5545), also
+// where the rule itself would not yield it. A rule written with escaped
+// separators (FREQ=DAILY\;COUNT=10) is read as meant; a rule that cannot be
+// read at all is named in the summary.
 // What a field cannot hold is not dropped silently: a summary longer than the
 // text field goes whole into the notes as well, and texts cut to their field
 // or with characters Windows-1252 lacks are counted and reported.
@@ -47,7 +51,12 @@ struct ICalendarPlan {
     int withoutStart = 0;    // VEVENTs without a usable DTSTART: left out
     int outsideYears = 0;    // one-off starts outside 1960..2059: left out
     int shortened = 0;       // appointments with a text cut to its field
-    int replaced = 0;        // appointments with characters Windows-1252 lacks ('?')
+    int replaced = 0;        // appointments with characters Windows-1252 lacks (their nearest form)
+    // Windows-1252: "Title" (rule) of each series entered only until the
+    // window's end although it goes on, and of each rule that could not be
+    // read (its event taken as a single appointment).
+    std::vector<std::string> cutSeries;
+    std::vector<std::string> unreadableRules;
 };
 
 // The file's bytes; false with a German message (Windows-1252) for a file

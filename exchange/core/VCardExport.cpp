@@ -2,8 +2,10 @@
 
 #include "database/AddressFields.h"
 #include "database/AddressTable.h"
+#include "database/Categories.h"
 #include "database/RecordUids.h"
 #include "engine/DbfTable.h"
+#include "exchange/core/VCardOriginals.h"
 #include "exchange/core/VCardText.h"
 #include "platform/Charset.h"
 #include "platform/Clock.h"
@@ -20,7 +22,8 @@ namespace orvita {
 
 namespace {
 
-std::string text(const std::string& win1252) { return EscapeText(Win1252ToUtf8(win1252)); }
+// The card is written from the address's texts in UTF-8 (CardTextsOf).
+std::string text(const std::string& utf8) { return EscapeText(utf8); }
 
 // A list component: its items escaped and joined by commas, trailing empty ones left out.
 std::string listOf(std::vector<std::string> items) {
@@ -110,9 +113,10 @@ void writeNames(CardWriter& card, const AddressRecord& r, const VCardLabels& lab
             given = blank == std::string::npos ? std::string() : contact.substr(0, blank);
         }
     }
+    // FN names the person where there is one; a card for a company alone is named by it.
     std::string fn = given.empty() || family.empty() ? given + family : given + " " + family;
-    if (business && !org.empty())
-        fn = org;
+    if (fn.empty() && !contact.empty() && hasNameFields)
+        fn = contact;
     if (fn.empty())
         fn = !org.empty() ? org : r.Name1;
     card.Line("FN:" + text(fn));
@@ -163,15 +167,20 @@ void writePhones(CardWriter& card, const AddressRecord& r, const VCardLabels& la
             card.Line("EMAIL:" + text(value));
             continue;
         }
+        // A label that says only "phone" is the phone of the partner kind. A fax
+        // stays "fax" alone: address books take a second type for a voice line.
         std::string type;
         switch (kind) {
         case PhoneKind::Home: type = card.Type("home"); break;
         case PhoneKind::Work: type = card.Type("work"); break;
         case PhoneKind::Cell: type = card.Type("cell"); break;
         case PhoneKind::Fax: type = card.Type("fax"); break;
-        default: break;
+        default: type = card.Type(business ? "work" : "home"); break;
         }
-        card.Line("TEL" + type + ":" + text(value));
+        // A number written as "tel:…" stays a text, not a URI.
+        const bool looksLikeUri = value.size() >= 4 && (value[0] | 0x20) == 't' && (value[1] | 0x20) == 'e' &&
+                                  (value[2] | 0x20) == 'l' && value[3] == ':';
+        card.Line("TEL" + type + (looksLikeUri ? ";VALUE=text" : "") + ":" + text(value));
     }
 }
 
@@ -205,7 +214,8 @@ void writeFreeFields(CardWriter& card, const AddressRecord& r, const VCardLabels
 // Category, note and the fields vCard has no property for.
 void writeCategoryNoteAndOwnFields(CardWriter& card, const VCardAddress& address) {
     const AddressRecord& r = address.record;
-    if (!r.Kategorie.empty())
+    // "[ALLE]" is the list's "no filter", never a category the user chose.
+    if (!r.Kategorie.empty() && r.Kategorie != AllCategoriesEntry)
         card.Line("CATEGORIES:" + text(r.Kategorie));
     if (!address.note.empty())
         card.Line("NOTE:" + text(address.note));
@@ -223,8 +233,15 @@ void writeCategoryNoteAndOwnFields(CardWriter& card, const VCardAddress& address
 
 } // namespace
 
-std::string WriteVCard(const VCardAddress& address, const VCardLabels& labels, VCardVersion version,
-                       const std::string& uid, const std::string& rev) {
+std::string WriteVCard(const VCardAddress& stored, const VCardLabels& labels, VCardVersion version,
+                       const std::string& uid, const std::string& rev, const AddressFieldWidths& widths) {
+    // The texts in UTF-8, each field's kept original where it still applies.
+    CardTexts texts = CardTextsOf(stored, widths);
+    VCardAddress address = stored;
+    for (const AddressField& f : AddressFields())
+        if (f.text)
+            address.record.*(f.text) = std::move(texts.fields[static_cast<std::size_t>(f.number)]);
+    address.note = std::move(texts.note);
     const AddressRecord& r = address.record;
     const bool business = r.IsBusiness();
     CardWriter card(version);
@@ -272,6 +289,7 @@ VCardExportResult ExportVCards(DbfTable& addresses, const std::string& path, con
     const std::string rev = RevisionStamp(options.version);
     const RecordUids uids = ReconciledAddressUids(addresses, directory);
     const int erfDatum = addresses.FieldNumber("ERFDATUM");
+    const AddressFieldWidths widths = AddressFieldWidthsOf(addresses);
     if (progress) {
         progress->Begin("vCards werden geschrieben!", addresses.RecordCount());
         progress->Done(0);
@@ -300,7 +318,7 @@ VCardExportResult ExportVCards(DbfTable& addresses, const std::string& path, con
             address.note = addresses.ReadMemo(address.record.NotizBlock);
         if (erfDatum > 0)
             address.entryDate = addresses.FieldText(erfDatum);
-        out += WriteVCard(address, labels, options.version, uids.Uid(address.record.RecordNo), rev);
+        out += WriteVCard(address, labels, options.version, uids.Uid(address.record.RecordNo), rev, widths);
         ++result.written;
         if (out.size() >= BatchBytes) {
             flush();

@@ -6,13 +6,16 @@
 //
 // What goes where (the labels decide the names, phones and free fields, see
 // VCardLabels.h):
-//   N, FN, ORG      the name lines by their roles; ANREDE leads N's prefixes
+//   N, FN, ORG      the name lines by their roles; ANREDE leads N's prefixes;
+//                   FN the person's name, the company's only without one
 //   ADR             POSTFACH, STRASSE, ORT, PLZ, LAND (TYPE home or work by
 //                   the partner kind)
-//   TEL             TEL1..4 with TYPE home/work/cell/fax as the label says
+//   TEL             TEL1..4 with TYPE home/work/cell/fax as the label says (a
+//                   label that says only "phone": home or work by the
+//                   partner kind)
 //   EMAIL           a phone or free field holding an address with "@"
 //   BDAY, URL       a free field labelled as birthday (holding DD.MM.YYYY) or web address
-//   CATEGORIES      KATEGORIE
+//   CATEGORIES      KATEGORIE (not "[ALLE]", which names no category)
 //   NOTE            the address's note, whole, its line breaks kept
 //   UID             the address's own (database/RecordUids.h)
 //   REV             the moment of the export (UTC)
@@ -26,6 +29,7 @@
 #include "exchange/core/PassProgress.h"
 #include "exchange/core/VCardLabels.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -42,9 +46,18 @@ struct VCardAddress {
     std::string entryDate; // ERFDATUM as stored (YYYYMMDD), "" when blank
 };
 
-// One card, ended by CR LF. uid and rev: the values as they go into the card.
+// Characters each address field takes, by field number (index 0 unused).
+using AddressFieldWidths = std::array<int, 27>;
+// The widths of ADRESSEN as the program creates it, or of that table.
+AddressFieldWidths StandardAddressFieldWidths();
+AddressFieldWidths AddressFieldWidthsOf(const DbfTable& table);
+
+// One card, ended by CR LF. uid and rev: the values as they go into the
+// card. widths: the table's, for telling a kept original that still applies
+// (VCardOriginals.h).
 std::string WriteVCard(const VCardAddress& address, const VCardLabels& labels, VCardVersion version,
-                       const std::string& uid, const std::string& rev);
+                       const std::string& uid, const std::string& rev,
+                       const AddressFieldWidths& widths = StandardAddressFieldWidths());
 
 // The present moment (the installed clock) as REV writes it, in UTC.
 std::string RevisionStamp(VCardVersion version);

@@ -7,6 +7,7 @@
 #include "engine/DbfFormat.h"
 #include "engine/DbfTable.h"
 #include "exchange/core/AddressImport.h"
+#include "exchange/core/VCardOriginals.h"
 #include "platform/Charset.h"
 #include "platform/SystemError.h"
 #include "util/NumberText.h"
@@ -47,34 +48,6 @@ template <typename Each> void forEachCodePoint(std::string_view text, Each each)
         each(code);
         i += length;
     }
-}
-
-std::string codeName(char32_t code) {
-    char out[16];
-    std::snprintf(out, sizeof out, "<U+%04X>", static_cast<unsigned>(code));
-    return out;
-}
-
-// The note's form of a value: Windows-1252, line breaks CR LF, other characters as <U+XXXX>.
-std::string noteForm(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    char32_t previous = 0;
-    forEachCodePoint(utf8, [&](char32_t code) {
-        unsigned char byte;
-        if (code == U'\n') {
-            if (previous != U'\r')
-                out += "\r\n";
-        } else if (code == U'\r') {
-            out += "\r\n";
-        } else if (UnicodeToWin1252(code, byte)) {
-            out += static_cast<char>(byte);
-        } else {
-            out += codeName(code);
-        }
-        previous = code;
-    });
-    return out;
 }
 
 std::string_view trimmedBlanks(std::string_view text) {
@@ -122,7 +95,14 @@ PhoneKind telKind(const VCardProperty& p) {
 // its phone-context gives; a text value as it stands.
 std::string phoneText(const VCardProperty& p) {
     const std::string value = UnescapeText(p.value);
-    if (value.size() < 4 || (value.compare(0, 4, "tel:") != 0 && value.compare(0, 4, "TEL:") != 0))
+    std::string scheme = value.substr(0, 4);
+    for (char& c : scheme)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    std::string kind = p.Parameter("VALUE");
+    for (char& c : kind)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    // A URI names VALUE=uri or is one (no blank in it); VALUE=text is a text whatever it begins with.
+    if (scheme != "tel:" || kind == "text" || (kind != "uri" && value.find_first_of(" \t") != std::string::npos))
         return value;
     const auto decoded = [](std::string_view text) {
         std::string out;
@@ -133,7 +113,9 @@ std::string phoneText(const VCardProperty& p) {
                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
                                               : -1;
             };
-            if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
+            // A control character stays as written: no field takes one.
+            if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0 &&
+                hex(text[i + 1]) * 16 + hex(text[i + 2]) >= 0x20 && hex(text[i + 1]) * 16 + hex(text[i + 2]) != 0x7F) {
                 out += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
                 i += 2;
             } else {
@@ -244,34 +226,15 @@ public:
         std::string& target = out_.address.record.*(field->text);
         if (!target.empty())
             return false;
-        std::string value;
         bool lossy = false;
-        char32_t previous = 0;
-        forEachCodePoint(utf8, [&](char32_t code) {
-            unsigned char byte;
-            if (code == U'\n' || code == U'\r') {
-                if (!(code == U'\n' && previous == U'\r'))
-                    value += ", ";
-                lossy = true;
-            } else if (UnicodeToWin1252(code, byte)) {
-                value += static_cast<char>(byte);
-            } else {
-                value += '?';
-                lossy = true;
-            }
-            previous = code;
-        });
-        const auto width = static_cast<std::size_t>(std::max(0, widths_[static_cast<std::size_t>(n)]));
-        if (value.size() > width) {
-            value.resize(width);
-            lossy = true;
-        }
-        // The table gives texts back trimmed; a blank the cut left at the end would not come back.
-        while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
-            value.pop_back();
+        const std::string value =
+            FieldForm(utf8, static_cast<std::size_t>(std::max(0, widths_[static_cast<std::size_t>(n)])), lossy);
         target = value;
-        if (lossy)
-            Line(std::string(field->name) + " vollst\xE4ndig", utf8);
+        if (lossy) {
+            // After the other lines, in field order: where the export looks for them.
+            originals.emplace_back(n, KeptOriginalLine(field->name, utf8));
+            ++out_.notedValues;
+        }
         return true;
     }
 
@@ -288,10 +251,11 @@ public:
     }
 
     std::vector<std::string> lines;
+    std::vector<std::pair<int, std::string>> originals; // by field number
 
 private:
     void Line(const std::string& what, std::string_view utf8) {
-        lines.push_back(what + ": " + noteForm(utf8));
+        lines.push_back(what + ": " + NoteForm(utf8));
         ++out_.notedValues;
     }
 
@@ -589,8 +553,12 @@ private:
     void Note() {
         std::string note;
         for (const VCardProperty* p : All("NOTE"))
-            note += (note.empty() ? "" : "\r\n\r\n") + noteForm(UnescapeText(p->value));
+            note += (note.empty() ? "" : "\r\n\r\n") + NoteForm(UnescapeText(p->value));
         for (const std::string& line : fill_.lines)
+            note += (note.empty() ? "" : "\r\n") + line;
+        std::stable_sort(fill_.originals.begin(), fill_.originals.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [field, line] : fill_.originals)
             note += (note.empty() ? "" : "\r\n") + line;
         out_.address.note = std::move(note);
     }
@@ -610,23 +578,6 @@ VCardImportResult importText(DbfTable& addresses, std::string_view original, Pas
                              const std::function<void(std::size_t)>& passed);
 
 } // namespace
-
-AddressFieldWidths StandardAddressFieldWidths() {
-    AddressFieldWidths widths{};
-    for (const AddressField& f : AddressFields())
-        if (f.code[0] == 'A')
-            widths[static_cast<std::size_t>(f.number)] = TextNumber(f.code + 1);
-    return widths;
-}
-
-AddressFieldWidths AddressFieldWidthsOf(const DbfTable& table) {
-    AddressFieldWidths widths{};
-    for (const AddressField& f : AddressFields())
-        if (f.kind == AddressFieldKind::Text)
-            // Values go in as zero-terminated texts of at most 255 characters.
-            widths[static_cast<std::size_t>(f.number)] = std::min(255, table.FieldLength(table.FieldNumber(f.name)));
-    return widths;
-}
 
 VCardCardAddress ReadCardAddress(const VCard& card, const VCardLabels& labels, const AddressFieldWidths& widths) {
     return CardAddressReader(card, labels, widths).Read();

@@ -14,12 +14,13 @@
 //
 // Nothing is cut silently: a value a field cannot hold (longer than the
 // field, a line break, characters outside Windows-1252) goes into the field
-// as far as it fits (such characters as "?") and stands whole in the note on
+// as far as it fits (such characters as their nearest form: Ş as S, Σ as S)
+// and stands whole in the note on
 // a line naming the field; characters outside Windows-1252 are written
-// there as <U+XXXX>. A line of a card that cannot be read is left out (its
-// text kept in the note) and a broken value is read as far as it goes, each
-// listed in the report; only a card without its END is skipped, reported by
-// its position. A file in UTF-16 (as some programs export) is read as well.
+// there as <U+XXXX> (VCardOriginals.h: the export gives the original back). A line of a card that cannot be read is
+// left out (its text kept in the note) and a broken value is read as far as it goes, each listed in the report; only a
+// card without its END is skipped, reported by its position. A file in UTF-16 (as some programs export) is read as
+// well.
 
 #include "exchange/core/PassProgress.h"
 #include "exchange/core/VCardExport.h"
@@ -34,12 +35,6 @@
 namespace orvita {
 
 class DbfTable;
-
-// Characters each address field takes, by field number (index 0 unused).
-using AddressFieldWidths = std::array<int, 27>;
-// The widths of ADRESSEN as the program creates it, or of that table.
-AddressFieldWidths StandardAddressFieldWidths();
-AddressFieldWidths AddressFieldWidthsOf(const DbfTable& table);
 
 struct VCardCardAddress {
     VCardAddress address;        // Nummer 0, ErfDatum today unless the card names it

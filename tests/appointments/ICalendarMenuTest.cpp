@@ -139,7 +139,7 @@ void ICalendarMenuTest::exportWritesTheCalendar() {
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     QVERIFY(text.find("DTSTART;TZID=Europe/Berlin:20261222T170000\r\n") != std::string::npos);
     QVERIFY(text.find("SUMMARY:T\xC3\xA4glich\r\n") != std::string::npos);
-    QVERIFY(text.find("RRULE:FREQ=DAILY;UNTIL=20591231T225959Z\r\n") != std::string::npos);
+    QVERIFY(text.find("RRULE:FREQ=DAILY\r\n") != std::string::npos);
 }
 
 QTEST_MAIN(ICalendarMenuTest)

@@ -134,6 +134,9 @@ TEST_F(CliICalendar, BadFilesAreRefusedAndNothingIsWritten) {
                                           "ELF\0\0\x01\x02",
                                           8));
     write(dir + "karte.ics", "BEGIN:VCARD\r\nFN:Anna\r\nEND:VCARD\r\n");
+    // A calendar whose events all lie outside the years the program keeps: nothing to import is a failure.
+    write(dir + "alt.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:a\r\nDTSTART:19500101T100000\r\n"
+                           "SUMMARY:Alt\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
     const struct {
         const char* file;
         const char* message;
@@ -141,6 +144,8 @@ TEST_F(CliICalendar, BadFilesAreRefusedAndNothingIsWritten) {
         {"leer.ics", "Die Datei ist leer. Nichts importiert."},
         {"binaer.ics", "(sie enth\xC3\xA4lt Bin\xC3\xA4rdaten). Nichts importiert."},
         {"karte.ics", "(BEGIN:VCALENDAR fehlt am Anfang). Nichts importiert."},
+        {"alt.ics", "1 Termin au\xC3\x9F"
+                    "erhalb der Jahre 1960 bis 2059 wurde ausgelassen. Es wurde nichts importiert."},
         {"fehlt.ics", "Die Datei l\xC3\xA4sst sich nicht \xC3\xB6"
                       "ffnen. Nichts importiert."},
     };

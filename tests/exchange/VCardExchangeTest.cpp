@@ -213,9 +213,10 @@ TEST(VCardExport, PropertiesFollowTheLabels) {
 
     VCardAddress firm{businessAddress(12), "", ""};
     const std::string business = WriteVCard(firm, VCardLabels::FromSettings(), VCardVersion::V3, "u", "r");
-    for (const char* line : {"VERSION:3.0\r\n", "ORG:\xC3\x84pfel & Birnen GmbH;Einkauf\r\n",
-                             "N:Schmitz;Hans Peter;;Herr;\r\n", "FN:\xC3\x84pfel & Birnen GmbH\r\n",
-                             "ADR;TYPE=WORK:", "TEL;TYPE=WORK:0228 1\r\n", "TEL;TYPE=CELL:", "TEL;TYPE=FAX:"})
+    // FN names the person at the company; the company is ORG.
+    for (const char* line :
+         {"VERSION:3.0\r\n", "ORG:\xC3\x84pfel & Birnen GmbH;Einkauf\r\n", "N:Schmitz;Hans Peter;;Herr;\r\n",
+          "FN:Hans Peter Schmitz\r\n", "ADR;TYPE=WORK:", "TEL;TYPE=WORK:0228 1\r\n", "TEL;TYPE=CELL:", "TEL;TYPE=FAX:"})
         EXPECT_NE(business.find(line), std::string::npos) << line << "\n" << business;
 }
 
@@ -235,10 +236,12 @@ TEST(VCardExport, DefaultLabelsGiveTheRightProperties) {
     const std::string card = WriteVCard({a, "", ""}, VCardLabels::FromSettings(), VCardVersion::V4, "urn:uuid:y", "r");
     for (const char* line : {"N:M\xC3\xBCller-L\xC3\xBC"
                              "denscheid;J\xC3\xBCrgen;",
-                             "TEL;TYPE=fax:0221 999\r\n", "TEL;TYPE=cell:0170 1234567\r\n",
-                             "EMAIL:j.mueller@example.de\r\n", "URL:www.example.de\r\n", "BDAY:19700305\r\n"})
+                             "TEL;TYPE=home:0221 1\r\n", "TEL;TYPE=home:0221 2\r\n", "TEL;TYPE=fax:0221 999\r\n",
+                             "TEL;TYPE=cell:0170 1234567\r\n", "EMAIL:j.mueller@example.de\r\n",
+                             "URL:www.example.de\r\n", "BDAY:19700305\r\n"})
         EXPECT_NE(card.find(line), std::string::npos) << line << "\n" << card;
     EXPECT_EQ(card.find("ORG"), std::string::npos) << card;
+    EXPECT_EQ(card.find("\r\nTEL:"), std::string::npos) << "every phone says its kind\n" << card;
 
     AddressRecord firm = a;
     firm.SetBusiness(true);
@@ -247,6 +250,15 @@ TEST(VCardExport, DefaultLabelsGiveTheRightProperties) {
     const std::string business =
         WriteVCard({firm, "", ""}, VCardLabels::FromSettings(), VCardVersion::V4, "urn:uuid:z", "r");
     EXPECT_NE(business.find("ORG:Schneider GmbH"), std::string::npos) << business;
+    EXPECT_NE(business.find("FN:Anna Schmidt\r\n"), std::string::npos) << business;
+    EXPECT_NE(business.find("TEL;TYPE=work:0221 1\r\n"), std::string::npos) << business;
+
+    // "[ALLE]", the list's "no filter", is no category; a company without a contact is named by itself.
+    firm.Kategorie = "[ALLE]";
+    firm.Name2.clear();
+    const std::string alone = WriteVCard({firm, "", ""}, VCardLabels::FromSettings(), VCardVersion::V4, "u", "r");
+    EXPECT_EQ(alone.find("CATEGORIES"), std::string::npos) << alone;
+    EXPECT_NE(alone.find("FN:Schneider GmbH\r\n"), std::string::npos) << alone;
 }
 
 TEST(VCardExport, UidIsTheAddresssOwnUnderEveryPathAndAfterAPack) {
@@ -383,7 +395,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     "N:\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\xD0\xBE\xD0\xB2;Ivan;;;\r\nNOTE:Gr\xC3\xBC\xC3\x9F"
                     "e \xF0\x9F\x99\x82\r\n",
-                    {{"NAME1", "??????"}, {"NAME2", "Ivan"}},
+                    {{"NAME1", "Ivanov"}, {"NAME2", "Ivan"}},
                     {"Gr\xFC\xDF"
                      "e <U+1F642>",
                      "NAME1 vollst\xE4ndig: <U+0418><U+0432><U+0430><U+043D><U+043E><U+0432>"},

@@ -110,9 +110,9 @@ TEST_P(PeersRead, EveryCardWithUmlautsNoteAndCategories) {
                                             "e 1; Hinterhaus"));
     EXPECT_EQ(at(values, 1, "CITY"), utf8("K\xF6ln"));
     EXPECT_EQ(at(values, 1, "EMAIL"), Hex("jm@example.de"));
-    EXPECT_EQ(at(values, 1, "TEL"), Hex("0221 1/"));
+    EXPECT_EQ(at(values, 1, "TEL"), Hex("0221 1/home")); // a plain phone of a private address
     EXPECT_EQ(at(values, 2, "ORG"), utf8("\xC4pfel GmbH"));
-    EXPECT_EQ(at(values, 2, "FN"), utf8("\xC4pfel GmbH"));
+    EXPECT_EQ(at(values, 2, "FN"), utf8("Eva Wei\xDF")); // the person, the company in ORG
     EXPECT_EQ(at(values, 2, "FAMILY"), utf8("Wei\xDF"));
     EXPECT_EQ(at(values, 2, "GIVEN"), utf8("Eva"));
     EXPECT_EQ(at(values, 2, "CATEGORIES"), Hex("Lieferant"));
@@ -123,6 +123,67 @@ INSTANTIATE_TEST_SUITE_P(Versions, PeersRead, ::testing::Values(VCardVersion::V3
                          [](const ::testing::TestParamInfo<VCardVersion>& info) {
                              return std::string(info.param == VCardVersion::V3 ? "Version3" : "Version4");
                          });
+
+// Names in letters and scripts Windows-1252 lacks: the fields get the
+// nearest form, and the export gives other programs the original back.
+TEST(VCardPeers, NamesOutsideWindows1252ComeBackToOtherPrograms) {
+    if (!haveVobject())
+        GTEST_SKIP() << "python3-vobject is not installed (scripts/install-deps.sh installs it)";
+    TestEnvironment env;
+    writeAddressTable(env.dataDir, {});
+    struct Person {
+        const char* family;
+        const char* given;
+        const char* nearFamily; // Windows-1252
+        const char* nearGiven;
+    };
+    const Person people[] = {{"G\xC3\xBCndo\xC4\x9F"
+                              "an",
+                              "\xC5\x9E"
+                              "ahin",
+                              "G\xFCndogan", "Sahin"},
+                             {"Wa\xC5\x82\xC4\x99sa", "\xC5\x81ukasz", "Walesa", "Lukasz"},
+                             {"\xCE\xA0\xCE\xB1\xCF\x80\xCE\xAC\xCF\x82", "\xCE\x9D\xCE\xAF\xCE\xBA\xCE\xBF\xCF\x82",
+                              "Pap\xE1s", "N\xEDkos"}};
+    std::string cards;
+    for (const Person& p : people)
+        cards += std::string("BEGIN:VCARD\r\nVERSION:3.0\r\nN:") + p.family + ";" + p.given + ";;;\r\nFN:" + p.given +
+                 " " + p.family + "\r\nEND:VCARD\r\n";
+    auto table = openAddressTable(env.dataDir);
+    ASSERT_EQ(ImportVCardText(*table, cards).appended, 3);
+    std::vector<std::string> firstNotes;
+    int k = 0;
+    for (bool live = table->First(); live; live = table->Next(), ++k) {
+        const AddressRecord r = LoadAddress(*table);
+        EXPECT_EQ(r.Name1, people[k].nearFamily);
+        EXPECT_EQ(r.Name2, people[k].nearGiven);
+        firstNotes.push_back(table->ReadMemo(r.NotizBlock));
+    }
+    const std::string file = env.root + "/namen.vcf";
+    ASSERT_TRUE(ExportVCards(*table, file, {VCardVersion::V4, false}).ok);
+    WriteBytes(env.root + "/read.py", ReadScript);
+    const CommandResult read = RunCommand("/usr/bin/python3 '" + env.root + "/read.py' '" + file + "' 2>&1");
+    ASSERT_EQ(read.status, 0) << read.output;
+    const PeerValues values = ParsePeerDump(read.output);
+    for (int n = 1; n <= 3; ++n) {
+        const Person& p = people[n - 1];
+        EXPECT_EQ(at(values, n, "FAMILY"), Hex(p.family)) << n;
+        EXPECT_EQ(at(values, n, "GIVEN"), Hex(p.given)) << n;
+        EXPECT_EQ(at(values, n, "FN"), Hex(std::string(p.given) + " " + p.family)) << n;
+        EXPECT_EQ(at(values, n, "NOTE"), Hex("")) << "the kept originals went back into N";
+    }
+    // And into the program again: the same fields and notes.
+    TestEnvironment again;
+    writeAddressTable(again.dataDir, {});
+    auto second = openAddressTable(again.dataDir);
+    ASSERT_EQ(ImportVCards(*second, file).appended, 3);
+    k = 0;
+    for (bool live = second->First(); live; live = second->Next(), ++k) {
+        const AddressRecord r = LoadAddress(*second);
+        EXPECT_EQ(r.Name1, people[k].nearFamily);
+        EXPECT_EQ(second->ReadMemo(r.NotizBlock), firstNotes[static_cast<std::size_t>(k)]);
+    }
+}
 
 TEST(VCardPeers, WeReadWhatVobjectWrites) {
     if (!haveVobject())

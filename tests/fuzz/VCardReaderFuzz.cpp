@@ -1,7 +1,8 @@
 // The vCard reader on arbitrary bytes: every card it hands on becomes an
 // address whose fields fit their widths and whose note the memo file can
-// hold; written out again and read back, that address comes back the same.
-// Every birthday read is a day that exists and gives a yearly appointment.
+// hold; written out again and read back, that address comes back the same
+// (fields, note, the values the fields could not hold whole). Every
+// birthday read is a day that exists and gives a yearly appointment.
 
 #include <cstdint>
 #include <cstdlib>
@@ -58,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(second, widths);
             AddressRecord a = first.address.record, b = second.address.record;
             a.ErfDatum = b.ErfDatum = 0;
-            if (!(a == b) || first.address.note != second.address.note || second.notedValues != 0)
+            // The second reading notes again only the originals the export gave back.
+            if (!(a == b) || first.address.note != second.address.note || second.notedValues > first.notedValues)
                 std::abort();
         });
         if (cards != 1)

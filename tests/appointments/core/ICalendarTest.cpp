@@ -405,11 +405,13 @@ TEST_F(ICalendarImportTest, RoundTripGivesTheSameAppointments) {
     for (std::size_t i = 0; i < 5; ++i) {
         PeriodicAppointment want = *expected[i];
         PeriodicAppointment got = plan.periodic[i];
-        // The first and last days the rule occurs on stand for the validity.
+        // The first and last days the rule occurs on stand for the validity;
+        // an open end (31.12.2059) travels as open and comes back so.
         const std::optional<PeriodicRRule> rule = RRuleOf(want);
         ASSERT_TRUE(rule);
         want.StartDate = rule->firstDay;
-        want.EndDate = rule->lastDay;
+        if (want.EndDate < D(31, 12, 2059))
+            want.EndDate = rule->lastDay;
         if (want.RuleKind == 0)
             want.WeekDays = got.WeekDays;
         EXPECT_EQ(got.Title.Text(), want.Title.Text());
