@@ -240,7 +240,15 @@ bool AddressListWindow::handleCommand(int command) {
             showInEntryWindow(number);
         return true;
     }
-    case Command::New: showInEntryWindow(-1); return true;
+    case Command::New:
+        // With Shift: a new address with the plain defaults, nothing taken
+        // over from the last one saved.
+        if (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier)
+            newInEntryWindow(AddressWindow::Presets::None);
+        else
+            showInEntryWindow(-1);
+        return true;
+    case Command::NewWithDefaults: newInEntryWindow(AddressWindow::Presets::None); return true;
     case Command::Dial:
         sendToFrame(Command::OpenDialDialog);
         if (const std::int32_t number = listView_->highlightedNumber(); number > 0)
@@ -268,6 +276,15 @@ void AddressListWindow::showInEntryWindow(std::int32_t number) {
     frame->sendCommand(Command::OpenAddressWindow);
     if (auto* entry = dynamic_cast<AddressWindow*>(frame->childWindow(ChildKind::Address)))
         entry->requestAddress(number);
+}
+
+void AddressListWindow::newInEntryWindow(AddressWindow::Presets presets) {
+    MainFrame* frame = MainFrame::instance();
+    if (!frame)
+        return;
+    frame->sendCommand(Command::OpenAddressWindow);
+    if (auto* entry = dynamic_cast<AddressWindow*>(frame->childWindow(ChildKind::Address)))
+        entry->requestNewAddress(presets);
 }
 
 void AddressListWindow::sortBy(int field) {

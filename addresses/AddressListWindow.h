@@ -21,6 +21,7 @@
 // in place (Command::OpenAddressList).
 
 #include "addresses/AddressListFilter.h"
+#include "addresses/AddressWindow.h"
 #include "addresses/CategoryComboBox.h"
 #include "frame/TableWindow.h"
 
@@ -79,6 +80,7 @@ public:
     // The actions behind the commands, callable directly.
     void deleteHighlighted();
     void showInEntryWindow(std::int32_t number);
+    void newInEntryWindow(AddressWindow::Presets presets);
     void filterChanged();
     void textSearch();
     void sortBy(int field);

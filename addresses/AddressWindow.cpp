@@ -152,6 +152,7 @@ AddressWindow::AddressWindow(DbfTable& addresses, CategorySource categories, QWi
     layout->addWidget(scroller_);
 
     createControls();
+    watchProposals();
     resize(FormWidth, FormHeight);
 
     record_ = EmptyAddress();
@@ -476,6 +477,7 @@ bool AddressWindow::loadAddress(std::int32_t number) {
         return false;
     }
     closeNotes();
+    clearProposals();
     record_ = LoadAddress(addresses_);
     isDirty_ = false;
     showRecord();
@@ -489,8 +491,9 @@ bool AddressWindow::loadAddress(std::int32_t number) {
     return true;
 }
 
-void AddressWindow::newAddress() {
+void AddressWindow::newAddress(Presets presets) {
     closeNotes();
+    clearProposals();
     shownNumber_ = -1;
     record_ = EmptyAddress();
     const std::optional<std::int32_t> proposed = ProposedAddressNumber(addresses_);
@@ -499,21 +502,7 @@ void AddressWindow::newAddress() {
     numberField_->setEnabled(true);
     setCaptionText("NEU");
 
-    const std::string category = SettingsFile::ReadString(AddressSection, "KATEGORIE", AllCategoriesEntry, 40);
-    if (!categoryCombo_->selectEntry(category)) {
-        const QSignalBlocker quiet(categoryCombo_);
-        categoryCombo_->addItem(uiText(category));
-        categoryCombo_->selectEntry(category);
-    }
-    salutationList_->setCurrentText(uiText(SettingsFile::ReadString(AddressSection, "ANREDE", "", 40)));
-    {
-        const QSignalBlocker quiet(partnerButtons_);
-        (SettingsFile::ReadInt(AddressSection, "PRIVAT", AddressRecord::Private) == AddressRecord::Business
-             ? businessButton_
-             : privateButton_)
-            ->setChecked(true);
-    }
-    textField("LAND")->setText(uiText(SettingsFile::ReadString(AddressSection, "LAND", "", 30)));
+    applyPresets(presets);
 
     textButton_->setEnabled(false);
     markUnmodified();

@@ -88,7 +88,14 @@ public:
     void applyFieldLabels();
     void loadSalutations();
     bool loadAddress(std::int32_t number);
-    void newAddress();
+    // Where a new address takes its category, salutation, partner and
+    // country from: the last saved address (shown as proposed until touched
+    // or saved), or the plain defaults.
+    enum class Presets { LastSaved, None };
+    void newAddress(Presets presets = Presets::LastSaved);
+    // The fields a new address took over from the last saved one and the
+    // user has not touched since.
+    const std::vector<QWidget*>& proposedControls() const { return proposed_; }
     bool save();
     MessageAnswer askSave();
     bool isModified() const;
@@ -97,12 +104,14 @@ public:
     void readControls();
     void showRecord();
     bool canClose() override;
-    void startNew() override { newAddress(); }
+    // Shift held while "Neu" is given: the plain defaults only.
+    void startNew() override;
     void deleteShownAddress();
 
     // The hand-over from another window: after canClose, loadAddress(number),
     // else newAddress. Posted.
     void requestAddress(std::int32_t number);
+    void requestNewAddress(Presets presets);
     // The same at once (the posted request lands here).
     void showRequested(std::int32_t number);
 
@@ -155,6 +164,11 @@ private:
     void openNotes();
     void closeNotes();
     void textSearch();
+    void applyPresets(Presets presets);
+    void markProposed(QWidget* control);
+    void clearProposal(QWidget* control);
+    void clearProposals();
+    void watchProposals();
 
     DbfTable& addresses_;
     CategorySource categories_;
@@ -197,6 +211,7 @@ private:
     LimitedTextEdit* noteField_ = nullptr;
     QPushButton* bankButton_ = nullptr;
     QPushButton* textButton_ = nullptr;
+    std::vector<QWidget*> proposed_;
 };
 
 } // namespace orvita

@@ -62,6 +62,10 @@ bool AddressWindow::handleCommand(int command) {
     case Command::Next:
     case Command::Last: navigate(command); return true;
     case Command::Delete: deleteShownAddress(); return true;
+    case Command::NewWithDefaults:
+        if (canClose())
+            newAddress(Presets::None);
+        return true;
     case Command::Save:
         if (validate())
             save();
@@ -174,6 +178,7 @@ bool AddressWindow::save() {
                 numberField().setEnabled(false);
             }
             setCaptionText(record_.Name1);
+            clearProposals();
             // The date as stored: the full year, a carried day moved on.
             dateField().setDate(record_.ErfDatum);
             markUnmodified();
@@ -206,6 +211,16 @@ void AddressWindow::requestAddress(std::int32_t number) {
         return;
     QMetaObject::invokeMethod(
         this, [this, number] { showRequested(number); }, Qt::QueuedConnection);
+}
+
+void AddressWindow::requestNewAddress(Presets presets) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, presets] {
+            if (canClose())
+                newAddress(presets);
+        },
+        Qt::QueuedConnection);
 }
 
 void AddressWindow::showRequested(std::int32_t number) {

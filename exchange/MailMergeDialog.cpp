@@ -71,8 +71,14 @@ bool MailMergeDialog::run(QWidget* owner, DbfTable& addresses) {
     WriteMailMergeSettings(settings);
     ProgressWindow progress(owner);
     int error = 0;
-    if (WriteControlFile(addresses, settings.path, settings.options, &progress, &error))
+    std::int32_t written = 0;
+    if (WriteControlFile(addresses, settings.path, settings.options, &progress, &error, &written)) {
+        messageBox(owner,
+                   "Die Steuerdatei " + shownPath(settings.path) + " ist erstellt: " + std::to_string(written) +
+                       (written == 1 ? " Adresse." : " Adressen."),
+                   NoticeCaption, MessageIcon::Information, MessageButtons::Ok);
         return true;
+    }
     warn(owner, "Die Steuerdatei " + shownPath(settings.path) + " kann nicht geschrieben werden (" +
                     SystemErrorText(error) + ").");
     return false;

@@ -92,6 +92,10 @@ inline constexpr int HandOverAddress = 567;
 // number), handed to the dial dialog.
 inline constexpr int HandOverPhoneNumber = 568;
 
+// "Neu" with Shift (Ctrl+Shift+N): a new address with the plain defaults,
+// nothing taken over from the last one saved. A record command.
+inline constexpr int NewWithDefaults = 4090;
+
 // Message to the frame: the bar settings have changed.
 inline constexpr int BarSettingsChanged = 2025;
 

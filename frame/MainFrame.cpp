@@ -209,7 +209,7 @@ void MainFrame::addCommandKeys() {
         } else if (action) {
             action->setShortcut(sequence);
         } else if (!key.shownOnly) {
-            // No menu item: the key does what the bar button does.
+            // No menu item: the key does what the bar button would.
             auto* hidden = new QAction(this);
             hidden->setShortcut(sequence);
             const int command = key.command;

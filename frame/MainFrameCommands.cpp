@@ -27,6 +27,7 @@ bool isRecordCommand(int command) {
     case Command::Next:
     case Command::Last:
     case Command::New:
+    case Command::NewWithDefaults:
     case Command::Delete:
     case Command::Save:
     case Command::Dial:

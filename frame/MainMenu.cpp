@@ -103,8 +103,14 @@ const std::vector<CommandKey>& CommandKeys() {
     // Alt with a letter belongs to the mnemonics, so every key here is
     // a Ctrl combination or a function key.
     static const std::vector<CommandKey> keys = {
-        {Command::New, "Ctrl+N"},        {Command::Save, "Ctrl+S"}, {Command::Print, "Ctrl+P"},
-        {Command::TextSearch, "Ctrl+F"}, {Command::Help, "F1"},     {Command::Delete, "Del", true},
+        {Command::New, "Ctrl+N"},
+        {Command::Save, "Ctrl+S"},
+        {Command::Print, "Ctrl+P"},
+        {Command::TextSearch, "Ctrl+F"},
+        {Command::Help, "F1"},
+        {Command::Delete, "Del", true},
+        // "Neu" with Shift: a new address without what the last one preset.
+        {Command::NewWithDefaults, "Ctrl+Shift+N"},
     };
     return keys;
 }

@@ -1,6 +1,7 @@
 #include "platform/Paths.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -25,6 +26,24 @@ std::string UserHomeDirectory() {
     if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir)
         return WithClosingSlash(entry->pw_dir);
     return "./";
+}
+
+std::string DocumentsDirectory() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::string configHome =
+        config && config[0] == '/' ? WithClosingSlash(config) : UserHomeDirectory() + ".config/";
+    std::ifstream dirs(configHome + "user-dirs.dirs");
+    const std::string key = "XDG_DOCUMENTS_DIR=\"";
+    for (std::string line; std::getline(dirs, line);) {
+        if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"')
+            continue;
+        std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+        if (value.rfind("$HOME", 0) == 0)
+            value = UserHomeDirectory() + value.substr(value.size() > 5 && value[5] == '/' ? 6 : 5);
+        if (!value.empty() && value[0] == '/')
+            return WithClosingSlash(value);
+    }
+    return UserHomeDirectory();
 }
 
 std::string WithClosingSlash(std::string_view directory) {

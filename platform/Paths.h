@@ -27,6 +27,11 @@ std::string ProgramDirectory();
 std::string DefaultDataDirectory();
 // $HOME, else the user database's home directory; with a closing '/'.
 std::string UserHomeDirectory();
+// The user's documents directory as the desktop names it: XDG_DOCUMENTS_DIR
+// in $XDG_CONFIG_HOME/user-dirs.dirs (default ~/.config/), "$HOME" in it
+// standing for the home directory; the home directory itself when that file
+// names none or no absolute path. With a closing '/'.
+std::string DocumentsDirectory();
 
 // The text with a '/' at its end (an empty text stays empty).
 std::string WithClosingSlash(std::string_view directory);

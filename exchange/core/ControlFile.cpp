@@ -3,6 +3,7 @@
 #include "engine/DbfTable.h"
 #include "platform/Charset.h"
 #include "platform/OutputFile.h"
+#include "platform/Paths.h"
 #include "util/SettingsFile.h"
 #include "util/SpreadsheetText.h"
 
@@ -108,7 +109,7 @@ std::string ControlFileValue(std::string value, const ControlFileOptions& option
 }
 
 bool WriteControlFile(DbfTable& addresses, const std::string& path, const ControlFileOptions& options,
-                      PassProgress* progress, int* error) {
+                      PassProgress* progress, int* error, std::int32_t* written) {
     if (path.empty())
         return Fail(ENOENT, error);
     std::vector<int> numbers;
@@ -126,9 +127,12 @@ bool WriteControlFile(DbfTable& addresses, const std::string& path, const Contro
         progress->Begin("Steuerdatei wird erstellt!", addresses.RecordCount());
     ChunkedWriter out(file.Descriptor());
     out.Add(header + "\r\n");
+    std::int32_t lines = 0;
     const auto writeCurrent = [&] {
-        if (!addresses.IsDeleted() && (!options.onlyMarked || addresses.IsMarked()))
+        if (!addresses.IsDeleted() && (!options.onlyMarked || addresses.IsMarked())) {
             out.Add(Line(addresses, numbers, options));
+            ++lines;
+        }
     };
     if (addresses.RecordCount() > 0 && addresses.First()) {
         double done = 1;
@@ -143,13 +147,17 @@ bool WriteControlFile(DbfTable& addresses, const std::string& path, const Contro
     const int status = out.Flush() ? file.Commit() : out.Error();
     if (progress)
         progress->End();
+    if (status == 0 && written)
+        *written = lines;
     return status == 0 || Fail(status, error);
 }
+
+std::string DefaultControlFilePath() { return DocumentsDirectory() + "ADRESS.TXT"; }
 
 MailMergeSettings ReadMailMergeSettings() {
     using namespace SettingsFile;
     MailMergeSettings settings;
-    settings.path = ReadString(MailMergeSection, "DATEINAME", "ADRESS.TXT", PathLimit + 1);
+    settings.path = ReadString(MailMergeSection, "DATEINAME", DefaultControlFilePath(), PathLimit + 1);
     settings.options.onlyMarked = ReadInt(MailMergeSection, "MARKIERTE", 0) == 1;
     const int separator = ReadInt(MailMergeSection, "BEGRENZUNG", 0);
     settings.separatorKnown = separator >= 0 && separator <= 2;

@@ -51,11 +51,16 @@ std::string ControlFileValue(std::string value, const ControlFileOptions& option
 
 // Writes the file where the user names it (platform/OutputFile.h). False when
 // it could not be written (the old file, if any, then stays as it was);
-// *error holds the errno value.
+// *error holds the errno value; on success *written holds the number of
+// addresses written.
 bool WriteControlFile(DbfTable& addresses, const std::string& path, const ControlFileOptions& options,
-                      PassProgress* progress = nullptr, int* error = nullptr);
+                      PassProgress* progress = nullptr, int* error = nullptr, std::int32_t* written = nullptr);
 
 inline constexpr const char* MailMergeSection = "STEUERDATEIEN";
+
+// Where the file goes until the user names another: ADRESS.TXT in the
+// user's documents directory (platform/Paths.h).
+std::string DefaultControlFilePath();
 
 struct MailMergeSettings {
     std::string path = "ADRESS.TXT";

@@ -84,6 +84,8 @@ private slots:
     void closingAsksAndRefusesOnCancelOrAFailedCheck();
     void navigationFollowsTheSortOrder();
     void newFromTheListShowsNeu();
+    void takenOverFieldsShowAsProposedUntilTouched();
+    void newWithShiftTakesNothingOver();
     void showFromTheListLoadsTheAddress();
     void listCommandsReachTheEntryWindowAndTheClipboard();
     void savingANewAddressStoresItAndCountsOn();
@@ -349,6 +351,73 @@ void AddressWindowTest::newFromTheListShowsNeu() {
     QCOMPARE(frame.printHint(), std::string("Druckt einen Briefumschlag mit der hervorgehobenen Adresse"));
     frame.resize(1024, 700);
     QVERIFY(frame.grab().save(QStringLiteral(ORVITA_ENTRY_PICTURE_DIR "/address-window-in-frame.png")));
+    frame.closeAllChildWindows();
+}
+
+void AddressWindowTest::takenOverFieldsShowAsProposedUntilTouched() {
+    openDatabase({person(1, "Adam")});
+    auto window = showWindow();
+    // A business address in Vienna is saved ...
+    window->textField("NAME1")->setText(QStringLiteral("Wiener Werkst\u00E4tten"));
+    window->textField("LAND")->setText(QStringLiteral("A"));
+    window->salutationList().setCurrentText(QStringLiteral("Firma"));
+    window->businessButton().click();
+    QVERIFY(window->handleCommand(Command::Save));
+    QVERIFY(window->proposedControls().empty());
+
+    // ... and the next new address takes it over, visibly.
+    window->newAddress();
+    QCOMPARE(window->textField("LAND")->text(), QStringLiteral("A"));
+    QVERIFY(window->businessButton().isChecked());
+    const std::vector<QWidget*> proposed = window->proposedControls();
+    QCOMPARE(proposed.size(), std::size_t{3});
+    for (QWidget* control : proposed) {
+        QVERIFY(!control->styleSheet().isEmpty());
+        QVERIFY(control->toolTip().startsWith(QStringLiteral("Vorschlag")));
+    }
+    QVERIFY(window->grab().save(QStringLiteral(ORVITA_ENTRY_PICTURE_DIR "/address-window-proposed.png")));
+
+    // Typing in the country makes it the user's own; the rest stays proposed.
+    QLineEdit* land = window->textField("LAND");
+    land->setFocus();
+    land->selectAll();
+    typeText(land, "D");
+    QCOMPARE(land->text(), QStringLiteral("D"));
+    QVERIFY(land->styleSheet().isEmpty());
+    QCOMPARE(window->proposedControls().size(), std::size_t{2});
+    // Choosing the partner does the same.
+    window->privateButton().click();
+    QCOMPARE(window->proposedControls().size(), std::size_t{1});
+    // Saving takes what is left as chosen.
+    window->textField("NAME1")->setText(QStringLiteral("Huber"));
+    QVERIFY(window->handleCommand(Command::Save));
+    QVERIFY(window->proposedControls().empty());
+    QVERIFY(window->salutationList().styleSheet().isEmpty());
+}
+
+void AddressWindowTest::newWithShiftTakesNothingOver() {
+    storeAddresses({person(1, "Adam")});
+    SettingsFile::WriteString("ADRESSVERWALTUNG", "LAND", "A");
+    SettingsFile::WriteString("ADRESSVERWALTUNG", "ANREDE", "Firma");
+    SettingsFile::WriteInt("ADRESSVERWALTUNG", "PRIVAT", AddressRecord::Business);
+    StartedFrame started(*env_, {.testChildren = false, .registerWindows = RegisterFeatures});
+    MainFrame& frame = started.frame;
+    frame.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    // Strg+Umschalt+N from the list: the plain defaults.
+    QTest::keySequence(&frame, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
+    auto* window = qobject_cast<AddressWindow*>(frame.childWindow(ChildKind::Address));
+    QVERIFY(window);
+    // The request is posted to the window, which opened with the presets.
+    QTRY_COMPARE(window->textField("LAND")->text(), QStringLiteral("D"));
+    QVERIFY(window->isNew());
+    QVERIFY(window->privateButton().isChecked());
+    QCOMPARE(window->salutationList().currentIndex(), 0);
+    QVERIFY(window->proposedControls().empty());
+    // Without Shift the presets come, marked.
+    window->newAddress();
+    QCOMPARE(window->textField("LAND")->text(), QStringLiteral("A"));
+    QCOMPARE(window->proposedControls().size(), std::size_t{3});
     frame.closeAllChildWindows();
 }
 

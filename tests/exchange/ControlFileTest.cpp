@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 
 using namespace orvita;
@@ -148,7 +150,7 @@ TEST_F(ControlFileTest, AFileThatCannotBeCreatedIsReported) {
 TEST(MailMergeSettingsTest, DefaultsAndRoundTrip) {
     TestEnvironment env;
     MailMergeSettings defaults = ReadMailMergeSettings();
-    EXPECT_EQ(defaults.path, "ADRESS.TXT");
+    EXPECT_EQ(defaults.path, DefaultControlFilePath());
     EXPECT_EQ(defaults.options.separator, S::Comma);
     EXPECT_FALSE(defaults.options.onlyMarked);
     EXPECT_FALSE(defaults.options.toOem);
@@ -173,6 +175,52 @@ TEST(MailMergeSettingsTest, DefaultsAndRoundTrip) {
 
     SettingsFile::WriteInt(MailMergeSection, "BEGRENZUNG", 7);
     EXPECT_FALSE(ReadMailMergeSettings().separatorKnown);
+}
+
+// Sets an environment variable for the guard's lifetime.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// Until the user names a file, it goes to the documents directory the
+// desktop names, else the home directory; never relative to wherever the
+// program was started.
+TEST(MailMergeSettingsTest, DefaultFileIsInTheDocumentsDirectory) {
+    TestEnvironment env;
+    const std::string home = env.root + "/home/";
+    std::filesystem::create_directories(home + ".config");
+    const ScopedVariable homeVariable("HOME", home);
+    const ScopedVariable configVariable("XDG_CONFIG_HOME", home + ".config");
+    struct Case {
+        const char* userDirs; // nullptr: no file
+        std::string expected;
+    };
+    for (const Case& c : {Case{nullptr, home + "ADRESS.TXT"},
+                          Case{"# written by the desktop\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
+                               "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n",
+                               home + "Dokumente/ADRESS.TXT"},
+                          Case{"XDG_DOCUMENTS_DIR=\"/srv/akten\"\n", "/srv/akten/ADRESS.TXT"},
+                          Case{"XDG_DOCUMENTS_DIR=\"akten\"\n", home + "ADRESS.TXT"}}) {
+        std::filesystem::remove(home + ".config/user-dirs.dirs");
+        if (c.userDirs)
+            WriteBytes(home + ".config/user-dirs.dirs", c.userDirs);
+        EXPECT_EQ(ReadMailMergeSettings().path, c.expected) << (c.userDirs ? c.userDirs : "no file");
+    }
 }
 
 TEST(MailMergeFieldsTest, OfferedFieldsLeaveOutInfoNotesAndMark) {

@@ -255,6 +255,9 @@ void ExchangeDialogsTest::mailMergeDialogKeepsItsSettingsAndWritesTheFile() {
     // In the table's order (here by number), only the marked, without conversion.
     QCOMPARE(QByteArray::fromStdString(ReadBytes(path)),
              QByteArray("NAME1;ORT;PLZ\r\nMeier;berlin;12345\r\nLang;K\xF6ln;12345\r\n"));
+    // Success says where the file is and how many addresses it holds.
+    QCOMPARE(env.messageTexts(), std::vector<std::string>{"Die Steuerdatei " + path + " ist erstellt: 2 Adressen."});
+    QCOMPARE(env.ui.messages()[0].icon, MessageIcon::Information);
     QCOMPARE(ReadInt("STEUERDATEIEN", "FELDZAHL", 0), std::int16_t(3));
     QCOMPARE(QString::fromStdString(ReadString("STEUERDATEIEN", "FELD3", "", 40)), QStringLiteral("PLZ"));
     QCOMPARE(ReadInt("STEUERDATEIEN", "ASCII", 9), std::int16_t(0));

@@ -471,7 +471,7 @@ void MainFrameTest::menusNameTheKeys() {
         seen.insert(action->shortcut());
         QVERIFY(!(action->shortcut()[0].keyboardModifiers() & Qt::AltModifier));
     }
-    QCOMPARE(seen.size(), 5);
+    QCOMPARE(seen.size(), 6);
 }
 
 void MainFrameTest::warnBeforeDeleteToggles() {
