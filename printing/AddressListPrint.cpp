@@ -48,8 +48,11 @@ void textClipped(QPainter& painter, int left, int top, int right, int bottom, co
 // The height of "X" in the selected font: the font's line height.
 int heightOfX(QPainter& painter) { return painter.fontMetrics().height(); }
 
-std::int16_t scaledWeight(std::int16_t weight, double factor) {
-    return static_cast<std::int16_t>(std::trunc(weight * factor));
+// The list font's weight times 1.5 (0, the default, counting as normal,
+// 400), and at least bold (700), so bold headings are bold.
+std::int16_t boldWeight(std::int16_t weight) {
+    const int normal = weight > 0 ? weight : 400;
+    return static_cast<std::int16_t>(std::clamp(static_cast<int>(std::trunc(normal * 1.5)), 700, 1000));
 }
 
 struct Page {
@@ -72,7 +75,7 @@ HeadingEnd drawHeading(QPainter& painter, const ListLayout& layout, const LOGFON
     }
     LOGFONT headingFont = listFont;
     if (layout.boldHeadings)
-        headingFont.lfWeight = scaledWeight(headingFont.lfWeight, 1.5);
+        headingFont.lfWeight = boldWeight(headingFont.lfWeight);
     painter.setFont(DeviceFont(headingFont));
     const int h = heightOfX(painter);
     const int frameBottom = layout.pageNumbers ? page.bottom - h - 5 : page.bottom;
@@ -181,7 +184,7 @@ void paintListPreview(QPainter& painter, const ListLayout& layout, int height) {
     }
     LOGFONT headingFont = layout.listFont;
     if (layout.boldHeadings)
-        headingFont.lfWeight = scaledWeight(headingFont.lfWeight, 1.5);
+        headingFont.lfWeight = boldWeight(headingFont.lfWeight);
     painter.setFont(ScreenFont(headingFont));
     const int h = heightOfX(painter);
     const int frameBottom = layout.pageNumbers ? height - h - 5 : height - 5;

@@ -3,7 +3,7 @@
 // The printed address list: one row per address in the table's current
 // order, one document ("Adressenliste") with all its pages. Every page has the heading: the title (page 1 only), the
 // frame, the column headings (bold when chosen: the list font's weight times
-// 1.5, so weight 0 stays 0), lines between the columns, the line under the
+// 1.5, at least bold), lines between the columns, the line under the
 // headings and the page number. Cells are clipped to their column and to the
 // right frame edge; positions come from the running sum of millimetres, so
 // rounding does not add up across columns. The printout stops at the next

@@ -794,9 +794,11 @@ std::string ImportSummary(const ICalendarPlan& plan, const ICalendarStored& stor
          "Termine hatten zu lange Texte; sie wurden gek\xFCrzt.");
     line(plan.replaced,
          "Termin enthielt Zeichen au\xDF"
-         "erhalb von Windows-1252; sie stehen als ?.",
+         "erhalb von Windows-1252; sie stehen in ihrer n\xE4"
+         "chsten Form (ohne fehlendes Zeichen, in lateinischer Schrift) oder als ?.",
          "Termine enthielten Zeichen au\xDF"
-         "erhalb von Windows-1252; sie stehen als ?.");
+         "erhalb von Windows-1252; sie stehen in ihrer n\xE4"
+         "chsten Form (ohne fehlendes Zeichen, in lateinischer Schrift) oder als ?.");
     return text;
 }
 

@@ -1,6 +1,7 @@
 #include "appointments/core/ICalendarText.h"
 
 #include "platform/Charset.h"
+#include "platform/NearestText.h"
 
 #include <cctype>
 
@@ -89,8 +90,12 @@ StoredText StoredTextOf(std::string_view utf8) {
         unsigned char byte = 0;
         if (UnicodeToWin1252(c, byte) && !(c >= 0x80 && c <= 0x9F)) {
             stored.text += static_cast<char>(byte);
+        } else if (c >= 0x80 && c <= 0x9F) {
+            stored.text += '?'; // a control character has no form at all
+            stored.replaced = true;
         } else {
-            stored.text += '?';
+            // A letter Windows-1252 lacks as its nearest form: Ş as S, Σ as S.
+            stored.text += NearestWin1252(utf8.substr(i - length, length)).text;
             stored.replaced = true;
         }
     }

@@ -13,8 +13,9 @@ namespace orvita {
 std::string CalendarText(std::string_view win1252);
 
 // UTF-8 to Windows-1252; LF and CR LF become CR LF. A character Windows-1252
-// cannot hold becomes '?', a byte that is not part of well-formed UTF-8 is
-// taken as a Windows-1252 byte; replaced tells that either happened.
+// cannot hold becomes its nearest form (platform/NearestText.h; '?' where it
+// has none), a byte that is not part of well-formed UTF-8 is taken as a
+// Windows-1252 byte; replaced tells that either happened.
 struct StoredText {
     std::string text;
     bool replaced = false;

@@ -131,9 +131,12 @@ std::string NoteText(std::string_view win1252) {
             while (k < win1252.size() && k < i + 9 && hexValue(win1252[k]) >= 0)
                 code = code * 16 + static_cast<char32_t>(hexValue(win1252[k++]));
             unsigned char byte;
-            // Only what NoteForm writes so: a character Windows-1252 lacks.
+            char canonical[16];
+            std::snprintf(canonical, sizeof canonical, "%04X", static_cast<unsigned>(code));
+            // Only what NoteForm writes so, digit for digit: a character Windows-1252 lacks.
             if (k - i >= 7 && k < win1252.size() && win1252[k] == '>' && code <= 0x10FFFF &&
-                !(code >= 0xD800 && code <= 0xDFFF) && !UnicodeToWin1252(code, byte)) {
+                !(code >= 0xD800 && code <= 0xDFFF) && !UnicodeToWin1252(code, byte) &&
+                win1252.substr(i + 3, k - i - 3) == canonical) {
                 AppendUtf8(out, code);
                 i = k;
                 continue;

@@ -241,18 +241,21 @@ void AddressListPrintTest::columnsWiderThanThePageAreCutAtTheRightFrame() {
 }
 
 void AddressListPrintTest::boldHeadingsScaleTheListFontsWeight_data() {
+    QTest::addColumn<bool>("boldHeadings");
     QTest::addColumn<int>("weight");
     QTest::addColumn<bool>("boldUsed");
-    QTest::newRow("weight 0 stays 0") << 0 << false;
-    QTest::newRow("500 becomes 750") << 500 << true;
+    QTest::newRow("weight 0, the default, becomes bold") << true << 0 << true;
+    QTest::newRow("500 becomes 750") << true << 500 << true;
+    QTest::newRow("not chosen") << false << 0 << false;
 }
 
 void AddressListPrintTest::boldHeadingsScaleTheListFontsWeight() {
+    QFETCH(bool, boldHeadings);
     QFETCH(int, weight);
     QFETCH(bool, boldUsed);
     TestEnvironment env;
     ListLayout layout = twoColumns();
-    layout.boldHeadings = true;
+    layout.boldHeadings = boldHeadings;
     layout.title = false;
     layout.listFont.lfFaceName = "DejaVu Sans";
     layout.listFont.lfWeight = static_cast<std::int16_t>(weight);

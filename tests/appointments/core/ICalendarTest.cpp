@@ -207,13 +207,15 @@ TEST_F(ICalendarImportTest, TextsTheFieldsCannotHoldAreKeptOrReported) {
     const ICalendarPlan plan = read(calendar(
         event("l", "DTSTART:20260601T080000Z\r\nSUMMARY:" + longTitle + "\r\nDESCRIPTION:Notiz\r\n") +
         event("u", "DTSTART:20260601T090000Z\r\nSUMMARY:Gr\xC3\xBC\xC3\x9F"
-                   "e \xE2\x9C\x93\r\n") +
+                   "e \xE2\x9C\x93 an \xC5\x9E"
+                   "ahin\r\n") +
         event("far", "DTSTART:20700101T090000Z\r\nSUMMARY:Zu sp\xC3\xA4t\r\n") + event("none", "SUMMARY:Ohne\r\n")));
     ASSERT_EQ(plan.oneOff.size(), 2u);
     EXPECT_EQ(plan.oneOff[0].Text, longTitle.substr(0, 50));
     EXPECT_EQ(plan.oneOff[0].Info, longTitle + "\r\nNotiz");
+    // A letter without its mark, a sign without a Latin form as "?".
     EXPECT_EQ(plan.oneOff[1].Text, "Gr\xFC\xDF"
-                                   "e ?");
+                                   "e ? an Sahin");
     EXPECT_EQ(plan.replaced, 1);
     EXPECT_EQ(plan.outsideYears, 1);
     EXPECT_EQ(plan.withoutStart, 1);
