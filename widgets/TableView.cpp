@@ -287,20 +287,22 @@ void TableView::paintEvent(QPaintEvent* event) {
     for (int row = rowsFilled_ + 1; row <= lastRowIndex_ + 1; ++row)
         painter.fillRect(QRect(originX_, headerHeight + (row - 1) * rowHeight, clientWidth_ - originX_, rowHeight),
                          windowBrush());
-    if (rowsFilled_ == 0) {
-        const QString text = emptyGridText();
-        if (!text.isEmpty()) {
-            painter.setPen(blackPen());
-            painter.drawText(
-                QRect(originX_ + 10, headerHeight + rowHeight / 2, clientWidth_ - originX_ - 20, 3 * rowHeight),
-                Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
-        }
-    }
-
     painter.setPen(greyPen());
     for (int i = 2; i <= columnCount_; ++i) {
         const int x = originX_ + columnX_[static_cast<std::size_t>(i - 1)] - 1;
         painter.drawLine(x, headerHeight - 1, x, clientHeight_ + 1);
+    }
+
+    // The empty grid's text lies over the column lines, on its own ground.
+    if (rowsFilled_ == 0) {
+        const QString text = emptyGridText();
+        if (!text.isEmpty()) {
+            const QRect area(originX_ + 10, headerHeight + rowHeight / 2, clientWidth_ - originX_ - 20, 3 * rowHeight);
+            const QRect used = painter.boundingRect(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+            painter.fillRect(used.adjusted(-4, -2, 4, 2), windowBrush());
+            painter.setPen(blackPen());
+            painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+        }
     }
 
     invertedRow_ = 0;
