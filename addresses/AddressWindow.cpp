@@ -1,6 +1,7 @@
 // AddressWindow: the form, its controls, and moving the record in and out.
 
 #include "addresses/AddressWindow.h"
+#include "addresses/LinkFields.h"
 
 #include "addresses/AddressListFilter.h"
 #include "addresses/AddressWindowRules.h"
@@ -94,6 +95,7 @@ const TextControl controls[15] = {
     {"TEL4", &R::Tel4, 39, nullptr, 6, {460, 282, 85, 25}, {550, 280, 160, 25}, 731},
 };
 constexpr int FirstPhone = 11; // TEL1 in controls
+constexpr int FirstFree = 8;   // FREI1 in controls
 
 int primaryScreenWidth() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -324,6 +326,46 @@ void AddressWindow::createTextFields() {
         texts_[static_cast<std::size_t>(i)]->installEventFilter(this);
     for (int i = FirstPhone; i < FirstPhone + 4; ++i)
         AddDialAction(*texts_[static_cast<std::size_t>(i)], [this, i] { dialPhoneField(i); });
+    for (int i = FirstFree; i < FirstFree + 3; ++i)
+        AddLinkAction(
+            *texts_[static_cast<std::size_t>(i)], [this, i] { return linkCaption(i - FirstFree); },
+            [this, i] { openLink(i - FirstFree); });
+}
+
+LinkKind AddressWindow::linkKind(int free) const {
+    return LinkKindOfLabel(ReadFieldLabel(businessButton_->isChecked(), LabelFrei1 + free));
+}
+
+QString AddressWindow::linkCaption(int free) const {
+    switch (linkKind(free)) {
+    case LinkKind::Mail: return uiText("E-Mail &schreiben");
+    case LinkKind::Web:
+        return uiText("Im &Browser \xF6"
+                      "ffnen");
+    case LinkKind::None: break;
+    }
+    return {};
+}
+
+// The field's text goes to the desktop's mail program or browser only as a
+// link built from a checked address.
+void AddressWindow::openLink(int free) {
+    const LinkKind kind = linkKind(free);
+    const std::string text = win1252Text(*texts_[static_cast<std::size_t>(FirstFree + free)]);
+    const std::optional<std::string> url = kind == LinkKind::Mail ? MailUrl(text) : WebUrl(text);
+    if (!url) {
+        warn(this, kind == LinkKind::Mail ? "Das ist keine E-Mail-Adresse, die ge\xF6"
+                                            "ffnet werden kann."
+                                          : "Das ist keine Internetadresse (http oder https), die ge\xF6"
+                                            "ffnet werden kann.");
+        return;
+    }
+    if (!CurrentUserInteraction().OpenUrl(*url))
+        warn(this,
+             kind == LinkKind::Mail
+                 ? "Es ist kein E-Mail-Programm eingerichtet.\r\nRichten Sie in den Einstellungen des Desktops eines "
+                   "ein."
+                 : "Es ist kein Browser eingerichtet.\r\nRichten Sie in den Einstellungen des Desktops einen ein.");
 }
 
 void AddressWindow::dialPhoneField(int index) {

@@ -63,6 +63,8 @@ void RegisterAddressWindow(MainFrame& frame);
 // highlighted number.
 void copyAddressToClipboard(QWidget* owner, std::int32_t number);
 
+enum class LinkKind;
+
 class AddressWindow : public FormWindow {
     Q_OBJECT
 public:
@@ -160,6 +162,11 @@ private:
     // Hands names and the number of phone field `index` (TEL1 = FirstPhone) to
     // the dial dialog as the form shows them.
     void dialPhoneField(int index);
+    // Free field free (0..2): what its label says it holds, the caption of
+    // its menu entry (empty for none), and opening it.
+    LinkKind linkKind(int free) const;
+    QString linkCaption(int free) const;
+    void openLink(int free);
     void editBankDetails();
     void openNotes();
     void closeNotes();

@@ -23,4 +23,21 @@ void AddDialAction(QLineEdit& field, std::function<void()> dial) {
                      });
 }
 
+void AddLinkAction(QLineEdit& field, std::function<QString()> text, std::function<void()> open) {
+    field.setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(&field, &QLineEdit::customContextMenuRequested, &field,
+                     [&field, text = std::move(text), open = std::move(open)](const QPoint& at) {
+                         QMenu* menu = field.createStandardContextMenu();
+                         menu->setAttribute(Qt::WA_DeleteOnClose);
+                         if (const QString caption = text(); !caption.isEmpty()) {
+                             menu->addSeparator();
+                             QAction* action = menu->addAction(caption);
+                             action->setObjectName(QStringLiteral("openLink"));
+                             action->setEnabled(!field.text().trimmed().isEmpty());
+                             QObject::connect(action, &QAction::triggered, &field, open);
+                         }
+                         menu->popup(field.mapToGlobal(at));
+                     });
+}
+
 } // namespace orvita

@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -86,6 +87,7 @@ private slots:
     void newFromTheListShowsNeu();
     void takenOverFieldsShowAsProposedUntilTouched();
     void newWithShiftTakesNothingOver();
+    void freeFieldsOpenMailAndWeb();
     void showFromTheListLoadsTheAddress();
     void listCommandsReachTheEntryWindowAndTheClipboard();
     void savingANewAddressStoresItAndCountsOn();
@@ -419,6 +421,45 @@ void AddressWindowTest::newWithShiftTakesNothingOver() {
     QCOMPARE(window->textField("LAND")->text(), QStringLiteral("A"));
     QCOMPARE(window->proposedControls().size(), std::size_t{3});
     frame.closeAllChildWindows();
+}
+
+namespace {
+// Opens the context menu of a field and triggers its "open" entry; false
+// when the menu has none.
+bool openFromMenu(QLineEdit* field) {
+    emit field->customContextMenuRequested(QPoint(5, 5));
+    QMenu* menu = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<QMenu*>(top); m && m->isVisible())
+            menu = m;
+    if (!menu)
+        return false;
+    QAction* open = menu->findChild<QAction*>(QStringLiteral("openLink"));
+    menu->close();
+    if (!open)
+        return false;
+    open->trigger();
+    return true;
+}
+} // namespace
+
+// With the default labels FREI1 holds the e-mail and FREI2 the web address.
+void AddressWindowTest::freeFieldsOpenMailAndWeb() {
+    openDatabase({person(1, "Adam")});
+    auto window = showWindow();
+    window->textField("FREI1")->setText(QStringLiteral("anna@example.de"));
+    window->textField("FREI2")->setText(QStringLiteral("www.example.de"));
+    window->textField("FREI3")->setText(QStringLiteral("05.03.1970"));
+    QVERIFY(openFromMenu(window->textField("FREI1")));
+    QVERIFY(openFromMenu(window->textField("FREI2")));
+    QVERIFY(!openFromMenu(window->textField("FREI3")));
+    QCOMPARE(env_->ui.openedUrls(), (std::vector<std::string>{"mailto:anna@example.de", "https://www.example.de"}));
+    QVERIFY(env_->ui.messages().empty());
+    // What is no address is said, and nothing is opened.
+    window->textField("FREI1")->setText(QStringLiteral("anna at example"));
+    QVERIFY(openFromMenu(window->textField("FREI1")));
+    QCOMPARE(env_->ui.openedUrls().size(), std::size_t{2});
+    QCOMPARE(env_->ui.messages().size(), std::size_t{1});
 }
 
 void AddressWindowTest::showFromTheListLoadsTheAddress() {
