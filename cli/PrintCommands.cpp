@@ -131,6 +131,10 @@ int RunPrintEnvelope(const Arguments& args, std::ostream& out, std::ostream& err
     }
     GuiSession gui;
     const EnvelopeContent content = ReadEnvelopeContent(*table, number);
+    if (!EnvelopeHasContent(content)) {
+        err << Say(NothingToPrintOnEnvelope) << '\n';
+        return ExitFailed;
+    }
     const int status = PrintToPdf(args[2], out, err, [&](PrintJob& job) { printEnvelope(job, content); });
     return messages.Count() == 0 ? status : ExitFailed;
 }

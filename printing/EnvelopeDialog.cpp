@@ -59,6 +59,10 @@ void EnvelopeDialog::print() {
     WriteSenderLines(SplitLines(now.sender));
     format_ = now.format;
     WriteEnvelopeFormat(format_);
+    if (!EnvelopeHasContent(now)) {
+        messageBox(this, NothingToPrintOnEnvelope, ProgramCaption, MessageIcon::Information, MessageButtons::Ok);
+        return;
+    }
     printEnvelope(job_, now);
 }
 

@@ -215,6 +215,12 @@ EnvelopeContent ReadEnvelopeContent(DbfTable& table, std::int32_t number) {
     return content;
 }
 
+bool EnvelopeHasContent(const EnvelopeContent& content) {
+    const bool sender =
+        content.format.omitSender == 0 && content.sender.find_first_not_of(" \r\n") != std::string::npos;
+    return sender || content.recipient.find_first_not_of(" \r\n") != std::string::npos;
+}
+
 void printEnvelope(PrintJob& job, const EnvelopeContent& content) {
     job.startDocument(EnvelopeDocumentTitle);
     if (QPainter* painter = job.painter()) {

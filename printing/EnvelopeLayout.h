@@ -117,6 +117,13 @@ inline constexpr const char* EnvelopeDocumentTitle = "Umschlagdruck";
 // One document of one page: the sender block unless it is left out, then
 // the recipient block unless it is empty, each in its font rescaled to the
 // device, lines broken only where the text breaks them.
+// Whether the envelope prints anything: a recipient, or a sender that is
+// not left out. Without, it says so (NothingToPrintOnEnvelope) instead of
+// printing a blank page.
+bool EnvelopeHasContent(const EnvelopeContent& content);
+inline constexpr const char* NothingToPrintOnEnvelope =
+    "Auf dem Umschlag steht nichts: keine Empf\xE4ngeradresse und kein Absender. Es wird nichts gedruckt.";
+
 void printEnvelope(PrintJob& job, const EnvelopeContent& content);
 
 // Where the envelope picture goes in a preview area of that size, relative

@@ -232,6 +232,9 @@ void CliPrintTest::refusedAndFailedCalls_data() {
     QTest::addColumn<QString>("message");
     QTest::newRow("no address with the number")
         << "print-envelope DIR 42 OUT/u.pdf" << 1 << "Keine Adresse mit der Nummer 42; nichts gedruckt.";
+    QTest::newRow("an envelope with nothing on it")
+        << "print-envelope DIR 1 OUT/u.pdf" << 1
+        << "Auf dem Umschlag steht nichts: keine Empf\u00e4ngeradresse und kein Absender. Es wird nichts gedruckt.";
     QTest::newRow("a number that is none") << "print-envelope DIR 4x OUT/u.pdf" << 2
                                            << "Aufruf: orvita-cli print-envelope VERZ NUMMER DATEI.pdf (NUMMER eine "
                                               "Zahl \u00fcber 0)";
@@ -253,6 +256,9 @@ void CliPrintTest::refusedAndFailedCalls() {
     QFETCH(QString, message);
     TestEnvironment env;
     writeAddressTable(env.dataDir, fixture());
+    // No recipient fields chosen and the sender left out: an envelope with
+    // nothing on it.
+    WriteRecipientFields({});
     const std::string out = env.root + "out";
     std::filesystem::create_directories(out);
     const auto expand = [&](QString text) {

@@ -118,6 +118,7 @@ class EnvelopeDialogTest : public QObject {
     Q_OBJECT
 private slots:
     void firstOpeningLeavesTheSenderOut();
+    void anEnvelopeWithNothingOnItIsNotPrinted();
     void threeLineSenderKeptAcrossReopening();
     void recipientBlockFromTheChosenFields();
     void fontsChosenInTheOptions();
@@ -171,6 +172,16 @@ void EnvelopeDialogTest::firstOpeningLeavesTheSenderOut() {
     findControl<QPushButton>(*dialog, 1)->click();
     QCOMPARE(readPdfText(f.job.files().back()).pageText(0), std::string("Empf\u00e4nger"));
     QCOMPARE(SettingsFile::ReadInt(EnvelopeSection, "WITHABS", -1), 1);
+}
+
+void EnvelopeDialogTest::anEnvelopeWithNothingOnItIsNotPrinted() {
+    Fixture f;
+    WriteRecipientFields({});
+    auto dialog = f.open(4);
+    QVERIFY(findControl<QCheckBox>(*dialog, 104)->isChecked());
+    findControl<QPushButton>(*dialog, 1)->click();
+    QCOMPARE(f.env.messageTexts(), std::vector<std::string>{NothingToPrintOnEnvelope});
+    QVERIFY(f.job.files().empty());
 }
 
 void EnvelopeDialogTest::threeLineSenderKeptAcrossReopening() {
