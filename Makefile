@@ -51,7 +51,6 @@ $(FUZZB)/build.ninja: | test-deps
 	  -DORVITA_FUZZ=ON -DORVITA_SANITIZE=ON -DORVITA_BENCH=OFF
 
 test-build: test-deps $(TESTB)/build.ninja
-	./scripts/install-npm-test-tools.sh $(TESTB)/npm
 	cmake --build $(TESTB) -j $(JOBS)
 
 fuzz: test-deps $(FUZZB)/build.ninja

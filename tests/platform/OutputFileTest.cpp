@@ -9,11 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <future>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <thread>
 #include <unistd.h>
 
 namespace orvita::testing {
@@ -64,15 +66,23 @@ TEST(OutputFile, WritesIntoAFifoThatIsReadAndKeepsIt) {
     const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(reader, 0);
     auto received = std::async(std::launch::async, [reader] {
-        // Until the writer comes, a read would see the end of the FIFO.
-        pollfd wait{reader, POLLIN, 0};
-        ::poll(&wait, 1, 10000);
-        ::fcntl(reader, F_SETFL, 0);
+        // Before the writer comes a read sees the end of the FIFO, so only an
+        // end after some bytes is the writer's close; a loaded machine may
+        // take long to get there.
         std::string text;
-        char chunk[256];
-        ssize_t n;
-        while ((n = ::read(reader, chunk, sizeof chunk)) > 0)
-            text.append(chunk, static_cast<std::size_t>(n));
+        char chunk[4096];
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (std::chrono::steady_clock::now() < deadline) {
+            pollfd wait{reader, POLLIN, 0};
+            ::poll(&wait, 1, 1000);
+            const ssize_t n = ::read(reader, chunk, sizeof chunk);
+            if (n > 0)
+                text.append(chunk, static_cast<std::size_t>(n));
+            else if (n == 0 && !text.empty())
+                break;
+            else if (n == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         ::close(reader);
         return text;
     });
