@@ -1,5 +1,7 @@
 #include "database/RecordUids.h"
 
+#include "util/TabFields.h"
+
 #include "database/AddressTable.h"
 #include "database/AppointmentTable.h"
 #include "database/DataFiles.h"
@@ -82,46 +84,6 @@ std::string newUid(UidTable table, const RecordKey& key, int salt) {
     return uuidFrom(seed) + "@orvita";
 }
 
-// Tabs, line ends and backslashes in a hint or UID are written as escapes.
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-std::string unescaped(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\' || i + 1 == text.size()) {
-            out += text[i];
-            continue;
-        }
-        const char next = text[++i];
-        out += next == 't' ? '\t' : next == 'n' ? '\n' : next == 'r' ? '\r' : next;
-    }
-    return out;
-}
-
-std::vector<std::string> splitTabs(const std::string& line) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', start);
-        parts.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-        if (tab == std::string::npos)
-            return parts;
-        start = tab + 1;
-    }
-}
-
 } // namespace
 
 std::string DerivedUid(UidTable table, const RecordKey& key, int salt) { return newUid(table, key, salt); }
@@ -161,14 +123,14 @@ RecordUids RecordUids::Load(const std::string& dataDirectory, UidTable table) {
         return uids;
     std::set<std::string> seen;
     while (std::getline(in, line)) {
-        const std::vector<std::string> parts = splitTabs(line);
+        const std::vector<std::string> parts = SplitTabFields(line);
         if (parts.size() != 4)
             continue;
         Entry entry;
         entry.position = static_cast<std::int32_t>(std::strtol(parts[0].c_str(), nullptr, 10));
         entry.fingerprint = std::strtoull(parts[1].c_str(), nullptr, 16);
-        entry.hint = unescaped(parts[2]);
-        entry.uid = unescaped(parts[3]);
+        entry.hint = parts[2];
+        entry.uid = parts[3];
         // A damaged line cannot give two records one UID or one position two UIDs.
         if (entry.position <= 0 || entry.uid.empty() || !seen.insert(entry.uid).second ||
             (!uids.entries_.empty() && uids.entries_.back().position >= entry.position))
@@ -350,8 +312,8 @@ void RecordUids::Renew(std::int32_t position) {
 std::string RecordUids::line(const Entry& entry) {
     char fingerprint[17];
     std::snprintf(fingerprint, sizeof fingerprint, "%016llx", static_cast<unsigned long long>(entry.fingerprint));
-    return std::to_string(entry.position) + '\t' + fingerprint + '\t' + escaped(entry.hint) + '\t' +
-           escaped(entry.uid) + '\n';
+    return std::to_string(entry.position) + '\t' + fingerprint + '\t' + EscapeTabField(entry.hint) + '\t' +
+           EscapeTabField(entry.uid) + '\n';
 }
 
 bool RecordUids::Save() {

@@ -1,5 +1,7 @@
 #include "sync/SyncState.h"
 
+#include "util/TabFields.h"
+
 #include "platform/AtomicFile.h"
 
 #include <cstdio>
@@ -11,48 +13,6 @@ namespace orvita {
 namespace {
 
 const char* const Header = "ORVITA-ABGLEICH 1";
-
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\\')
-            out += "\\\\";
-        else if (c == '\t')
-            out += "\\t";
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\r')
-            out += "\\r";
-        else
-            out += c;
-    }
-    return out;
-}
-
-std::string unescaped(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\' || i + 1 == text.size()) {
-            out += text[i];
-            continue;
-        }
-        const char c = text[++i];
-        out += c == 't' ? '\t' : c == 'n' ? '\n' : c == 'r' ? '\r' : c;
-    }
-    return out;
-}
-
-std::vector<std::string> fields(const std::string& line) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', start);
-        out.push_back(unescaped(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start)));
-        if (tab == std::string::npos)
-            return out;
-        start = tab + 1;
-    }
-}
 
 std::string withSlash(const std::string& directory) {
     return directory.empty() || directory.back() == '/' ? directory : directory + '/';
@@ -81,7 +41,7 @@ SyncState SyncState::Load(const std::string& dataDirectory, const std::string& c
     SyncState read;
     read.collectionUrl = collectionUrl;
     while (std::getline(in, line)) {
-        const std::vector<std::string> f = fields(line);
+        const std::vector<std::string> f = SplitTabFields(line);
         if (f[0] == "url" && f.size() == 2 && f[1] != collectionUrl)
             return state; // another collection's file under a colliding name
         if (f[0] == "token" && f.size() == 2)
@@ -97,15 +57,16 @@ SyncState SyncState::Load(const std::string& dataDirectory, const std::string& c
 }
 
 bool SyncState::Save(const std::string& dataDirectory) const {
-    std::string out = std::string(Header) + "\nurl\t" + escaped(collectionUrl) + "\ntoken\t" + escaped(syncToken) +
-                      "\nctag\t" + escaped(ctag) + "\n";
+    std::string out = std::string(Header) + "\nurl\t" + EscapeTabField(collectionUrl) + "\ntoken\t" +
+                      EscapeTabField(syncToken) + "\nctag\t" + EscapeTabField(ctag) + "\n";
     for (const auto& [uid, item] : items) {
         char version[17];
         std::snprintf(version, sizeof version, "%016llx", static_cast<unsigned long long>(item.version));
-        out += "item\t" + escaped(uid) + '\t' + escaped(item.href) + '\t' + escaped(item.etag) + '\t' + version + '\n';
+        out += "item\t" + EscapeTabField(uid) + '\t' + EscapeTabField(item.href) + '\t' + EscapeTabField(item.etag) +
+               '\t' + version + '\n';
     }
     for (const auto& [href, etag] : refused)
-        out += "refused\t" + escaped(href) + '\t' + escaped(etag) + '\n';
+        out += "refused\t" + EscapeTabField(href) + '\t' + EscapeTabField(etag) + '\n';
     return WriteFileAtomically(FileName(dataDirectory, collectionUrl),
                                std::span(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()));
 }
