@@ -1,5 +1,7 @@
 #include "exchange/core/ImportSource.h"
 
+#include "exchange/core/SystemCharset.h"
+
 #include "engine/DbfFormat.h"
 #include "engine/LittleEndian.h"
 #include "platform/Charset.h"
@@ -16,7 +18,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -193,30 +194,6 @@ constexpr CodePageEntry CodePages[] = {
     {0xCC, "CP1257", "Windows 1257"},
 };
 
-// Text of another code page as UTF-8 through the system's converter; "" when it has none of that name.
-bool convertToUtf8(std::string_view text, const std::string& from, std::string& out) {
-    const iconv_t converter = iconv_open("UTF-8", from.c_str());
-    if (converter == reinterpret_cast<iconv_t>(-1))
-        return false;
-    out.clear();
-    char buffer[1024];
-    char* in = const_cast<char*>(text.data());
-    std::size_t left = text.size();
-    while (left > 0) {
-        char* to = buffer;
-        std::size_t room = sizeof buffer;
-        const std::size_t done = iconv(converter, &in, &left, &to, &room);
-        out.append(buffer, static_cast<std::size_t>(to - buffer));
-        if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
-            out += "\xEF\xBF\xBD";
-            ++in;
-            --left;
-        }
-    }
-    iconv_close(converter);
-    return true;
-}
-
 } // namespace
 
 SourceCodePage CodePageOfMark(unsigned char mark) {
@@ -240,7 +217,8 @@ std::string SourceTextToWin1252(std::string_view text, const SourceCodePage& cod
     const bool ascii =
         std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     std::string utf8;
-    if (codePage.converter.empty() || ascii || !convertToUtf8(text, codePage.converter, utf8))
+    bool broken = false;
+    if (codePage.converter.empty() || ascii || !SystemCharsetToUtf8(text, codePage.converter, utf8, broken))
         return std::string(text);
     return NearestWin1252(utf8).text;
 }

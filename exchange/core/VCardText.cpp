@@ -1,11 +1,12 @@
 #include "exchange/core/VCardText.h"
 
+#include "exchange/core/SystemCharset.h"
+
 #include "platform/Charset.h"
 #include "util/NumberText.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <iconv.h>
 
 namespace orvita {
 
@@ -87,29 +88,7 @@ bool convertedToUtf8(std::string_view bytes, const std::string& charset, std::st
     if (charset.size() > 40 ||
         !std::all_of(charset.begin(), charset.end(), [](char c) { return isNameChar(c) || c == '.' || c == ':'; }))
         return false;
-    const iconv_t converter = iconv_open("UTF-8", charset.c_str());
-    if (converter == reinterpret_cast<iconv_t>(-1))
-        return false;
-    out.clear();
-    broken = false;
-    char buffer[1024];
-    char* in = const_cast<char*>(bytes.data());
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        char* to = buffer;
-        std::size_t room = sizeof buffer;
-        const std::size_t done = iconv(converter, &in, &left, &to, &room);
-        out.append(buffer, static_cast<std::size_t>(to - buffer));
-        if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
-            // EILSEQ or EINVAL: one byte cannot be read; skip it.
-            out += "\xEF\xBF\xBD";
-            broken = true;
-            ++in;
-            --left;
-        }
-    }
-    iconv_close(converter);
-    return true;
+    return SystemCharsetToUtf8(bytes, charset, out, broken);
 }
 
 std::string latin1ToUtf8(std::string_view bytes) {
