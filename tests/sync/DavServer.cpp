@@ -50,9 +50,13 @@ bool answers(int port) {
 
 bool waitFor(int port, pid_t process) {
     for (int i = 0; i < 300; ++i) {
-        if (answers(port))
-            return true;
         int status = 0;
+        if (answers(port)) {
+            // Another program may hold the port; then ours ends at once for
+            // want of it.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            return ::waitpid(process, &status, WNOHANG) == 0;
+        }
         if (::waitpid(process, &status, WNOHANG) == process)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
