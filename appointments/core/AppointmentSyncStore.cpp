@@ -1,5 +1,7 @@
 #include "appointments/core/AppointmentSyncStore.h"
 
+#include "util/ContentLines.h"
+
 #include "appointments/core/ICalendarExport.h"
 #include "appointments/core/ICalendarImport.h"
 #include "database/AppointmentTable.h"
@@ -12,25 +14,6 @@
 namespace orvita {
 
 namespace {
-
-std::vector<std::string> unfolded(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!line.empty() && (line[0] == ' ' || line[0] == '\t') && !lines.empty())
-            lines.back() += line.substr(1);
-        else if (!line.empty())
-            lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
-}
 
 std::string nameOf(const std::string& line) {
     std::string name = line.substr(0, line.find_first_of(";:"));
@@ -86,7 +69,7 @@ std::vector<std::string> eventProperties(const std::vector<std::string>& lines) 
 
 std::uint64_t EventVersion(const std::string& text) {
     std::uint64_t hash = 14695981039346656037ull;
-    for (const std::string& line : unfolded(text)) {
+    for (const std::string& line : UnfoldContentLines(text)) {
         const std::string name = nameOf(line);
         if (name == "DTSTAMP" || name == "REV")
             continue;
@@ -101,8 +84,8 @@ std::uint64_t EventVersion(const std::string& text) {
 std::string MergeEvents(const std::string& ours, const std::string& serverCopy) {
     if (serverCopy.empty())
         return ours;
-    const std::vector<std::string> mine = unfolded(ours);
-    const std::vector<std::string> theirs = eventProperties(unfolded(serverCopy));
+    const std::vector<std::string> mine = UnfoldContentLines(ours);
+    const std::vector<std::string> theirs = eventProperties(UnfoldContentLines(serverCopy));
     std::string ourStart, theirStart;
     for (const std::string& line : eventProperties(mine))
         if (nameOf(line) == "DTSTART")
@@ -270,7 +253,7 @@ bool AppointmentSyncStore::put(const Read& item, const std::string& uid, bool ke
 bool AppointmentSyncStore::Store(const std::string& text, std::uint64_t* version) {
     Read item;
     const std::string uid = [&] {
-        for (const std::string& line : unfolded(text))
+        for (const std::string& line : UnfoldContentLines(text))
             if (nameOf(line) == "UID")
                 return line.substr(line.find(':') + 1);
         return std::string();
@@ -288,7 +271,7 @@ bool AppointmentSyncStore::Store(const std::string& text, std::uint64_t* version
 
 std::uint64_t AppointmentSyncStore::VersionOf(const std::string& text) {
     Read item;
-    for (const std::string& line : unfolded(text))
+    for (const std::string& line : UnfoldContentLines(text))
         if (nameOf(line) == "UID")
             return read(text, item) ? EventVersion(render(item, line.substr(line.find(':') + 1))) : 0;
     return 0;

@@ -1,5 +1,7 @@
 #include "exchange/core/AddressSyncStore.h"
 
+#include "util/ContentLines.h"
+
 #include "database/AddressTable.h"
 #include "engine/DbfTable.h"
 #include "exchange/core/VCardText.h"
@@ -10,26 +12,6 @@
 namespace orvita {
 
 namespace {
-
-// The logical lines of a text: CR LF or LF ends, folded lines joined.
-std::vector<std::string> unfolded(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!line.empty() && (line[0] == ' ' || line[0] == '\t') && !lines.empty())
-            lines.back() += line.substr(1);
-        else if (!line.empty())
-            lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
-}
 
 // The property name of a content line, upper case, without its group.
 std::string propertyName(const std::string& line) {
@@ -73,7 +55,7 @@ bool firstCard(const std::string& text, VCard& card) {
 
 std::uint64_t CardVersion(const std::string& card) {
     std::uint64_t hash = 14695981039346656037ull;
-    for (const std::string& line : unfolded(card)) {
+    for (const std::string& line : UnfoldContentLines(card)) {
         if (propertyName(line) == "REV")
             continue;
         for (unsigned char c : line) {
@@ -91,10 +73,10 @@ std::string MergeCards(const std::string& ours, const std::string& serverCopy) {
         return ours;
     std::string out;
     AppendContentLine(out, "BEGIN:VCARD");
-    for (const std::string& line : unfolded(ours))
+    for (const std::string& line : UnfoldContentLines(ours))
         if (propertyName(line) != "BEGIN" && propertyName(line) != "END")
             AppendContentLine(out, line);
-    for (const std::string& line : unfolded(serverCopy))
+    for (const std::string& line : UnfoldContentLines(serverCopy))
         if (!ownedByUs(propertyName(line)))
             AppendContentLine(out, line);
     AppendContentLine(out, "END:VCARD");
