@@ -310,9 +310,9 @@ PaperSize EnvelopePaper(const EnvelopeFormat& format) {
     return PaperSize{static_cast<double>(format.width), static_cast<double>(format.height)};
 }
 
-void printEnvelope(PrintJob& job, const EnvelopeContent& content) { printEnvelopes(job, content, {content.recipient}); }
+void printEnvelope(PrintJob& job, const EnvelopeContent& content) { PrintEnvelopes(job, content, {content.recipient}); }
 
-void printEnvelopes(PrintJob& job, const EnvelopeContent& content, const std::vector<std::string>& recipients) {
+void PrintEnvelopes(PrintJob& job, const EnvelopeContent& content, const std::vector<std::string>& recipients) {
     job.startDocument(EnvelopeDocumentTitle, EnvelopePaper(content.format));
     for (const std::string& recipient : recipients) {
         if (QPainter* painter = job.painter()) {

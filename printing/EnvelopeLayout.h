@@ -161,7 +161,7 @@ void printEnvelope(PrintJob& job, const EnvelopeContent& content);
 // One document, one envelope per recipient block in the order given, each
 // as printEnvelope prints content with that recipient. The printout stops
 // at the next envelope once the job is stopped.
-void printEnvelopes(PrintJob& job, const EnvelopeContent& content, const std::vector<std::string>& recipients);
+void PrintEnvelopes(PrintJob& job, const EnvelopeContent& content, const std::vector<std::string>& recipients);
 
 // The envelope's paper: its width across, its height down.
 PaperSize EnvelopePaper(const EnvelopeFormat& format);

@@ -22,7 +22,7 @@ using namespace orvita::testing;
 namespace {
 
 AddressRecord brandt() {
-    AddressRecord a = listAddress(7, "Brandt & S\xF6hne GmbH", "z. Hd. Frau J\xFCrgens", "50667", "K\xF6ln");
+    AddressRecord a = ListAddress(7, "Brandt & S\xF6hne GmbH", "z. Hd. Frau J\xFCrgens", "50667", "K\xF6ln");
     a.Strasse = "Stra\xDF"
                 "e des 17. Juni 4";
     return a;
@@ -48,8 +48,8 @@ Printed print(TestEnvironment& env, const EnvelopeContent& content) {
 // The word's top-left corner sits where its block was placed (poppler's box
 // starts a little below the line's top).
 bool placedAt(const PdfWord* word, double xMm, double yMm) {
-    return word && std::abs(toMm(word->xMin) - xMm) < 0.6 && toMm(word->yMin) > yMm - 0.1 &&
-           toMm(word->yMin) < yMm + 1.5;
+    return word && std::abs(ToMm(word->xMin) - xMm) < 0.6 && ToMm(word->yMin) > yMm - 0.1 &&
+           ToMm(word->yMin) < yMm + 1.5;
 }
 
 } // namespace
@@ -97,10 +97,10 @@ void EnvelopePrintTest::recipientBlockFromTheChosenFields() {
     QFETCH(QStringList, fields);
     QFETCH(QString, block);
     TestEnvironment env;
-    AddressRecord noPostcode = listAddress(8, "Ohne Postleitzahl", "", "", "Hinterdorf");
+    AddressRecord noPostcode = ListAddress(8, "Ohne Postleitzahl", "", "", "Hinterdorf");
     noPostcode.ErfDatum = DateToDayNumber(5, 3, 2003);
-    writeAddressTable(env.dataDir, {listAddress(1, "Erste"), brandt(), noPostcode});
-    auto table = openAddressTable(env.dataDir);
+    WriteAddressTable(env.dataDir, {ListAddress(1, "Erste"), brandt(), noPostcode});
+    auto table = OpenAddressTable(env.dataDir);
     QVERIFY(table->GoToRecord(1));
     std::vector<std::string> names;
     for (const QString& field : fields)
@@ -116,8 +116,8 @@ void EnvelopePrintTest::recipientBlockFromTheChosenFields() {
 
 void EnvelopePrintTest::blocksSitAtTheirMillimetres() {
     TestEnvironment env;
-    writeAddressTable(env.dataDir, {brandt()});
-    auto table = openAddressTable(env.dataDir);
+    WriteAddressTable(env.dataDir, {brandt()});
+    auto table = OpenAddressTable(env.dataDir);
     SettingsFile::WriteInt(RecipientFieldsSection, "FELD", 5);
     for (int i = 0; i < 5; ++i)
         SettingsFile::WriteIndexedString(RecipientFieldsSection, "FELD", i + 1, recipientFields[i]);
@@ -131,8 +131,8 @@ void EnvelopePrintTest::blocksSitAtTheirMillimetres() {
     const Printed printed = print(env, content);
     QVERIFY(printed.messages.empty());
     QCOMPARE(printed.titles, std::vector<std::string>{"Umschlagdruck"});
-    QCOMPARE(pdfInfo(printed.file, "Pages"), std::string("1"));
-    const PdfText text = readPdfText(printed.file);
+    QCOMPARE(PdfInfo(printed.file, "Pages"), std::string("1"));
+    const PdfText text = ReadPdfText(printed.file);
     QVERIFY(text.read);
     QVERIFY(placedAt(text.find(0, "Otto"), 20, 12));
     QVERIFY(placedAt(text.find(0, "Brandt"), 110, 60));
@@ -159,8 +159,8 @@ void EnvelopePrintTest::blocksSitAtTheirMillimetres() {
 
 void EnvelopePrintTest::senderLeftOutByDefaultAndEmptyRecipientNotPrinted() {
     TestEnvironment env;
-    writeAddressTable(env.dataDir, {brandt()});
-    auto table = openAddressTable(env.dataDir);
+    WriteAddressTable(env.dataDir, {brandt()});
+    auto table = OpenAddressTable(env.dataDir);
     WriteSenderLines({"Otto Absender"});
     // No recipient fields ever chosen: the postal address.
     QCOMPARE(ReadEnvelopeContent(*table, 7).recipient,
@@ -173,11 +173,11 @@ void EnvelopePrintTest::senderLeftOutByDefaultAndEmptyRecipientNotPrinted() {
     QCOMPARE(content.recipient, std::string());
     const Printed nothing = print(env, content);
     QVERIFY(nothing.messages.empty());
-    QCOMPARE(pdfInfo(nothing.file, "Pages"), std::string("1"));
-    QCOMPARE(readPdfText(nothing.file).pageText(0), std::string());
+    QCOMPARE(PdfInfo(nothing.file, "Pages"), std::string("1"));
+    QCOMPARE(ReadPdfText(nothing.file).pageText(0), std::string());
     // With a recipient, only the recipient comes out.
     content.recipient = "Frau M\xFCller";
-    const PdfText text = readPdfText(print(env, content).file);
+    const PdfText text = ReadPdfText(print(env, content).file);
     QCOMPARE(text.pageText(0), std::string("Frau M\u00fcller"));
     QVERIFY(placedAt(text.find(0, "Frau"), 25, 55));
 }
@@ -269,8 +269,8 @@ void EnvelopePrintTest::thePageIsTheEnvelope() {
     QFETCH(int, format);
     QFETCH(int, windowTop);
     TestEnvironment env;
-    writeAddressTable(env.dataDir, {brandt()});
-    auto table = openAddressTable(env.dataDir);
+    WriteAddressTable(env.dataDir, {brandt()});
+    auto table = OpenAddressTable(env.dataDir);
     const EnvelopeSize& size = EnvelopeSizes()[static_cast<std::size_t>(format)];
     SettingsFile::WriteInt(EnvelopeSection, "ENWIDTH", size.width);
     SettingsFile::WriteInt(EnvelopeSection, "ENHEIGHT", size.height);
@@ -280,10 +280,10 @@ void EnvelopePrintTest::thePageIsTheEnvelope() {
     QCOMPARE(EnvelopePositionProblem(content.format), std::string());
     const Printed printed = print(env, content);
     QVERIFY(printed.messages.empty());
-    const PdfText text = readPdfText(printed.file);
+    const PdfText text = ReadPdfText(printed.file);
     QCOMPARE(text.pages.size(), std::size_t(1));
-    QVERIFY2(std::abs(toMm(text.pages[0].width) - size.width) < 0.5, pdfInfo(printed.file, "Page size").c_str());
-    QVERIFY(std::abs(toMm(text.pages[0].height) - size.height) < 0.5);
+    QVERIFY2(std::abs(ToMm(text.pages[0].width) - size.width) < 0.5, PdfInfo(printed.file, "Page size").c_str());
+    QVERIFY(std::abs(ToMm(text.pages[0].height) - size.height) < 0.5);
     // Every word on the envelope; the recipient's lines within the window.
     for (const PdfWord& word : text.pages[0].words) {
         QVERIFY(word.xMin >= 0 && word.yMin >= 0);
@@ -292,13 +292,13 @@ void EnvelopePrintTest::thePageIsTheEnvelope() {
     for (const char* word : {"Brandt", "K\u00f6ln"}) {
         const PdfWord* w = text.find(0, word);
         QVERIFY2(w, word);
-        QVERIFY(toMm(w->xMin) >= 20 && toMm(w->xMax) <= 110);
-        QVERIFY(toMm(w->yMin) >= windowTop && toMm(w->yMax) <= windowTop + 45);
+        QVERIFY(ToMm(w->xMin) >= 20 && ToMm(w->xMax) <= 110);
+        QVERIFY(ToMm(w->yMin) >= windowTop && ToMm(w->yMax) <= windowTop + 45);
     }
     QVERIFY(placedAt(text.find(0, "z."), 25, windowTop + 5));
     // The sender above the window.
     const PdfWord* senderTown = text.find(0, "Musterstadt");
-    QVERIFY(placedAt(text.find(0, "Otto"), 20, 15) && senderTown && toMm(senderTown->yMax) < windowTop);
+    QVERIFY(placedAt(text.find(0, "Otto"), 20, 15) && senderTown && ToMm(senderTown->yMax) < windowTop);
 }
 
 void EnvelopePrintTest::blocksOutsideTheEnvelopeAreNamed() {
@@ -321,10 +321,10 @@ void EnvelopePrintTest::blocksOutsideTheEnvelopeAreNamed() {
 
 void EnvelopePrintTest::oneEnvelopePerMarkedAddress() {
     TestEnvironment env;
-    AddressRecord empty = listAddress(9, "");
-    writeAddressTable(env.dataDir, {listAddress(1, "Anton", "", "10115", "Berlin"), brandt(), empty,
-                                    listAddress(3, "Cecilie", "", "20095", "Hamburg")});
-    auto table = openAddressTable(env.dataDir);
+    AddressRecord empty = ListAddress(9, "");
+    WriteAddressTable(env.dataDir, {ListAddress(1, "Anton", "", "10115", "Berlin"), brandt(), empty,
+                                    ListAddress(3, "Cecilie", "", "20095", "Hamburg")});
+    auto table = OpenAddressTable(env.dataDir);
     WriteRecipientFields({"NAME1", "PLZ", "ORT"});
     QVERIFY(table->GoToRecord(2));
     // In the order given; a record with nothing to address adds no block.
@@ -335,13 +335,13 @@ void EnvelopePrintTest::oneEnvelopePerMarkedAddress() {
         Printed p;
         p.file = env.root + "/umschlaege.pdf";
         PdfFileJob job(p.file, [&](const SpoolMessage& message) { p.messages.push_back(message.text); });
-        printEnvelopes(job, ReadEnvelopeContent(*table, 0), blocks);
+        PrintEnvelopes(job, ReadEnvelopeContent(*table, 0), blocks);
         p.titles = job.titles();
         return p;
     }();
     QVERIFY(printed.messages.empty());
     QCOMPARE(printed.titles, std::vector<std::string>{"Umschlagdruck"});
-    const PdfText text = readPdfText(printed.file);
+    const PdfText text = ReadPdfText(printed.file);
     QCOMPARE(text.pages.size(), std::size_t(2));
     QCOMPARE(text.pageText(0), std::string("Cecilie 20095 Hamburg"));
     QCOMPARE(text.pageText(1), std::string("Anton 10115 Berlin"));
@@ -373,16 +373,16 @@ void EnvelopePrintTest::previewKeepsTheEnvelopesProportions() {
 
 void EnvelopePrintTest::pageToLookAt() {
     TestEnvironment env;
-    writeAddressTable(env.dataDir, {brandt()});
-    auto table = openAddressTable(env.dataDir);
+    WriteAddressTable(env.dataDir, {brandt()});
+    auto table = OpenAddressTable(env.dataDir);
     WriteRecipientFields(recipientFields);
     WriteSenderLines({"Otto Absender", "Am Markt 3", "12345 Musterstadt"});
     EnvelopeContent content = ReadEnvelopeContent(*table, 7);
     content.format.omitSender = 0;
     content.recipientFont.lfHeight = 14;
     const Printed printed = print(env, content);
-    QVERIFY(renderPdfPage(printed.file, 1, 60, ORVITA_PICTURE_DIR "/envelope-page.png"));
-    QCOMPARE(pdfInfo(printed.file, "Page size"), std::string("624 x 312 pts"));
+    QVERIFY(RenderPdfPage(printed.file, 1, 60, ORVITA_PICTURE_DIR "/envelope-page.png"));
+    QCOMPARE(PdfInfo(printed.file, "Page size"), std::string("624 x 312 pts"));
 }
 
 QTEST_MAIN(EnvelopePrintTest)
