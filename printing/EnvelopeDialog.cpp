@@ -68,7 +68,7 @@ void EnvelopeDialog::print() {
 
 void EnvelopeDialog::editOptions() {
     EnvelopeOptionsDialog options(format_, recipientFont_, senderFont_, this);
-    if (runDialog(options) != QDialog::Accepted)
+    if (RunDialog(options) != QDialog::Accepted)
         return;
     recipientFont_ = options.recipientFont();
     senderFont_ = options.senderFont();
@@ -81,7 +81,7 @@ void EnvelopeDialog::editOptions() {
 void EnvelopeDialog::run(QWidget* owner, DbfTable& addresses, std::int32_t number, PrintJob& job,
                          std::function<void()> setupPrinter) {
     EnvelopeDialog dialog(addresses, number, job, std::move(setupPrinter), owner);
-    runDialog(dialog);
+    RunDialog(dialog);
 }
 
 } // namespace orvita

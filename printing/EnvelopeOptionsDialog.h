@@ -48,8 +48,8 @@ private:
 };
 
 // Position and size edits: digits only, at most 5.
-void acceptDigitsOnly(QLineEdit& edit);
+void AcceptDigitsOnly(QLineEdit& edit);
 // What such an edit holds in mm: empty or not a number 0, beyond 32767 32767.
-std::int16_t millimetresIn(const QLineEdit& edit);
+std::int16_t MillimetresIn(const QLineEdit& edit);
 
 } // namespace orvita

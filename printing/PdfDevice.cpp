@@ -52,7 +52,7 @@ std::int16_t PdfDevice::finish() {
         return 0;
     if (error == ENOSPC || error == EDQUOT)
         return SpoolStatus::OutOfDisk;
-    failure_ = "Die PDF-Datei " + shownPath(path_) + " l\xE4sst sich nicht schreiben: " + SystemErrorText(error);
+    failure_ = "Die PDF-Datei " + ShownPath(path_) + " l\xE4sst sich nicht schreiben: " + SystemErrorText(error);
     return SpoolStatus::GeneralError;
 }
 

@@ -57,7 +57,7 @@ class CancelWindow : public QDialog {
 public:
     explicit CancelWindow(QWidget* parent) : QDialog(parent) {
         ui_.setupUi(this);
-        ui_.icon->setPixmap(programPicture(32, 32));
+        ui_.icon->setPixmap(ProgramPicture(32, 32));
         connect(ui_.cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     }
 
@@ -123,13 +123,13 @@ void Printer::selectPrinter() {
     QDialog dialog(mainWindow_);
     Ui::PISELECT ui;
     ui.setupUi(&dialog);
-    ui.icon->setPixmap(programPicture(32, 32));
+    ui.icon->setPixmap(ProgramPicture(32, 32));
     for (const std::string& name : printerNames())
         ui.printerList->addItem(uiText(name));
     ui.printerList->setCurrentIndex(ui.printerList->findText(uiText(current_)));
     QObject::connect(ui.okButton, &QPushButton::clicked, &dialog, &QDialog::accept);
     QObject::connect(ui.cancelButton, &QPushButton::clicked, &dialog, &QDialog::reject);
-    if (runDialog(dialog) != QDialog::Accepted)
+    if (RunDialog(dialog) != QDialog::Accepted)
         return;
     std::string chosen;
     if (ui.printerList->currentIndex() < 0 || !fromUiText(ui.printerList->currentText(), chosen))
@@ -145,14 +145,14 @@ int Printer::pageWidthMm() const {
 void Printer::setupPrinter() {
     if (systemPrinter_) {
         QPageSetupDialog dialog(systemPrinter_.get(), mainWindow_);
-        runDialog(dialog);
+        RunDialog(dialog);
         return;
     }
     QPrinter pdf(QPrinter::HighResolution);
     pdf.setOutputFormat(QPrinter::PdfFormat);
     pdf.setPageLayout(pdfLayout_);
     QPageSetupDialog dialog(&pdf, mainWindow_);
-    if (runDialog(dialog) != QDialog::Accepted)
+    if (RunDialog(dialog) != QDialog::Accepted)
         return;
     // The PDF's page is the paper itself: no margins, whatever the dialog
     // offered, so the printouts' positions count from its corner.

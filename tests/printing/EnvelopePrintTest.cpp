@@ -22,7 +22,7 @@ using namespace orvita::testing;
 namespace {
 
 AddressRecord brandt() {
-    AddressRecord a = listAddress(7, "Brandt & S\xF6hne GmbH", "z. Hd. Frau J\xFCrgens", "50667", "K\xF6ln");
+    AddressRecord a = ListAddress(7, "Brandt & S\xF6hne GmbH", "z. Hd. Frau J\xFCrgens", "50667", "K\xF6ln");
     a.Strasse = "Stra\xDF"
                 "e des 17. Juni 4";
     return a;
@@ -48,8 +48,8 @@ Printed print(TestEnvironment& env, const EnvelopeContent& content) {
 // The word's top-left corner sits where its block was placed (poppler's box
 // starts a little below the line's top).
 bool placedAt(const PdfWord* word, double xMm, double yMm) {
-    return word && std::abs(toMm(word->xMin) - xMm) < 0.6 && toMm(word->yMin) > yMm - 0.1 &&
-           toMm(word->yMin) < yMm + 1.5;
+    return word && std::abs(ToMm(word->xMin) - xMm) < 0.6 && ToMm(word->yMin) > yMm - 0.1 &&
+           ToMm(word->yMin) < yMm + 1.5;
 }
 
 } // namespace
@@ -93,10 +93,10 @@ void EnvelopePrintTest::recipientBlockFromTheChosenFields() {
     QFETCH(QStringList, fields);
     QFETCH(QString, block);
     TestEnvironment env;
-    AddressRecord noPostcode = listAddress(8, "Ohne Postleitzahl", "", "", "Hinterdorf");
+    AddressRecord noPostcode = ListAddress(8, "Ohne Postleitzahl", "", "", "Hinterdorf");
     noPostcode.ErfDatum = DateToDayNumber(5, 3, 2003);
-    writeAddressTable(env.dataDir, {listAddress(1, "Erste"), brandt(), noPostcode});
-    auto table = openAddressTable(env.dataDir);
+    WriteAddressTable(env.dataDir, {ListAddress(1, "Erste"), brandt(), noPostcode});
+    auto table = OpenAddressTable(env.dataDir);
     QVERIFY(table->GoToRecord(1));
     std::vector<std::string> names;
     for (const QString& field : fields)
@@ -112,8 +112,8 @@ void EnvelopePrintTest::recipientBlockFromTheChosenFields() {
 
 void EnvelopePrintTest::blocksSitAtTheirMillimetres() {
     TestEnvironment env;
-    writeAddressTable(env.dataDir, {brandt()});
-    auto table = openAddressTable(env.dataDir);
+    WriteAddressTable(env.dataDir, {brandt()});
+    auto table = OpenAddressTable(env.dataDir);
     SettingsFile::WriteInt(RecipientFieldsSection, "FELD", 5);
     for (int i = 0; i < 5; ++i)
         SettingsFile::WriteIndexedString(RecipientFieldsSection, "FELD", i + 1, recipientFields[i]);
@@ -127,8 +127,8 @@ void EnvelopePrintTest::blocksSitAtTheirMillimetres() {
     const Printed printed = print(env, content);
     QVERIFY(printed.messages.empty());
     QCOMPARE(printed.titles, std::vector<std::string>{"Umschlagdruck"});
-    QCOMPARE(pdfInfo(printed.file, "Pages"), std::string("1"));
-    const PdfText text = readPdfText(printed.file);
+    QCOMPARE(PdfInfo(printed.file, "Pages"), std::string("1"));
+    const PdfText text = ReadPdfText(printed.file);
     QVERIFY(text.read);
     QVERIFY(placedAt(text.find(0, "Otto"), 20, 12));
     QVERIFY(placedAt(text.find(0, "Brandt"), 110, 60));
@@ -155,8 +155,8 @@ void EnvelopePrintTest::blocksSitAtTheirMillimetres() {
 
 void EnvelopePrintTest::senderLeftOutByDefaultAndEmptyRecipientNotPrinted() {
     TestEnvironment env;
-    writeAddressTable(env.dataDir, {brandt()});
-    auto table = openAddressTable(env.dataDir);
+    WriteAddressTable(env.dataDir, {brandt()});
+    auto table = OpenAddressTable(env.dataDir);
     WriteSenderLines({"Otto Absender"});
     // No recipient fields ever chosen: the postal address.
     QCOMPARE(ReadEnvelopeContent(*table, 7).recipient,
@@ -169,11 +169,11 @@ void EnvelopePrintTest::senderLeftOutByDefaultAndEmptyRecipientNotPrinted() {
     QCOMPARE(content.recipient, std::string());
     const Printed nothing = print(env, content);
     QVERIFY(nothing.messages.empty());
-    QCOMPARE(pdfInfo(nothing.file, "Pages"), std::string("1"));
-    QCOMPARE(readPdfText(nothing.file).pageText(0), std::string());
+    QCOMPARE(PdfInfo(nothing.file, "Pages"), std::string("1"));
+    QCOMPARE(ReadPdfText(nothing.file).pageText(0), std::string());
     // With a recipient, only the recipient comes out.
     content.recipient = "Frau M\xFCller";
-    const PdfText text = readPdfText(print(env, content).file);
+    const PdfText text = ReadPdfText(print(env, content).file);
     QCOMPARE(text.pageText(0), std::string("Frau M\u00fcller"));
     QVERIFY(placedAt(text.find(0, "Frau"), 45, 145));
 }
@@ -264,15 +264,15 @@ void EnvelopePrintTest::previewKeepsTheEnvelopesProportions() {
 
 void EnvelopePrintTest::pageToLookAt() {
     TestEnvironment env;
-    writeAddressTable(env.dataDir, {brandt()});
-    auto table = openAddressTable(env.dataDir);
+    WriteAddressTable(env.dataDir, {brandt()});
+    auto table = OpenAddressTable(env.dataDir);
     WriteRecipientFields(recipientFields);
     WriteSenderLines({"Otto Absender", "Am Markt 3", "12345 Musterstadt"});
     EnvelopeContent content = ReadEnvelopeContent(*table, 7);
     content.format.omitSender = 0;
     content.recipientFont.lfHeight = 14;
     const Printed printed = print(env, content);
-    QVERIFY(renderPdfPage(printed.file, 1, 60, ORVITA_PICTURE_DIR "/envelope-page.png"));
+    QVERIFY(RenderPdfPage(printed.file, 1, 60, ORVITA_PICTURE_DIR "/envelope-page.png"));
 }
 
 QTEST_MAIN(EnvelopePrintTest)
