@@ -8,8 +8,8 @@
 
 #include <QGuiApplication>
 #include <QPrintPreviewWidget>
-#include <QScreen>
 #include <QPrinter>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -110,7 +110,7 @@ void PrintPreviewDialog::showPosition() {
 bool PrintWithPreview(QWidget* owner, PrintJob& job, const Printout& printout) {
     if (auto* printer = dynamic_cast<Printer*>(&job)) {
         PrintPreviewDialog preview(printer->pageLayout(), printer->resolution(), printout, owner);
-        if (runDialog(preview) != QDialog::Accepted)
+        if (RunDialog(preview) != QDialog::Accepted)
             return false;
     }
     printout(job);

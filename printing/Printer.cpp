@@ -22,15 +22,21 @@ Printer* thePrinter = nullptr;
 
 // Icon 10 of the printer's dialogs: the program icon, whole at its size
 // (the program's picture with its lettering would be cut to the square).
-QPixmap dialogIcon() { return programIcon().pixmap(QSize(32, 32)); }
+QPixmap dialogIcon() { return ProgramIcon().pixmap(QSize(32, 32)); }
 
 // A document on a printer of the printing system.
 class SystemPrinterDevice : public PageDevice {
 public:
-    explicit SystemPrinterDevice(QPrinter& printer) : printer_(printer) {}
+    // The printer's own page comes back when the document is done.
+    SystemPrinterDevice(QPrinter& printer, const std::optional<PaperSize>& paper)
+        : printer_(printer), printerLayout_(printer.pageLayout()) {
+        if (paper)
+            printer_.setPageLayout(PaperPageLayout(*paper));
+    }
     ~SystemPrinterDevice() override {
         if (painter_.isActive())
             painter_.end();
+        printer_.setPageLayout(printerLayout_);
     }
 
     bool begin(const std::string& title) override {
@@ -55,6 +61,7 @@ public:
 
 private:
     QPrinter& printer_;
+    QPageLayout printerLayout_;
 };
 
 class CancelWindow : public QDialog {
@@ -133,7 +140,7 @@ void Printer::selectPrinter() {
     ui.printerList->setCurrentIndex(ui.printerList->findText(uiText(current_)));
     QObject::connect(ui.okButton, &QPushButton::clicked, &dialog, &QDialog::accept);
     QObject::connect(ui.cancelButton, &QPushButton::clicked, &dialog, &QDialog::reject);
-    if (runDialog(dialog) != QDialog::Accepted)
+    if (RunDialog(dialog) != QDialog::Accepted)
         return;
     std::string chosen;
     if (ui.printerList->currentIndex() < 0 || !fromUiText(ui.printerList->currentText(), chosen))
@@ -150,14 +157,14 @@ int Printer::pageWidthMm() const { return static_cast<int>(pageLayout().fullRect
 void Printer::setupPrinter() {
     if (systemPrinter_) {
         QPageSetupDialog dialog(systemPrinter_.get(), mainWindow_);
-        runDialog(dialog);
+        RunDialog(dialog);
         return;
     }
     QPrinter pdf(QPrinter::HighResolution);
     pdf.setOutputFormat(QPrinter::PdfFormat);
     pdf.setPageLayout(pdfLayout_);
     QPageSetupDialog dialog(&pdf, mainWindow_);
-    if (runDialog(dialog) != QDialog::Accepted)
+    if (RunDialog(dialog) != QDialog::Accepted)
         return;
     // The PDF's page is the paper itself: no margins, whatever the dialog
     // offered, so the printouts' positions count from its corner.
@@ -181,11 +188,11 @@ std::string Printer::pdfFileFor(const std::string& title) {
 
 std::unique_ptr<PageDevice> Printer::makeDevice(const std::string& title) {
     if (systemPrinter_)
-        return std::make_unique<SystemPrinterDevice>(*systemPrinter_);
+        return std::make_unique<SystemPrinterDevice>(*systemPrinter_, documentPaper());
     const std::string file = pdfFileFor(title);
     if (file.empty())
         return nullptr;
-    return std::make_unique<PdfDevice>(file, pdfLayout_);
+    return std::make_unique<PdfDevice>(file, documentPaper() ? PaperPageLayout(*documentPaper()) : pdfLayout_);
 }
 
 void Printer::report(std::int16_t status) {

@@ -84,9 +84,9 @@ void CupsPrintingTest::theListComesOutOfTheQueueAsOnThePdfPrinter() {
     env.createDatabase();
     for (const char* extension : {".DBF", ".DBT"})
         std::filesystem::remove(env.dataDir + AddressTableName + extension);
-    std::vector<AddressRecord> addresses = numberedAddresses(90);
-    addresses[0] = listAddress(1, "M\xFCller", "J\xFCrgen", "80331", "M\xFCnchen");
-    writeAddressTable(env.dataDir, addresses);
+    std::vector<AddressRecord> addresses = NumberedAddresses(90);
+    addresses[0] = ListAddress(1, "M\xFCller", "J\xFCrgen", "80331", "M\xFCnchen");
+    WriteAddressTable(env.dataDir, addresses);
     StartedFrame started(env, {.testChildren = false, .registerWindows = RegisterFeatures});
     MainFrame& frame = started.frame;
     Printer* printer = Printer::instance();
@@ -102,17 +102,17 @@ void CupsPrintingTest::theListComesOutOfTheQueueAsOnThePdfPrinter() {
     const int shownForQueue = printList(frame);
     const std::string fromQueue = server_->WaitForOutput("Adressenliste", std::chrono::seconds(90));
     QVERIFY2(!fromQueue.empty(), server_->Log().c_str());
-    QVERIFY(env.ui.messages().empty());
+    QVERIFY(env.ui.Messages().empty());
 
     // The choice holds: the dialog offers it again.
     QCOMPARE(choosePrinter(frame, QStringLiteral("PDF-Datei")), queue);
     QCOMPARE(printer->currentPrinter(), std::string(Printer::PdfPrinterName));
     const std::string fromFile = env.root + "/adressen.pdf";
-    env.ui.chooseNextFile(fromFile);
+    env.ui.ChooseNextFile(fromFile);
     const int shownForFile = printList(frame);
 
-    const PdfText queued = readPdfText(fromQueue);
-    const PdfText written = readPdfText(fromFile);
+    const PdfText queued = ReadPdfText(fromQueue);
+    const PdfText written = ReadPdfText(fromFile);
     CupsServer::RemoveOutput("Adressenliste");
     QVERIFY(queued.read && written.read);
     QCOMPARE(queued.pages.size(), written.pages.size());

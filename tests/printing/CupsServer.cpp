@@ -60,11 +60,11 @@ CupsServer::CupsServer() {
                                       << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                                       << "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n"
                                       << "</Policy>\n";
-    std::ofstream(dir + "cups-files.conf") << "ServerRoot " << dir << "\nRequestRoot " << dir << "spool\nCacheDir "
-                                           << dir << "cache\nStateDir " << dir << "state\nTempDir " << dir
-                                           << "tmp\nAccessLog " << dir << "log/access_log\nErrorLog " << dir
-                                           << "log/error_log\nPageLog " << dir << "log/page_log\n"
-                                           << "ServerBin /usr/lib/cups\nDataDir /usr/share/cups\n";
+    std::ofstream(dir + "cups-files.conf")
+        << "ServerRoot " << dir << "\nRequestRoot " << dir << "spool\nCacheDir " << dir << "cache\nStateDir " << dir
+        << "state\nTempDir " << dir << "tmp\nAccessLog " << dir << "log/access_log\nErrorLog " << dir
+        << "log/error_log\nPageLog " << dir << "log/page_log\n"
+        << "ServerBin /usr/lib/cups\nDataDir /usr/share/cups\n";
 
     if (const char* server = std::getenv("CUPS_SERVER")) {
         hadServer_ = true;
@@ -75,14 +75,12 @@ CupsServer::CupsServer() {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, (dir + "log/cupsd.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 1, (dir + "log/cupsd.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     const std::string conf = dir + "cupsd.conf";
     const std::string files = dir + "cups-files.conf";
     const char* argv[] = {"/usr/sbin/cupsd", "-f", "-c", conf.c_str(), "-s", files.c_str(), nullptr};
-    const int failed =
-        ::posix_spawn(&cupsd_, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ);
+    const int failed = ::posix_spawn(&cupsd_, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (failed) {
         cupsd_ = 0;
@@ -99,8 +97,8 @@ CupsServer::CupsServer() {
         failure_ = "cupsd did not answer on its socket: " + Log();
         return;
     }
-    const CommandResult added = RunCommand(std::string("lpadmin -p ") + QueueName + " -v cups-pdf:/ -m " +
-                                           CupsPdfPpd + " -o PageSize=A4 -o pdftops-renderer-default=pdftocairo -E 2>&1");
+    const CommandResult added = RunCommand(std::string("lpadmin -p ") + QueueName + " -v cups-pdf:/ -m " + CupsPdfPpd +
+                                           " -o PageSize=A4 -o pdftops-renderer-default=pdftocairo -E 2>&1");
     if (added.status != 0) {
         failure_ = "lpadmin failed: " + added.output;
         return;

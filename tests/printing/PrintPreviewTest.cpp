@@ -62,7 +62,7 @@ void seedWeek(AppointmentTable& table) {
     const DayNumber monday = DateToDayNumber(21, 12, 2026);
     for (int d = 0; d < 7; ++d)
         for (int i = 0; i < 12; ++i)
-            appendAppointment(table, FormatKeyDate(monday + d) + (i < 2 ? "0" : "") + std::to_string(i + 8) + "00",
+            AppendAppointment(table, FormatKeyDate(monday + d) + (i < 2 ? "0" : "") + std::to_string(i + 8) + "00",
                               "Termin " + std::to_string(d) + "-" + std::to_string(i));
 }
 
@@ -98,8 +98,8 @@ void PrintPreviewTest::thePagesShownAreThePagesPrinted() {
     TestEnvironment& env = *data.env;
     const std::string addresses = env.root + "/adressen/";
     std::filesystem::create_directories(addresses);
-    writeAddressTable(addresses, numberedAddresses(kind == Kind::List ? size : 1));
-    auto table = openAddressTable(addresses);
+    WriteAddressTable(addresses, NumberedAddresses(kind == Kind::List ? size : 1));
+    auto table = OpenAddressTable(addresses);
     seedWeek(data.table());
     const DayNumber monday = DateToDayNumber(21, 12, 2026);
 
@@ -126,43 +126,44 @@ void PrintPreviewTest::thePagesShownAreThePagesPrinted() {
     const std::string file = env.root + "/gedruckt.pdf";
     const Shown shown = previewAndPrint(window, file, printout, 1);
     QCOMPARE(shown.dialogs, 1);
-    QVERIFY(env.ui.messages().empty());
-    const int printed = std::stoi(pdfInfo(file, "Pages"));
+    QVERIFY(env.ui.Messages().empty());
+    const int printed = std::stoi(PdfInfo(file, "Pages"));
     QCOMPARE(shown.pages, printed);
     QCOMPARE(shown.position, QStringLiteral("Seite 1 von %1").arg(printed));
     if (kind == Kind::List || kind == Kind::Overview)
         QVERIFY2(printed > 1 || size == 3, "the case is meant to print several pages");
     // The printout itself, not an empty page, went to the file.
-    const PdfText text = readPdfText(file);
+    const PdfText text = ReadPdfText(file);
     QVERIFY(!text.pageText(0).empty());
 }
 
 void PrintPreviewTest::cancelPrintsNothing() {
     TestEnvironment env;
-    writeAddressTable(env.dataDir, numberedAddresses(2));
-    auto table = openAddressTable(env.dataDir);
+    WriteAddressTable(env.dataDir, NumberedAddresses(2));
+    auto table = OpenAddressTable(env.dataDir);
     const std::vector<std::int32_t> records = ListedRecords(*table, true);
     const ListLayout layout = ReadListLayout();
     int printouts = 0;
     QWidget window;
     const std::string file = env.root + "/nicht.pdf";
-    const Shown shown = previewAndPrint(window, file,
-                                        [&](PrintJob& job) {
-                                            ++printouts;
-                                            printAddressList(job, *table, records, layout);
-                                        },
-                                        2);
+    const Shown shown = previewAndPrint(
+        window, file,
+        [&](PrintJob& job) {
+            ++printouts;
+            printAddressList(job, *table, records, layout);
+        },
+        2);
     QCOMPARE(shown.pages, 1);
     // Drawn once for the preview, never for the printer.
     QCOMPARE(printouts, 1);
     QVERIFY(!std::filesystem::exists(file));
-    QVERIFY(env.ui.messages().empty());
+    QVERIFY(env.ui.Messages().empty());
 }
 
 void PrintPreviewTest::aWindowlessJobPrintsAtOnce() {
     TestEnvironment env;
-    writeAddressTable(env.dataDir, numberedAddresses(2));
-    auto table = openAddressTable(env.dataDir);
+    WriteAddressTable(env.dataDir, NumberedAddresses(2));
+    auto table = OpenAddressTable(env.dataDir);
     const std::string file = env.root + "/sofort.pdf";
     PdfFileJob job(file, nullptr);
     int dialogs = 0;
@@ -172,7 +173,7 @@ void PrintPreviewTest::aWindowlessJobPrintsAtOnce() {
     });
     QVERIFY(PrintWithPreview(nullptr, job, [&](PrintJob& j) { printAddressList(j, *table, true); }));
     QCOMPARE(dialogs, 0);
-    QCOMPARE(pdfInfo(file, "Pages"), std::string("1"));
+    QCOMPARE(PdfInfo(file, "Pages"), std::string("1"));
 }
 
 QTEST_MAIN(PrintPreviewTest)
