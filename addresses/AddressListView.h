@@ -37,6 +37,6 @@ inline constexpr const char* NoAddressesYetText =
 inline constexpr const char* NoAddressPassesText = "Keine Adresse entspricht der Auswahl.";
 
 // "GREENHOOK", the mark of a marked address (16 x 15).
-const QPixmap& greenHookPicture();
+const QPixmap& GreenHookPicture();
 
 } // namespace orvita
