@@ -63,6 +63,13 @@ void EnvelopeDialog::print() {
         messageBox(this, NothingToPrintOnEnvelope, ProgramCaption, MessageIcon::Information, MessageButtons::Ok);
         return;
     }
+    if (const std::string problem = EnvelopePositionProblem(now.format); !problem.empty()) {
+        messageBox(this,
+                   problem + " Die Stellen der Bl\xF6"
+                             "cke legen Sie unter \"Optionen\" fest.",
+                   ProgramCaption, MessageIcon::Exclamation, MessageButtons::Ok);
+        return;
+    }
     printEnvelope(job_, now);
 }
 

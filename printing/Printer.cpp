@@ -23,10 +23,16 @@ Printer* thePrinter = nullptr;
 // A document on a printer of the printing system.
 class SystemPrinterDevice : public PageDevice {
 public:
-    explicit SystemPrinterDevice(QPrinter& printer) : printer_(printer) {}
+    // The printer's own page comes back when the document is done.
+    SystemPrinterDevice(QPrinter& printer, const std::optional<PaperSize>& paper)
+        : printer_(printer), printerLayout_(printer.pageLayout()) {
+        if (paper)
+            printer_.setPageLayout(PaperPageLayout(*paper));
+    }
     ~SystemPrinterDevice() override {
         if (painter_.isActive())
             painter_.end();
+        printer_.setPageLayout(printerLayout_);
     }
 
     bool begin(const std::string& title) override {
@@ -51,6 +57,7 @@ public:
 
 private:
     QPrinter& printer_;
+    QPageLayout printerLayout_;
 };
 
 class CancelWindow : public QDialog {
@@ -176,11 +183,11 @@ std::string Printer::pdfFileFor(const std::string& title) {
 
 std::unique_ptr<PageDevice> Printer::makeDevice(const std::string& title) {
     if (systemPrinter_)
-        return std::make_unique<SystemPrinterDevice>(*systemPrinter_);
+        return std::make_unique<SystemPrinterDevice>(*systemPrinter_, documentPaper());
     const std::string file = pdfFileFor(title);
     if (file.empty())
         return nullptr;
-    return std::make_unique<PdfDevice>(file, pdfLayout_);
+    return std::make_unique<PdfDevice>(file, documentPaper() ? PaperPageLayout(*documentPaper()) : pdfLayout_);
 }
 
 void Printer::report(std::int16_t status) {

@@ -212,7 +212,7 @@ TEST_F(ICalendarImportTest, TextsTheFieldsCannotHoldAreKeptOrReported) {
         event("far", "DTSTART:20700101T090000Z\r\nSUMMARY:Zu sp\xC3\xA4t\r\n") + event("none", "SUMMARY:Ohne\r\n")));
     ASSERT_EQ(plan.oneOff.size(), 2u);
     EXPECT_EQ(plan.oneOff[0].Text, longTitle.substr(0, 50));
-    EXPECT_EQ(plan.oneOff[0].Info, longTitle + "\r\nNotiz");
+    EXPECT_EQ(plan.oneOff[0].Info, "Notiz\r\nTEXT vollst\xE4ndig: " + longTitle);
     // A letter without its mark, a sign without a Latin form as "?".
     EXPECT_EQ(plan.oneOff[1].Text, "Gr\xFC\xDF"
                                    "e ? an Sahin");
@@ -325,7 +325,8 @@ TEST_F(ICalendarImportTest, ATenMegabyteSummaryIsReadAndCutAndTheNextPropertiesS
                           event("kurz", "DTSTART:20260602T080000Z\r\nSUMMARY:Danach\r\n")));
         ASSERT_EQ(plan.oneOff.size(), 2u);
         EXPECT_EQ(plan.oneOff[0].Text, text.substr(0, 50));
-        EXPECT_EQ(plan.oneOff[0].Info, text.substr(0, 255)) << "the whole title is kept in the notes, cut";
+        EXPECT_EQ(plan.oneOff[0].Info, "TEXT vollst\xE4ndig: " + text.substr(0, 255 - 18))
+            << "the whole title is kept in the notes, cut";
         EXPECT_EQ(plan.oneOff[1].Text, "Danach");
         EXPECT_EQ(plan.shortened, 1);
     }
