@@ -76,9 +76,7 @@ private:
         bool emitted = false;
     };
 
-    int capacity(std::size_t level) const {
-        return level == 0 ? index_.maxKeys_ : std::max(index_.maxKeys_, 2);
-    }
+    int capacity(std::size_t level) const { return level == 0 ? index_.maxKeys_ : std::max(index_.maxKeys_, 2); }
 
     void addEntry(std::size_t level, std::uint32_t child, std::int32_t record, const unsigned char* key) {
         if (level == levels_.size())
@@ -185,8 +183,8 @@ void DbfIndex::AddBuildEntry(std::string_view keyText, std::int32_t recordNo) {
     if (!file_.IsOpen() || writeFailed_)
         return;
     if (!building_)
-        building_ = std::make_unique<IndexEntrySort>(keyLength_, numeric_, TemporaryNameFor(fileName_ + ".1"),
-                                                     buildSortBytes_);
+        building_ =
+            std::make_unique<IndexEntrySort>(keyLength_, numeric_, TemporaryNameFor(fileName_ + ".1"), buildSortBytes_);
     buildHighest_ = std::max(buildHighest_, recordNo);
     bool added = false;
     if (numeric_) {

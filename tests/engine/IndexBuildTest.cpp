@@ -86,17 +86,15 @@ TEST_P(IndexBuildTest, GivesTheInsertOrderInASoundTreeOfFullPages) {
 
 // Sizes around the page boundaries: none, one, a full leaf, one past it
 // (the last leaf borrows), full and one past a full interior page.
-INSTANTIATE_TEST_SUITE_P(Builds, IndexBuildTest,
-                         ::testing::Values(BuildCase{"Empty", 'C', 0, 1 << 20}, BuildCase{"One", 'C', 1, 1 << 20},
-                                           BuildCase{"FullLeaf", 'C', 10, 1 << 20},
-                                           BuildCase{"LeafAndOne", 'C', 11, 1 << 20},
-                                           BuildCase{"FullInterior", 'C', 100, 1 << 20},
-                                           BuildCase{"InteriorAndOne", 'C', 101, 1 << 20},
-                                           BuildCase{"ThreeLevels", 'C', 3000, 1 << 20},
-                                           BuildCase{"ThroughScratchFile", 'C', 3000, 4096},
-                                           BuildCase{"Numbers", 'N', 3000, 1 << 20},
-                                           BuildCase{"NumbersThroughScratchFile", 'N', 3000, 4096}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Builds, IndexBuildTest,
+    ::testing::Values(BuildCase{"Empty", 'C', 0, 1 << 20}, BuildCase{"One", 'C', 1, 1 << 20},
+                      BuildCase{"FullLeaf", 'C', 10, 1 << 20}, BuildCase{"LeafAndOne", 'C', 11, 1 << 20},
+                      BuildCase{"FullInterior", 'C', 100, 1 << 20}, BuildCase{"InteriorAndOne", 'C', 101, 1 << 20},
+                      BuildCase{"ThreeLevels", 'C', 3000, 1 << 20}, BuildCase{"ThroughScratchFile", 'C', 3000, 4096},
+                      BuildCase{"Numbers", 'N', 3000, 1 << 20},
+                      BuildCase{"NumbersThroughScratchFile", 'N', 3000, 4096}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A build whose scratch file cannot be written is no index: Commit refuses
 // and the index that was there stays.
