@@ -53,6 +53,11 @@ void RegisterAddressBook(MainFrame& frame) {
             ClipboardFieldsDialog::run(host);
     });
     frame.setCommandHandler(Command::DuplicateCheck, [host] { DuplicateFieldsDialog::run(host); });
+    frame.setCommandHandler(Command::SearchField, [host] {
+        host->sendCommand(Command::OpenAddressList);
+        if (auto* list = dynamic_cast<AddressListWindow*>(host->childWindow(ChildKind::AddressList)))
+            list->focusSearchField();
+    });
 }
 
 } // namespace orvita

@@ -69,6 +69,9 @@ inline constexpr int VCardImport = 745;
 // The server sync: its settings dialog and a sync now.
 inline constexpr int SyncSettings = 746;
 inline constexpr int SyncNow = 747;
+// The search field of the address list: the list comes to the front with
+// the field focused (Ctrl+F).
+inline constexpr int SearchField = 748;
 inline constexpr int PackTables = 700;
 inline constexpr int Maximize = 601;
 inline constexpr int Tile = 24336;

@@ -35,6 +35,7 @@ const std::vector<MainMenuItem>& MainMenuItems() {
         {K::Separator, nullptr, 0},
         {K::Item, "Aus&w\xE4hlen", Command::Query},
         {K::Item, "Auswahl auf&heben", Command::ClearQuery},
+        {K::Item, "In der Liste su&chen", Command::SearchField},
         {K::Item, "&Text suchen", Command::TextSearch},
         {K::Item, "Serienbr&iefsteuerdatei erstellen", Command::MailMerge},
         {K::Item, "&vCard-Export\x85", Command::VCardExport},
@@ -106,7 +107,10 @@ const std::vector<CommandKey>& CommandKeys() {
         {Command::New, "Ctrl+N"},
         {Command::Save, "Ctrl+S"},
         {Command::Print, "Ctrl+P"},
-        {Command::TextSearch, "Ctrl+F"},
+        // Ctrl+F, the key every list uses for its search field, goes to
+        // the address list's; the marking search takes it with Shift.
+        {Command::SearchField, "Ctrl+F"},
+        {Command::TextSearch, "Ctrl+Shift+F"},
         {Command::Help, "F1"},
         {Command::Delete, "Del", true},
         // "Neu" with Shift: a new address without what the last one preset.

@@ -76,6 +76,7 @@ class AddressBookJourneyTest : public QObject {
 private slots:
     void aUserKeepsAnAddressBook();
     void aDamagedAddressTableIsToldOnceAndKeptBeforeTheFirstSave();
+    void ctrlFTakesTheUserToTheListsSearchField();
 };
 
 void AddressBookJourneyTest::aUserKeepsAnAddressBook() {
@@ -368,6 +369,30 @@ void AddressBookJourneyTest::aDamagedAddressTableIsToldOnceAndKeptBeforeTheFirst
         QCOMPARE(ReadBytes(kept), bytes);
     }
     SetEngineErrorSink(&env.engineMessages);
+}
+
+void AddressBookJourneyTest::ctrlFTakesTheUserToTheListsSearchField() {
+    TestEnvironment env;
+    env.createDatabase();
+    std::filesystem::remove(env.dataDir + "ADRESSEN.DBF");
+    std::filesystem::remove(env.dataDir + "ADRESSEN.DBT");
+    writeAddressTable(env.dataDir, numberedAddresses(8));
+    StartedFrame started(env, {.testChildren = false, .registerWindows = RegisterFeatures});
+    MainFrame& frame = started.frame;
+    frame.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    auto* list = qobject_cast<AddressListWindow*>(frame.childWindow(ChildKind::AddressList));
+    QVERIFY(list);
+    // From the entry form, which the list then gives way to.
+    QVERIFY(clickBar(frame, Command::OpenAddressWindow));
+    QVERIFY(frame.activeChild() != list);
+    QTest::keySequence(&frame, QKeySequence(Qt::CTRL | Qt::Key_F));
+    QCOMPARE(frame.activeChild(), list);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&list->searchField()));
+    QTest::keyClicks(&list->searchField(), "5");
+    QCOMPARE(shownNumbers(list->listView()), std::vector<int>{5});
+    QTest::keyClick(&list->searchField(), Qt::Key_Escape);
+    QCOMPARE(shownNumbers(list->listView()).size(), std::size_t{8});
 }
 
 QTEST_MAIN(AddressBookJourneyTest)

@@ -423,7 +423,8 @@ void MainFrameTest::keysReachTheirCommands_data() {
     QTest::newRow("Strg+S: Speichern") << QKeySequence(Qt::CTRL | Qt::Key_S) << int(Command::Save);
     QTest::newRow("Strg+P: the print button, which has no menu item")
         << QKeySequence(Qt::CTRL | Qt::Key_P) << int(Command::Print);
-    QTest::newRow("Strg+F: Text suchen") << QKeySequence(Qt::CTRL | Qt::Key_F) << int(Command::TextSearch);
+    QTest::newRow("Strg+Umschalt+F: Text suchen")
+        << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F) << int(Command::TextSearch);
     QTest::newRow("F1: the manual, opened by the frame") << QKeySequence(Qt::Key_F1) << int(Command::Help);
 }
 
@@ -453,7 +454,8 @@ void MainFrameTest::menusNameTheKeys() {
     MainFrame frame;
     QCOMPARE(frame.commandAction(Command::New)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
     QCOMPARE(frame.commandAction(Command::Save)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
-    QCOMPARE(frame.commandAction(Command::TextSearch)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    QCOMPARE(frame.commandAction(Command::SearchField)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    QCOMPARE(frame.commandAction(Command::TextSearch)->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
     QCOMPARE(frame.commandAction(Command::Help)->shortcut(), QKeySequence(Qt::Key_F1));
     // Del belongs to the control with the focus (a text field deletes a
     // character with it); the menu only names it.
@@ -471,7 +473,7 @@ void MainFrameTest::menusNameTheKeys() {
         seen.insert(action->shortcut());
         QVERIFY(!(action->shortcut()[0].keyboardModifiers() & Qt::AltModifier));
     }
-    QCOMPARE(seen.size(), 6);
+    QCOMPARE(seen.size(), 7);
 }
 
 void MainFrameTest::warnBeforeDeleteToggles() {
