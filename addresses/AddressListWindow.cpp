@@ -10,6 +10,7 @@
 #include "addresses/CategoryComboBox.h"
 #include "addresses/CategoryDialog.h"
 #include "database/AddressTable.h"
+#include "database/DeletedAddresses.h"
 #include "database/TableSet.h"
 #include "engine/DbfTable.h"
 #include "frame/CommandHints.h"
@@ -397,8 +398,8 @@ void AddressListWindow::deleteHighlighted() {
     if (messageBox(this, DeleteQuestion(address), "Warnung!", MessageIcon::Stop, MessageButtons::YesNo) !=
         MessageAnswer::Yes)
         return;
-    if (addresses_.FindNummer(address.Nummer, false))
-        addresses_.Delete();
+    if (addresses_.FindNummer(address.Nummer, false) && addresses_.Delete())
+        LastAddressStep().NoteDelete(address);
     listView_->invalidateAll();
     listView_->repaintRows();
 }

@@ -31,10 +31,25 @@ void appendFolded(std::string& out, std::string_view text) {
         out.push_back(static_cast<char>(folded(static_cast<unsigned char>(c))));
 }
 
-// The searched fields of the table's current record as the cache holds them.
+// The searched fields of the table's current record as the cache holds
+// them: each field's bytes in the record buffer, blanks at both ends left
+// out (as FieldText trims), folded; straight from the buffer, since a
+// million records are read so.
 void appendRecordText(std::string& out, const DbfTable& table) {
-    for (int field : AddressSearch::SearchedFields()) {
-        appendFolded(out, table.FieldText(field));
+    const std::vector<unsigned char>& record = table.RecordBuffer();
+    const std::vector<DbfField>& fields = table.Fields();
+    for (int n : AddressSearch::SearchedFields()) {
+        if (n >= 1 && n <= static_cast<int>(fields.size())) {
+            const DbfField& field = fields[static_cast<std::size_t>(n - 1)];
+            std::size_t begin = field.offset;
+            std::size_t end = std::min<std::size_t>(begin + field.length, record.size());
+            while (begin < end && record[begin] == ' ')
+                ++begin;
+            while (end > begin && record[end - 1] == ' ')
+                --end;
+            for (std::size_t i = begin; i < end; ++i)
+                out.push_back(static_cast<char>(folded(record[i])));
+        }
         out.push_back(FieldSeparator);
     }
 }

@@ -206,6 +206,10 @@ void BM_SearchTyping(benchmark::State& state, const char* text) {
     ListUnderTest& list = listOf(static_cast<int>(state.range(0)));
     QLineEdit& field = list.window->searchField();
     const QString typed = QString::fromLatin1(text);
+    // The searched fields and the order are read by the first key ever
+    // (BM_SearchFirstKey times that); here every key finds them read.
+    field.setText(typed.left(1));
+    field.clear();
     double totalMs = 0;
     double worstMs = 0;
     std::int64_t keys = 0;

@@ -95,6 +95,12 @@ inline constexpr int HandOverAddress = 567;
 // number), handed to the dial dialog.
 inline constexpr int HandOverPhoneNumber = 568;
 
+// Undo (Ctrl+Z): the last delete or save of an address taken back;
+// DeletedAddresses: the list of deleted addresses, to restore chosen ones.
+// Frame commands the address book handles.
+inline constexpr int Undo = 749;
+inline constexpr int DeletedAddresses = 750;
+
 // "Neu" with Shift (Ctrl+Shift+N): a new address with the plain defaults,
 // nothing taken over from the last one saved. A record command.
 inline constexpr int NewWithDefaults = 4090;

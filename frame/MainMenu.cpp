@@ -13,6 +13,11 @@ const std::vector<MainMenuItem>& MainMenuItems() {
         {K::Item, "&Kopieren", Command::Copy},
         {K::Item, "&Speichern", Command::Save},
         {K::Item, "&L\xF6schen", Command::Delete},
+        {K::Item,
+         "&R\xFC"
+         "ckg\xE4ngig",
+         Command::Undo},
+        {K::Item, "&Gel\xF6schte Adressen\x85", Command::DeletedAddresses},
         {K::Separator, nullptr, 0},
         {K::Popup, "&Drucker", 0},
         {K::Item, "&W\xE4hlen", Command::SelectPrinter},
@@ -112,6 +117,8 @@ const std::vector<CommandKey>& CommandKeys() {
         {Command::SearchField, "Ctrl+F"},
         {Command::TextSearch, "Ctrl+Shift+F"},
         {Command::Help, "F1"},
+        // A text field with the focus takes Ctrl+Z for its own typing first.
+        {Command::Undo, "Ctrl+Z"},
         {Command::Delete, "Del", true},
         // "Neu" with Shift: a new address without what the last one preset.
         {Command::NewWithDefaults, "Ctrl+Shift+N"},

@@ -457,6 +457,7 @@ void MainFrameTest::menusNameTheKeys() {
     QCOMPARE(frame.commandAction(Command::SearchField)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
     QCOMPARE(frame.commandAction(Command::TextSearch)->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
     QCOMPARE(frame.commandAction(Command::Help)->shortcut(), QKeySequence(Qt::Key_F1));
+    QCOMPARE(frame.commandAction(Command::Undo)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
     // Del belongs to the control with the focus (a text field deletes a
     // character with it); the menu only names it.
     QAction* remove = frame.commandAction(Command::Delete);
@@ -473,7 +474,7 @@ void MainFrameTest::menusNameTheKeys() {
         seen.insert(action->shortcut());
         QVERIFY(!(action->shortcut()[0].keyboardModifiers() & Qt::AltModifier));
     }
-    QCOMPARE(seen.size(), 7);
+    QCOMPARE(seen.size(), 8);
 }
 
 void MainFrameTest::warnBeforeDeleteToggles() {
@@ -739,7 +740,10 @@ void MainFrameTest::packingThroughTheCommand() {
     env.ui.answerNext(confirm ? MessageAnswer::Yes : MessageAnswer::No);
     frame.commandAction(Command::PackTables)->trigger();
     QCOMPARE(env.ui.messages().size(), std::size_t{1});
-    QCOMPARE(env.ui.messages().front().text, std::string("Sichern Sie vorher alle Daten!\r\nWeiter?"));
+    // The question names the addresses that go for good.
+    QCOMPARE(env.ui.messages().front().text,
+             std::string(
+                 "Sichern Sie vorher alle Daten!\r\n2 gel\xF6schte Adressen werden endg\xFCltig entfernt.\r\nWeiter?"));
     QCOMPARE(env.ui.messages().front().icon, MessageIcon::Question);
 
     AddressTable& after = *addressTable();
