@@ -64,9 +64,9 @@ void restoreDeleted(MainFrame& frame) {
 
 } // namespace
 
-void setEnvelopeOpener(EnvelopeOpener opener) { envelopeOpener() = std::move(opener); }
+void SetEnvelopeOpener(EnvelopeOpener opener) { envelopeOpener() = std::move(opener); }
 
-void openEnvelope(std::int32_t number) {
+void OpenEnvelope(std::int32_t number) {
     if (envelopeOpener())
         envelopeOpener()(number);
 }

@@ -57,6 +57,6 @@ inline constexpr const char* NoAddressPassesText = "Keine Adresse entspricht der
 inline constexpr const char* NoAddressHoldsText = "Keine Adresse enth\xE4lt ";
 
 // "GREENHOOK", the mark of a marked address (16 x 15).
-const QPixmap& greenHookPicture();
+const QPixmap& GreenHookPicture();
 
 } // namespace orvita

@@ -136,7 +136,7 @@ void AddressListWindow::createControls() {
     searchField_->setProperty(ControlIdProperty, SearchFieldId);
     searchField_->setPlaceholderText(uiText("Name, Ort oder Telefon"));
     searchField_->setClearButtonEnabled(true);
-    limitInput(*searchField_, SearchTextLimit);
+    LimitInput(*searchField_, SearchTextLimit);
     searchField_->installEventFilter(this);
     searchLabel_->setBuddy(searchField_);
 
@@ -287,7 +287,7 @@ bool AddressListWindow::handleCommand(int command) {
         return true;
     }
     case Command::Print:
-    case Command::Envelope: openEnvelope(listView_->highlightedNumber()); return true;
+    case Command::Envelope: OpenEnvelope(listView_->highlightedNumber()); return true;
     default: return TableWindow::handleCommand(command);
     }
 }
@@ -344,7 +344,7 @@ void AddressListWindow::goToLetter() {
 
 void AddressListWindow::searchChanged() {
     WaitCursor wait;
-    listView_->setSearchText(win1252Text(*searchField_));
+    listView_->setSearchText(Win1252Text(*searchField_));
     listView_->invalidateAll();
     listView_->reset();
 }

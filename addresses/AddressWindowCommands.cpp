@@ -85,7 +85,7 @@ bool AddressWindow::handleCommand(int command) {
         setFocus();
         return true;
     case Command::Print:
-    case Command::Envelope: openEnvelope(isNew_ ? -1 : record_.Nummer); return true;
+    case Command::Envelope: OpenEnvelope(isNew_ ? -1 : record_.Nummer); return true;
     case Command::BankDetails: editBankDetails(); return true;
     case Command::OpenNotesWindow: openNotes(); return true;
     case Command::Copy: copyAddressToClipboard(this, record_.Nummer); return true;
@@ -178,7 +178,7 @@ bool AddressWindow::save() {
         std::optional<AddressRecord> before;
         if (!wasNew && addresses_.FindNummer(record_.Nummer, false))
             before = LoadAddress(addresses_);
-        ok = SaveAddress(addresses_, record_, wasNew, win1252Text(categoryCombo()), AddressSortOrder());
+        ok = SaveAddress(addresses_, record_, wasNew, Win1252Text(categoryCombo()), AddressSortOrder());
         if (ok && addresses_.FindNummer(record_.Nummer, false))
             LastAddressStep().NoteSave(LoadAddress(addresses_), before ? &*before : nullptr);
         if (ok) {

@@ -78,7 +78,7 @@ std::vector<std::int32_t> DeletedAddressesDialog::run(DbfTable& table, QWidget* 
     }
     DeletedAddressesDialog dialog(std::move(deleted), parent);
     std::vector<std::int32_t> restored;
-    if (runDialog(dialog) != QDialog::Accepted)
+    if (RunDialog(dialog) != QDialog::Accepted)
         return restored;
     std::string failures;
     {
