@@ -28,28 +28,33 @@ DeletedAddressesDialog::DeletedAddressesDialog(std::vector<DeletedAddress> delet
     list_->setObjectName(QStringLiteral("DeletedList"));
     list_->setRootIsDecorated(false);
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list_->setHeaderLabels({QStringLiteral("Nummer"), QStringLiteral("Name 1"), QStringLiteral("Name 2"),
-                            QStringLiteral("Ort")});
+    list_->setHeaderLabels(
+        {QStringLiteral("Nummer"), QStringLiteral("Name 1"), QStringLiteral("Name 2"), QStringLiteral("Ort")});
     list_->setAccessibleName(uiText("Gel\xF6schte Adressen"));
     for (const DeletedAddress& address : deleted_) {
         auto* row = new QTreeWidgetItem(list_, {QString::number(address.nummer), uiText(address.name1),
-                                               uiText(address.name2), uiText(address.ort)});
+                                                uiText(address.name2), uiText(address.ort)});
         row->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
     }
     list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     label->setText(uiText(deleted_.empty()
                               ? "Seit dem letzten Komprimieren der Tabellen wurde keine Adresse gel\xF6scht."
                               : "Gel\xF6scht seit dem letzten Komprimieren der Tabellen; bis dahin lassen sie "
-                                "sich zur\xFC" "ckholen:"));
+                                "sich zur\xFC"
+                                "ckholen:"));
     label->setBuddy(list_);
     layout->addWidget(list_);
 
     auto* buttons = new QDialogButtonBox(this);
-    restore_ = buttons->addButton(uiText("&Zur\xFC" "ckholen"), QDialogButtonBox::AcceptRole);
+    restore_ = buttons->addButton(uiText("&Zur\xFC"
+                                         "ckholen"),
+                                  QDialogButtonBox::AcceptRole);
     restore_->setObjectName(QStringLiteral("RestoreButton"));
     restore_->setDefault(true);
     restore_->setEnabled(false);
-    QPushButton* close = buttons->addButton(uiText("&Schlie\xDF" "en"), QDialogButtonBox::RejectRole);
+    QPushButton* close = buttons->addButton(uiText("&Schlie\xDF"
+                                                   "en"),
+                                            QDialogButtonBox::RejectRole);
     close->setAutoDefault(false);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -84,12 +84,14 @@ RestoreResult RestoreAddress(DbfTable& table, std::int32_t recordNo) {
 }
 
 std::string RestoreMessage(RestoreResult result, const DeletedAddress& address) {
-    const std::string named = "Die Adresse \x84" + address.name1 + "\x93 (Nummer " + std::to_string(address.nummer) + ")";
+    const std::string named =
+        "Die Adresse \x84" + address.name1 + "\x93 (Nummer " + std::to_string(address.nummer) + ")";
     switch (result) {
     case RestoreResult::Restored: return "";
     case RestoreResult::NotDeleted: return named + " ist nicht mehr unter den gel\xF6schten.";
     case RestoreResult::NumberTaken:
-        return named + " kann nicht zur\xFC" "ckgeholt werden:\r\nihre Nummer hat inzwischen eine andere Adresse.";
+        return named + " kann nicht zur\xFC"
+                       "ckgeholt werden:\r\nihre Nummer hat inzwischen eine andere Adresse.";
     case RestoreResult::WriteFailed: return named + " konnte nicht gespeichert werden!";
     }
     return "";
@@ -126,8 +128,8 @@ AddressUndo::Result AddressUndo::Undo(DbfTable& table, std::int32_t& undoneNumbe
     const std::int32_t record = after_.RecordNo;
     // The record must still be what the step left: a later write or a pack
     // (which renumbers) means the step is no longer the last one.
-    if (!table.GoToRecord(record) || table.RecordNo() != record ||
-        table.IsDeleted() != (kind == Kind::Delete) || !sameAddress(LoadAddress(table), after_))
+    if (!table.GoToRecord(record) || table.RecordNo() != record || table.IsDeleted() != (kind == Kind::Delete) ||
+        !sameAddress(LoadAddress(table), after_))
         return Result::Changed;
     switch (kind) {
     case Kind::Delete:
@@ -165,13 +167,17 @@ std::string UndoMessage(AddressUndo::Result result) {
     switch (result) {
     case AddressUndo::Result::Done: return "";
     case AddressUndo::Result::Nothing:
-        return "Es gibt nichts r\xFC" "ckg\xE4ngig zu machen.\r\nR\xFC" "ckg\xE4ngig machen l\xE4sst sich das letzte "
+        return "Es gibt nichts r\xFC"
+               "ckg\xE4ngig zu machen.\r\nR\xFC"
+               "ckg\xE4ngig machen l\xE4sst sich das letzte "
                "L\xF6schen oder Speichern einer Adresse, einmal.";
     case AddressUndo::Result::Changed:
         return "Die Adresse wurde seitdem ge\xE4ndert oder die Tabellen komprimiert;\r\nder Schritt l\xE4sst sich "
-               "nicht mehr r\xFC" "ckg\xE4ngig machen.";
+               "nicht mehr r\xFC"
+               "ckg\xE4ngig machen.";
     case AddressUndo::Result::NumberTaken:
-        return "Die Adresse kann nicht zur\xFC" "ckgeholt werden:\r\nihre Nummer hat inzwischen eine andere Adresse.";
+        return "Die Adresse kann nicht zur\xFC"
+               "ckgeholt werden:\r\nihre Nummer hat inzwischen eine andere Adresse.";
     case AddressUndo::Result::WriteFailed: return "Die Adresse konnte nicht gespeichert werden!";
     }
     return "";

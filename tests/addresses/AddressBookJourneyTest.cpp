@@ -384,7 +384,7 @@ void AddressBookJourneyTest::ctrlFTakesTheUserToTheListsSearchField() {
     env.createDatabase();
     std::filesystem::remove(env.dataDir + "ADRESSEN.DBF");
     std::filesystem::remove(env.dataDir + "ADRESSEN.DBT");
-    writeAddressTable(env.dataDir, numberedAddresses(8));
+    WriteAddressTable(env.dataDir, NumberedAddresses(8));
     StartedFrame started(env, {.testChildren = false, .registerWindows = RegisterFeatures});
     MainFrame& frame = started.frame;
     frame.activateWindow();
@@ -398,9 +398,9 @@ void AddressBookJourneyTest::ctrlFTakesTheUserToTheListsSearchField() {
     QCOMPARE(frame.activeChild(), list);
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&list->searchField()));
     QTest::keyClicks(&list->searchField(), "5");
-    QCOMPARE(shownNumbers(list->listView()), std::vector<int>{5});
+    QCOMPARE(ShownNumbers(list->listView()), std::vector<int>{5});
     QTest::keyClick(&list->searchField(), Qt::Key_Escape);
-    QCOMPARE(shownNumbers(list->listView()).size(), std::size_t{8});
+    QCOMPARE(ShownNumbers(list->listView()).size(), std::size_t{8});
 }
 
 void AddressBookJourneyTest::ctrlZTakesBackADeleteAndASave() {
@@ -408,7 +408,7 @@ void AddressBookJourneyTest::ctrlZTakesBackADeleteAndASave() {
     env.createDatabase();
     std::filesystem::remove(env.dataDir + "ADRESSEN.DBF");
     std::filesystem::remove(env.dataDir + "ADRESSEN.DBT");
-    writeAddressTable(env.dataDir, numberedAddresses(5));
+    WriteAddressTable(env.dataDir, NumberedAddresses(5));
     StartedFrame started(env, {.testChildren = false, .registerWindows = RegisterFeatures});
     MainFrame& frame = started.frame;
     frame.activateWindow();
@@ -418,20 +418,20 @@ void AddressBookJourneyTest::ctrlZTakesBackADeleteAndASave() {
     AddressListView& view = list->listView();
 
     // Nothing done yet: Ctrl+Z says so and changes nothing.
-    env.ui.clear();
+    env.ui.Clear();
     QTest::keySequence(&frame, QKeySequence(Qt::CTRL | Qt::Key_Z));
-    QCOMPARE(env.ui.messages().size(), std::size_t{1});
-    QCOMPARE(env.ui.messages().front().icon, MessageIcon::Information);
+    QCOMPARE(env.ui.Messages().size(), std::size_t{1});
+    QCOMPARE(env.ui.Messages().front().icon, MessageIcon::Information);
 
     // Del in the grid on the third row, answered Ja; Ctrl+Z brings it back.
     view.setFocus();
     view.highlightRow(3);
-    env.ui.clear();
-    env.ui.answerNext(MessageAnswer::Yes);
+    env.ui.Clear();
+    env.ui.AnswerNext(MessageAnswer::Yes);
     QTest::keyClick(&view, Qt::Key_Delete);
-    QTRY_COMPARE(shownNumbers(view), (std::vector<int>{1, 2, 4, 5}));
+    QTRY_COMPARE(ShownNumbers(view), (std::vector<int>{1, 2, 4, 5}));
     QTest::keySequence(&frame, QKeySequence(Qt::CTRL | Qt::Key_Z));
-    QCOMPARE(shownNumbers(view), (std::vector<int>{1, 2, 3, 4, 5}));
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{1, 2, 3, 4, 5}));
     QVERIFY(addressTable()->FindNummer(3, false));
 
     // A change saved with Ctrl+S in the entry form; Ctrl+Z gives the old
@@ -451,7 +451,7 @@ void AddressBookJourneyTest::ctrlZTakesBackADeleteAndASave() {
     QVERIFY(addressTable()->FindNummer(2, false));
     QCOMPARE(LoadAddress(*addressTable()).Name1, std::string("Name 02"));
     QTRY_COMPARE(window->textField("NAME1")->text(), QStringLiteral("Name 02"));
-    QCOMPARE(shownNumbers(view), (std::vector<int>{1, 2, 3, 4, 5}));
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
 void AddressBookJourneyTest::deletedAddressesComeBackFromTheirDialog() {
@@ -459,7 +459,7 @@ void AddressBookJourneyTest::deletedAddressesComeBackFromTheirDialog() {
     env.createDatabase();
     std::filesystem::remove(env.dataDir + "ADRESSEN.DBF");
     std::filesystem::remove(env.dataDir + "ADRESSEN.DBT");
-    writeAddressTable(env.dataDir, numberedAddresses(6));
+    WriteAddressTable(env.dataDir, NumberedAddresses(6));
     StartedFrame started(env, {.testChildren = false, .registerWindows = RegisterFeatures});
     MainFrame& frame = started.frame;
     auto* list = qobject_cast<AddressListWindow*>(frame.childWindow(ChildKind::AddressList));
@@ -468,16 +468,16 @@ void AddressBookJourneyTest::deletedAddressesComeBackFromTheirDialog() {
     for (std::int32_t number : {2, 4, 5})
         QVERIFY(DeleteAddressNumber(*addressTable(), number));
     frame.sendCommand(Command::RereadRecords);
-    QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{1, 3, 6}));
+    QCOMPARE(ShownNumbers(list->listView()), (std::vector<int>{1, 3, 6}));
 
     // The pack question names the three.
-    env.ui.clear();
-    env.ui.answerNext(MessageAnswer::No);
+    env.ui.Clear();
+    env.ui.AnswerNext(MessageAnswer::No);
     frame.commandAction(Command::PackTables)->trigger();
-    QCOMPARE(env.ui.messages().size(), std::size_t{1});
-    QVERIFY2(env.ui.messages().front().text.find("3 gel\xF6schte Adressen werden endg\xFCltig entfernt") !=
+    QCOMPARE(env.ui.Messages().size(), std::size_t{1});
+    QVERIFY2(env.ui.Messages().front().text.find("3 gel\xF6schte Adressen werden endg\xFCltig entfernt") !=
                  std::string::npos,
-             env.ui.messages().front().text.c_str());
+             env.ui.Messages().front().text.c_str());
 
     // The dialog lists the three; the first and the last are chosen.
     QStringList shown;
@@ -497,7 +497,7 @@ void AddressBookJourneyTest::deletedAddressesComeBackFromTheirDialog() {
     });
     frame.commandAction(Command::DeletedAddresses)->trigger();
     QCOMPARE(shown, (QStringList{"2 Name 02", "4 Name 04", "5 Name 05"}));
-    QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{1, 2, 3, 5, 6}));
+    QCOMPARE(ShownNumbers(list->listView()), (std::vector<int>{1, 2, 3, 5, 6}));
     QVERIFY(!addressTable()->FindNummer(4, false));
     // In the number order too, and with the UIDs they had.
     addressTable()->SetOrder(FieldNummer);

@@ -78,7 +78,7 @@ std::vector<AddressRecord> seventeenAddresses() {
                            "Koch",       "Richter",   "Klein",    "Wolf",   "Neumann",   "Braun",
                            "Zimmermann", "Kr\xFCger", "Hartmann", "Lange",  "M\xFCllner"};
     for (int i = 0; i < 17; ++i) {
-        AddressRecord a = listAddress(i + 1, names[i], "", "10115", "Berlin", "030 " + std::to_string(100 + i));
+        AddressRecord a = ListAddress(i + 1, names[i], "", "10115", "Berlin", "030 " + std::to_string(100 + i));
         all.push_back(a);
     }
     all[5].Name2 = "M\xDCLLERS Erben"; // name 2, capitals
@@ -611,14 +611,14 @@ void AddressListWindowTest::searchFieldShowsTheAddressesHoldingTheText() {
     QVERIFY(list);
     list->resize(760, 600); // every row in sight
     AddressListView& view = list->listView();
-    const std::vector<int> everyone = shownNumbers(view);
+    const std::vector<int> everyone = ShownNumbers(view);
     QCOMPARE(everyone.size(), std::size_t{16});
 
     QLineEdit& field = list->searchField();
     QCOMPARE(field.property(ControlIdProperty).toInt(), 55);
     field.setFocus();
     typeText(&field, typed);
-    QCOMPARE(shownNumbers(view), numbers);
+    QCOMPARE(ShownNumbers(view), numbers);
     QCOMPARE(view.highlightedRow(), numbers.empty() ? 0 : 1);
     if (numbers.empty())
         QVERIFY(view.emptyGridText().contains(typed));
@@ -628,7 +628,7 @@ void AddressListWindowTest::searchFieldShowsTheAddressesHoldingTheText() {
     // Escape in the empty field is not the field's.
     QTest::keyClick(&field, Qt::Key_Escape);
     QVERIFY(field.text().isEmpty());
-    QCOMPARE(shownNumbers(view), everyone);
+    QCOMPARE(ShownNumbers(view), everyone);
     QCOMPARE(marks(), marksBefore);
 }
 
@@ -642,16 +642,16 @@ void AddressListWindowTest::searchFollowsOrderFiltersAndChangedRecords() {
     QVERIFY(list);
     AddressListView& view = list->listView();
     QTest::keyClicks(&list->searchField(), "ll");
-    QCOMPARE(shownNumbers(view), (std::vector<int>{12, 6, 2, 17}));
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{12, 6, 2, 17}));
 
     // The order of a sort button, kept while the text stays.
     list->sortBy(12);
-    QCOMPARE(shownNumbers(view), (std::vector<int>{2, 17, 12, 6})); // Aachen, Berlin, M\xFCllheim, Zwickau
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{2, 17, 12, 6})); // Aachen, Berlin, M\xFCllheim, Zwickau
     list->sortBy(6);
 
     // Together with the other filters.
     list->setPartnerChoice(PartnerChoice::Business);
-    QCOMPARE(shownNumbers(view), (std::vector<int>{12}));
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{12}));
     list->setPartnerChoice(PartnerChoice::All);
 
     // A record written elsewhere: a hit that no longer holds the text goes
@@ -662,9 +662,9 @@ void AddressListWindowTest::searchFollowsOrderFiltersAndChangedRecords() {
     QVERIFY(addressTable()->FindNummer(7, false));
     addressTable()->SetFieldString(7, "Ella");
     QVERIFY(addressTable()->Update());
-    QCOMPARE(shownNumbers(view), (std::vector<int>{12, 6, 17}));
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{12, 6, 17}));
     QVERIFY(list->handleCommand(Command::RereadRecords));
-    QCOMPARE(shownNumbers(view), (std::vector<int>{12, 6, 7, 17}));
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{12, 6, 7, 17}));
 
     // Down goes on to the grid, Enter opens the highlighted address.
     QTest::keyClick(&list->searchField(), Qt::Key_Down);

@@ -42,14 +42,13 @@ std::vector<std::int32_t> walkedNumbers(DbfTable& table) {
 class DeletedAddressesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::vector<AddressRecord> addresses{listAddress(1, "Meier", "", "", "K\xF6ln"),
-                                             listAddress(2, "Schulz", "", "", "Bonn"),
-                                             listAddress(3, "M\xFCller", "", "", "Bonn"),
-                                             listAddress(4, "Adler", "", "", "Aachen"),
-                                             listAddress(5, "Zander", "", "", "Ulm")};
+        std::vector<AddressRecord> addresses{
+            ListAddress(1, "Meier", "", "", "K\xF6ln"), ListAddress(2, "Schulz", "", "", "Bonn"),
+            ListAddress(3, "M\xFCller", "", "", "Bonn"), ListAddress(4, "Adler", "", "", "Aachen"),
+            ListAddress(5, "Zander", "", "", "Ulm")};
         addresses[1].Kategorie = "Kunden";
-        writeAddressTable(env.dataDir, addresses, {"Rief an wegen der Rechnung"});
-        table = openAddressTable(env.dataDir);
+        WriteAddressTable(env.dataDir, addresses, {"Rief an wegen der Rechnung"});
+        table = OpenAddressTable(env.dataDir);
         table->KeepOrder(FieldNummer);
         table->SetOrder(FieldName1);
     }
@@ -70,7 +69,7 @@ protected:
 TEST_F(DeletedAddressesTest, TwoOfThreeDeletedComeBackInEveryOrderWithNoteCategoryAndUid) {
     const RecordUids before = ReconciledAddressUids(*table, env.dataDir);
     // The duplicate check's probe: a deleted copy of a live address.
-    AddressRecord probe = listAddress(4, "Adler", "", "", "Aachen");
+    AddressRecord probe = ListAddress(4, "Adler", "", "", "Aachen");
     table->ClearBuffer();
     StoreAddress(probe, *table);
     ASSERT_TRUE(table->Append());
@@ -103,7 +102,7 @@ TEST_F(DeletedAddressesTest, TwoOfThreeDeletedComeBackInEveryOrderWithNoteCatego
     const RecordUids after = ReconciledAddressUids(*table, env.dataDir);
     EXPECT_EQ(after.Uid(1), before.Uid(1));
     EXPECT_EQ(after.Uid(2), before.Uid(2));
-    auto fresh = openAddressTable(env.dataDir);
+    auto fresh = OpenAddressTable(env.dataDir);
     EXPECT_EQ(walkedNumbers(*fresh), (std::vector<std::int32_t>{1, 2, 3, 4}));
 }
 
@@ -111,7 +110,7 @@ TEST_F(DeletedAddressesTest, ANumberTakenSinceKeepsTheAddressDeletedAndOnlyTheLa
     deleteNumber(5);
     // Number 5 again, deleted too: the list shows the later one.
     table->ClearBuffer();
-    StoreAddress(listAddress(5, "Zeller", "", "", "Ulm"), *table);
+    StoreAddress(ListAddress(5, "Zeller", "", "", "Ulm"), *table);
     ASSERT_TRUE(table->Append());
     const std::int32_t zeller = table->RecordNo();
     deleteNumber(5);
@@ -121,7 +120,7 @@ TEST_F(DeletedAddressesTest, ANumberTakenSinceKeepsTheAddressDeletedAndOnlyTheLa
 
     // Now a live address has the number: no restore, nothing listed.
     table->ClearBuffer();
-    StoreAddress(listAddress(5, "Zorn", "", "", "Ulm"), *table);
+    StoreAddress(ListAddress(5, "Zorn", "", "", "Ulm"), *table);
     ASSERT_TRUE(table->Append());
     EXPECT_EQ(RestoreAddress(*table, zeller), RestoreResult::NumberTaken);
     ASSERT_TRUE(table->GoToRecord(zeller));
@@ -171,7 +170,7 @@ TEST_F(DeletedAddressesTest, UndoOfASaveGivesTheFieldsBackAndKeepsNoteAndMark) {
 }
 
 TEST_F(DeletedAddressesTest, UndoOfANewAddressDeletesItWhereItCanBeRestored) {
-    AddressRecord fresh = listAddress(9, "Neumann", "", "", "Jena");
+    AddressRecord fresh = ListAddress(9, "Neumann", "", "", "Jena");
     ASSERT_TRUE(SaveAddress(*table, fresh, true, "[ALLE]", FieldName1));
     ASSERT_TRUE(table->FindNummer(9, false));
     LastAddressStep().NoteSave(LoadAddress(*table), nullptr);
