@@ -4,6 +4,7 @@
 #include "frame/Messages.h"
 #include "printing/EnvelopeOptionsDialog.h"
 #include "printing/FontMapping.h"
+#include "printing/PrintPreview.h"
 #include "ui_UMSCHLAGDLG.h"
 
 namespace orvita {
@@ -63,7 +64,14 @@ void EnvelopeDialog::print() {
         messageBox(this, NothingToPrintOnEnvelope, ProgramCaption, MessageIcon::Information, MessageButtons::Ok);
         return;
     }
-    printEnvelope(job_, now);
+    if (const std::string problem = EnvelopePositionProblem(now.format); !problem.empty()) {
+        messageBox(this,
+                   problem + " Die Stellen der Bl\xF6"
+                             "cke legen Sie unter \"Optionen\" fest.",
+                   ProgramCaption, MessageIcon::Exclamation, MessageButtons::Ok);
+        return;
+    }
+    PrintWithPreview(this, job_, [&now](PrintJob& job) { printEnvelope(job, now); });
 }
 
 void EnvelopeDialog::editOptions() {

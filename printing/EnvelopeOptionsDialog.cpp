@@ -65,7 +65,7 @@ void EnvelopeOptionsDialog::chooseFormat(int number) {
         format_.width = size.width;
     }
     format_.id = static_cast<std::int16_t>(number);
-    showPositions(ReadRememberedPositions(number).value_or(BlockPositions{}));
+    showPositions(ReadRememberedPositions(number).value_or(DefaultBlockPositions(format_.width, format_.height)));
     ui_->previewFrame->showEnvelope(format_.width, format_.height);
 }
 
@@ -77,10 +77,25 @@ void EnvelopeOptionsDialog::showPositions(const BlockPositions& p) {
 }
 
 void EnvelopeOptionsDialog::save() {
-    SettingsFile::WriteFont(RecipientFontSection, recipientFont_);
-    SettingsFile::WriteFont(SenderFontSection, senderFont_);
     const BlockPositions p{MillimetresIn(*ui_->recipientXEdit), MillimetresIn(*ui_->recipientYEdit),
                            MillimetresIn(*ui_->senderXEdit), MillimetresIn(*ui_->senderYEdit)};
+    // The sender's place counts even while it is left out: it is kept for
+    // when it is printed.
+    if (const std::string problem = EnvelopePositionProblem(format_, p, true); !problem.empty()) {
+        messageBox(this, problem, ProgramCaption, MessageIcon::Exclamation, MessageButtons::Ok);
+        QLineEdit* edit = ui_->senderYEdit;
+        if (p.recipientX >= format_.width)
+            edit = ui_->recipientXEdit;
+        else if (p.recipientY >= format_.height)
+            edit = ui_->recipientYEdit;
+        else if (p.senderX >= format_.width)
+            edit = ui_->senderXEdit;
+        edit->setFocus();
+        edit->selectAll();
+        return;
+    }
+    SettingsFile::WriteFont(RecipientFontSection, recipientFont_);
+    SettingsFile::WriteFont(SenderFontSection, senderFont_);
     WriteRememberedPositions(format_.id, p);
     format_.senderX = p.senderX;
     format_.senderY = p.senderY;

@@ -18,6 +18,13 @@ QPageLayout DefaultPdfPageLayout() {
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
 }
 
+QPageLayout PaperPageLayout(const PaperSize& paper) {
+    const bool landscape = paper.widthMm > paper.heightMm;
+    const QSizeF portrait = landscape ? QSizeF(paper.heightMm, paper.widthMm) : QSizeF(paper.widthMm, paper.heightMm);
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
 PdfDevice::PdfDevice(std::string path, QPageLayout layout) : path_(std::move(path)), layout_(std::move(layout)) {}
 
 PdfDevice::~PdfDevice() {

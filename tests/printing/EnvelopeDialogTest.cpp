@@ -165,7 +165,7 @@ void EnvelopeDialogTest::firstOpeningLeavesTheSenderOut() {
     QCOMPARE(formats[0], QStringLiteral("DL              (110 * 220 mm)"));
     QCOMPARE(formats[8], QString::fromUtf8("Größe 10    (4 1/8 * 9½ in)"));
     QCOMPARE(formats[9], QStringLiteral("Benutzerdefiniert"));
-    QCOMPARE(seen, (QStringList{"45", "145", "15", "15"}));
+    QCOMPARE(seen, (QStringList{"25", "55", "20", "15"}));
     // Printing with the box set leaves the sender out.
     findControl<QPlainTextEdit>(*dialog, 102)->setPlainText(QStringLiteral("Absender"));
     findControl<QPlainTextEdit>(*dialog, 101)->setPlainText(QStringLiteral("Empf\u00e4nger"));
@@ -202,7 +202,7 @@ void EnvelopeDialogTest::threeLineSenderKeptAcrossReopening() {
         const PdfText printed = ReadPdfText(f.job.files().back());
         QCOMPARE(printed.pageText(0), std::string("Otto Absender Am Markt 3 12345 Musterstadt"));
         const PdfWord* first = printed.find(0, "Otto");
-        QVERIFY(first && std::abs(ToMm(first->xMin) - 15) < 0.6);
+        QVERIFY(first && std::abs(ToMm(first->xMin) - 20) < 0.6);
         findControl<QPushButton>(*dialog, 1)->click();
         QCOMPARE(f.job.titles().size(), std::size_t(2));
     }
@@ -290,10 +290,20 @@ void EnvelopeDialogTest::positionsRememberedPerFormat() {
     WriteRecipientFields({"NAME1"});
     auto dialog = f.open(4);
     QStringList firstC4;
+    bool refusedOutside = false;
     Answers answers = {{"UMSCHLAGOPTIONDLG", [&](QDialog& options) {
+                            options.show();
                             chooseFormat(options, 3);
                             firstC4 = positions(options);
-                            const QStringList typed = {"120", "110", "20", "25"};
+                            // A recipient below the envelope's edge is refused,
+                            // the cursor put into its edit.
+                            QStringList typed = {"120", "240", "20", "25"};
+                            for (int i = 0; i < 4; ++i)
+                                findControl<QLineEdit>(options, 101 + i)->setText(typed[i]);
+                            click(options, 1);
+                            refusedOutside = options.result() == QDialog::Rejected && options.isVisible() &&
+                                             options.focusWidget() == findControl<QLineEdit>(options, 102);
+                            typed[1] = "110";
                             for (int i = 0; i < 4; ++i)
                                 findControl<QLineEdit>(options, 101 + i)->setText(typed[i]);
                             return click(options, 1);
@@ -302,7 +312,13 @@ void EnvelopeDialogTest::positionsRememberedPerFormat() {
         ScopedDialogScript script(byName(answers));
         findControl<QPushButton>(*dialog, 203)->click();
     }
-    QCOMPARE(firstC4, (QStringList{"0", "0", "0", "0"}));
+    // C4 chosen for the first time: where its windows are.
+    QCOMPARE(firstC4, (QStringList{"25", "50", "20", "15"}));
+    QVERIFY(refusedOutside);
+    QCOMPARE(f.env.messageTexts(),
+             std::vector<std::string>{"Die Empf\xE4ngeradresse soll bei X 120 mm, Y 240 mm beginnen, der Umschlag "
+                                      "ist aber nur 324 \xD7 229 mm gro\xDF. Bitte eine Stelle auf dem Umschlag "
+                                      "angeben."});
     const EnvelopeFormat saved = ReadEnvelopeFormat();
     QCOMPARE(saved.id, std::int16_t(3));
     QCOMPARE(saved.width, std::int16_t(324));
@@ -332,7 +348,7 @@ void EnvelopeDialogTest::positionsRememberedPerFormat() {
     findControl<QPushButton>(*f.open(4), 203)->click();
     QCOMPARE(shownFormat, 3);
     QCOMPARE(reopened, (QStringList{"120", "110", "20", "25"}));
-    QCOMPARE(dl, (QStringList{"0", "0", "0", "0"}));
+    QCOMPARE(dl, (QStringList{"25", "55", "20", "15"}));
     QCOMPARE(ReadEnvelopeFormat().id, std::int16_t(3));
 }
 
