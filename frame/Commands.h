@@ -69,6 +69,9 @@ inline constexpr int VCardImport = 745;
 // The server sync: its settings dialog and a sync now.
 inline constexpr int SyncSettings = 746;
 inline constexpr int SyncNow = 747;
+// Envelopes and address labels for every marked address, in one printout.
+inline constexpr int EnvelopesForMarked = 760;
+inline constexpr int PrintLabels = 761;
 inline constexpr int PackTables = 700;
 inline constexpr int Maximize = 601;
 inline constexpr int Tile = 24336;
