@@ -13,6 +13,7 @@
 #include "printing/LabelSheet.h"
 #include "printing/ListSetupDialog.h"
 #include "printing/PrintListDialog.h"
+#include "printing/PrintPreview.h"
 #include "printing/Printer.h"
 
 #include <memory>
@@ -39,7 +40,8 @@ void printList(MainFrame& frame, Printer& printer) {
     AddressTable& table = *addressTable();
     // The windows keep their place in the table.
     const std::int32_t position = table.RecordNo();
-    printAddressList(printer, table, ListedRecords(table, choice == ListChoice::All), layout);
+    const std::vector<std::int32_t> records = ListedRecords(table, choice == ListChoice::All);
+    PrintWithPreview(&frame, printer, [&](PrintJob& job) { printAddressList(job, table, records, layout); });
     if (position > 0)
         table.GoToRecord(position);
 }
@@ -60,7 +62,8 @@ void printAppointmentsOf(MainFrame& frame, Printer& printer, AppointmentPrintCho
         return;
     // The appointment window keeps its place in the table.
     const std::int32_t position = table->RecordNo();
-    printAppointments(printer, *table, periodicAppointments(), choice);
+    PrintWithPreview(&frame, printer,
+                     [&](PrintJob& job) { printAppointments(job, *table, periodicAppointments(), choice); });
     if (position > 0)
         table->GoToRecord(position);
 }
@@ -108,14 +111,8 @@ void printEnvelopesForMarked(MainFrame& frame, Printer& printer) {
     const std::vector<std::string> recipients = markedRecipients(frame, skipped);
     if (recipients.empty())
         return;
-    const std::string question =
-        recipients.size() == 1
-            ? std::string("Einen Briefumschlag f\xFCr die markierte Adresse drucken?")
-            : std::to_string(recipients.size()) + " Briefumschl\xE4ge f\xFCr die markierten Adressen drucken?";
-    if (messageBox(&frame, question, ProgramCaption, MessageIcon::Question, MessageButtons::YesNo) !=
-        MessageAnswer::Yes)
-        return;
-    PrintEnvelopes(printer, content, recipients);
+    // The preview shows how many envelopes there are before any is printed.
+    PrintWithPreview(&frame, printer, [&](PrintJob& job) { PrintEnvelopes(job, content, recipients); });
     tellSkipped(frame, skipped);
 }
 
@@ -129,7 +126,9 @@ void printLabelsForMarked(MainFrame& frame, Printer& printer) {
     LabelDialog dialog(blocks.size(), &frame);
     if (RunDialog(dialog) != QDialog::Accepted)
         return;
-    PrintAddressLabels(printer, dialog.sheet(), dialog.firstLabel(), blocks, dialog.font());
+    PrintWithPreview(&frame, printer, [&](PrintJob& job) {
+        PrintAddressLabels(job, dialog.sheet(), dialog.firstLabel(), blocks, dialog.font());
+    });
     tellSkipped(frame, skipped);
 }
 

@@ -15,9 +15,11 @@
 #include "printing/EnvelopeLayout.h"
 #include "printing/LabelSheet.h"
 #include "printing/ListLayout.h"
+#include "printing/PrintPreview.h"
 #include "printing/Printer.h"
 #include "tests/frame/FrameTestSupport.h"
 #include "tests/printing/PdfPages.h"
+#include "tests/printing/PreviewScript.h"
 #include "tests/support/AddressTables.h"
 #include "widgets/ControlId.h"
 
@@ -93,6 +95,8 @@ void PrintCommandsTest::listPrintingFromTheMenu() {
     for (int choice : {101, 102}) {
         env.ui.ChooseNextFile(file);
         ScopedDialogScript script([&](QDialog& dialog) {
+            if (PrintFromPreview(dialog))
+                return dialog.result();
             findControl<QRadioButton>(dialog, choice)->setChecked(true);
             findControl<QPushButton>(dialog, 1)->click();
             return dialog.result();
@@ -156,6 +160,8 @@ void PrintCommandsTest::envelopeForTheCurrentAddress() {
     QStringList shown;
     QStringList recipients;
     ScopedDialogScript script([&](QDialog& dialog) {
+        if (PrintFromPreview(dialog))
+            return dialog.result();
         shown << dialog.objectName();
         recipients << findControl<QPlainTextEdit>(dialog, 101)->toPlainText();
         if (recipients.size() == 1) {
@@ -218,12 +224,26 @@ void PrintCommandsTest::envelopesAndLabelsForTheMarked() {
         expected.push_back(words);
     }
 
+    // The preview first: 25 envelopes, each on the envelope's paper.
     const std::string envelopes = env.root + "/umschlaege.pdf";
-    env.ui.AnswerNext(MessageAnswer::Yes);
     env.ui.ChooseNextFile(envelopes);
+    int previewPages = 0;
+    QStringList shown;
+    ScopedDialogScript script([&](QDialog& dialog) {
+        shown << dialog.objectName();
+        if (auto* preview = qobject_cast<PrintPreviewDialog*>(&dialog)) {
+            previewPages = preview->pageCount();
+            PrintFromPreview(dialog);
+            return dialog.result();
+        }
+        findControl<QSpinBox>(dialog, 110)->setValue(2);
+        findControl<QPushButton>(dialog, 1)->click();
+        return dialog.result();
+    });
     frame.commandAction(Command::EnvelopesForMarked)->trigger();
-    QCOMPARE(env.messageTexts(),
-             std::vector<std::string>{"25 Briefumschl\xE4ge f\xFCr die markierten Adressen drucken?"});
+    QCOMPARE(shown, QStringList{"DRUCKVORSCHAU"});
+    QCOMPARE(previewPages, 25);
+    QVERIFY(env.messageTexts().empty());
     const PdfText printed = ReadPdfText(envelopes);
     QCOMPARE(printed.pages.size(), std::size_t(25));
     for (std::size_t page = 0; page < 25; ++page)
@@ -231,17 +251,11 @@ void PrintCommandsTest::envelopesAndLabelsForTheMarked() {
     QVERIFY(std::abs(ToMm(printed.pages[0].width) - 220) < 0.5);
 
     const std::string labels = env.root + "/etiketten.pdf";
-    env.ui.Clear();
     env.ui.ChooseNextFile(labels);
-    QStringList shown;
-    ScopedDialogScript script([&](QDialog& dialog) {
-        shown << dialog.objectName();
-        findControl<QSpinBox>(dialog, 110)->setValue(2);
-        findControl<QPushButton>(dialog, 1)->click();
-        return dialog.result();
-    });
+    shown.clear();
     frame.commandAction(Command::PrintLabels)->trigger();
-    QCOMPARE(shown, QStringList{"ETIKETTENDLG"});
+    QCOMPARE(shown, (QStringList{"ETIKETTENDLG", "DRUCKVORSCHAU"}));
+    QCOMPARE(previewPages, 2);
     QVERIFY(env.messageTexts().empty());
     const PdfText sheets = ReadPdfText(labels);
     QCOMPARE(sheets.pages.size(), std::size_t(2));
