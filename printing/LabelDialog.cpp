@@ -15,7 +15,7 @@ namespace orvita {
 namespace {
 
 // The figures' names as the messages give them, in the order of edits().
-constexpr std::array<const char*, 8> FigureNames = {"Spalten",    "Zeilen",    "Etikett-Breite",  "Etikett-H\xF6he",
+constexpr std::array<const char*, 8> FigureNames = {"Spalten",    "Zeilen",    "Etikett-Breite", "Etikett-H\xF6he",
                                                     "Rand links", "Rand oben", "Spaltenabstand", "Zeilenabstand"};
 
 QString shown(double mm) {
@@ -110,7 +110,8 @@ bool LabelDialog::takeFigures() {
         double value = 0;
         const bool count = i < 2;
         const double limit = i == 0 ? 20 : 40;
-        if (!ParseMillimetres(text, value) || (count && (value != static_cast<int>(value) || value < 1 || value > limit))) {
+        if (!ParseMillimetres(text, value) ||
+            (count && (value != static_cast<int>(value) || value < 1 || value > limit))) {
             const std::string expected = count ? "eine ganze Zahl von 1 bis " + std::to_string(static_cast<int>(limit))
                                                : std::string("eine Zahl in Millimetern, etwa 4,5");
             messageBox(this,
@@ -141,12 +142,11 @@ void LabelDialog::showSummary() {
     const LabelSheet& s = sheet();
     const int first = firstLabel();
     if (s.columns > 0)
-        ui_->firstPlace->setText(
-            uiText("(Zeile " + std::to_string((first - 1) / s.columns + 1) + ", Spalte " +
-                   std::to_string((first - 1) % s.columns + 1) + ")"));
+        ui_->firstPlace->setText(uiText("(Zeile " + std::to_string((first - 1) / s.columns + 1) + ", Spalte " +
+                                        std::to_string((first - 1) % s.columns + 1) + ")"));
     const int sheets = LabelSheetCount(s, first, addresses_);
-    ui_->summary->setText(uiText(std::to_string(addresses_) + (addresses_ == 1 ? " Adresse" : " Adressen") +
-                                 " auf " + std::to_string(sheets) + (sheets == 1 ? " Bogen" : " B\xF6gen") + "."));
+    ui_->summary->setText(uiText(std::to_string(addresses_) + (addresses_ == 1 ? " Adresse" : " Adressen") + " auf " +
+                                 std::to_string(sheets) + (sheets == 1 ? " Bogen" : " B\xF6gen") + "."));
 }
 
 void LabelDialog::print() {

@@ -8,8 +8,8 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 
 namespace orvita {
 namespace {
@@ -97,9 +97,8 @@ const std::vector<LabelSheet>& DefaultLabelSheets() {
 }
 
 std::string LabelSheetFigures(const LabelSheet& s) {
-    return std::to_string(s.columns) + ";" + std::to_string(s.rows) + ";" + figure(s.width) + ";" +
-           figure(s.height) + ";" + figure(s.left) + ";" + figure(s.top) + ";" + figure(s.pitchX) + ";" +
-           figure(s.pitchY);
+    return std::to_string(s.columns) + ";" + std::to_string(s.rows) + ";" + figure(s.width) + ";" + figure(s.height) +
+           ";" + figure(s.left) + ";" + figure(s.top) + ";" + figure(s.pitchX) + ";" + figure(s.pitchY);
 }
 
 bool ParseLabelSheetFigures(const std::string& text, LabelSheet& sheet) {
@@ -166,11 +165,13 @@ std::string LabelSheetProblem(const LabelSheet& s) {
         return "Die R\xE4nder d\xFCrfen nicht kleiner als 0 mm sein.";
     if (s.columns > 1 && s.pitchX < s.width)
         return "Der Abstand der Spalten (" + figure(s.pitchX) + " mm) ist kleiner als ein Etikett breit ist (" +
-               figure(s.width) + " mm): Die Etiketten w\xFCrden sich \xFC"
+               figure(s.width) +
+               " mm): Die Etiketten w\xFCrden sich \xFC"
                "berdecken.";
     if (s.rows > 1 && s.pitchY < s.height)
         return "Der Abstand der Zeilen (" + figure(s.pitchY) + " mm) ist kleiner als ein Etikett hoch ist (" +
-               figure(s.height) + " mm): Die Etiketten w\xFCrden sich \xFC"
+               figure(s.height) +
+               " mm): Die Etiketten w\xFCrden sich \xFC"
                "berdecken.";
     // A hundredth of a millimetre is rounding, not a label off the sheet.
     const double right = s.left + (s.columns - 1) * s.pitchX + s.width;
@@ -199,7 +200,7 @@ int LabelSheetCount(const LabelSheet& sheet, int firstLabel, std::size_t labels)
 }
 
 void PrintAddressLabels(PrintJob& job, const LabelSheet& sheet, int firstLabel, const std::vector<std::string>& blocks,
-                 LOGFONT font) {
+                        LOGFONT font) {
     const int perSheet = sheet.labelsPerSheet();
     int index = std::clamp(firstLabel, 1, perSheet) - 1;
     job.startDocument(LabelDocumentTitle, PaperSize{SheetWidthMm, SheetHeightMm});

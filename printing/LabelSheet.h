@@ -86,6 +86,6 @@ int LabelSheetCount(const LabelSheet& sheet, int firstLabel, std::size_t labels)
 // line breaks) from label firstLabel of the first sheet on. The printout
 // stops at the next sheet once the job is stopped.
 void PrintAddressLabels(PrintJob& job, const LabelSheet& sheet, int firstLabel, const std::vector<std::string>& blocks,
-                 LOGFONT font);
+                        LOGFONT font);
 
 } // namespace orvita

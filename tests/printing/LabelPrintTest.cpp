@@ -177,8 +177,8 @@ void LabelPrintTest::figuresStoredPerSheet() {
     // eight numbers keeps the shipped figures, as does an unknown name.
     SettingsFile::WriteString(LabelSection, "3x8", "3; 8; 70; 37.5; 0; 0; 70; 37.5");
     QCOMPARE(FindLabelSheet(ReadLabelSheets(), "3x8")->height, 37.5);
-    for (const char* broken : {"3;8;70;36;0;4,5;70", "3;8;70;36;0;4,5;70;36;1", "3;8;70;x;0;4,5;70;36", "0;8;70;36;0;0;70;36",
-                               "2.5;8;70;36;0;0;70;36", ""}) {
+    for (const char* broken : {"3;8;70;36;0;4,5;70", "3;8;70;36;0;4,5;70;36;1", "3;8;70;x;0;4,5;70;36",
+                               "0;8;70;36;0;0;70;36", "2.5;8;70;36;0;0;70;36", ""}) {
         SettingsFile::WriteString(LabelSection, "3x8", broken);
         QVERIFY2(*FindLabelSheet(ReadLabelSheets(), "3x8") == sheetNamed("3x8"), broken);
     }
@@ -190,10 +190,10 @@ void LabelPrintTest::figuresStoredPerSheet() {
 void LabelPrintTest::sheetsThatCannotBePrinted_data() {
     QTest::addColumn<QString>("figures");
     QTest::addColumn<QString>("problem");
-    QTest::newRow("wider than A4") << "2;7;99,1;38,1;20;15,15;101,6;38,1"
-                                   << QString::fromUtf8(
-                                          "Die Etiketten reichen bis 220,7 mm nach rechts, der Bogen ist aber nur 210 mm "
-                                          "breit.");
+    QTest::newRow("wider than A4")
+        << "2;7;99,1;38,1;20;15,15;101,6;38,1"
+        << QString::fromUtf8("Die Etiketten reichen bis 220,7 mm nach rechts, der Bogen ist aber nur 210 mm "
+                             "breit.");
     QTest::newRow("longer than A4") << "3;8;70;36;0;20;70;36"
                                     << QString::fromUtf8(
                                            "Die Etiketten reichen bis 308 mm nach unten, der Bogen ist aber nur 297 mm "
@@ -206,9 +206,8 @@ void LabelPrintTest::sheetsThatCannotBePrinted_data() {
                                       << QString::fromUtf8(
                                              "Der Abstand der Zeilen (30 mm) ist kleiner als ein Etikett hoch ist (36 "
                                              "mm): Die Etiketten würden sich überdecken.");
-    QTest::newRow("a label of no height") << "3;8;70;0;0;0;70;36"
-                                          << QString::fromUtf8(
-                                                 "Breite und Höhe eines Etiketts müssen größer als 0 mm sein.");
+    QTest::newRow("a label of no height")
+        << "3;8;70;0;0;0;70;36" << QString::fromUtf8("Breite und Höhe eines Etiketts müssen größer als 0 mm sein.");
     QTest::newRow("a negative margin") << "3;8;70;36;-1;0;70;36"
                                        << QString::fromUtf8("Die Ränder dürfen nicht kleiner als 0 mm sein.");
     QTest::newRow("exactly the sheet") << "3;8;70;37,125;0;0;70;37,125" << QString();
