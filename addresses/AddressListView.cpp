@@ -38,13 +38,22 @@ const QPixmap& greenHookPicture() {
 }
 
 AddressListView::AddressListView(QWidget* owner, DbfTable& addresses)
-    : TableView(owner, ControlId, QRect(10, 60, 600, 300), ColumnCount, ColumnLeft, ColumnField, addresses) {}
+    : TableView(owner, ControlId, QRect(10, 60, 600, 300), ColumnCount, ColumnLeft, ColumnField, addresses) {
+    setAccessibleName(uiText(AddressGridName));
+}
 
 bool AddressListView::acceptRow() { return filter_.accepts(table()); }
 
 // With no filter on, a grid without rows means a table without addresses.
 QString AddressListView::emptyGridText() const {
     return uiText(filter_.acceptsEveryLiveRecord() ? NoAddressesYetText : NoAddressPassesText);
+}
+
+TableView::RowReading AddressListView::readShownRow(int row) {
+    RowReading reading = TableView::readShownRow(row);
+    if (!reading.cells.isEmpty() && table().IsMarked())
+        reading.marks = uiText(MarkedRowText);
+    return reading;
 }
 
 void AddressListView::drawRow(QPainter& painter, int y) {

@@ -25,6 +25,7 @@ public:
 protected:
     bool acceptRow() override;
     void drawRow(QPainter& painter, int y) override;
+    RowReading readShownRow(int row) override;
 
 private:
     AddressListFilter filter_;
@@ -35,6 +36,9 @@ private:
 inline constexpr const char* NoAddressesYetText =
     "Noch keine Adressen \x96 mit Strg+N oder \x84Neu\x93 die erste anlegen.";
 inline constexpr const char* NoAddressPassesText = "Keine Adresse entspricht der Auswahl.";
+// The grid's name for screen readers, and what they say for a marked row.
+inline constexpr const char* AddressGridName = "Adressliste";
+inline constexpr const char* MarkedRowText = "markiert";
 
 // "GREENHOOK", the mark of a marked address (16 x 15).
 const QPixmap& greenHookPicture();
