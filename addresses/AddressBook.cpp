@@ -27,9 +27,9 @@ void tellEntryWindow(MainFrame& frame, int command) {
 
 } // namespace
 
-void setEnvelopeOpener(EnvelopeOpener opener) { envelopeOpener() = std::move(opener); }
+void SetEnvelopeOpener(EnvelopeOpener opener) { envelopeOpener() = std::move(opener); }
 
-void openEnvelope(std::int32_t number) {
+void OpenEnvelope(std::int32_t number) {
     if (envelopeOpener())
         envelopeOpener()(number);
 }

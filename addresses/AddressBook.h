@@ -19,7 +19,7 @@ void RegisterAddressBook(MainFrame& frame);
 // Command::Envelope and Command::Print with the current address number (-1:
 // a new address not saved yet); without an opener those do nothing.
 using EnvelopeOpener = std::function<void(std::int32_t number)>;
-void setEnvelopeOpener(EnvelopeOpener opener);
-void openEnvelope(std::int32_t number);
+void SetEnvelopeOpener(EnvelopeOpener opener);
+void OpenEnvelope(std::int32_t number);
 
 } // namespace orvita

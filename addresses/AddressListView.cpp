@@ -19,7 +19,7 @@ const TableView::ColumnValues ColumnField{6, 7, 11, 12, 14};
 
 } // namespace
 
-const QPixmap& greenHookPicture() {
+const QPixmap& GreenHookPicture() {
     static const QPixmap picture = [] {
         QPixmap hook(16, 15);
         hook.fill(Qt::transparent);
@@ -59,7 +59,7 @@ TableView::RowReading AddressListView::readShownRow(int row) {
 void AddressListView::drawRow(QPainter& painter, int y) {
     DbfTable& addresses = table();
     if (addresses.IsMarked())
-        drawStretchedBitmap(painter, greenHookPicture(), 10, y + 3, 11, 10);
+        drawStretchedBitmap(painter, GreenHookPicture(), 10, y + 3, 11, 10);
     painter.fillRect(QRect(originX(), y, clientWidth() - originX(), rowHeight), windowBrush());
     painter.setPen(blackPen());
     for (int i = 1; i <= ColumnCount; ++i) {

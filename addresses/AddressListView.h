@@ -41,6 +41,6 @@ inline constexpr const char* AddressGridName = "Adressliste";
 inline constexpr const char* MarkedRowText = "markiert";
 
 // "GREENHOOK", the mark of a marked address (16 x 15).
-const QPixmap& greenHookPicture();
+const QPixmap& GreenHookPicture();
 
 } // namespace orvita

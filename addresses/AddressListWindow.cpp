@@ -262,7 +262,7 @@ bool AddressListWindow::handleCommand(int command) {
         return true;
     }
     case Command::Print:
-    case Command::Envelope: openEnvelope(listView_->highlightedNumber()); return true;
+    case Command::Envelope: OpenEnvelope(listView_->highlightedNumber()); return true;
     default: return TableWindow::handleCommand(command);
     }
 }

@@ -15,7 +15,7 @@
 // OpenDialDialog for Dial, followed by the highlighted number handed over
 // (Command::HandOverAddress) to the dial dialog.
 // Copy copies the highlighted address; Print and Envelope open the envelope
-// dialog for it (openEnvelope, AddressBook.h).
+// dialog for it (OpenEnvelope, AddressBook.h).
 //
 // The frame creates it through the factory RegisterAddressListWindow puts
 // in place (Command::OpenAddressList).

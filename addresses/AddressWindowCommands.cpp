@@ -82,7 +82,7 @@ bool AddressWindow::handleCommand(int command) {
         setFocus();
         return true;
     case Command::Print:
-    case Command::Envelope: openEnvelope(isNew_ ? -1 : record_.Nummer); return true;
+    case Command::Envelope: OpenEnvelope(isNew_ ? -1 : record_.Nummer); return true;
     case Command::BankDetails: editBankDetails(); return true;
     case Command::OpenNotesWindow: openNotes(); return true;
     case Command::Copy: copyAddressToClipboard(this, record_.Nummer); return true;
@@ -171,7 +171,7 @@ bool AddressWindow::save() {
         WaitCursor wait;
         readControls();
         const bool wasNew = isNew_;
-        ok = SaveAddress(addresses_, record_, wasNew, win1252Text(categoryCombo()), AddressSortOrder());
+        ok = SaveAddress(addresses_, record_, wasNew, Win1252Text(categoryCombo()), AddressSortOrder());
         if (ok) {
             if (wasNew) {
                 shownNumber_ = record_.Nummer;

@@ -21,7 +21,7 @@
 
 namespace orvita {
 
-void limitDropDown(QComboBox& list) {
+void LimitDropDown(QComboBox& list) {
     list.setMaxVisibleItems(DropDownRows);
     // The Fusion style opens a list as a menu over its current entry, as
     // tall as the screen allows, and ignores the row count; a plain list
@@ -46,7 +46,7 @@ MonthCalendar::MonthCalendar(QWidget* parent) : QWidget(parent) {
     for (int y = FirstYear; y <= LastYear; ++y)
         yearList_->addItem(QString::number(y));
     yearList_->setGeometry(120, 0, 60, 25);
-    limitDropDown(*yearList_);
+    LimitDropDown(*yearList_);
     // A list's name for screen readers is its value; what it holds they
     // read from its label, here one without size.
     for (const auto& [list, name] : {std::pair{monthList_, "Monat"}, std::pair{yearList_, "Jahr"}}) {
@@ -302,7 +302,7 @@ WeekDayList::WeekDayList(QWidget* parent) : QComboBox(parent) {
 MonthDayList::MonthDayList(QWidget* parent) : QComboBox(parent) {
     for (int d = 1; d <= 31; ++d)
         addItem(QString::number(d));
-    limitDropDown(*this);
+    LimitDropDown(*this);
     setCurrentIndex(0);
 }
 

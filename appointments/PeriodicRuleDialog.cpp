@@ -296,7 +296,7 @@ void PeriodicRuleDialog::ok() {
 
 bool PeriodicRuleDialog::run(PeriodicAppointment& work, QWidget* parent) {
     PeriodicRuleDialog dialog(work, parent);
-    if (runDialog(dialog) != QDialog::Accepted)
+    if (RunDialog(dialog) != QDialog::Accepted)
         return false;
     work = dialog.copy();
     return true;

@@ -186,7 +186,7 @@ void BM_TextSearch(benchmark::State& state, const char* text, bool keptOrders) {
         for (std::int32_t record : FindRecordsContaining(table, text).hits)
             if (table.GoToRecord(record) && table.FieldLong(FieldNummer) % 1000 != 0)
                 table.SetMark(0);
-        answers.answerNext(MessageAnswer::No); // keep the generator's marks
+        answers.AnswerNext(MessageAnswer::No); // keep the generator's marks
         state.ResumeTiming();
         list.window->textSearch();
     }

@@ -109,7 +109,7 @@ MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent) {
     theFrame = this;
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(QStringLiteral("ORVITA V2.0"));
-    setWindowIcon(programIcon());
+    setWindowIcon(ProgramIcon());
     setMinimumSize(450, 300);
     resize(800, 600);
 

@@ -41,7 +41,7 @@ void MainFrame::showStartPicture() {
         return;
     auto* picture = new QLabel(this, Qt::SplashScreen | Qt::FramelessWindowHint);
     picture->setObjectName(QStringLiteral("StartPicture"));
-    picture->setPixmap(programPicture(320, 140));
+    picture->setPixmap(ProgramPicture(320, 140));
     picture->adjustSize();
     picture->move(geometry().center() - picture->rect().center());
     picture->show();
@@ -137,7 +137,7 @@ void MainFrame::timerTick() {
 
 namespace {
 std::string readOnlyText(const std::string& directory) {
-    return "Im Datenverzeichnis\r\n" + shownPath(directory) +
+    return "Im Datenverzeichnis\r\n" + ShownPath(directory) +
            "\r\nkann nicht gespeichert werden (keine Schreibrechte)!\r\nDie Daten werden nicht ge\xF6"
            "ffnet.";
 }
@@ -148,7 +148,7 @@ std::string readOnlyText(const std::string& directory) {
 // directory the user chose that has gone missing is warned about instead.
 void MainFrame::welcome() {
     const std::string directory = DataDirectory();
-    MessageRequest request{"Willkommen bei ORVITA. Die Adressen und Termine werden in " + shownPath(directory) +
+    MessageRequest request{"Willkommen bei ORVITA. Die Adressen und Termine werden in " + ShownPath(directory) +
                                " angelegt.",
                            ProgramCaption, MessageIcon::Information, MessageButtons::YesNo, this};
     request.yesText = "&Anlegen";
@@ -172,7 +172,7 @@ void MainFrame::welcome() {
 void MainFrame::offerAnotherDataDirectory(DataDirectoryState state) {
     const std::string directory = DataDirectory();
     const std::string text = state == DataDirectoryState::Missing
-                                 ? "Das Datenverzeichnis\r\n" + shownPath(directory) +
+                                 ? "Das Datenverzeichnis\r\n" + ShownPath(directory) +
                                        "\r\nexistiert nicht!\r\n\r\nVerzeichnis ausw\xE4hlen oder anlegen?"
                                  : readOnlyText(directory) + "\r\n\r\nEin anderes Verzeichnis ausw\xE4hlen?";
     if (messageBox(this, text, WarningCaption, MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes)

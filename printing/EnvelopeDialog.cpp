@@ -63,12 +63,19 @@ void EnvelopeDialog::print() {
         messageBox(this, NothingToPrintOnEnvelope, ProgramCaption, MessageIcon::Information, MessageButtons::Ok);
         return;
     }
+    if (const std::string problem = EnvelopePositionProblem(now.format); !problem.empty()) {
+        messageBox(this,
+                   problem + " Die Stellen der Bl\xF6"
+                             "cke legen Sie unter \"Optionen\" fest.",
+                   ProgramCaption, MessageIcon::Exclamation, MessageButtons::Ok);
+        return;
+    }
     printEnvelope(job_, now);
 }
 
 void EnvelopeDialog::editOptions() {
     EnvelopeOptionsDialog options(format_, recipientFont_, senderFont_, this);
-    if (runDialog(options) != QDialog::Accepted)
+    if (RunDialog(options) != QDialog::Accepted)
         return;
     recipientFont_ = options.recipientFont();
     senderFont_ = options.senderFont();
@@ -81,7 +88,7 @@ void EnvelopeDialog::editOptions() {
 void EnvelopeDialog::run(QWidget* owner, DbfTable& addresses, std::int32_t number, PrintJob& job,
                          std::function<void()> setupPrinter) {
     EnvelopeDialog dialog(addresses, number, job, std::move(setupPrinter), owner);
-    runDialog(dialog);
+    RunDialog(dialog);
 }
 
 } // namespace orvita

@@ -23,10 +23,16 @@ Printer* thePrinter = nullptr;
 // A document on a printer of the printing system.
 class SystemPrinterDevice : public PageDevice {
 public:
-    explicit SystemPrinterDevice(QPrinter& printer) : printer_(printer) {}
+    // The printer's own page comes back when the document is done.
+    SystemPrinterDevice(QPrinter& printer, const std::optional<PaperSize>& paper)
+        : printer_(printer), printerLayout_(printer.pageLayout()) {
+        if (paper)
+            printer_.setPageLayout(PaperPageLayout(*paper));
+    }
     ~SystemPrinterDevice() override {
         if (painter_.isActive())
             painter_.end();
+        printer_.setPageLayout(printerLayout_);
     }
 
     bool begin(const std::string& title) override {
@@ -51,13 +57,14 @@ public:
 
 private:
     QPrinter& printer_;
+    QPageLayout printerLayout_;
 };
 
 class CancelWindow : public QDialog {
 public:
     explicit CancelWindow(QWidget* parent) : QDialog(parent) {
         ui_.setupUi(this);
-        ui_.icon->setPixmap(programPicture(32, 32));
+        ui_.icon->setPixmap(ProgramPicture(32, 32));
         connect(ui_.cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     }
 
@@ -123,13 +130,13 @@ void Printer::selectPrinter() {
     QDialog dialog(mainWindow_);
     Ui::PISELECT ui;
     ui.setupUi(&dialog);
-    ui.icon->setPixmap(programPicture(32, 32));
+    ui.icon->setPixmap(ProgramPicture(32, 32));
     for (const std::string& name : printerNames())
         ui.printerList->addItem(uiText(name));
     ui.printerList->setCurrentIndex(ui.printerList->findText(uiText(current_)));
     QObject::connect(ui.okButton, &QPushButton::clicked, &dialog, &QDialog::accept);
     QObject::connect(ui.cancelButton, &QPushButton::clicked, &dialog, &QDialog::reject);
-    if (runDialog(dialog) != QDialog::Accepted)
+    if (RunDialog(dialog) != QDialog::Accepted)
         return;
     std::string chosen;
     if (ui.printerList->currentIndex() < 0 || !fromUiText(ui.printerList->currentText(), chosen))
@@ -145,14 +152,14 @@ int Printer::pageWidthMm() const {
 void Printer::setupPrinter() {
     if (systemPrinter_) {
         QPageSetupDialog dialog(systemPrinter_.get(), mainWindow_);
-        runDialog(dialog);
+        RunDialog(dialog);
         return;
     }
     QPrinter pdf(QPrinter::HighResolution);
     pdf.setOutputFormat(QPrinter::PdfFormat);
     pdf.setPageLayout(pdfLayout_);
     QPageSetupDialog dialog(&pdf, mainWindow_);
-    if (runDialog(dialog) != QDialog::Accepted)
+    if (RunDialog(dialog) != QDialog::Accepted)
         return;
     // The PDF's page is the paper itself: no margins, whatever the dialog
     // offered, so the printouts' positions count from its corner.
@@ -176,11 +183,11 @@ std::string Printer::pdfFileFor(const std::string& title) {
 
 std::unique_ptr<PageDevice> Printer::makeDevice(const std::string& title) {
     if (systemPrinter_)
-        return std::make_unique<SystemPrinterDevice>(*systemPrinter_);
+        return std::make_unique<SystemPrinterDevice>(*systemPrinter_, documentPaper());
     const std::string file = pdfFileFor(title);
     if (file.empty())
         return nullptr;
-    return std::make_unique<PdfDevice>(file, pdfLayout_);
+    return std::make_unique<PdfDevice>(file, documentPaper() ? PaperPageLayout(*documentPaper()) : pdfLayout_);
 }
 
 void Printer::report(std::int16_t status) {

@@ -25,7 +25,7 @@ AppointmentDaySource& appointmentDaySource() {
 void printList(MainFrame& frame, Printer& printer) {
     if (!frame.requireOpenDatabase())
         return;
-    const ListChoice choice = askListChoice(&frame);
+    const ListChoice choice = AskListChoice(&frame);
     if (choice == ListChoice::Cancelled)
         return;
     const ListLayout layout = ReadListLayout();

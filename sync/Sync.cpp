@@ -72,7 +72,7 @@ std::string countsLine(const char* what, const SyncSummary& s) {
 
 } // namespace
 
-void setPasswordPrompt(PasswordPrompt replacement) { prompt() = std::move(replacement); }
+void SetPasswordPrompt(PasswordPrompt replacement) { prompt() = std::move(replacement); }
 
 void SyncNow(MainFrame& frame, const SyncHooks& hooks) {
     if (!frame.requireOpenDatabase())

@@ -36,6 +36,6 @@ void SyncNow(MainFrame& frame, const SyncHooks& hooks);
 
 // Asks for the password when the secret store has none (tests answer it).
 using PasswordPrompt = std::function<std::optional<QString>(QWidget* owner, const QString& user)>;
-void setPasswordPrompt(PasswordPrompt prompt);
+void SetPasswordPrompt(PasswordPrompt prompt);
 
 } // namespace orvita

@@ -54,7 +54,7 @@ QString fitted(QString text, int room) {
 
 void pasteInto(QLineEdit& edit, const QString& clipboard) {
     const QString text = oneLine(clipboard);
-    if (refuseUnstorablePaste(edit, text))
+    if (RefuseUnstorablePaste(edit, text))
         return;
     const auto room = edit.maxLength() - (edit.text().size() - edit.selectedText().size());
     const QString fitting = fitted(text, static_cast<int>(room));
@@ -98,7 +98,7 @@ protected:
             if (!drop->mimeData()->hasText())
                 return false;
             const QString text = oneLine(drop->mimeData()->text());
-            if (refuseUnstorablePaste(edit_, text)) {
+            if (RefuseUnstorablePaste(edit_, text)) {
                 drop->setDropAction(Qt::IgnoreAction);
                 drop->accept();
                 return true;
@@ -132,7 +132,7 @@ private:
 
 } // namespace
 
-bool refuseUnstorablePaste(QWidget& owner, const QString& text) {
+bool RefuseUnstorablePaste(QWidget& owner, const QString& text) {
     std::vector<char32_t> refused;
     for (const char32_t c : text.toUcs4())
         if (!storable(c) && std::find(refused.begin(), refused.end(), c) == refused.end())
@@ -157,25 +157,25 @@ QValidator::State Win1252Validator::validate(QString& input, int&) const {
     return fromUiText(input, ignored) ? Acceptable : Invalid;
 }
 
-void limitInput(QLineEdit& edit, int maxLength) {
+void LimitInput(QLineEdit& edit, int maxLength) {
     edit.setMaxLength(maxLength);
     edit.setValidator(new Win1252Validator(&edit));
     if (!edit.findChild<QObject*>(PasteGuard::Name, Qt::FindDirectChildrenOnly))
         new PasteGuard(edit);
 }
 
-void limitInput(QComboBox& combo, int maxLength) {
+void LimitInput(QComboBox& combo, int maxLength) {
     if (QLineEdit* edit = combo.lineEdit())
-        limitInput(*edit, maxLength);
+        LimitInput(*edit, maxLength);
 }
 
-std::string win1252Text(const QLineEdit& edit) {
+std::string Win1252Text(const QLineEdit& edit) {
     std::string text;
     fromUiText(edit.text(), text);
     return text;
 }
 
-std::string win1252Text(const QComboBox& combo) {
+std::string Win1252Text(const QComboBox& combo) {
     std::string text;
     fromUiText(combo.currentText(), text);
     return text.substr(0, 39);
@@ -230,7 +230,7 @@ void LimitedTextEdit::insertFromMimeData(const QMimeData* source) {
         return;
     QString text = source->text();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (refuseUnstorablePaste(*this, text))
+    if (RefuseUnstorablePaste(*this, text))
         return;
     const QString selected = textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     const int room = maxLength_ - storedLength(toPlainText()) + storedLength(selected);

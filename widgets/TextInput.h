@@ -32,21 +32,21 @@ public:
 // Sets the line edit's maximum length and the Windows-1252 validator, and
 // guards its pastes. In a one-line field a pasted line break or tab becomes
 // a blank (a line break at the end is dropped).
-void limitInput(QLineEdit& edit, int maxLength);
+void LimitInput(QLineEdit& edit, int maxLength);
 // The same for the edit part of an editable combo box.
-void limitInput(QComboBox& combo, int maxLength);
+void LimitInput(QComboBox& combo, int maxLength);
 
 // The text of a line edit in Windows-1252 (it holds nothing else).
-std::string win1252Text(const QLineEdit& edit);
+std::string Win1252Text(const QLineEdit& edit);
 // The current text of a combo box in Windows-1252, at most 39 characters
 // (the width of every list text the forms store).
-std::string win1252Text(const QComboBox& combo);
+std::string Win1252Text(const QComboBox& combo);
 
 // When text holds characters the tables cannot hold (outside Windows-1252,
 // or control characters other than tab and line breaks), tells the user
 // which (as U+XXXX, the message itself being Windows-1252) and that nothing
 // was pasted, and returns true.
-bool refuseUnstorablePaste(QWidget& owner, const QString& text);
+bool RefuseUnstorablePaste(QWidget& owner, const QString& text);
 
 // A multi-line field: Enter starts a new line; at most maxLength characters
 // as stored, where a line break is stored as CR LF (two characters). A key

@@ -98,21 +98,21 @@ void AddressBookJourneyTest::aUserKeepsAnAddressBook() {
     QVERIFY(frame.mdiArea()->subWindowList().isEmpty());
 
     // 2. "Datenverzeichnis" (Command::DataDirectory): the directory chosen, the database created.
-    env.ui.clear();
-    env.ui.chooseNextDirectory(env.dataDir);
-    env.ui.answerNext(MessageAnswer::Yes);
+    env.ui.Clear();
+    env.ui.ChooseNextDirectory(env.dataDir);
+    env.ui.AnswerNext(MessageAnswer::Yes);
     QAction* directoryItem = frame.commandAction(Command::DataDirectory);
     QVERIFY(directoryItem);
     directoryItem->trigger();
-    QCOMPARE(env.ui.directoryRequests(), 1);
-    QCOMPARE(env.ui.messages().size(), std::size_t{1});
-    QCOMPARE(env.ui.messages().front().buttons, MessageButtons::YesNo);
+    QCOMPARE(env.ui.DirectoryRequests(), 1);
+    QCOMPARE(env.ui.Messages().size(), std::size_t{1});
+    QCOMPARE(env.ui.Messages().front().buttons, MessageButtons::YesNo);
     QVERIFY(frame.databaseOpen());
     QVERIFY(std::filesystem::exists(env.dataDir + "ADRESSEN.DBF"));
     auto* list = qobject_cast<AddressListWindow*>(frame.childWindow(ChildKind::AddressList));
     QVERIFY(list);
     AddressListView& view = list->listView();
-    QVERIFY(shownNumbers(view).empty());
+    QVERIFY(ShownNumbers(view).empty());
 
     // 3. The entry window (402, the side bar's button) starts with a new address.
     QVERIFY(clickBar(frame, Command::OpenAddressWindow));
@@ -160,7 +160,7 @@ void AddressBookJourneyTest::aUserKeepsAnAddressBook() {
         // Looked at, the list shows them as entered (the default order is by number).
         activate(frame, list);
         QCOMPARE(frame.activeChild(), list);
-        QTRY_COMPARE(shownNumbers(view), saved);
+        QTRY_COMPARE(ShownNumbers(view), saved);
         activate(frame, window);
         QCOMPARE(frame.activeChild(), window);
     }
@@ -175,7 +175,7 @@ void AddressBookJourneyTest::aUserKeepsAnAddressBook() {
     QVERIFY(clickBar(frame, Command::SortByName1));
     const std::vector<int> byName = {numberOf["Albers"], numberOf["Becker"], numberOf["Fischer"], numberOf["Mueller"],
                                      numberOf["Schmidt"]};
-    QCOMPARE(shownNumbers(view), byName);
+    QCOMPARE(ShownNumbers(view), byName);
 
     // 5. Found by go-to: "f" highlights Fischer; the bar's 597 shows it in the entry window.
     list->goToField().setFocus();
@@ -213,17 +213,17 @@ void AddressBookJourneyTest::aUserKeepsAnAddressBook() {
     QVERIFY(window->isModified());
     QVERIFY(clickBar(frame, Command::Save));
     QVERIFY(!window->isModified());
-    QVERIFY(isMarked(*addressTable(), numberOf["Albers"]));
+    QVERIFY(IsMarked(*addressTable(), numberOf["Albers"]));
     activate(frame, list);
     QCOMPARE(frame.activeChild(), list);
     QTest::mouseClick(&list->onlyMarkedBox(), Qt::LeftButton);
     QVERIFY(list->onlyMarkedBox().isChecked());
     // The grid started at Fischer, where go-to put it; Albers comes before
     // him and is shown all the same.
-    QCOMPARE(shownNumbers(view), std::vector<int>{numberOf["Albers"]});
+    QCOMPARE(ShownNumbers(view), std::vector<int>{numberOf["Albers"]});
     QTest::mouseClick(&list->onlyMarkedBox(), Qt::LeftButton);
     QVERIFY(!list->onlyMarkedBox().isChecked());
-    QCOMPARE(shownNumbers(view), byName);
+    QCOMPARE(ShownNumbers(view), byName);
 
     // 8. Fischer annotated: "Te&xt" opens the notes window; typed and saved.
     window->requestAddress(numberOf["Fischer"]);
@@ -264,12 +264,12 @@ void AddressBookJourneyTest::aUserKeepsAnAddressBook() {
     QTRY_VERIFY(!frame.childWindow(ChildKind::Notes)); // the note goes with its address
     activate(frame, window);
     QCOMPARE(frame.activeChild(), window);
-    env.ui.clear();
-    env.ui.answerNext(MessageAnswer::Yes);
+    env.ui.Clear();
+    env.ui.AnswerNext(MessageAnswer::Yes);
     QVERIFY(clickBar(frame, Command::Delete));
-    QCOMPARE(env.ui.messages().size(), std::size_t{1});
-    QCOMPARE(env.ui.messages().front().buttons, MessageButtons::YesNo);
-    QVERIFY(env.ui.messages().front().text.find("Becker") != std::string::npos);
+    QCOMPARE(env.ui.Messages().size(), std::size_t{1});
+    QCOMPARE(env.ui.Messages().front().buttons, MessageButtons::YesNo);
+    QVERIFY(env.ui.Messages().front().text.find("Becker") != std::string::npos);
     QTRY_VERIFY(window->record().Nummer != numberOf["Becker"]);
     QVERIFY(!addressTable()->FindNummer(numberOf["Becker"], false));
     const std::vector<int> fourLeft = {numberOf["Albers"], numberOf["Fischer"], numberOf["Mueller"],
@@ -278,7 +278,7 @@ void AddressBookJourneyTest::aUserKeepsAnAddressBook() {
     QCOMPARE(frame.activeChild(), list);
     // By now the frame has tiled four windows: the user enlarges the list to read it.
     qobject_cast<QMdiSubWindow*>(list->parentWidget())->showMaximized();
-    QTRY_COMPARE(shownNumbers(view), fourLeft);
+    QTRY_COMPARE(ShownNumbers(view), fourLeft);
     activate(frame, window);
 
     // 10. Copy (Command::Copy): Schmidt's name and address on the clipboard, lines ended by CR LF.
@@ -294,7 +294,7 @@ void AddressBookJourneyTest::aUserKeepsAnAddressBook() {
     CloseDatabase();
     QVERIFY(!addressTable());
 
-    auto table = openAddressTable(env.dataDir);
+    auto table = OpenAddressTable(env.dataDir);
     std::map<int, AddressRecord> onDisk;
     int deletedRecords = 0;
     for (std::int32_t r = 1; r <= table->RecordCount(); ++r) {
@@ -312,8 +312,8 @@ void AddressBookJourneyTest::aUserKeepsAnAddressBook() {
     QCOMPARE(onDisk[numberOf["Mueller"]].Strasse, std::string("Hauptstrasse 1"));
     QCOMPARE(onDisk[numberOf["Schmidt"]].Ort, std::string("Augsburg"));
     QCOMPARE(onDisk[numberOf["Schmidt"]].Plz, std::string("80331"));
-    QVERIFY(isMarked(*table, numberOf["Albers"]));
-    QVERIFY(!isMarked(*table, numberOf["Fischer"]));
+    QVERIFY(IsMarked(*table, numberOf["Albers"]));
+    QVERIFY(!IsMarked(*table, numberOf["Fischer"]));
     QVERIFY(table->FindNummer(numberOf["Fischer"], false));
     QCOMPARE(table->ReadMemo(LoadAddress(*table).NotizBlock), std::string("Rueckruf am Montag"));
     table->Close();
@@ -330,7 +330,7 @@ void AddressBookJourneyTest::aDamagedAddressTableIsToldOnceAndKeptBeforeTheFirst
     env.createDatabase();
     std::filesystem::remove(env.dataDir + "ADRESSEN.DBF");
     std::filesystem::remove(env.dataDir + "ADRESSEN.DBT");
-    writeAddressTable(env.dataDir, numberedAddresses(8));
+    WriteAddressTable(env.dataDir, NumberedAddresses(8));
     const std::string dataFile = env.dataDir + "ADRESSEN.DBF";
     std::string bytes = ReadBytes(dataFile);
     const auto u16 = [&bytes](std::size_t at) {
@@ -351,7 +351,7 @@ void AddressBookJourneyTest::aDamagedAddressTableIsToldOnceAndKeptBeforeTheFirst
         QVERIFY2(told[0].find(kept) != std::string::npos, told[0].c_str());
         auto* list = qobject_cast<AddressListWindow*>(frame.childWindow(ChildKind::AddressList));
         QVERIFY(list);
-        QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{1, 2, 3, 4, 5}));
+        QCOMPARE(ShownNumbers(list->listView()), (std::vector<int>{1, 2, 3, 4, 5}));
         // Looking writes nothing and keeps nothing.
         QCOMPARE(ReadBytes(dataFile), bytes);
         QVERIFY(!std::filesystem::exists(kept));

@@ -45,7 +45,7 @@ namespace {
 
 AddressRecord address(std::int32_t nummer, const std::string& name1, std::int16_t privat,
                       const std::string& kategorie = "", const std::string& plz = "", const std::string& strasse = "") {
-    AddressRecord a = listAddress(nummer, name1, "", plz, "Berlin");
+    AddressRecord a = ListAddress(nummer, name1, "", plz, "Berlin");
     a.Privat = privat;
     a.Kategorie = kategorie;
     a.Strasse = strasse;
@@ -173,7 +173,7 @@ void AddressListWindowTest::partnerChoiceFiltersAndTitles() {
         {address(1, "Adam", 0), address(2, "Berta AG", 1), address(3, "Clara", 0), address(4, "Dora GmbH", 1)});
     auto list = showList();
     QVERIFY(list);
-    QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{1, 2, 3, 4}));
+    QCOMPARE(ShownNumbers(list->listView()), (std::vector<int>{1, 2, 3, 4}));
 
     // Click the radio button as the user does.
     auto buttons = list->findChildren<QRadioButton*>();
@@ -185,7 +185,7 @@ void AddressListWindowTest::partnerChoiceFiltersAndTitles() {
         if (button->text() == texts[choice])
             QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(static_cast<int>(list->partnerChoice()), choice);
-    QCOMPARE(shownNumbers(list->listView()), numbers);
+    QCOMPARE(ShownNumbers(list->listView()), numbers);
     const QStringList titles = list->listView().columnTitles();
     QCOMPARE(titles.value(0), title1);
     QCOMPARE(titles.value(1), title2);
@@ -203,9 +203,9 @@ void AddressListWindowTest::categoryIsComparedWithCase() {
     QCOMPARE(combo.itemText(0), QStringLiteral("[ALLE]"));
     QCOMPARE(combo.itemText(1), QStringLiteral("Freunde")); // sorted
     QVERIFY(combo.selectEntry("Kunden"));
-    QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{1, 3}));
+    QCOMPARE(ShownNumbers(list->listView()), (std::vector<int>{1, 3}));
     QVERIFY(combo.selectEntry("[ALLE]"));
-    QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{1, 2, 3, 4}));
+    QCOMPARE(ShownNumbers(list->listView()), (std::vector<int>{1, 2, 3, 4}));
 
     // A name longer than 15 characters still matches whole.
     const std::string longName = "Gesch\344ftspartner im Ausland";
@@ -215,7 +215,7 @@ void AddressListWindowTest::categoryIsComparedWithCase() {
     QVERIFY(addressTable()->Update());
     QVERIFY(list->handleCommand(Command::RefreshCategories));
     QVERIFY(combo.selectEntry(longName));
-    QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{4}));
+    QCOMPARE(ShownNumbers(list->listView()), (std::vector<int>{4}));
 }
 
 void AddressListWindowTest::onlyMarkedShowsTheMarkedOnes() {
@@ -229,14 +229,14 @@ void AddressListWindowTest::onlyMarkedShowsTheMarkedOnes() {
     QVERIFY(list);
     QTest::mouseClick(&list->onlyMarkedBox(), Qt::LeftButton);
     QVERIFY(list->onlyMarkedBox().isChecked());
-    QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{2, 5}));
+    QCOMPARE(ShownNumbers(list->listView()), (std::vector<int>{2, 5}));
     // A mark set in the grid shows at once.
     list->onlyMarkedBox().setChecked(false);
     list->listView().moveBy(TableView::First);
     list->listView().highlightRow(1);
     list->listView().toggleMark(list->listView().highlightedNumber());
     list->onlyMarkedBox().setChecked(true);
-    QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{1, 2, 5}));
+    QCOMPARE(ShownNumbers(list->listView()), (std::vector<int>{1, 2, 5}));
 }
 
 namespace {
@@ -271,7 +271,7 @@ void AddressListWindowTest::anEmptyGridSaysWhy() {
 
     // A shown row takes the place of the text: the row below it stays blank.
     list->onlyMarkedBox().setChecked(false);
-    QCOMPARE(shownNumbers(view), (std::vector<int>{1}));
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{1}));
     QVERIFY(inkInRows(view, 1, 1) > 0);
     QCOMPARE(inkInRows(view, 2, 2), 0);
 }
@@ -295,7 +295,7 @@ void AddressListWindowTest::goToLetterMovesTheFirstFromThatLetterToTheTop() {
         QCOMPARE(view.highlightedNumber(), highlighted);
     };
     type("m", 5);
-    QCOMPARE(shownNumbers(view), (std::vector<int>{5, 2, 6, 7, 8, 1}));
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{5, 2, 6, 7, 8, 1}));
     type("e", 2);
     QTest::keyClick(&field, Qt::Key_Backspace);
     QCOMPARE(view.highlightedNumber(), 5);
@@ -340,7 +340,7 @@ void AddressListWindowTest::everyFilterChangeShowsTheListFromItsFirstAcceptedAdd
     // "Gehe zu" w: the W names at the top, earlier ones above it.
     QTest::keyClicks(&list->goToField(), "w");
     AddressListView& view = list->listView();
-    QCOMPARE(shownNumbers(view), (std::vector<int>{5, 6, 7}));
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{5, 6, 7}));
 
     // Accepted addresses that sort before the top row are not left out of
     // sight: the list starts again from the first one, highlighted.
@@ -350,7 +350,7 @@ void AddressListWindowTest::everyFilterChangeShowsTheListFromItsFirstAcceptedAdd
         list->setPartnerChoice(PartnerChoice::Business);
     else
         list->onlyMarkedBox().setChecked(true);
-    QCOMPARE(shownNumbers(view), numbers);
+    QCOMPARE(ShownNumbers(view), numbers);
     QCOMPARE(view.highlightedRow(), 1);
     QCOMPARE(view.highlightedNumber(), numbers.front());
 }
@@ -364,9 +364,9 @@ void AddressListWindowTest::sortButtonStoresTheOrderAndTheNextStartUsesIt() {
         QVERIFY(list->handleCommand(Command::SortByPostcode));
         QCOMPARE(SettingsFile::ReadInt("OPTIONEN", "KUNDENSORTIERUNG", 0), 11);
         QCOMPARE(AddressSortOrder(), 11);
-        QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{2, 3, 1}));
+        QCOMPARE(ShownNumbers(list->listView()), (std::vector<int>{2, 3, 1}));
         QVERIFY(list->handleCommand(Command::SortByName1));
-        QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{1, 2, 3}));
+        QCOMPARE(ShownNumbers(list->listView()), (std::vector<int>{1, 2, 3}));
         QVERIFY(list->handleCommand(Command::SortByPostcode));
     }
     CloseDatabase();
@@ -379,7 +379,7 @@ void AddressListWindowTest::sortButtonStoresTheOrderAndTheNextStartUsesIt() {
     QVERIFY(list);
     QCOMPARE(frame.activeChild(), list);
     QCOMPARE(qobject_cast<QMdiSubWindow*>(list->parentWidget())->windowTitle(), QStringLiteral("Adressenliste"));
-    QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{2, 3, 1}));
+    QCOMPARE(ShownNumbers(list->listView()), (std::vector<int>{2, 3, 1}));
     QCOMPARE(frame.printHint(), std::string("Druckt einen Briefumschlag mit der hervorgehobenen Adresse"));
     frame.closeAllChildWindows();
 }
@@ -408,7 +408,7 @@ void AddressListWindowTest::sortDialogStoresTheChosenField() {
     QVERIFY(!offered.contains("PRIVAT") && !offered.contains("ERFDATUM") && !offered.contains("INFO"));
     QVERIFY(!offered.contains("NOTIZ") && !offered.contains("TAG") && offered.contains("NUMMER"));
     QCOMPARE(SettingsFile::ReadInt("OPTIONEN", "KUNDENSORTIERUNG", 0), 12);
-    QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{2, 3, 1}));
+    QCOMPARE(ShownNumbers(list->listView()), (std::vector<int>{2, 3, 1}));
 
     // Cancel changes nothing.
     ScopedDialogScript cancel([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
@@ -446,7 +446,7 @@ void AddressListWindowTest::textSearchMarksLiveAddressesWithTheTextAnywhere() {
         QVERIFY(addressTable()->SetMark(1));
     }
     if (answer >= 0)
-        env_->ui.answerNext(static_cast<MessageAnswer>(answer));
+        env_->ui.AnswerNext(static_cast<MessageAnswer>(answer));
     auto list = showList();
     QVERIFY(list);
 
@@ -464,21 +464,21 @@ void AddressListWindowTest::textSearchMarksLiveAddressesWithTheTextAnywhere() {
     QCOMPARE(watcher.shown, 1);
     QCOMPARE(watcher.message, QStringLiteral("Tabelle wird durchsucht!"));
     // One box: the question when there were marks, else the count.
-    QCOMPARE(env_->ui.messages().size(), std::size_t{1});
+    QCOMPARE(env_->ui.Messages().size(), std::size_t{1});
     if (!message.isEmpty())
-        QCOMPARE(QString::fromStdString(env_->ui.messages()[0].text), message);
+        QCOMPARE(QString::fromStdString(env_->ui.Messages()[0].text), message);
 
     AddressTable& table = *addressTable();
     std::vector<int> found;
     for (int number = 1; number <= 4; ++number)
-        if (isMarked(table, number))
+        if (IsMarked(table, number))
             found.push_back(number);
     QCOMPARE(found, marked); // 1 street, 2 note only, 3 name
     QVERIFY(table.GoToRecord(5));
     QVERIFY(table.IsDeleted());
     QVERIFY(!table.IsMarked());
     list->onlyMarkedBox().setChecked(true);
-    QCOMPARE(shownNumbers(list->listView()), marked);
+    QCOMPARE(ShownNumbers(list->listView()), marked);
 }
 
 void AddressListWindowTest::textSearchCanBeStoppedAndSaysWhenNothingIsFound() {
@@ -504,14 +504,14 @@ void AddressListWindowTest::textSearchCanBeStoppedAndSaysWhenNothingIsFound() {
     };
     search("Name");
     QCOMPARE(watcher.shown, 1);
-    QVERIFY(env_->ui.messages().empty());
-    QVERIFY(!isMarked(*addressTable(), 1));
+    QVERIFY(env_->ui.Messages().empty());
+    QVERIFY(!IsMarked(*addressTable(), 1));
     watcher.onShow = nullptr;
 
     search("Zeppelin");
-    QCOMPARE(env_->ui.messages().size(), std::size_t{1});
-    QCOMPARE(env_->ui.messages()[0].text, std::string("Keine Adresse enth\xE4lt \"Zeppelin\"."));
-    QCOMPARE(env_->ui.messages()[0].caption, std::string("Nachricht!"));
+    QCOMPARE(env_->ui.Messages().size(), std::size_t{1});
+    QCOMPARE(env_->ui.Messages()[0].text, std::string("Keine Adresse enth\xE4lt \"Zeppelin\"."));
+    QCOMPARE(env_->ui.Messages()[0].caption, std::string("Nachricht!"));
 }
 
 void AddressListWindowTest::textSearchWithoutTextDoesNothing() {
@@ -539,9 +539,9 @@ void AddressListWindowTest::textSearchWithoutTextDoesNothing() {
         list->textSearch();
     }
     QCOMPARE(watcher.shown, 0);
-    QVERIFY(!isMarked(*addressTable(), 1));
-    QCOMPARE(env_->ui.messages().size(), std::size_t{1});
-    QCOMPARE(env_->ui.messages()[0].caption, std::string("Warnung!"));
+    QVERIFY(!IsMarked(*addressTable(), 1));
+    QCOMPARE(env_->ui.Messages().size(), std::size_t{1});
+    QCOMPARE(env_->ui.Messages()[0].caption, std::string("Warnung!"));
 }
 
 void AddressListWindowTest::deletingAsksAndRefusesTheOpenAddress() {
@@ -560,7 +560,7 @@ void AddressListWindowTest::deletingAsksAndRefusesTheOpenAddress() {
     // Nothing highlighted: nothing asked, nothing deleted.
     QCOMPARE(view.highlightedRow(), 0);
     QVERIFY(list->handleCommand(Command::Delete));
-    QVERIFY(env_->ui.messages().empty());
+    QVERIFY(env_->ui.Messages().empty());
 
     // The address open in the entry window is refused.
     frame.sendCommand(Command::OpenAddressWindow);
@@ -570,29 +570,29 @@ void AddressListWindowTest::deletingAsksAndRefusesTheOpenAddress() {
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(100, TableView::headerHeight + 30));
     QCOMPARE(view.highlightedNumber(), 2);
     QVERIFY(list->handleCommand(Command::Delete));
-    QCOMPARE(env_->ui.messages().size(), std::size_t{1});
-    QCOMPARE(env_->ui.messages()[0].text, std::string("Adresse wird momentan bearbeitet!"));
-    QCOMPARE(env_->ui.messages()[0].caption, std::string("Warnung!"));
-    QCOMPARE(env_->ui.messages()[0].icon, MessageIcon::Information);
-    QCOMPARE(shownNumbers(view), (std::vector<int>{1, 2, 3}));
+    QCOMPARE(env_->ui.Messages().size(), std::size_t{1});
+    QCOMPARE(env_->ui.Messages()[0].text, std::string("Adresse wird momentan bearbeitet!"));
+    QCOMPARE(env_->ui.Messages()[0].caption, std::string("Warnung!"));
+    QCOMPARE(env_->ui.Messages()[0].icon, MessageIcon::Information);
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{1, 2, 3}));
 
     // Another address: asked, "no" keeps it, "yes" deletes it.
-    env_->ui.clear();
+    env_->ui.Clear();
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(100, TableView::headerHeight + 10));
     QCOMPARE(view.highlightedNumber(), 1);
-    env_->ui.answerNext(MessageAnswer::No);
-    env_->ui.answerNext(MessageAnswer::Yes);
+    env_->ui.AnswerNext(MessageAnswer::No);
+    env_->ui.AnswerNext(MessageAnswer::Yes);
     QVERIFY(list->handleCommand(Command::Delete));
-    QCOMPARE(shownNumbers(view), (std::vector<int>{1, 2, 3}));
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{1, 2, 3}));
     // Del in the grid asks the same question.
     QTest::keyClick(view.viewport(), Qt::Key_Delete);
-    QTRY_COMPARE(env_->ui.messages().size(), std::size_t{2});
-    const MessageRequest& question = env_->ui.messages()[1];
+    QTRY_COMPARE(env_->ui.Messages().size(), std::size_t{2});
+    const MessageRequest& question = env_->ui.Messages()[1];
     QCOMPARE(question.text, std::string("Adresse\r\n\r\nAdam\n\rHans\r\n\r\nwirklich l\xF6schen?"));
     QCOMPARE(question.caption, std::string("Warnung!"));
     QCOMPARE(question.buttons, MessageButtons::YesNo);
     QCOMPARE(question.icon, MessageIcon::Stop);
-    QCOMPARE(shownNumbers(view), (std::vector<int>{2, 3}));
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{2, 3}));
     QVERIFY(addressTable()->GoToRecord(1));
     QVERIFY(addressTable()->IsDeleted());
 }
@@ -682,7 +682,7 @@ void AddressListWindowTest::pictureOfTheList() {
     std::vector<AddressRecord> addresses;
     int number = 0;
     for (const auto& row : names) {
-        AddressRecord a = listAddress(++number, row[0], row[1], row[2], row[3], row[4]);
+        AddressRecord a = ListAddress(++number, row[0], row[1], row[2], row[3], row[4]);
         a.Tag = number == 4 ? 1 : 0;
         addresses.push_back(a);
     }

@@ -79,7 +79,7 @@ struct HeaderYearCase {
 class TableHeaderYearTest : public TableWriteTest, public ::testing::WithParamInterface<HeaderYearCase> {};
 
 TEST_P(TableHeaderYearTest, CloseStoresYearMinus1900) {
-    clock.set(ClockReading{GetParam().year, 12, 31, 0, 0, 0, 0});
+    clock.Set(ClockReading{GetParam().year, 12, 31, 0, 0, 0, 0});
     const std::string base = MakeTable(1);
     DbfTable table(base);
     ASSERT_TRUE(table.Open());

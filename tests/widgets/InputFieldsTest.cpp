@@ -128,9 +128,9 @@ void InputFieldsTest::dateFieldShowsTheFullYearOnceLeft() {
 }
 
 std::string InputFieldsTest::onlyMessage() const {
-    if (env_->ui.messages().size() != 1)
-        return env_->ui.messages().empty() ? std::string() : "more than one message";
-    return env_->ui.messages().front().text;
+    if (env_->ui.Messages().size() != 1)
+        return env_->ui.Messages().empty() ? std::string() : "more than one message";
+    return env_->ui.Messages().front().text;
 }
 
 void InputFieldsTest::pasteGoesThroughTheLineLimits_data() {
@@ -168,7 +168,7 @@ void InputFieldsTest::pasteGoesThroughTheLineLimits() {
     QFETCH(bool, refused);
     QFETCH(int, beeps);
     auto* edit = new QLineEdit;
-    limitInput(*edit, maxLength);
+    LimitInput(*edit, maxLength);
     FocusWindow window(edit);
     edit->setFocus();
     const bool selectAll = before.startsWith(QLatin1Char('*'));
@@ -178,12 +178,12 @@ void InputFieldsTest::pasteGoesThroughTheLineLimits() {
     QGuiApplication::clipboard()->setText(pasted);
     pasteByKey(edit);
     QCOMPARE(edit->text(), after);
-    QCOMPARE(env_->ui.beeps(), beeps);
+    QCOMPARE(env_->ui.Beeps(), beeps);
     if (refused) {
         const std::string text = onlyMessage();
         QVERIFY2(text.find(RefusedNames) != std::string::npos, text.c_str());
         QVERIFY2(text.find("nichts eingef\xFCgt") != std::string::npos, text.c_str());
-        QCOMPARE(env_->ui.messages().front().caption, std::string("Warnung!"));
+        QCOMPARE(env_->ui.Messages().front().caption, std::string("Warnung!"));
         QVERIFY(!edit->isModified());
     } else {
         QCOMPARE(onlyMessage(), std::string());
@@ -194,27 +194,27 @@ void InputFieldsTest::pasteGoesThroughTheLineLimits() {
 void InputFieldsTest::pasteFromTheMenuAndIntoAComboIsGuardedToo() {
     auto* combo = new QComboBox;
     combo->setEditable(true);
-    limitInput(*combo, 39);
+    LimitInput(*combo, 39);
     FocusWindow window(combo);
     combo->setFocus();
     QGuiApplication::clipboard()->setText(QStringLiteral("Frau \u0141\u017A \U0001F600"));
     pasteByKey(combo->lineEdit());
     QCOMPARE(combo->currentText(), QString());
     QVERIFY(onlyMessage().find(RefusedNames) != std::string::npos);
-    env_->ui.clear();
+    env_->ui.Clear();
     auto* edit = new QLineEdit;
-    limitInput(*edit, 5);
+    LimitInput(*edit, 5);
     FocusWindow menuWindow(edit);
     edit->setFocus();
     QGuiApplication::clipboard()->setText(QStringLiteral("\u0141\u00F3d\u017A \U0001F600 Test"));
     pasteByMenu(edit);
     QCOMPARE(edit->text(), QString());
     QVERIFY(onlyMessage().find(RefusedNames) != std::string::npos);
-    env_->ui.clear();
+    env_->ui.Clear();
     QGuiApplication::clipboard()->setText(QStringLiteral("Stra\u00DFe"));
     pasteByMenu(edit);
     QCOMPARE(edit->text(), QStringLiteral("Stra\u00DF"));
-    QCOMPARE(env_->ui.beeps(), 1);
+    QCOMPARE(env_->ui.Beeps(), 1);
 }
 
 void InputFieldsTest::pasteIntoTheNoteFieldIsGuardedToo() {
@@ -227,14 +227,14 @@ void InputFieldsTest::pasteIntoTheNoteFieldIsGuardedToo() {
     pasteByKey(note);
     QCOMPARE(note->toPlainText(), QStringLiteral("abc"));
     QVERIFY(onlyMessage().find(RefusedNames) != std::string::npos);
-    env_->ui.clear();
+    env_->ui.Clear();
     // A line break is stored as CR LF: two places of the ten.
     QGuiApplication::clipboard()->setText(QStringLiteral("d\nefghij"));
     pasteByKey(note);
     QCOMPARE(note->toPlainText(), QStringLiteral("abcd\nefgh"));
     QCOMPARE(note->storedText().size(), std::size_t(10));
-    QCOMPARE(env_->ui.beeps(), 1);
-    QVERIFY(env_->ui.messages().empty());
+    QCOMPARE(env_->ui.Beeps(), 1);
+    QVERIFY(env_->ui.Messages().empty());
 }
 
 QTEST_MAIN(InputFieldsTest)
