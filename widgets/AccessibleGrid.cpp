@@ -174,7 +174,9 @@ QList<int> AccessibleGrid::selectedRows() const {
     return selectedCellCount() > 0 ? QList<int>{currentCell().y()} : QList<int>{};
 }
 
-bool AccessibleGrid::isRowSelected(int row) const { return row >= 0 && selectedCellCount() > 0 && currentCell().y() == row; }
+bool AccessibleGrid::isRowSelected(int row) const {
+    return row >= 0 && selectedCellCount() > 0 && currentCell().y() == row;
+}
 
 void AccessibleGrid::modelChange(QAccessibleTableModelChangeEvent*) {
     // Cells are positions and read their texts when asked: nothing is kept

@@ -51,8 +51,8 @@ QRect TableViewAccessible::cellRect(int row, int column) const {
     const TableView& grid = *view();
     const TableView::ColumnValues& x = grid.columnX();
     const int left = grid.originX() + x[static_cast<std::size_t>(column)];
-    const int right = column + 1 < grid.columnCount() ? grid.originX() + x[static_cast<std::size_t>(column + 1)]
-                                                      : grid.clientWidth();
+    const int right =
+        column + 1 < grid.columnCount() ? grid.originX() + x[static_cast<std::size_t>(column + 1)] : grid.clientWidth();
     const int top = row < 0 ? 0 : TableView::headerHeight + row * TableView::rowHeight;
     const QPoint origin = grid.viewport()->mapTo(view(), QPoint(left, top));
     return QRect(origin, QSize(std::max(0, right - left), TableView::rowHeight));

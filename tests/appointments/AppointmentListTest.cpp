@@ -277,10 +277,10 @@ void AppointmentListTest::picturesAreCrispAtTwiceThePixels() {
 // --- the calendar ----------------------------------------------------------------
 
 void AppointmentListTest::screenReadersReadRowsWithTheirMarks() {
-    const std::int32_t done = appendAppointment(db_->table(), "2612220900", "Erledigt", StatusDone);
-    appendAppointment(db_->table(), "2612221000", "Vorbei");
-    appendAppointment(db_->table(), "2612221600", "Offen", StatusOpen, "", db_->env->root + "brief.txt");
-    db_->periodic().Insert(dailyAppointment(800, "T\xE4glich"));
+    const std::int32_t done = AppendAppointment(db_->table(), "2612220900", "Erledigt", StatusDone);
+    AppendAppointment(db_->table(), "2612221000", "Vorbei");
+    AppendAppointment(db_->table(), "2612221600", "Offen", StatusOpen, "", db_->env->root + "brief.txt");
+    db_->periodic().Insert(DailyAppointment(800, "T\xE4glich"));
     auto view = makeView();
     view->setNowKey("2612221430");
     view->setShowPeriodic(true);

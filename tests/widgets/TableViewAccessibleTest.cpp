@@ -4,9 +4,9 @@
 // the tools are told when the highlight moves is read over the real
 // accessibility bus (tests/app/ScreenReaderTest).
 
-#include "widgets/TableView.h"
 #include "tests/support/AddressTables.h"
 #include "tests/support/TestEnvironment.h"
+#include "widgets/TableView.h"
 
 #include <QAccessible>
 #include <QTest>
@@ -75,10 +75,10 @@ void TableViewAccessibleTest::show(ReadableView& view, int rows) {
 }
 
 void TableViewAccessibleTest::readsTheRowsOnShowUnderTheColumnTitles() {
-    writeAddressTable(env_->dataDir, {listAddress(1, "Adam", "Anna"), listAddress(2, "Bauer", "Berta"),
-                                      listAddress(3, "Claus", "Carl"), listAddress(4, "Dorn", "Dora "),
-                                      listAddress(5, "Ernst", "Emil")});
-    table_ = openAddressTable(env_->dataDir);
+    WriteAddressTable(env_->dataDir, {ListAddress(1, "Adam", "Anna"), ListAddress(2, "Bauer", "Berta"),
+                                      ListAddress(3, "Claus", "Carl"), ListAddress(4, "Dorn", "Dora "),
+                                      ListAddress(5, "Ernst", "Emil")});
+    table_ = OpenAddressTable(env_->dataDir);
     ReadableView view(*table_);
     view.filter = [](DbfTable& t) { return t.FieldText(6) != "Bauer"; };
     view.setColumnTitle(1, QStringLiteral("&Name"));
@@ -124,8 +124,8 @@ void TableViewAccessibleTest::readsTheRowsOnShowUnderTheColumnTitles() {
 }
 
 void TableViewAccessibleTest::childrenAreTheHeadersThenTheCellsRowByRow() {
-    writeAddressTable(env_->dataDir, numberedAddresses(2));
-    table_ = openAddressTable(env_->dataDir);
+    WriteAddressTable(env_->dataDir, NumberedAddresses(2));
+    table_ = OpenAddressTable(env_->dataDir);
     ReadableView view(*table_);
     view.setColumnTitle(1, QStringLiteral("Name"));
     show(view, 5);
@@ -146,8 +146,8 @@ void TableViewAccessibleTest::childrenAreTheHeadersThenTheCellsRowByRow() {
 }
 
 void TableViewAccessibleTest::anEmptyGridSaysItsText() {
-    writeAddressTable(env_->dataDir, {});
-    table_ = openAddressTable(env_->dataDir);
+    WriteAddressTable(env_->dataDir, {});
+    table_ = OpenAddressTable(env_->dataDir);
     ReadableView view(*table_);
     view.setAccessibleName(QStringLiteral("Adressliste"));
     show(view, 5);
@@ -160,8 +160,8 @@ void TableViewAccessibleTest::anEmptyGridSaysItsText() {
 }
 
 void TableViewAccessibleTest::theCurrentCellFollowsTheHighlight() {
-    writeAddressTable(env_->dataDir, numberedAddresses(8));
-    table_ = openAddressTable(env_->dataDir);
+    WriteAddressTable(env_->dataDir, NumberedAddresses(8));
+    table_ = OpenAddressTable(env_->dataDir);
     ReadableView view(*table_);
     show(view, 3);
     QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(&view);
