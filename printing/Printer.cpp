@@ -1,8 +1,8 @@
 #include "printing/Printer.h"
 
-#include "frame/AboutDialog.h"
 #include "frame/DialogRunner.h"
 #include "frame/Messages.h"
+#include "frame/Resources.h"
 #include "printing/PdfDevice.h"
 #include "ui_PIABORT.h"
 #include "ui_PISELECT.h"
@@ -19,6 +19,10 @@ namespace orvita {
 namespace {
 
 Printer* thePrinter = nullptr;
+
+// Icon 10 of the printer's dialogs: the program icon, whole at its size
+// (the program's picture with its lettering would be cut to the square).
+QPixmap dialogIcon() { return ProgramIcon().pixmap(QSize(32, 32)); }
 
 // A document on a printer of the printing system.
 class SystemPrinterDevice : public PageDevice {
@@ -64,7 +68,7 @@ class CancelWindow : public QDialog {
 public:
     explicit CancelWindow(QWidget* parent) : QDialog(parent) {
         ui_.setupUi(this);
-        ui_.icon->setPixmap(ProgramPicture(32, 32));
+        ui_.icon->setPixmap(dialogIcon());
         connect(ui_.cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     }
 
@@ -130,7 +134,7 @@ void Printer::selectPrinter() {
     QDialog dialog(mainWindow_);
     Ui::PISELECT ui;
     ui.setupUi(&dialog);
-    ui.icon->setPixmap(ProgramPicture(32, 32));
+    ui.icon->setPixmap(dialogIcon());
     for (const std::string& name : printerNames())
         ui.printerList->addItem(uiText(name));
     ui.printerList->setCurrentIndex(ui.printerList->findText(uiText(current_)));
@@ -144,10 +148,11 @@ void Printer::selectPrinter() {
     makeCurrent(chosen);
 }
 
-int Printer::pageWidthMm() const {
-    const QPageLayout layout = systemPrinter_ ? systemPrinter_->pageLayout() : pdfLayout_;
-    return static_cast<int>(layout.fullRect(QPageLayout::Millimeter).width());
-}
+QPageLayout Printer::pageLayout() const { return systemPrinter_ ? systemPrinter_->pageLayout() : pdfLayout_; }
+
+int Printer::resolution() const { return systemPrinter_ ? systemPrinter_->resolution() : PdfDevice::Resolution; }
+
+int Printer::pageWidthMm() const { return static_cast<int>(pageLayout().fullRect(QPageLayout::Millimeter).width()); }
 
 void Printer::setupPrinter() {
     if (systemPrinter_) {

@@ -32,6 +32,8 @@ test_packages=(
   xvfb xauth
   # checking our output: PDF pages, independent dBASE readers
   poppler-utils python3 python3-dbf python3-dbfread libdbd-xbase-perl
+  # a printing system of the tests' own with a queue that writes PDF files
+  cups printer-driver-cups-pdf
   # independent iCalendar readers for the tests
   python3-icalendar python3-dateutil
   # an independent vCard reader and writer, and an address book program, for the vCard checks

@@ -141,6 +141,14 @@ protected:
     // readRow without keeping the position; by default the columns' fields
     // of the row's record, on which the table is left.
     virtual RowReading readShownRow(int row);
+    // Steps to the next / previous record in the grid's order; false at the
+    // end. The order is the table's current one; a grid that shows a chosen
+    // list of records in an order of its own steps through that instead.
+    virtual bool stepForward();
+    virtual bool stepBack();
+    // To the first / last record of that order; false when there is none.
+    virtual bool moveToFirst();
+    virtual bool moveToLast();
 
     void focusInEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -163,9 +171,6 @@ private:
     QRect rowsRect() const;
     QRect highlightRect(int row) const;
     void drawHeader(QPainter& painter);
-    // Steps to the next / previous record in the current order; false at the end.
-    bool stepForward();
-    bool stepBack();
     // Steps back (direction -1) or forward (+1) until `rows` more accepted
     // records are passed, the table on the last; false when the table's
     // beginning or end comes first.

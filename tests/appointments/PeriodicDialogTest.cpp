@@ -365,6 +365,10 @@ void PeriodicDialogTest::tabOrderAndLettersOfTheRuleDialog() {
     }
     QCOMPARE(seen, tabs);
     QCOMPARE(MnemonicClashes(WidgetMnemonics(dialog)), QStringList());
+    for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+        if (button->isVisibleTo(&dialog))
+            QVERIFY2(button->text().contains(QLatin1Char('&')),
+                     qPrintable(button->objectName() + " has no Alt letter"));
 }
 
 // The dialogs of this folder as they stand at run time.

@@ -149,7 +149,7 @@ void CliPrintTest::listAsTheProgramPrintsIt_data() {
     QTest::newRow("by PLZ, the empty one first") << 11 << false << 0 << 1;
     QTest::newRow("by NUMMER, a number") << 1 << false << 0 << 1;
     QTest::newRow("only the marked") << 6 << true << 0 << 1;
-    QTest::newRow("three pages, one file") << 6 << false << 200 << 3;
+    QTest::newRow("three pages, one file") << 6 << false << 150 << 3;
 }
 
 void CliPrintTest::listAsTheProgramPrintsIt() {
@@ -188,11 +188,12 @@ void CliPrintTest::listAsTheProgramPrintsIt() {
              (ReadPdfText(written).pageText(0) + " | " + ReadPdfText(job.files()[0]).pageText(0)).c_str());
     QCOMPARE(PdfInfo(written, "Title"), std::string("Adressenliste"));
     QCOMPARE(PdfInfo(written, "Pages"), std::to_string(pages));
-    // (pdftotext reads the narrow columns one after the other.)
+    // (pdftotext reads the headings, then the narrow columns one after the other.)
     if (!count && sortField == 6 && !marked)
-        QCOMPARE(ReadPdfText(env.root + "cli.pdf").pageText(0),
-                 std::string("Nr. 3 1 7 9 5 2 Name Abel Meier Meier meier Zander \u00c4rztehaus PLZ 10115 04109 50667 "
-                             "80331 10115 Kunden Ort Ulm Berlin Leipzig K\u00f6ln M\u00fcnchen Berlin Seite 1"));
+        QCOMPARE(QString::fromStdString(ReadPdfText(env.root + "cli.pdf").pageText(0)),
+                 QString::fromUtf8("Kunden Nr. Name PLZ Ort 3 1 7 9 5 2 Abel Meier Meier meier Zander \u00c4rztehaus "
+                                   "10115 04109 50667 80331 10115 Ulm Berlin Leipzig K\u00f6ln M\u00fcnchen Berlin "
+                                   "Seite 1"));
     QVERIFY(!hasIndexFile(env.dataDir));
 }
 

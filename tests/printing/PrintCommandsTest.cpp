@@ -17,6 +17,7 @@
 #include "printing/Printer.h"
 #include "tests/frame/FrameTestSupport.h"
 #include "tests/printing/PdfPages.h"
+#include "tests/printing/PreviewScript.h"
 #include "tests/support/AddressTables.h"
 #include "widgets/ControlId.h"
 
@@ -88,6 +89,8 @@ void PrintCommandsTest::listPrintingFromTheMenu() {
     for (int choice : {101, 102}) {
         env.ui.ChooseNextFile(file);
         ScopedDialogScript script([&](QDialog& dialog) {
+            if (PrintFromPreview(dialog))
+                return dialog.result();
             findControl<QRadioButton>(dialog, choice)->setChecked(true);
             findControl<QPushButton>(dialog, 1)->click();
             return dialog.result();
@@ -151,6 +154,8 @@ void PrintCommandsTest::envelopeForTheCurrentAddress() {
     QStringList shown;
     QStringList recipients;
     ScopedDialogScript script([&](QDialog& dialog) {
+        if (PrintFromPreview(dialog))
+            return dialog.result();
         shown << dialog.objectName();
         recipients << findControl<QPlainTextEdit>(dialog, 101)->toPlainText();
         if (recipients.size() == 1) {
