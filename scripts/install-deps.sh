@@ -13,6 +13,8 @@ build_packages=(
   # Qt 6, the German Qt dialogs, the fonts the windows are drawn with
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-translations-l10n
   libqt6printsupport6 fonts-dejavu-core
+  # the printing system's answer to a print job (refused jobs are reported)
+  libcups2-dev
   # iCalendar reading and writing
   libical-dev
   # the nearest Windows-1252 form of names in other scripts (transliteration)
