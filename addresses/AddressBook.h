@@ -3,7 +3,9 @@
 // Everything the address book brings to the frame: the address list, entry
 // and notes windows, and the frame commands of its settings dialogs
 // (Command::FieldLabels, Command::Salutations, Command::ClipboardFields,
-// Command::DuplicateCheck).
+// Command::DuplicateCheck), the search field from anywhere
+// (Command::SearchField), taking back the last delete or save
+// (Command::Undo) and restoring deleted addresses (Command::DeletedAddresses).
 
 #include <cstdint>
 #include <functional>

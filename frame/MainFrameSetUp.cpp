@@ -3,6 +3,7 @@
 #include "database/AddressFields.h"
 #include "database/DataDirectory.h"
 #include "database/DataFiles.h"
+#include "database/DeletedAddresses.h"
 #include "database/RecordUids.h"
 #include "database/TableSet.h"
 #include "engine/EngineErrors.h"
@@ -201,6 +202,7 @@ void MainFrame::changeDataDirectory(NewDatabase newDatabase) {
         closeAllChildWindows();
         if (databaseOpen_)
             CloseDatabase();
+        LastAddressStep().Forget();
         bool open = OpenDatabase();
         // A directory another program holds has data; it was said so already.
         if (!open && !DatabaseRefusedInUse() &&
@@ -221,10 +223,19 @@ void MainFrame::changeDataDirectory(NewDatabase newDatabase) {
 void MainFrame::packTables() {
     if (!requireOpenDatabase())
         return;
-    if (messageBox(this, "Sichern Sie vorher alle Daten!\r\nWeiter?", WarningCaption, MessageIcon::Question,
-                   MessageButtons::YesNo) != MessageAnswer::Yes)
+    // The question names how many deleted addresses go for good: until
+    // now they could be restored.
+    std::size_t deleted = 0;
+    {
+        WaitCursor wait;
+        deleted = ListDeletedAddresses(*addressTable()).size();
+    }
+    if (messageBox(this, PackQuestion(deleted), WarningCaption, MessageIcon::Question, MessageButtons::YesNo) !=
+        MessageAnswer::Yes)
         return;
     closeAllChildWindows();
+    // Record numbers change: the last step can no longer be found.
+    LastAddressStep().Forget();
     {
         WaitCursor wait;
         showStartPicture();

@@ -4,6 +4,7 @@
 #include "frame/Messages.h"
 #include "printing/EnvelopeOptionsDialog.h"
 #include "printing/FontMapping.h"
+#include "printing/PrintPreview.h"
 #include "ui_UMSCHLAGDLG.h"
 
 namespace orvita {
@@ -70,7 +71,7 @@ void EnvelopeDialog::print() {
                    ProgramCaption, MessageIcon::Exclamation, MessageButtons::Ok);
         return;
     }
-    printEnvelope(job_, now);
+    PrintWithPreview(this, job_, [&now](PrintJob& job) { printEnvelope(job, now); });
 }
 
 void EnvelopeDialog::editOptions() {

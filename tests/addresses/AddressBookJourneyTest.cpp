@@ -7,13 +7,18 @@
 #include "addresses/AddressListView.h"
 #include "addresses/AddressListWindow.h"
 #include "addresses/AddressWindow.h"
+#include "addresses/DeletedAddressesDialog.h"
 #include "addresses/NotesWindow.h"
 #include "app/Features.h"
+#include "database/AddressFields.h"
 #include "database/AddressRecord.h"
+#include "database/AddressSaving.h"
 #include "database/AddressTable.h"
+#include "database/RecordUids.h"
 #include "database/TableSet.h"
 #include "frame/BarButton.h"
 #include "frame/Commands.h"
+#include "frame/DialogRunner.h"
 #include "frame/EngineErrorBox.h"
 #include "frame/MainFrame.h"
 #include "frame/SpeedBar.h"
@@ -35,6 +40,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <filesystem>
 #include <map>
@@ -76,6 +82,9 @@ class AddressBookJourneyTest : public QObject {
 private slots:
     void aUserKeepsAnAddressBook();
     void aDamagedAddressTableIsToldOnceAndKeptBeforeTheFirstSave();
+    void ctrlFTakesTheUserToTheListsSearchField();
+    void ctrlZTakesBackADeleteAndASave();
+    void deletedAddressesComeBackFromTheirDialog();
 };
 
 void AddressBookJourneyTest::aUserKeepsAnAddressBook() {
@@ -368,6 +377,137 @@ void AddressBookJourneyTest::aDamagedAddressTableIsToldOnceAndKeptBeforeTheFirst
         QCOMPARE(ReadBytes(kept), bytes);
     }
     SetEngineErrorSink(&env.engineMessages);
+}
+
+void AddressBookJourneyTest::ctrlFTakesTheUserToTheListsSearchField() {
+    TestEnvironment env;
+    env.createDatabase();
+    std::filesystem::remove(env.dataDir + "ADRESSEN.DBF");
+    std::filesystem::remove(env.dataDir + "ADRESSEN.DBT");
+    WriteAddressTable(env.dataDir, NumberedAddresses(8));
+    StartedFrame started(env, {.testChildren = false, .registerWindows = RegisterFeatures});
+    MainFrame& frame = started.frame;
+    frame.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    auto* list = qobject_cast<AddressListWindow*>(frame.childWindow(ChildKind::AddressList));
+    QVERIFY(list);
+    // From the entry form, which the list then gives way to.
+    QVERIFY(clickBar(frame, Command::OpenAddressWindow));
+    QVERIFY(frame.activeChild() != list);
+    QTest::keySequence(&frame, QKeySequence(Qt::CTRL | Qt::Key_F));
+    QCOMPARE(frame.activeChild(), list);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&list->searchField()));
+    QTest::keyClicks(&list->searchField(), "5");
+    QCOMPARE(ShownNumbers(list->listView()), std::vector<int>{5});
+    QTest::keyClick(&list->searchField(), Qt::Key_Escape);
+    QCOMPARE(ShownNumbers(list->listView()).size(), std::size_t{8});
+}
+
+void AddressBookJourneyTest::ctrlZTakesBackADeleteAndASave() {
+    TestEnvironment env;
+    env.createDatabase();
+    std::filesystem::remove(env.dataDir + "ADRESSEN.DBF");
+    std::filesystem::remove(env.dataDir + "ADRESSEN.DBT");
+    WriteAddressTable(env.dataDir, NumberedAddresses(5));
+    StartedFrame started(env, {.testChildren = false, .registerWindows = RegisterFeatures});
+    MainFrame& frame = started.frame;
+    frame.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    auto* list = qobject_cast<AddressListWindow*>(frame.childWindow(ChildKind::AddressList));
+    QVERIFY(list);
+    AddressListView& view = list->listView();
+
+    // Nothing done yet: Ctrl+Z says so and changes nothing.
+    env.ui.Clear();
+    QTest::keySequence(&frame, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QCOMPARE(env.ui.Messages().size(), std::size_t{1});
+    QCOMPARE(env.ui.Messages().front().icon, MessageIcon::Information);
+
+    // Del in the grid on the third row, answered Ja; Ctrl+Z brings it back.
+    view.setFocus();
+    view.highlightRow(3);
+    env.ui.Clear();
+    env.ui.AnswerNext(MessageAnswer::Yes);
+    QTest::keyClick(&view, Qt::Key_Delete);
+    QTRY_COMPARE(ShownNumbers(view), (std::vector<int>{1, 2, 4, 5}));
+    QTest::keySequence(&frame, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{1, 2, 3, 4, 5}));
+    QVERIFY(addressTable()->FindNummer(3, false));
+
+    // A change saved with Ctrl+S in the entry form; Ctrl+Z gives the old
+    // name back to the table, the list and the form.
+    QVERIFY(clickBar(frame, Command::OpenAddressWindow));
+    auto* window = qobject_cast<AddressWindow*>(frame.childWindow(ChildKind::Address));
+    QVERIFY(window);
+    window->requestAddress(2);
+    QTRY_COMPARE(window->record().Nummer, 2);
+    activate(frame, window);
+    retype(window->textField("NAME1"), "Zacharias");
+    QTest::keySequence(&frame, QKeySequence(Qt::CTRL | Qt::Key_S));
+    QVERIFY(!window->isModified());
+    QVERIFY(addressTable()->FindNummer(2, false));
+    QCOMPARE(LoadAddress(*addressTable()).Name1, std::string("Zacharias"));
+    QTest::keySequence(&frame, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QVERIFY(addressTable()->FindNummer(2, false));
+    QCOMPARE(LoadAddress(*addressTable()).Name1, std::string("Name 02"));
+    QTRY_COMPARE(window->textField("NAME1")->text(), QStringLiteral("Name 02"));
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+void AddressBookJourneyTest::deletedAddressesComeBackFromTheirDialog() {
+    TestEnvironment env;
+    env.createDatabase();
+    std::filesystem::remove(env.dataDir + "ADRESSEN.DBF");
+    std::filesystem::remove(env.dataDir + "ADRESSEN.DBT");
+    WriteAddressTable(env.dataDir, NumberedAddresses(6));
+    StartedFrame started(env, {.testChildren = false, .registerWindows = RegisterFeatures});
+    MainFrame& frame = started.frame;
+    auto* list = qobject_cast<AddressListWindow*>(frame.childWindow(ChildKind::AddressList));
+    QVERIFY(list);
+    const RecordUids uids = ReconciledAddressUids(*addressTable(), env.dataDir);
+    for (std::int32_t number : {2, 4, 5})
+        QVERIFY(DeleteAddressNumber(*addressTable(), number));
+    frame.sendCommand(Command::RereadRecords);
+    QCOMPARE(ShownNumbers(list->listView()), (std::vector<int>{1, 3, 6}));
+
+    // The pack question names the three.
+    env.ui.Clear();
+    env.ui.AnswerNext(MessageAnswer::No);
+    frame.commandAction(Command::PackTables)->trigger();
+    QCOMPARE(env.ui.Messages().size(), std::size_t{1});
+    QVERIFY2(env.ui.Messages().front().text.find("3 gel\xF6schte Adressen werden endg\xFCltig entfernt") !=
+                 std::string::npos,
+             env.ui.Messages().front().text.c_str());
+
+    // The dialog lists the three; the first and the last are chosen.
+    QStringList shown;
+    ScopedDialogScript script([&shown](QDialog& dialog) {
+        auto& deleted = static_cast<DeletedAddressesDialog&>(dialog);
+        QTreeWidget& rows = deleted.list();
+        for (int i = 0; i < rows.topLevelItemCount(); ++i)
+            shown << rows.topLevelItem(i)->text(0) + u' ' + rows.topLevelItem(i)->text(1);
+        if (deleted.restoreButton().isEnabled())
+            return static_cast<int>(QDialog::Rejected); // nothing chosen yet: nothing to restore
+        rows.topLevelItem(0)->setSelected(true);
+        rows.topLevelItem(2)->setSelected(true);
+        if (!deleted.restoreButton().isEnabled())
+            return static_cast<int>(QDialog::Rejected);
+        QTest::mouseClick(&deleted.restoreButton(), Qt::LeftButton);
+        return dialog.result();
+    });
+    frame.commandAction(Command::DeletedAddresses)->trigger();
+    QCOMPARE(shown, (QStringList{"2 Name 02", "4 Name 04", "5 Name 05"}));
+    QCOMPARE(ShownNumbers(list->listView()), (std::vector<int>{1, 2, 3, 5, 6}));
+    QVERIFY(!addressTable()->FindNummer(4, false));
+    // In the number order too, and with the UIDs they had.
+    addressTable()->SetOrder(FieldNummer);
+    std::vector<int> byNumber;
+    for (bool on = addressTable()->First(); on; on = addressTable()->Next())
+        byNumber.push_back(addressTable()->CurrentNummer());
+    QCOMPARE(byNumber, (std::vector<int>{1, 2, 3, 5, 6}));
+    const RecordUids after = ReconciledAddressUids(*addressTable(), env.dataDir);
+    QCOMPARE(after.Uid(2), uids.Uid(2));
+    QCOMPARE(after.Uid(5), uids.Uid(5));
 }
 
 QTEST_MAIN(AddressBookJourneyTest)

@@ -60,6 +60,37 @@ void appendTo(AddressTable& table, AddressRecord a, const std::string& note = ""
     QVERIFY(table.Append());
 }
 
+// Types text key by key, as the keyboard would (QTest::keyClicks cannot send umlauts).
+void typeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+// Seventeen addresses holding search texts in names, towns and phone
+// numbers; number 9 is marked.
+std::vector<AddressRecord> seventeenAddresses() {
+    std::vector<AddressRecord> all;
+    const char* names[] = {"Adler",      "M\xFCller", "Becker",   "Schulz", "Wagner",    "Hoffmann",
+                           "Koch",       "Richter",   "Klein",    "Wolf",   "Neumann",   "Braun",
+                           "Zimmermann", "Kr\xFCger", "Hartmann", "Lange",  "M\xFCllner"};
+    for (int i = 0; i < 17; ++i) {
+        AddressRecord a = ListAddress(i + 1, names[i], "", "10115", "Berlin", "030 " + std::to_string(100 + i));
+        all.push_back(a);
+    }
+    all[5].Name2 = "M\xDCLLERS Erben"; // name 2, capitals
+    all[11].Ort = "M\xFCllheim";       // the town
+    all[3].Tel2 = "0221 4711-0";
+    all[7].Tel4 = "+49 4711 5";
+    all[12].Tel1 = "04711";
+    all[14].Name3 = "c/o 4711";
+    all[8].Tag = 1;
+    return all;
+}
+
 // Counts progress windows shown while it lives.
 class ProgressWatcher : public QObject {
 public:
@@ -104,6 +135,9 @@ private slots:
     void textSearchMarksLiveAddressesWithTheTextAnywhere_data();
     void textSearchCanBeStoppedAndSaysWhenNothingIsFound();
     void textSearchWithoutTextDoesNothing();
+    void searchFieldShowsTheAddressesHoldingTheText_data();
+    void searchFieldShowsTheAddressesHoldingTheText();
+    void searchFollowsOrderFiltersAndChangedRecords();
     void deletingAsksAndRefusesTheOpenAddress();
     void recordCommandsScrollTheGrid();
     void narrowScreenScrollsSideways();
@@ -544,6 +578,100 @@ void AddressListWindowTest::textSearchWithoutTextDoesNothing() {
     QCOMPARE(env_->ui.Messages()[0].caption, std::string("Warnung!"));
 }
 
+void AddressListWindowTest::searchFieldShowsTheAddressesHoldingTheText_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<std::vector<int>>("numbers");
+    // In NAME1 order: Braun (12), Hoffmann (6), M\xFCller (2); M\xFCllner (17) is deleted.
+    QTest::newRow("m\xC3\xBCll in name 1, name 2 in capitals and the town")
+        << QString::fromUtf8("müll") << std::vector<int>{12, 6, 2};
+    // Hartmann (15) holds it in name 3, Richter (8), Schulz (4), Zimmermann (13) in phones.
+    QTest::newRow("4711 in name 3, phone 4, phone 2 and phone 1")
+        << QStringLiteral("4711") << std::vector<int>{15, 8, 4, 13};
+    QTest::newRow("a text nobody holds empties the grid, which says so")
+        << QStringLiteral("Xaver") << std::vector<int>{};
+    QTest::newRow("capitals find small letters") << QStringLiteral("MANN") << std::vector<int>{15, 6, 11, 13};
+}
+
+void AddressListWindowTest::searchFieldShowsTheAddressesHoldingTheText() {
+    QFETCH(QString, typed);
+    QFETCH(std::vector<int>, numbers);
+    openDatabase(seventeenAddresses());
+    QVERIFY(addressTable()->FindNummer(17, false));
+    QVERIFY(addressTable()->Delete());
+    const auto marks = [] {
+        std::vector<int> marked;
+        for (std::int32_t r = 1; r <= addressTable()->RecordCount(); ++r)
+            if (addressTable()->GoToRecord(r) && addressTable()->IsMarked())
+                marked.push_back(addressTable()->CurrentNummer());
+        return marked;
+    };
+    const std::vector<int> marksBefore = marks();
+    QCOMPARE(marksBefore, std::vector<int>{9});
+    auto list = showList();
+    QVERIFY(list);
+    list->resize(760, 600); // every row in sight
+    AddressListView& view = list->listView();
+    const std::vector<int> everyone = ShownNumbers(view);
+    QCOMPARE(everyone.size(), std::size_t{16});
+
+    QLineEdit& field = list->searchField();
+    QCOMPARE(field.property(ControlIdProperty).toInt(), 55);
+    field.setFocus();
+    typeText(&field, typed);
+    QCOMPARE(ShownNumbers(view), numbers);
+    QCOMPARE(view.highlightedRow(), numbers.empty() ? 0 : 1);
+    if (numbers.empty())
+        QVERIFY(view.emptyGridText().contains(typed));
+    QCOMPARE(marks(), marksBefore);
+
+    // Escape empties the field and brings every address back; a second
+    // Escape in the empty field is not the field's.
+    QTest::keyClick(&field, Qt::Key_Escape);
+    QVERIFY(field.text().isEmpty());
+    QCOMPARE(ShownNumbers(view), everyone);
+    QCOMPARE(marks(), marksBefore);
+}
+
+void AddressListWindowTest::searchFollowsOrderFiltersAndChangedRecords() {
+    std::vector<AddressRecord> addresses = seventeenAddresses();
+    addresses[1].Ort = "Aachen";                    // M\xFCller
+    addresses[5].Ort = "Zwickau";                   // Hoffmann
+    addresses[11].Privat = AddressRecord::Business; // Braun in M\xFCllheim
+    openDatabase(addresses);
+    auto list = showList();
+    QVERIFY(list);
+    AddressListView& view = list->listView();
+    QTest::keyClicks(&list->searchField(), "ll");
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{12, 6, 2, 17}));
+
+    // The order of a sort button, kept while the text stays.
+    list->sortBy(12);
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{2, 17, 12, 6})); // Aachen, Berlin, M\xFCllheim, Zwickau
+    list->sortBy(6);
+
+    // Together with the other filters.
+    list->setPartnerChoice(PartnerChoice::Business);
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{12}));
+    list->setPartnerChoice(PartnerChoice::All);
+
+    // A record written elsewhere: a hit that no longer holds the text goes
+    // at once, a new holder shows after the re-read every save sends.
+    QVERIFY(addressTable()->FindNummer(2, false));
+    addressTable()->SetFieldString(6, "Meier");
+    QVERIFY(addressTable()->Update());
+    QVERIFY(addressTable()->FindNummer(7, false));
+    addressTable()->SetFieldString(7, "Ella");
+    QVERIFY(addressTable()->Update());
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{12, 6, 17}));
+    QVERIFY(list->handleCommand(Command::RereadRecords));
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{12, 6, 7, 17}));
+
+    // Down goes on to the grid, Enter opens the highlighted address.
+    QTest::keyClick(&list->searchField(), Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&view));
+    QCOMPARE(view.highlightedNumber(), 12);
+}
+
 void AddressListWindowTest::deletingAsksAndRefusesTheOpenAddress() {
     AddressRecord a = address(1, "Adam", 0);
     a.Name2 = "Hans";
@@ -620,7 +748,7 @@ void AddressListWindowTest::recordCommandsScrollTheGrid() {
     QVERIFY(list->handleCommand(Command::First));
     QCOMPARE(view.topRecord(), 1);
     // The view sits inside the window's margins: 10 left and right, 60 on top, 35 below.
-    QCOMPARE(view.geometry(), QRect(10, 60, list->width() - 20, list->height() - 95));
+    QCOMPARE(view.geometry(), QRect(10, 82, list->width() - 20, list->height() - 117));
     // Commands of other windows are not the list's.
     QVERIFY(!list->handleCommand(Command::Save));
 }

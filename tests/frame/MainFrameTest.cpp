@@ -423,7 +423,8 @@ void MainFrameTest::keysReachTheirCommands_data() {
     QTest::newRow("Strg+S: Speichern") << QKeySequence(Qt::CTRL | Qt::Key_S) << int(Command::Save);
     QTest::newRow("Strg+P: the print button, which has no menu item")
         << QKeySequence(Qt::CTRL | Qt::Key_P) << int(Command::Print);
-    QTest::newRow("Strg+F: Text suchen") << QKeySequence(Qt::CTRL | Qt::Key_F) << int(Command::TextSearch);
+    QTest::newRow("Strg+Umschalt+F: Text suchen")
+        << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F) << int(Command::TextSearch);
     QTest::newRow("F1: the manual, opened by the frame") << QKeySequence(Qt::Key_F1) << int(Command::Help);
 }
 
@@ -453,8 +454,10 @@ void MainFrameTest::menusNameTheKeys() {
     MainFrame frame;
     QCOMPARE(frame.commandAction(Command::New)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
     QCOMPARE(frame.commandAction(Command::Save)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
-    QCOMPARE(frame.commandAction(Command::TextSearch)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    QCOMPARE(frame.commandAction(Command::SearchField)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    QCOMPARE(frame.commandAction(Command::TextSearch)->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
     QCOMPARE(frame.commandAction(Command::Help)->shortcut(), QKeySequence(Qt::Key_F1));
+    QCOMPARE(frame.commandAction(Command::Undo)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
     // Del belongs to the control with the focus (a text field deletes a
     // character with it); the menu only names it.
     QAction* remove = frame.commandAction(Command::Delete);
@@ -471,7 +474,7 @@ void MainFrameTest::menusNameTheKeys() {
         seen.insert(action->shortcut());
         QVERIFY(!(action->shortcut()[0].keyboardModifiers() & Qt::AltModifier));
     }
-    QCOMPARE(seen.size(), 6);
+    QCOMPARE(seen.size(), 8);
 }
 
 void MainFrameTest::warnBeforeDeleteToggles() {
@@ -737,7 +740,10 @@ void MainFrameTest::packingThroughTheCommand() {
     env.ui.AnswerNext(confirm ? MessageAnswer::Yes : MessageAnswer::No);
     frame.commandAction(Command::PackTables)->trigger();
     QCOMPARE(env.ui.Messages().size(), std::size_t{1});
-    QCOMPARE(env.ui.Messages().front().text, std::string("Sichern Sie vorher alle Daten!\r\nWeiter?"));
+    // The question names the addresses that go for good.
+    QCOMPARE(env.ui.Messages().front().text,
+             std::string(
+                 "Sichern Sie vorher alle Daten!\r\n2 gel\xF6schte Adressen werden endg\xFCltig entfernt.\r\nWeiter?"));
     QCOMPARE(env.ui.Messages().front().icon, MessageIcon::Question);
 
     AddressTable& after = *addressTable();

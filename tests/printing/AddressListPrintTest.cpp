@@ -120,15 +120,17 @@ void AddressListPrintTest::rowsSitInTheirColumns() {
     // The title is centred between the margins, at the top margin.
     QVERIFY(std::abs(ToMm((title->xMin + title->xMax) / 2) - 105.0) < 0.5);
     QVERIFY(ToMm(title->yMin) > 9.9 && ToMm(title->yMin) < 11.0);
-    // Columns start 5 device pixels (0.1 mm) right of 10 mm and 60 mm.
+    // Text keeps 1 mm from the lines: columns start 1 mm right of the
+    // column lines at 10 mm and 60 mm (the glyph's side bearing added)...
     for (const PdfWord* left : {name, first, second})
-        QVERIFY(std::abs(ToMm(left->xMin) - 10.1) < 0.6);
+        QVERIFY(ToMm(left->xMin) > 10.9 && ToMm(left->xMin) < 11.4);
     for (const PdfWord* left : {town, firstTown, secondTown})
-        QVERIFY(std::abs(ToMm(left->xMin) - 60.1) < 0.6);
-    // Heading, then the rows one under the other, all within the frame.
+        QVERIFY(ToMm(left->xMin) > 60.9 && ToMm(left->xMin) < 61.4);
+    // ... and the rows lie one under the other with room between them, the
+    // first below the heading's line.
     QVERIFY(name->yMin > title->yMax);
-    QVERIFY(first->yMin > name->yMax);
-    QVERIFY(second->yMin >= first->yMax);
+    QVERIFY(ToMm(first->yMin - name->yMax) > 1.5);
+    QVERIFY(ToMm(second->yMin - first->yMax) > 0.7);
     QVERIFY(std::abs(first->yMin - firstTown->yMin) < 0.01);
     // The page number right-aligned at the right margin, under the frame.
     const PdfWord* number = text.find(0, "1");
@@ -155,7 +157,7 @@ void AddressListPrintTest::onlyTheMarkedWhenAsked() {
 
 void AddressListPrintTest::threePagesAreOneDocument() {
     TestEnvironment env;
-    const auto addresses = NumberedAddresses(200);
+    const auto addresses = NumberedAddresses(150);
     const Printed printed = print(env, addresses, twoColumns());
     QCOMPARE(printed.titles, std::vector<std::string>{"Adressenliste"});
     QCOMPARE(printed.files.size(), std::size_t(1));
@@ -202,9 +204,9 @@ void AddressListPrintTest::aFreshInstallationPrintsTheDefaultColumns() {
     QCOMPARE(ListWiderThanPage(layout, 210), std::string());
     const PdfText text = ReadPdfText(print(env, {mueller}, layout).files.at(0));
     QCOMPARE(QString::fromStdString(text.pageText(0)),
-             QString::fromUtf8("Name M\u00fcller Vorname Hans Stra\u00dfe Lindwurmstra\u00dfe 12 PLZ 80331 Ort "
+             QString::fromUtf8("Name Vorname Stra\u00dfe PLZ Ort M\u00fcller Hans Lindwurmstra\u00dfe 12 80331 "
                                "M\u00fcnchen"));
-    QVERIFY(std::abs(ToMm(text.find(0, "Name")->xMin) - 10.1) < 0.6);
+    QVERIFY(std::abs(ToMm(text.find(0, "Name")->xMin) - 11.0) < 0.4);
 }
 
 void AddressListPrintTest::columnsWiderThanThePageAreCutAtTheRightFrame() {
@@ -235,7 +237,7 @@ void AddressListPrintTest::columnsWiderThanThePageAreCutAtTheRightFrame() {
     for (const PdfWord& word : text.pages[0].words)
         if (word.text.rfind("Oberammergau", 0) == 0 || word.text.rfind("Garmisch", 0) == 0) {
             ++towns;
-            QVERIFY(std::abs(ToMm(word.xMin) - 160.1) < 0.6);
+            QVERIFY(std::abs(ToMm(word.xMin) - 161.0) < 0.4);
         }
     QCOMPARE(towns, 2);
 }

@@ -16,6 +16,7 @@
 #include "tests/appointments/AppointmentTestSupport.h"
 #include "tests/frame/FrameTestSupport.h"
 #include "tests/printing/PdfPages.h"
+#include "tests/printing/PreviewScript.h"
 #include "widgets/ControlId.h"
 #include "widgets/DateField.h"
 
@@ -160,6 +161,8 @@ void AppointmentPrintDialogTest::commandStartsFromTheWindowsDay() {
     const std::string file = env.root + "/termine.pdf";
     int printKind = -1;
     ScopedDialogScript script([&](QDialog& dialog) {
+        if (PrintFromPreview(dialog))
+            return dialog.result();
         firstDays << named<DateField>(dialog, "firstDayField")->fieldText() + "/" +
                          QString::number(kindList(dialog)->currentIndex());
         if (printKind < 0)

@@ -4,6 +4,7 @@
 
 #include "printing/Printer.h"
 #include "frame/DialogRunner.h"
+#include "frame/Resources.h"
 #include "printing/FontMapping.h"
 #include "printing/PrintMetrics.h"
 #include "tests/printing/PdfPages.h"
@@ -16,6 +17,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
+#include <QLabel>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
@@ -83,6 +85,7 @@ void PrinterTest::selectDialogOffersTheSortedListAndKeepsTheChoiceOnCancel() {
     QStringList offered;
     QString caption;
     QString preselected;
+    bool iconShown = false;
     for (bool accept : {false, true}) {
         ScopedDialogScript script([&](QDialog& dialog) {
             caption = dialog.windowTitle();
@@ -91,6 +94,10 @@ void PrinterTest::selectDialogOffersTheSortedListAndKeepsTheChoiceOnCancel() {
             for (int i = 0; list && i < list->count(); ++i)
                 offered << list->itemText(i);
             preselected = list ? list->currentText() : QString();
+            // Icon 10 is the program icon, whole, not a square cut from
+            // the lettered program picture.
+            auto* icon = findControl<QLabel>(dialog, 10);
+            iconShown = icon && icon->pixmap().toImage() == ProgramIcon().pixmap(QSize(32, 32)).toImage();
             findControl<QPushButton>(dialog, accept ? 1 : 2)->click();
             return dialog.result();
         });
@@ -103,6 +110,7 @@ void PrinterTest::selectDialogOffersTheSortedListAndKeepsTheChoiceOnCancel() {
     sorted.sort(Qt::CaseInsensitive);
     QCOMPARE(offered, sorted);
     QCOMPARE(preselected, uiText(before));
+    QVERIFY(iconShown);
 }
 
 void PrinterTest::textLandsAtItsMillimetres() {
