@@ -2,6 +2,7 @@
 
 #include "frame/DialogRunner.h"
 #include "printing/DocumentJob.h"
+#include "printing/PdfDevice.h"
 #include "printing/Printer.h"
 #include "ui_DRUCKVORSCHAU.h"
 #include "widgets/UiText.h"
@@ -19,7 +20,11 @@ namespace {
 // A document drawn on the preview's printer, which keeps its pages.
 class PreviewDevice : public PageDevice {
 public:
-    explicit PreviewDevice(QPrinter& printer) : printer_(printer) {}
+    // The document's own paper when it names one, else the printer's.
+    PreviewDevice(QPrinter& printer, const std::optional<PaperSize>& paper) : printer_(printer) {
+        if (paper)
+            printer_.setPageLayout(PaperPageLayout(*paper));
+    }
     ~PreviewDevice() override {
         if (painter_.isActive())
             painter_.end();
@@ -43,7 +48,7 @@ public:
 
 protected:
     std::unique_ptr<PageDevice> makeDevice(const std::string&) override {
-        return std::make_unique<PreviewDevice>(printer_);
+        return std::make_unique<PreviewDevice>(printer_, documentPaper());
     }
     // Nothing goes out of a preview, so there is nothing to report: what
     // could not be drawn is missing from the pages shown.
@@ -90,6 +95,8 @@ PrintPreviewDialog::~PrintPreviewDialog() = default;
 int PrintPreviewDialog::pageCount() const { return preview_->pageCount(); }
 
 int PrintPreviewDialog::currentPage() const { return preview_->currentPage(); }
+
+QSizeF PrintPreviewDialog::paperPoints() const { return printer_->pageLayout().fullRectPoints().size(); }
 
 void PrintPreviewDialog::paintPages(QPrinter* printer) {
     PreviewJob job(*printer);

@@ -30,14 +30,17 @@ using Printout = std::function<void(PrintJob&)>;
 class PrintPreviewDialog : public QDialog {
     Q_OBJECT
 public:
-    // The pages are drawn at once, on paper of `page` at `resolution` dots
-    // per inch, positions counting from the paper's corner.
+    // The pages are drawn at once, on paper of `page` (or the paper a
+    // document names) at `resolution` dots per inch, positions counting
+    // from the paper's corner.
     PrintPreviewDialog(const QPageLayout& page, int resolution, Printout printout, QWidget* parent);
     ~PrintPreviewDialog() override;
 
     int pageCount() const;
     // 1-based.
     int currentPage() const;
+    // The paper the pages were drawn on, in points.
+    QSizeF paperPoints() const;
     QPrintPreviewWidget* previewWidget() const { return preview_; }
 
 private:

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 
+#include <cups/cups.h>
+
 namespace orvita {
 namespace {
 
@@ -50,9 +52,22 @@ public:
         switch (printer_.printerState()) {
         case QPrinter::Error: return SpoolStatus::GeneralError;
         case QPrinter::Aborted: return SpoolStatus::UserAbort;
-        default: return 0;
+        default: break;
         }
+        // Qt hands the job to the printing system at the painter's end
+        // without looking at the answer; a refused job must not pass for
+        // printed. The answer is the last one of this thread's requests.
+        if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+            std::string name, reason;
+            fromUiText(printer_.printerName(), name);
+            fromUiText(QString::fromUtf8(cupsLastErrorString()), reason);
+            failure_ = "Der Drucker " + name + " hat den Druckauftrag nicht angenommen" +
+                       (reason.empty() ? std::string(".") : ": " + reason);
+            return SpoolStatus::GeneralError;
+        }
+        return 0;
     }
+    std::string failure() const override { return failure_; }
     void abandon() override {
         printer_.abort();
         if (painter_.isActive())
@@ -62,6 +77,7 @@ public:
 private:
     QPrinter& printer_;
     QPageLayout printerLayout_;
+    std::string failure_;
 };
 
 class CancelWindow : public QDialog {

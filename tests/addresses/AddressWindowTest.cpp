@@ -14,6 +14,7 @@
 #include "frame/Commands.h"
 #include "frame/DialogRunner.h"
 #include "frame/MainFrame.h"
+#include "frame/StatusWindow.h"
 #include "tests/frame/FrameTestSupport.h"
 #include "tests/support/AddressTables.h"
 #include "util/SettingsFile.h"
@@ -96,7 +97,8 @@ private slots:
     void savingShowsTheDateAsStored();
     void deletingMovesToTheNextAndRefreshesTheList();
     void textOpensTheNotesWindowAndMovingClosesIt();
-    void fieldsRefuseTooMuchAndForeignCharacters();
+    void fieldsRefuseTooMuchAndTakeTheNearestForm();
+    void theStatusLineSaysWhatWasReplaced();
     void dateFieldStepsByCaretAndReadsBadTextAsToday();
     void numberFieldOffersTheNextFreeNumber();
     void bankDetailsAreEditedAndCountAsAChange();
@@ -697,7 +699,7 @@ void AddressWindowTest::textOpensTheNotesWindowAndMovingClosesIt() {
     frame.closeAllChildWindows();
 }
 
-void AddressWindowTest::fieldsRefuseTooMuchAndForeignCharacters() {
+void AddressWindowTest::fieldsRefuseTooMuchAndTakeTheNearestForm() {
     openDatabase({});
     auto window = showWindow();
     QApplication::setActiveWindow(window.get());
@@ -708,12 +710,12 @@ void AddressWindowTest::fieldsRefuseTooMuchAndForeignCharacters() {
     QLineEdit* name = window->textField("NAME1");
     name->setFocus();
     typeText(name, QStringLiteral("Ma\u0142gorzata \u20AC"));
-    // The euro sign is in the code page, \u0142 is not.
-    QCOMPARE(name->text(), QStringLiteral("Magorzata \u20AC"));
+    // The euro sign is in the code page; \u0142 is not and goes in as l.
+    QCOMPARE(name->text(), QStringLiteral("Malgorzata \u20AC"));
     LimitedTextEdit& note = window->noteField();
     note.setFocus();
     typeText(&note, QStringLiteral("a\u0142b"));
-    QCOMPARE(note.toPlainText(), QStringLiteral("ab"));
+    QCOMPARE(note.toPlainText(), QStringLiteral("alb"));
     note.setPlainText(QString(246, QLatin1Char('x')));
     note.moveCursor(QTextCursor::End);
     QTest::keyClick(&note, Qt::Key_Return); // a line break takes two places
@@ -723,14 +725,13 @@ void AddressWindowTest::fieldsRefuseTooMuchAndForeignCharacters() {
     QCOMPARE(window->salutationList().lineEdit()->maxLength(), 39);
     QCOMPARE(window->textField("LAND")->maxLength(), 29);
     QCOMPARE(window->textField("POSTFACH")->maxLength(), 34);
-    // A paste with characters the tables cannot hold is refused visibly.
+    // A paste with characters the tables cannot hold goes in as their nearest form.
     name->clear();
     name->setFocus();
     QGuiApplication::clipboard()->setText(QStringLiteral("\u0141\u00F3d\u017A \U0001F600 Test"));
     QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(name->text(), QString());
-    QCOMPARE(env_->ui.Messages().size(), std::size_t(1));
-    QVERIFY(env_->ui.Messages()[0].text.find("U+0141, U+017A, U+1F600") != std::string::npos);
+    QCOMPARE(name->text(), QStringLiteral("L\u00F3dz ? Test"));
+    QVERIFY(env_->ui.Messages().empty());
     // Pasted valid text is cut at the field's length, with a beep.
     QGuiApplication::clipboard()->setText(QStringLiteral("53111 Bonn"));
     plz->setFocus();
@@ -738,6 +739,33 @@ void AddressWindowTest::fieldsRefuseTooMuchAndForeignCharacters() {
     QTest::keyClick(plz, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(plz->text(), QStringLiteral("53111 Bon"));
     QCOMPARE(env_->ui.Beeps(), 1);
+}
+
+void AddressWindowTest::theStatusLineSaysWhatWasReplaced() {
+    storeAddresses({person(1, "Adam")});
+    StartedFrame started(*env_, {.testChildren = false, .registerWindows = RegisterFeatures});
+    MainFrame& frame = started.frame;
+    frame.commandAction(Command::New)->trigger();
+    auto* window = qobject_cast<AddressWindow*>(frame.childWindow(ChildKind::Address));
+    QVERIFY(window);
+    const QString idle = frame.statusWindow()->shownText();
+    QLineEdit* name = window->textField("NAME1");
+    name->setFocus();
+    typeText(name, QStringLiteral("G\u00FCndo\u011Fan"));
+    QCOMPARE(name->text(), QStringLiteral("G\u00FCndogan"));
+    QCOMPARE(frame.statusWindow()->shownText(), QStringLiteral("Nicht speicherbare Zeichen ersetzt: \u011F durch g"));
+    // A paste says all it replaced, once; Greek and Cyrillic come in Latin letters.
+    QLineEdit* second = window->textField("NAME2");
+    second->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("\u0141ukasz \u015Eahin \u0418\u0432\u0430\u043D"));
+    QTest::keyClick(second, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(second->text(), QStringLiteral("Lukasz Sahin Ivan"));
+    QCOMPARE(frame.statusWindow()->shownText(),
+             QStringLiteral("Nicht speicherbare Zeichen ersetzt: \u0141 durch L, \u015E durch S, \u0418 durch I, "
+                            "\u2026"));
+    QVERIFY(frame.statusWindow()->shownText() != idle);
+    QVERIFY(env_->ui.Messages().empty());
+    frame.closeAllChildWindows();
 }
 
 void AddressWindowTest::dateFieldStepsByCaretAndReadsBadTextAsToday() {

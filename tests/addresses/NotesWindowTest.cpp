@@ -192,11 +192,12 @@ void NotesWindowTest::textFieldRefusesWhatTheNoteCannotHold() {
     notes.show();
     notes.showAddress(stored(8));
     QPlainTextEdit& field = notes.textField();
-    // A character Windows-1252 cannot hold is refused, not replaced.
+    // A letter Windows-1252 cannot hold goes in as its nearest form.
     QGuiApplication::clipboard()->setText(QStringLiteral("\u0141\u00f3d\u017a"));
     field.paste();
-    QVERIFY(field.toPlainText().isEmpty());
-    QCOMPARE(env_->ui.Beeps(), 1);
+    QCOMPARE(field.toPlainText(), QStringLiteral("L\u00f3dz"));
+    QCOMPARE(env_->ui.Beeps(), 0);
+    field.clear();
     QGuiApplication::clipboard()->setText(QStringLiteral("Z\u00fcrich\r\nBern"));
     field.paste();
     QCOMPARE(field.toPlainText(), QStringLiteral("Z\u00fcrich\nBern"));
@@ -209,7 +210,7 @@ void NotesWindowTest::textFieldRefusesWhatTheNoteCannotHold() {
     QTest::keyClicks(&field, QStringLiteral("z"));
     QCOMPARE(field.toPlainText().size(), NotesWindow::MaxTextLength);
     QVERIFY(field.toPlainText().endsWith(QStringLiteral("yz")));
-    QCOMPARE(env_->ui.Beeps(), 2);
+    QCOMPARE(env_->ui.Beeps(), 1);
     QCOMPARE(notes.storedText().size(), std::size_t(NotesWindow::MaxTextLength));
     QVERIFY(notes.save());
     QCOMPARE(noteOnDisk(env_->dataDir, 8).size(), std::size_t(NotesWindow::MaxTextLength));

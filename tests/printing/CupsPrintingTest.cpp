@@ -66,6 +66,7 @@ private slots:
     void cleanupTestCase() { server_.reset(); }
     void cleanup() { CloseDatabase(); }
     void theListComesOutOfTheQueueAsOnThePdfPrinter();
+    void aQueueRefusingTheJobIsReported();
 
 private:
     // Made before anything asks the printing system, so every query goes
@@ -125,6 +126,28 @@ void CupsPrintingTest::theListComesOutOfTheQueueAsOnThePdfPrinter() {
         QVERIFY(std::abs(queued.pages[p].height - written.pages[p].height) < 1.0);
     }
     QVERIFY(queued.find(0, "M\u00fcller"));
+}
+
+// A queue that takes no jobs: the program says so and does not pretend to
+// have printed.
+void CupsPrintingTest::aQueueRefusingTheJobIsReported() {
+    TestEnvironment env;
+    env.createDatabase();
+    for (const char* extension : {".DBF", ".DBT"})
+        std::filesystem::remove(env.dataDir + AddressTableName + extension);
+    WriteAddressTable(env.dataDir, NumberedAddresses(3));
+    StartedFrame started(env, {.testChildren = false, .registerWindows = RegisterFeatures});
+    MainFrame& frame = started.frame;
+    choosePrinter(frame, QString::fromLatin1(CupsServer::QueueName));
+    QCOMPARE(Printer::instance()->currentPrinter(), std::string(CupsServer::QueueName));
+    QVERIFY(server_->RejectJobs());
+    CupsServer::RemoveOutput("Adressenliste");
+    printList(frame);
+    QCOMPARE(env.ui.Messages().size(), std::size_t(1));
+    QCOMPARE(env.ui.Messages()[0].caption, std::string("ORVITA V2.0"));
+    QVERIFY2(env.ui.Messages()[0].text.find(CupsServer::QueueName) != std::string::npos,
+             env.ui.Messages()[0].text.c_str());
+    QVERIFY(server_->WaitForOutput("Adressenliste", std::chrono::seconds(2)).empty());
 }
 
 QTEST_MAIN(CupsPrintingTest)

@@ -164,6 +164,8 @@ std::string CupsServer::WaitForOutput(const std::string& title, std::chrono::sec
     return "";
 }
 
+bool CupsServer::RejectJobs() const { return RunCommand(std::string("cupsreject ") + QueueName + " 2>&1").status == 0; }
+
 std::string CupsServer::Log() const {
     return fileText(root_.path() + "log/cupsd.out") + fileText(root_.path() + "log/error_log");
 }

@@ -36,6 +36,8 @@ public:
     // and such a file is there, and gives its path ("" after the timeout).
     static void RemoveOutput(const std::string& title);
     std::string WaitForOutput(const std::string& title, std::chrono::seconds timeout) const;
+    // The queue refuses every further job (cupsreject); true when done.
+    bool RejectJobs() const;
     // cupsd's error log, for a test's failure message.
     std::string Log() const;
 

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cstdio>
 #include <filesystem>
 
 using namespace orvita;
@@ -35,6 +36,7 @@ struct Shown {
     int dialogs = 0;
     int pages = 0;
     QString position;
+    QSizeF paper; // points
 };
 
 // Runs the printout through the preview of a PDF printer writing `file`;
@@ -50,6 +52,7 @@ Shown previewAndPrint(QWidget& window, const std::string& file, const Printout& 
         auto& preview = static_cast<PrintPreviewDialog&>(dialog);
         shown.pages = preview.pageCount();
         shown.position = findControl<QLabel>(dialog, 101)->text();
+        shown.paper = preview.paperPoints();
         findControl<QPushButton>(dialog, button)->click();
         return dialog.result();
     });
@@ -130,6 +133,11 @@ void PrintPreviewTest::thePagesShownAreThePagesPrinted() {
     const int printed = std::stoi(PdfInfo(file, "Pages"));
     QCOMPARE(shown.pages, printed);
     QCOMPARE(shown.position, QStringLiteral("Seite 1 von %1").arg(printed));
+    // On the paper printed: A4, or the envelope's own.
+    double width = 0, height = 0;
+    QVERIFY(std::sscanf(PdfInfo(file, "Page size").c_str(), "%lf x %lf", &width, &height) == 2);
+    QVERIFY2(std::abs(shown.paper.width() - width) < 1 && std::abs(shown.paper.height() - height) < 1,
+             qPrintable(QStringLiteral("%1 x %2").arg(shown.paper.width()).arg(shown.paper.height())));
     if (kind == Kind::List || kind == Kind::Overview)
         QVERIFY2(printed > 1 || size == 3, "the case is meant to print several pages");
     // The printout itself, not an empty page, went to the file.
