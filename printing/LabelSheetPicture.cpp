@@ -32,8 +32,7 @@ QRectF LabelSheetPicture::labelRect(int index) const {
     const QRectF page = pageRect();
     const double scale = page.width() / SheetWidthMm;
     const LabelPlace place = LabelPosition(sheet_, index);
-    return QRectF(page.x() + place.x * scale, page.y() + place.y * scale, sheet_.width * scale,
-                  sheet_.height * scale);
+    return QRectF(page.x() + place.x * scale, page.y() + place.y * scale, sheet_.width * scale, sheet_.height * scale);
 }
 
 int LabelSheetPicture::labelAt(QPointF point) const {
