@@ -49,8 +49,9 @@ test_packages=(
   # a session bus of their own for the tests of desktop notifications
   dbus-daemon
   # CardDAV/CalDAV servers for the sync tests (Xandikos behind nginx for its
-  # password), a secret store of their own
-  radicale xandikos nginx-light gnome-keyring libsecret-tools
+  # password, and over TLS with a certificate made by openssl), Xandikos behind
+  # lighttpd for Digest, a secret store of their own
+  radicale xandikos nginx-light openssl lighttpd gnome-keyring libsecret-tools
 )
 
 packages=("${build_packages[@]}")
