@@ -41,8 +41,8 @@ bool AskToTrustCertificate(QWidget* owner, const QString& fingerprint, const std
         text = "Achtung: Der Server weist sich mit einem anderen Zertifikat aus als dem, dem Sie vertraut haben. "
                "Das kann ein neues Zertifikat des Servers sein, aber auch ein Angriff auf die Verbindung."
                "\r\n\r\nNeuer SHA-256-Fingerabdruck:" +
-               shown(fingerprint) + "\r\n\r\nBisheriger Fingerabdruck:" +
-               shown(QString::fromStdString(confirmedBefore)) +
+               shown(fingerprint) +
+               "\r\n\r\nBisheriger Fingerabdruck:" + shown(QString::fromStdString(confirmedBefore)) +
                "\r\n\r\nVertrauen Sie dem neuen Zertifikat nur, wenn Sie sicher sind, dass der Server es "
                "verwendet. Soll ORVITA ihm vertrauen?";
     }

@@ -1,5 +1,6 @@
 #include "sync/SyncDialog.h"
 
+#include "frame/DialogRunner.h"
 #include "frame/Messages.h"
 #include "sync/CertificateTrust.h"
 #include "sync/SecretStore.h"
@@ -137,7 +138,7 @@ void SyncDialog::accept() {
 
 bool SyncDialog::run(QWidget* parent) {
     SyncDialog dialog(parent);
-    return dialog.exec() == QDialog::Accepted;
+    return runDialog(dialog) == QDialog::Accepted;
 }
 
 } // namespace orvita

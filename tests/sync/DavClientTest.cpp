@@ -102,7 +102,8 @@ TEST_F(DavClientTest, DigestIsAnsweredAndAWrongPasswordAskedOnce) {
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         loop.exec();
         EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 401);
-        EXPECT_TRUE(reply->rawHeader("WWW-Authenticate").startsWith("Digest ")) << reply->rawHeader("WWW-Authenticate").toStdString();
+        EXPECT_TRUE(reply->rawHeader("WWW-Authenticate").startsWith("Digest "))
+            << reply->rawHeader("WWW-Authenticate").toStdString();
         delete reply;
     }
     DavClient right(DavServer::User, DavServer::Password);
