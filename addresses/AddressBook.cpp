@@ -4,11 +4,16 @@
 #include "addresses/AddressListWindow.h"
 #include "addresses/AddressWindow.h"
 #include "addresses/ClipboardFieldsDialog.h"
+#include "addresses/DeletedAddressesDialog.h"
 #include "addresses/DuplicateFieldsDialog.h"
 #include "addresses/NotesWindow.h"
 #include "addresses/SalutationDialog.h"
+#include "database/DeletedAddresses.h"
+#include "database/TableSet.h"
 #include "frame/Commands.h"
 #include "frame/MainFrame.h"
+#include "frame/Messages.h"
+#include "widgets/WaitCursor.h"
 
 namespace orvita {
 namespace {
@@ -25,11 +30,43 @@ void tellEntryWindow(MainFrame& frame, int command) {
         entry->handleCommand(command);
 }
 
+// After a restore or an undo: the list re-reads, and an entry window that
+// shows the address shows it as it is now (asking about its own changes).
+void showChanged(MainFrame& frame, std::int32_t number) {
+    frame.sendCommand(Command::RereadRecords);
+    if (auto* entry = dynamic_cast<AddressWindow*>(frame.childWindow(ChildKind::Address)))
+        if (entry->shownNumber() == number)
+            entry->requestAddress(number);
+}
+
+void undoLastStep(MainFrame& frame) {
+    if (!frame.requireOpenDatabase())
+        return;
+    std::int32_t number = 0;
+    AddressUndo::Result result;
+    {
+        WaitCursor wait;
+        result = LastAddressStep().Undo(*addressTable(), number);
+    }
+    if (result != AddressUndo::Result::Done) {
+        messageBox(&frame, UndoMessage(result), NoticeCaption, MessageIcon::Information, MessageButtons::Ok);
+        return;
+    }
+    showChanged(frame, number);
+}
+
+void restoreDeleted(MainFrame& frame) {
+    if (!frame.requireOpenDatabase())
+        return;
+    for (std::int32_t number : DeletedAddressesDialog::run(*addressTable(), &frame))
+        showChanged(frame, number);
+}
+
 } // namespace
 
-void setEnvelopeOpener(EnvelopeOpener opener) { envelopeOpener() = std::move(opener); }
+void SetEnvelopeOpener(EnvelopeOpener opener) { envelopeOpener() = std::move(opener); }
 
-void openEnvelope(std::int32_t number) {
+void OpenEnvelope(std::int32_t number) {
     if (envelopeOpener())
         envelopeOpener()(number);
 }
@@ -53,6 +90,13 @@ void RegisterAddressBook(MainFrame& frame) {
             ClipboardFieldsDialog::run(host);
     });
     frame.setCommandHandler(Command::DuplicateCheck, [host] { DuplicateFieldsDialog::run(host); });
+    frame.setCommandHandler(Command::Undo, [host] { undoLastStep(*host); });
+    frame.setCommandHandler(Command::DeletedAddresses, [host] { restoreDeleted(*host); });
+    frame.setCommandHandler(Command::SearchField, [host] {
+        host->sendCommand(Command::OpenAddressList);
+        if (auto* list = dynamic_cast<AddressListWindow*>(host->childWindow(ChildKind::AddressList)))
+            list->focusSearchField();
+    });
 }
 
 } // namespace orvita

@@ -93,33 +93,30 @@ TextSearchResult FindRecordsContaining(DbfTable& table, const std::string& text,
 
 bool ApplyTextSearch(DbfTable& table, const TextSearchResult& found, bool clearOld,
                      const std::function<void(std::int32_t)>& progress) {
-    std::int32_t written = 0;
-    const auto setMark = [&](std::int32_t record, int flag) {
-        if (!table.GoToRecord(record) || table.RecordNo() != record || !table.SetMark(flag))
-            return false;
-        if (progress)
-            progress(++written);
-        return true;
-    };
     // Both lists are in record order: one merge tells which records change.
-    auto hit = found.hits.begin();
-    for (std::int32_t record : found.marked) {
-        while (hit != found.hits.end() && *hit < record)
-            ++hit;
-        const bool isHit = hit != found.hits.end() && *hit == record;
-        if (clearOld && !isHit && !setMark(record, 0))
-            return false;
+    std::vector<std::int32_t> cleared;
+    if (clearOld) {
+        auto hit = found.hits.begin();
+        for (std::int32_t record : found.marked) {
+            while (hit != found.hits.end() && *hit < record)
+                ++hit;
+            if (hit == found.hits.end() || *hit != record)
+                cleared.push_back(record);
+        }
     }
+    std::vector<std::int32_t> added;
     auto old = found.marked.begin();
     for (std::int32_t record : found.hits) {
         while (old != found.marked.end() && *old < record)
             ++old;
-        if (old != found.marked.end() && *old == record)
-            continue;
-        if (!setMark(record, 1))
-            return false;
+        if (old == found.marked.end() || *old != record)
+            added.push_back(record);
     }
-    return true;
+    const auto clearedCount = static_cast<std::int32_t>(cleared.size());
+    return table.SetMarks(cleared, 0, progress) && table.SetMarks(added, 1, [&](std::int32_t written) {
+        if (progress)
+            progress(clearedCount + written);
+    });
 }
 
 } // namespace orvita

@@ -77,7 +77,7 @@ TextSearchResult FindRecordsContaining(DbfTable& table, const std::string& text,
 
 // Marks the hits of a complete search; with clearOld the old marks outside
 // the hits are taken off first. Records already as wanted are not written.
-// progress(records written so far) after each write. False when a write
+// progress(records written so far) as the writes go on. False when a write
 // failed (the marks written before it stay).
 bool ApplyTextSearch(DbfTable& table, const TextSearchResult& found, bool clearOld,
                      const std::function<void(std::int32_t)>& progress = {});

@@ -26,7 +26,7 @@ bool AddressListSearchDialog::text(std::string& win1252) const { return fromUiTe
 
 std::string AddressListSearchDialog::ask(QWidget* parent) {
     AddressListSearchDialog dialog(parent);
-    if (runDialog(dialog) != QDialog::Accepted)
+    if (RunDialog(dialog) != QDialog::Accepted)
         return {};
     std::string text;
     if (!dialog.text(text)) {

@@ -25,7 +25,7 @@ public:
     // False when the text holds characters Windows-1252 cannot hold.
     bool text(std::string& win1252) const;
 
-    // Runs the dialog through runDialog. The text typed on "&Suchen"; empty
+    // Runs the dialog through RunDialog. The text typed on "&Suchen"; empty
     // on cancel. A text Windows-1252 cannot hold is refused with a message.
     static std::string ask(QWidget* parent);
 

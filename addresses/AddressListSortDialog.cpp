@@ -43,7 +43,7 @@ int AddressListSortDialog::chosenField() const {
 
 bool AddressListSortDialog::run(DbfTable& addresses, QWidget* parent) {
     AddressListSortDialog dialog(addresses, parent);
-    if (runDialog(dialog) != QDialog::Accepted)
+    if (RunDialog(dialog) != QDialog::Accepted)
         return false;
     const int field = dialog.chosenField();
     if (field < 1)

@@ -31,7 +31,7 @@ public:
     // The field number of the selected name (0 when none is selected).
     int chosenField() const;
 
-    // Runs the dialog through runDialog; on OK applies the choice. True on OK.
+    // Runs the dialog through RunDialog; on OK applies the choice. True on OK.
     static bool run(DbfTable& addresses, QWidget* parent);
 
 private:

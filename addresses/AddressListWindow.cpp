@@ -10,6 +10,7 @@
 #include "addresses/CategoryComboBox.h"
 #include "addresses/CategoryDialog.h"
 #include "database/AddressTable.h"
+#include "database/DeletedAddresses.h"
 #include "database/TableSet.h"
 #include "engine/DbfTable.h"
 #include "frame/CommandHints.h"
@@ -17,12 +18,14 @@
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
 #include "widgets/ControlId.h"
+#include "widgets/TextInput.h"
 #include "widgets/UiText.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -35,7 +38,9 @@
 namespace orvita {
 namespace {
 
-constexpr int ViewTop = 60;
+// The search row lies between the filters and the grid.
+constexpr int SearchTop = 52;
+constexpr int ViewTop = 82;
 constexpr int ViewBottom = 35;
 constexpr int MarkedFrameMinimum = 160;
 
@@ -43,6 +48,8 @@ constexpr int PartnerButtonsId = 91;
 constexpr int OnlyMarkedId = 91;
 constexpr int GoToFieldId = 54;
 constexpr int GoToPrefixLimit = 40; // the widest sort field
+constexpr int SearchFieldId = 55;
+constexpr int SearchTextLimit = 40; // the widest searched field
 
 int primaryScreenWidth() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -122,6 +129,17 @@ void AddressListWindow::createControls() {
     onlyMarked_ = new QCheckBox(uiText("nur &markierte"), this);
     onlyMarked_->setProperty(ControlIdProperty, OnlyMarkedId);
 
+    // Made before the go-to field: right after the filters in the tab order.
+    searchLabel_ = new QLabel(uiText("S&uchen:"), this);
+    searchField_ = new QLineEdit(this);
+    searchField_->setObjectName(QStringLiteral("SearchField"));
+    searchField_->setProperty(ControlIdProperty, SearchFieldId);
+    searchField_->setPlaceholderText(uiText("Name, Ort oder Telefon"));
+    searchField_->setClearButtonEnabled(true);
+    LimitInput(*searchField_, SearchTextLimit);
+    searchField_->installEventFilter(this);
+    searchLabel_->setBuddy(searchField_);
+
     goToLabel_ = new QLabel(uiText("Gehe &zu:"), this);
     goToField_ = new QLineEdit(this);
     // A prefix of the sort field: each letter typed narrows the jump.
@@ -136,6 +154,8 @@ void AddressListWindow::createControls() {
     connect(onlyMarked_, &QCheckBox::toggled, this, [this] { filterChanged(); });
     connect(categoryCombo_, &QComboBox::currentIndexChanged, this, [this] { filterChanged(); });
     connect(goToField_, &QLineEdit::textEdited, this, [this] { goToLetter(); });
+    // textChanged, not textEdited: the clear button and Escape count too.
+    connect(searchField_, &QLineEdit::textChanged, this, [this] { searchChanged(); });
 }
 
 void AddressListWindow::layoutControls() {
@@ -158,6 +178,8 @@ void AddressListWindow::layoutControls() {
     place(allButton_, 485, 15, 60, 25);
     place(markedFrame_, 570, 10, std::max(MarkedFrameMinimum, width - 580), 35);
     place(onlyMarked_, 580, 15, 105, 25);
+    place(searchLabel_, 20, SearchTop + 3, 60, 22);
+    place(searchField_, 85, SearchTop, 250, 25);
     place(listView_, 10, ViewTop, width - 20, height - ViewTop - ViewBottom);
     place(goToLabel_, 20, height - ViewBottom + 10, 60, 25);
     place(goToField_, 85, height - ViewBottom + 5, 140, 25);
@@ -225,7 +247,10 @@ bool AddressListWindow::handleCommand(int command) {
         refresh();
         return true;
     }
-    case Command::RereadRecords: refresh(); return true;
+    case Command::RereadRecords:
+        listView_->forgetSearch();
+        refresh();
+        return true;
     case Command::Query:
     case Command::MailMerge: sendToFrame(command); return true;
     case Command::OpenAddressWindow: showInEntryWindow(listView_->highlightedNumber()); return true;
@@ -262,7 +287,7 @@ bool AddressListWindow::handleCommand(int command) {
         return true;
     }
     case Command::Print:
-    case Command::Envelope: openEnvelope(listView_->highlightedNumber()); return true;
+    case Command::Envelope: OpenEnvelope(listView_->highlightedNumber()); return true;
     default: return TableWindow::handleCommand(command);
     }
 }
@@ -317,6 +342,47 @@ void AddressListWindow::goToLetter() {
     goToField_->setModified(false);
 }
 
+void AddressListWindow::searchChanged() {
+    WaitCursor wait;
+    listView_->setSearchText(Win1252Text(*searchField_));
+    listView_->invalidateAll();
+    listView_->reset();
+}
+
+void AddressListWindow::focusSearchField() {
+    searchField_->setFocus(Qt::ShortcutFocusReason);
+    searchField_->selectAll();
+}
+
+bool AddressListWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != searchField_ || event->type() != QEvent::KeyPress)
+        return TableWindow::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+    case Qt::Key_Escape:
+        // An empty field lets Escape go on to whoever wants it.
+        if (searchField_->text().isEmpty())
+            return false;
+        searchField_->clear();
+        return true;
+    case Qt::Key_Down:
+        listView_->setFocus(Qt::TabFocusReason);
+        if (listView_->highlightedRow() < 1)
+            listView_->highlightRow(1);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (listView_->rowsFilled() == 0)
+            return true;
+        listView_->setFocus(Qt::TabFocusReason);
+        if (listView_->highlightedRow() < 1)
+            listView_->highlightRow(1);
+        handleCommand(Command::Show);
+        return true;
+    default: return false;
+    }
+}
+
 void AddressListWindow::deleteHighlighted() {
     const std::int32_t number = listView_->highlightedNumber();
     // No highlighted row: nothing to delete (and no entry window to compare with).
@@ -332,8 +398,8 @@ void AddressListWindow::deleteHighlighted() {
     if (messageBox(this, DeleteQuestion(address), "Warnung!", MessageIcon::Stop, MessageButtons::YesNo) !=
         MessageAnswer::Yes)
         return;
-    if (addresses_.FindNummer(address.Nummer, false))
-        addresses_.Delete();
+    if (addresses_.FindNummer(address.Nummer, false) && addresses_.Delete())
+        LastAddressStep().NoteDelete(address);
     listView_->invalidateAll();
     listView_->repaintRows();
 }

@@ -2,7 +2,11 @@
 
 // "Adressenliste": the program's main view of the addresses. A five-column
 // grid (AddressListView) under the filters (category, private/business/all,
-// marked only) and over a one-letter go-to field. Controls sit at fixed
+// marked only) and the search field, and over the go-to field. The search
+// field narrows the rows to the addresses holding its text in a name, the
+// town or a phone number as it is typed (AddressSearch.h), together with the
+// other filters and in the current order, and marks nothing; Escape empties
+// it, Down and Enter go on to the grid. Controls sit at fixed
 // pixel positions; on a screen narrower than 800 pixels the window scrolls its
 // contents sideways in steps of 10 pixels so every control stays reachable.
 //
@@ -15,7 +19,7 @@
 // OpenDialDialog for Dial, followed by the highlighted number handed over
 // (Command::HandOverAddress) to the dial dialog.
 // Copy copies the highlighted address; Print and Envelope open the envelope
-// dialog for it (openEnvelope, AddressBook.h).
+// dialog for it (OpenEnvelope, AddressBook.h).
 //
 // The frame creates it through the factory RegisterAddressListWindow puts
 // in place (Command::OpenAddressList).
@@ -65,6 +69,9 @@ public:
     AddressListView& listView() const { return *listView_; }
     CategoryComboBox& categoryCombo() const { return *categoryCombo_; }
     QLineEdit& goToField() const { return *goToField_; }
+    QLineEdit& searchField() const { return *searchField_; }
+    // Command::SearchField: the search field gets the focus, its text selected.
+    void focusSearchField();
     PartnerChoice partnerChoice() const;
     void setPartnerChoice(PartnerChoice choice);
     QCheckBox& onlyMarkedBox() const { return *onlyMarked_; }
@@ -85,9 +92,11 @@ public:
     void textSearch();
     void sortBy(int field);
     void goToLetter();
+    void searchChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createControls();
@@ -108,6 +117,8 @@ private:
     QCheckBox* onlyMarked_ = nullptr;
     QLabel* goToLabel_ = nullptr;
     QLineEdit* goToField_ = nullptr;
+    QLabel* searchLabel_ = nullptr;
+    QLineEdit* searchField_ = nullptr;
     QScrollBar* horizontalBar_ = nullptr;
     bool laidOut_ = false;
 };

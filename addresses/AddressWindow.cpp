@@ -294,7 +294,7 @@ void AddressWindow::createNumberDateAndSalutation() {
     salutationList_->setInsertPolicy(QComboBox::NoInsert);
     salutationList_->setMaxVisibleItems(8);
     salutationList_->setProperty(ControlIdProperty, SalutationListId);
-    limitInput(*salutationList_, ListTextLimit);
+    LimitInput(*salutationList_, ListTextLimit);
     place(salutationList_, {120, 100, 300, 25});
     salutationLabel->setBuddy(salutationList_);
 }
@@ -312,7 +312,7 @@ void AddressWindow::createTextFields() {
                 {label, label->geometry(), std::string_view(c.name) != "PLZ" && std::string_view(c.name) != "ORT"});
         auto* edit = new QLineEdit(f);
         edit->setObjectName(QString::fromLatin1(c.name));
-        limitInput(*edit, c.maxLength);
+        LimitInput(*edit, c.maxLength);
         if (c.controlId)
             edit->setProperty(ControlIdProperty, c.controlId);
         place(edit, c.fieldRect);
@@ -351,7 +351,7 @@ QString AddressWindow::linkCaption(int free) const {
 // link built from a checked address.
 void AddressWindow::openLink(int free) {
     const LinkKind kind = linkKind(free);
-    const std::string text = win1252Text(*texts_[static_cast<std::size_t>(FirstFree + free)]);
+    const std::string text = Win1252Text(*texts_[static_cast<std::size_t>(FirstFree + free)]);
     const std::optional<std::string> url = kind == LinkKind::Mail ? MailUrl(text) : WebUrl(text);
     if (!url) {
         warn(this, kind == LinkKind::Mail ? "Das ist keine E-Mail-Adresse, die ge\xF6"
@@ -370,8 +370,8 @@ void AddressWindow::openLink(int free) {
 
 void AddressWindow::dialPhoneField(int index) {
     sendToFrame(Command::OpenDialDialog);
-    sendToFrame(Command::HandOverPhoneNumber, {win1252Text(*texts_[0]), win1252Text(*texts_[1]),
-                                               win1252Text(*texts_[static_cast<std::size_t>(index)])});
+    sendToFrame(Command::HandOverPhoneNumber, {Win1252Text(*texts_[0]), Win1252Text(*texts_[1]),
+                                               Win1252Text(*texts_[static_cast<std::size_t>(index)])});
 }
 
 // The bank and text buttons and the short note.
@@ -479,10 +479,10 @@ void AddressWindow::showRecord() {
 void AddressWindow::readControls() {
     record_.Nummer = numberField_->number();
     for (int i = 0; i < 15; ++i)
-        record_.*(controls[i].member) = win1252Text(*texts_[static_cast<std::size_t>(i)]);
+        record_.*(controls[i].member) = Win1252Text(*texts_[static_cast<std::size_t>(i)]);
     record_.ErfDatum = dateField_->date();
-    record_.Anrede = win1252Text(*salutationList_);
-    record_.Kategorie = win1252Text(*categoryCombo_);
+    record_.Anrede = Win1252Text(*salutationList_);
+    record_.Kategorie = Win1252Text(*categoryCombo_);
     record_.SetBusiness(businessButton_->isChecked());
     record_.Tag = markedBox_->isChecked() ? 1 : 0;
     record_.Info = noteField_->storedText();
@@ -594,7 +594,7 @@ void AddressWindow::carryPhonePrefix(int index) {
     QLineEdit* above = texts_[static_cast<std::size_t>(index - 1)];
     if (!field->text().isEmpty() || !above->isModified() || field->isModified())
         return;
-    const std::optional<std::string> prefix = PhonePrefix(win1252Text(*above));
+    const std::optional<std::string> prefix = PhonePrefix(Win1252Text(*above));
     if (!prefix)
         return;
     field->setText(uiText(*prefix));

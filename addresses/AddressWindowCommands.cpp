@@ -12,6 +12,7 @@
 #include "addresses/NotesWindow.h"
 #include "database/AddressSaving.h"
 #include "database/AddressTable.h"
+#include "database/DeletedAddresses.h"
 #include "database/TableSet.h"
 #include "engine/DbfTable.h"
 #include "frame/CommandHints.h"
@@ -27,6 +28,8 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <optional>
 
 namespace orvita {
 namespace {
@@ -82,7 +85,7 @@ bool AddressWindow::handleCommand(int command) {
         setFocus();
         return true;
     case Command::Print:
-    case Command::Envelope: openEnvelope(isNew_ ? -1 : record_.Nummer); return true;
+    case Command::Envelope: OpenEnvelope(isNew_ ? -1 : record_.Nummer); return true;
     case Command::BankDetails: editBankDetails(); return true;
     case Command::OpenNotesWindow: openNotes(); return true;
     case Command::Copy: copyAddressToClipboard(this, record_.Nummer); return true;
@@ -171,7 +174,13 @@ bool AddressWindow::save() {
         WaitCursor wait;
         readControls();
         const bool wasNew = isNew_;
-        ok = SaveAddress(addresses_, record_, wasNew, win1252Text(categoryCombo()), AddressSortOrder());
+        // What the save replaces, for the undo command.
+        std::optional<AddressRecord> before;
+        if (!wasNew && addresses_.FindNummer(record_.Nummer, false))
+            before = LoadAddress(addresses_);
+        ok = SaveAddress(addresses_, record_, wasNew, Win1252Text(categoryCombo()), AddressSortOrder());
+        if (ok && addresses_.FindNummer(record_.Nummer, false))
+            LastAddressStep().NoteSave(LoadAddress(addresses_), before ? &*before : nullptr);
         if (ok) {
             if (wasNew) {
                 shownNumber_ = record_.Nummer;
@@ -238,7 +247,13 @@ void AddressWindow::deleteShownAddress() {
     if (isNew_)
         return;
     closeNotes();
-    if (askYesNo(this, DeleteQuestion(record_)) && DeleteAddressNumber(addresses_, record_.Nummer)) {
+    if (!askYesNo(this, DeleteQuestion(record_)) || !addresses_.FindNummer(record_.Nummer, false)) {
+        claimKeyboard();
+        return;
+    }
+    const AddressRecord deleted = LoadAddress(addresses_);
+    if (DeleteAddressNumber(addresses_, record_.Nummer)) {
+        LastAddressStep().NoteDelete(deleted);
         markUnmodified();
         handleCommand(Command::Next);
         sendToFrame(Command::RereadRecords);

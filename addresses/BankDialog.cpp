@@ -10,9 +10,9 @@ namespace orvita {
 BankDialog::BankDialog(const AddressRecord& address, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::BANKDLG>()) {
     ui_->setupUi(this);
-    limitInput(*ui_->bankField, 79);
-    limitInput(*ui_->blzField, 39);
-    limitInput(*ui_->kontoField, 39);
+    LimitInput(*ui_->bankField, 79);
+    LimitInput(*ui_->blzField, 39);
+    LimitInput(*ui_->kontoField, 39);
     ui_->nameField->setText(uiText(address.Name1));
     ui_->bankField->setText(uiText(address.Bank.substr(0, 79)));
     ui_->blzField->setText(uiText(address.Blz.substr(0, 39)));
@@ -26,14 +26,14 @@ BankDialog::BankDialog(const AddressRecord& address, QWidget* parent)
 BankDialog::~BankDialog() = default;
 
 void BankDialog::copyInto(AddressRecord& address) const {
-    address.Bank = win1252Text(*ui_->bankField);
-    address.Blz = win1252Text(*ui_->blzField);
-    address.Kto = win1252Text(*ui_->kontoField);
+    address.Bank = Win1252Text(*ui_->bankField);
+    address.Blz = Win1252Text(*ui_->blzField);
+    address.Kto = Win1252Text(*ui_->kontoField);
 }
 
 bool BankDialog::edit(AddressRecord& address, QWidget* parent) {
     BankDialog dialog(address, parent);
-    if (runDialog(dialog) != QDialog::Accepted)
+    if (RunDialog(dialog) != QDialog::Accepted)
         return false;
     dialog.copyInto(address);
     return true;

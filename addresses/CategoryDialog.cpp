@@ -101,7 +101,7 @@ std::vector<std::string> CategoryDialog::names() const {
 void EditCategories(QWidget* owner) {
     {
         CategoryDialog dialog(owner);
-        runDialog(dialog);
+        RunDialog(dialog);
     }
     if (MainFrame* frame = MainFrame::instance())
         frame->postCommand(Command::RefreshCategories);

@@ -33,7 +33,7 @@ std::vector<std::string> ClipboardFieldsDialog::offeredNames() {
 
 bool ClipboardFieldsDialog::run(QWidget* owner) {
     ClipboardFieldsDialog dialog(owner);
-    if (runDialog(dialog) != QDialog::Accepted)
+    if (RunDialog(dialog) != QDialog::Accepted)
         return false;
     dialog.store();
     return true;

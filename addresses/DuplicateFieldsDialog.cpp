@@ -42,7 +42,7 @@ std::vector<std::string> DuplicateFieldsDialog::offeredNames() {
 
 bool DuplicateFieldsDialog::run(QWidget* owner) {
     DuplicateFieldsDialog dialog(owner);
-    if (runDialog(dialog) != QDialog::Accepted)
+    if (RunDialog(dialog) != QDialog::Accepted)
         return false;
     dialog.store();
     return true;

@@ -8,16 +8,15 @@
 #include "frame/Messages.h"
 #include "platform/SystemError.h"
 #include "platform/UserInteraction.h"
+#include "widgets/TextInput.h"
 #include "widgets/UiText.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -26,62 +25,6 @@ namespace {
 
 constexpr int TextControlId = 100;
 constexpr int CloseControlId = 1;
-
-// Characters the note holds once stored: a line break is CR LF.
-int storedLength(const QString& text) {
-    int length = 0;
-    for (const QChar c : text)
-        length += (c == u'\n' || c == QChar::ParagraphSeparator) ? 2 : 1;
-    return length;
-}
-
-// Whether text can go into the note: Windows-1252 only, and no control
-// characters but tab and line breaks (0x1A would end the memo early).
-bool acceptable(const QString& text) {
-    for (const QChar c : text)
-        if (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
-            return false;
-    std::string bytes;
-    return fromUiText(text, bytes);
-}
-
-// The note's text field: refuses, with a beep, what the note cannot hold or
-// what would make it longer than its limit, instead of storing something else.
-class NoteTextEdit : public QPlainTextEdit {
-public:
-    explicit NoteTextEdit(QWidget* parent) : QPlainTextEdit(parent) {}
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        const bool lineBreak = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        const QString typed = lineBreak ? QStringLiteral("\n") : event->text();
-        if (!typed.isEmpty() && (lineBreak || typed.front().isPrint()) && !fits(typed)) {
-            CurrentUserInteraction().Beep();
-            return;
-        }
-        QPlainTextEdit::keyPressEvent(event);
-    }
-
-    void insertFromMimeData(const QMimeData* source) override {
-        if (!source->hasText())
-            return;
-        QString text = source->text();
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-        if (!fits(text)) {
-            CurrentUserInteraction().Beep();
-            return;
-        }
-        insertPlainText(text);
-    }
-
-private:
-    bool fits(const QString& text) const {
-        if (!acceptable(text))
-            return false;
-        const int now = storedLength(toPlainText()) - storedLength(textCursor().selectedText());
-        return now + storedLength(text) <= NotesWindow::MaxTextLength;
-    }
-};
 
 // The "&Text" group around the text field, which is not its child: its
 // mnemonic leads into the field. A focus proxy would do that too, but would
@@ -145,7 +88,8 @@ NotesWindow::NotesWindow(DbfTable& addresses, QWidget* parent)
     auto* group = new TextGroup(uiText("&Text"), this);
     textGroup_ = group;
     textGroup_->setGeometry(20, 120, 400, 200);
-    text_ = new NoteTextEdit(this);
+    // Beyond the note's limit a key or a paste does nothing but beep.
+    text_ = new LimitedTextEdit(MaxTextLength, this, TextOverflow::Refuse);
     text_->setProperty("controlId", TextControlId);
     text_->setGeometry(30, 130, 400, 200);
     text_->setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -52,7 +52,7 @@ template <typename Dialog> bool RunAndStore(QWidget* owner);
 
 template <typename Dialog> bool orvita::RunAndStore(QWidget* owner) {
     Dialog dialog(owner);
-    if (runDialog(dialog) != QDialog::Accepted)
+    if (RunDialog(dialog) != QDialog::Accepted)
         return false;
     dialog.store();
     return true;

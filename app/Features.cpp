@@ -40,7 +40,7 @@ void RegisterFeatures(MainFrame& frame) {
             window->loadDay();
     };
     RegisterSync(frame, std::move(sync));
-    setEnvelopeOpener(openEnvelopeDialog);
+    SetEnvelopeOpener(openEnvelopeDialog);
     setAppointmentDaySource([&frame]() -> std::optional<DayNumber> {
         if (auto* window = qobject_cast<AppointmentWindow*>(frame.childWindow(ChildKind::Appointment)))
             return window->SelectedDay();

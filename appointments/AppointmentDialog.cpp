@@ -40,7 +40,7 @@ int storedLead(const AppointmentRecord& record) {
 AppointmentDialog::AppointmentDialog(AppointmentRecord& record, Mode mode, AppointmentTable& table, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::TERMINDLG>()), record_(record), mode_(mode), table_(table) {
     ui_->setupUi(this);
-    limitInput(*ui_->descriptionField, 49);
+    LimitInput(*ui_->descriptionField, 49);
     connect(ui_->remindBox, &QCheckBox::toggled, this, [this](bool on) {
         if (on)
             ui_->doneBox->setChecked(false);
@@ -78,7 +78,7 @@ void AppointmentDialog::fill() {
 
 bool AppointmentDialog::transfer(AppointmentRecord& into) {
     AppointmentRecord r = record_;
-    const std::string description = win1252Text(*ui_->descriptionField);
+    const std::string description = Win1252Text(*ui_->descriptionField);
     if (description.empty()) {
         ui_->descriptionField->setFocus();
         return false;
@@ -174,7 +174,7 @@ void AppointmentDialog::save() {
 
 void AppointmentDialog::chooseDocument() {
     const std::string path = CurrentUserInteraction().ChooseOpenFile(
-        "Dokument ausw\xE4hlen", documentStartDirectory(withFile_ == 1 ? file_ : std::string()), "Dokumente (*.*)",
+        "Dokument ausw\xE4hlen", DocumentStartDirectory(withFile_ == 1 ? file_ : std::string()), "Dokumente (*.*)",
         this);
     if (path.empty())
         return;
@@ -201,12 +201,12 @@ void AppointmentDialog::unlinkDocument() {
 
 void AppointmentDialog::openDocument() {
     if (withFile_ == 1)
-        openLinkedDocument(this, file_);
+        OpenLinkedDocument(this, file_);
 }
 
 bool AppointmentDialog::run(AppointmentRecord& record, Mode mode, AppointmentTable& table, QWidget* parent) {
     AppointmentDialog dialog(record, mode, table, parent);
-    return runDialog(dialog) == QDialog::Accepted;
+    return RunDialog(dialog) == QDialog::Accepted;
 }
 
 } // namespace orvita

@@ -39,10 +39,10 @@ const TableView::ColumnValues DayColumns{0, 50, 2000};
 const TableView::ColumnValues ColumnFields{1, 1, 4};
 
 void drawPicture(QPainter& painter, AppointmentPicture picture, int x, int rowTop) {
-    const QSize size = appointmentPictureSize(picture);
+    const QSize size = AppointmentPictureSize(picture);
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const int y = rowTop + (TableView::rowHeight - size.height()) / 2 - 1;
-    painter.drawPixmap(x, y, appointmentPixmap(picture, ratio));
+    painter.drawPixmap(x, y, AppointmentPixmap(picture, ratio));
 }
 
 void drawStatus(QPainter& painter, RowStatus status, int y) {

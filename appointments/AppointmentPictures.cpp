@@ -87,7 +87,7 @@ void drawPeriodic(QPainter& p) {
 }
 
 QPixmap render(AppointmentPicture picture, qreal ratio) {
-    const QSize size = appointmentPictureSize(picture);
+    const QSize size = AppointmentPictureSize(picture);
     QPixmap pixmap(
         QSize(static_cast<int>(std::ceil(size.width() * ratio)), static_cast<int>(std::ceil(size.height() * ratio))));
     pixmap.setDevicePixelRatio(ratio);
@@ -106,7 +106,7 @@ QPixmap render(AppointmentPicture picture, qreal ratio) {
 
 } // namespace
 
-QSize appointmentPictureSize(AppointmentPicture picture) {
+QSize AppointmentPictureSize(AppointmentPicture picture) {
     switch (picture) {
     case AppointmentPicture::GreenHook:
     case AppointmentPicture::RedCross: return {11, 10};
@@ -117,7 +117,7 @@ QSize appointmentPictureSize(AppointmentPicture picture) {
     return {};
 }
 
-const QPixmap& appointmentPixmap(AppointmentPicture picture, qreal devicePixelRatio) {
+const QPixmap& AppointmentPixmap(AppointmentPicture picture, qreal devicePixelRatio) {
     static std::map<std::pair<int, int>, QPixmap> cache;
     const std::pair<int, int> key{static_cast<int>(picture), static_cast<int>(std::lround(devicePixelRatio * 100))};
     auto found = cache.find(key);

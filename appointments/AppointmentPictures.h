@@ -16,9 +16,9 @@ enum class AppointmentPicture {
     Periodic,  // periodic appointment ("PERTERBMP"), 16 x 15
 };
 
-QSize appointmentPictureSize(AppointmentPicture picture);
+QSize AppointmentPictureSize(AppointmentPicture picture);
 
 // Drawn once per picture and pixel ratio, kept for the program's life.
-const QPixmap& appointmentPixmap(AppointmentPicture picture, qreal devicePixelRatio);
+const QPixmap& AppointmentPixmap(AppointmentPicture picture, qreal devicePixelRatio);
 
 } // namespace orvita

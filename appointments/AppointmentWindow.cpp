@@ -366,11 +366,11 @@ void AppointmentWindow::openDocument() {
     commitNotes();
     if (selection_ > 0) {
         if (table_.GoToRecord(selection_) && table_.HasDocument())
-            openLinkedDocument(this, table_.FieldText(7));
+            OpenLinkedDocument(this, table_.FieldText(7));
     } else if (selection_ < 0) {
         const PeriodicAppointment* record = periodic_.At(PeriodicIndexOfCode(selection_));
         if (record && record->HasDocument == 1)
-            openLinkedDocument(this, record->DocumentPath.Text());
+            OpenLinkedDocument(this, record->DocumentPath.Text());
     }
 }
 

@@ -8,7 +8,7 @@
 
 namespace orvita {
 
-std::string documentStartDirectory(const std::string& linkedPath) {
+std::string DocumentStartDirectory(const std::string& linkedPath) {
     const std::size_t slash = linkedPath.rfind('/');
     if (slash != std::string::npos) {
         const std::string directory = linkedPath.substr(0, slash + 1);
@@ -19,17 +19,17 @@ std::string documentStartDirectory(const std::string& linkedPath) {
     return UserHomeDirectory();
 }
 
-bool openLinkedDocument(QWidget* owner, const std::string& path) {
+bool OpenLinkedDocument(QWidget* owner, const std::string& path) {
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        messageBox(owner, "Das Dokument \"" + shownPath(path) + "\" ist nicht vorhanden!", ProgramCaption,
+        messageBox(owner, "Das Dokument \"" + ShownPath(path) + "\" ist nicht vorhanden!", ProgramCaption,
                    MessageIcon::Exclamation, MessageButtons::Ok);
         return false;
     }
     // Without a program for the document the desktop does nothing at all.
     if (!CurrentUserInteraction().OpenDocument(path)) {
         messageBox(owner,
-                   "Das Dokument \"" + shownPath(path) +
+                   "Das Dokument \"" + ShownPath(path) +
                        "\" kann nicht ge\xF6"
                        "ffnet werden: Es ist kein Programm eingerichtet, das Dokumente "
                        "\xF6"

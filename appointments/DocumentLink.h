@@ -16,9 +16,9 @@ namespace orvita {
 // Where choosing a document starts: the directory of the linked document
 // (path, empty for none) while it exists, else the home directory; the
 // program's own directory holds no documents here. With a closing '/'.
-std::string documentStartDirectory(const std::string& linkedPath);
+std::string DocumentStartDirectory(const std::string& linkedPath);
 
 // True when the document was handed on.
-bool openLinkedDocument(QWidget* owner, const std::string& path);
+bool OpenLinkedDocument(QWidget* owner, const std::string& path);
 
 } // namespace orvita

@@ -50,7 +50,7 @@ void exportCalendar(MainFrame& frame) {
     if (position > 0)
         table.GoToRecord(position);
     if (!written) {
-        warn(&frame, "Die Datei " + shownPath(path) + " l\xE4sst sich nicht schreiben.");
+        warn(&frame, "Die Datei " + ShownPath(path) + " l\xE4sst sich nicht schreiben.");
         return;
     }
     inform(frame, ExportSummary(counts), ExportCaption);
@@ -60,7 +60,7 @@ void exportCalendar(MainFrame& frame) {
 // the file is chosen after it.
 void importCalendar(MainFrame& frame, const std::string& given = {}) {
     const std::string question =
-        given.empty() ? std::string() : "iCalendar-Import aus\r\n" + shownPath(given) + "\r\n\r\n";
+        given.empty() ? std::string() : "iCalendar-Import aus\r\n" + ShownPath(given) + "\r\n\r\n";
     if (!frame.requireOpenDatabase() ||
         messageBox(&frame, question + "Sichern Sie vor Anwendung dieser Funktion alle Daten!\r\nWeiter?", "Warnung!",
                    MessageIcon::Stop, MessageButtons::YesNo) != MessageAnswer::Yes)
@@ -81,7 +81,7 @@ void importCalendar(MainFrame& frame, const std::string& given = {}) {
     const bool read = LoadCalendarFile(path, bytes, problem) && ReadICalendar(bytes, Today(), plan, problem);
     QApplication::restoreOverrideCursor();
     if (!read) {
-        messageBox(&frame, shownPath(path) + "\r\n" + problem + "\r\nEs wurde nichts importiert.", ImportCaption,
+        messageBox(&frame, ShownPath(path) + "\r\n" + problem + "\r\nEs wurde nichts importiert.", ImportCaption,
                    MessageIcon::Stop, MessageButtons::Ok);
         return;
     }

@@ -18,7 +18,7 @@
 
 namespace orvita {
 
-void limitDropDown(QComboBox& list) {
+void LimitDropDown(QComboBox& list) {
     list.setMaxVisibleItems(DropDownRows);
     // The Fusion style opens a list as a menu over its current entry, as
     // tall as the screen allows, and ignores the row count; a plain list
@@ -43,7 +43,7 @@ MonthCalendar::MonthCalendar(QWidget* parent) : QWidget(parent) {
     for (int y = FirstYear; y <= LastYear; ++y)
         yearList_->addItem(QString::number(y));
     yearList_->setGeometry(120, 0, 60, 25);
-    limitDropDown(*yearList_);
+    LimitDropDown(*yearList_);
     grid_ = new DayGrid(*this);
 
     connect(monthList_, &QComboBox::currentIndexChanged, this, &MonthCalendar::monthPicked);
@@ -275,7 +275,7 @@ WeekDayList::WeekDayList(QWidget* parent) : QComboBox(parent) {
 MonthDayList::MonthDayList(QWidget* parent) : QComboBox(parent) {
     for (int d = 1; d <= 31; ++d)
         addItem(QString::number(d));
-    limitDropDown(*this);
+    LimitDropDown(*this);
     setCurrentIndex(0);
 }
 

@@ -37,7 +37,7 @@ class DayGrid;
 
 // A drop-down list shows at most this many rows at once.
 inline constexpr int DropDownRows = 12;
-void limitDropDown(QComboBox& list);
+void LimitDropDown(QComboBox& list);
 
 class MonthCalendar : public QWidget {
     Q_OBJECT

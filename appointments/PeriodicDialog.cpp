@@ -21,7 +21,7 @@ namespace orvita {
 PeriodicDialog::PeriodicDialog(PeriodicCollection& collection, int index, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::PERTERDLG>()), collection_(collection), index_(index) {
     ui_->setupUi(this);
-    limitInput(*ui_->descriptionField, static_cast<int>(periodic_format::TitleSize - 1));
+    LimitInput(*ui_->descriptionField, static_cast<int>(periodic_format::TitleSize - 1));
     const PeriodicAppointment* target = collection_.At(index_);
     if (!target)
         index_ = -1;
@@ -88,7 +88,7 @@ bool PeriodicDialog::readControls(Checks checks) {
     // What is kept for the rule dialog until then is a time that exists.
     work_.Time = time.valid ? time.time : (timeText.isEmpty() ? ClockTime{0} : work_.Time);
     // The fields hold no more than the record does, so Set cannot refuse.
-    work_.Title.Set(win1252Text(*ui_->descriptionField));
+    work_.Title.Set(Win1252Text(*ui_->descriptionField));
     work_.Notes.Set(ui_->notesField->storedText());
     if (work_.HasDocument != 1)
         work_.DocumentPath.Set("");
@@ -159,12 +159,12 @@ void PeriodicDialog::unlinkDocument() {
 
 void PeriodicDialog::openDocument() {
     if (work_.HasDocument == 1)
-        openLinkedDocument(this, work_.DocumentPath.Text());
+        OpenLinkedDocument(this, work_.DocumentPath.Text());
 }
 
 bool PeriodicDialog::run(PeriodicCollection& collection, int& index, QWidget* parent) {
     PeriodicDialog dialog(collection, index, parent);
-    if (runDialog(dialog) != QDialog::Accepted)
+    if (RunDialog(dialog) != QDialog::Accepted)
         return false;
     index = dialog.index();
     return true;

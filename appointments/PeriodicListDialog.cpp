@@ -67,7 +67,7 @@ void PeriodicListDialog::deleteSelected() {
 
 void PeriodicListDialog::run(PeriodicCollection& collection, QWidget* parent) {
     PeriodicListDialog dialog(collection, parent);
-    runDialog(dialog);
+    RunDialog(dialog);
 }
 
 } // namespace orvita

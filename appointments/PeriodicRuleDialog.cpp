@@ -155,8 +155,8 @@ void PeriodicRuleDialog::build(Kind kind) {
         }
         break;
     case Kind::Monthly: {
-        // "am" without a letter: Alt+A is "&Abbrechen"; the arrow keys reach it from "&den".
-        QAbstractButton* onWeekDay = addButton(true, "onWeekDay", "am", 185, 25, 45);
+        // Alt+M: the period "Monat&lich" gives the letter up, since Alt+A is "&Abbrechen".
+        QAbstractButton* onWeekDay = addButton(true, "onWeekDay", "a&m", 185, 25, 45);
         QAbstractButton* onDay = addButton(true, "onDay", "&den", 185, 85, 45);
         auto* ordinals = new QComboBox(this);
         for (const char* word : {"ersten", "zweiten", "dritten", "vierten"})
@@ -296,7 +296,7 @@ void PeriodicRuleDialog::ok() {
 
 bool PeriodicRuleDialog::run(PeriodicAppointment& work, QWidget* parent) {
     PeriodicRuleDialog dialog(work, parent);
-    if (runDialog(dialog) != QDialog::Accepted)
+    if (RunDialog(dialog) != QDialog::Accepted)
         return false;
     work = dialog.copy();
     return true;

@@ -1,7 +1,7 @@
 #pragma once
 
 // "EDITPERTERDLG" ("Zeitperiode"): the rule of a periodic appointment. The
-// radios "T&äglich" (101), "&Wöchentlich" (102), "&Monatlich" (103) and
+// radios "T&äglich" (101), "&Wöchentlich" (102), "Monat&lich" (103) and
 // "Jäh&rlich" (104) pick the kind; its controls are built in the frame on
 // the right at their pixel places and set from a copy of the appointment.
 // Switching kinds reads the controls on show into the copy first, so each

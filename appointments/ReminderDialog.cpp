@@ -60,7 +60,7 @@ void ReminderDialog::setUp(const std::string& text, const std::string& notes, co
     connect(findControl<LeadField>(*this, 106)->findChild<QLineEdit*>(), &QLineEdit::textChanged, this,
             [this] { findControl<QRadioButton>(*this, 105)->setChecked(true); });
     findControl<QPushButton>(*this, 1)->setFocus();
-    notifyWhenInBackground(uiText(text),
+    NotifyWhenInBackground(uiText(text),
                            (uiText(date + " " + time) + QStringLiteral("\n") + notesText(notes)).trimmed());
 }
 
@@ -87,7 +87,7 @@ QWidget* dialogParent() {
 }
 
 ReminderAnswer runReminder(ReminderDialog& dialog) {
-    runDialog(dialog);
+    RunDialog(dialog);
     return dialog.answer();
 }
 

@@ -36,7 +36,7 @@ private:
     void setUp(const std::string& text, const std::string& notes, const std::string& date, const std::string& time);
 };
 
-// The dialogs above, each run through runDialog over the window on top.
+// The dialogs above, each run through RunDialog over the window on top.
 class DialogReminderPresenter : public ReminderPresenter {
 public:
     ReminderAnswer remindOneOff(const AppointmentRecord& record) override;

@@ -4,10 +4,16 @@
 // search over all records with its progress window. The window is shown on
 // the offscreen platform, so every figure includes the real paint.
 //
+// The search field: a text typed key by key at N = 10 000, 100 000 and
+// 1 000 000, each key's list found and painted (key_ms the mean, worst_key_ms
+// the slowest key of the text), and the first key after the records were
+// re-read (the search then reads the searched fields and the order afresh).
+//
 // Read the figures against the targets of the list: a repaint or page step
-// within 20 ms, a repaint with the sparse filter within 100 ms, the text
-// search within 2 s; maxrss_kb should not grow with N beyond the table's
-// index page cache.
+// within 20 ms, a repaint with the sparse filter within 100 ms, each key of
+// the search field within 100 ms, the text search within 2 s; maxrss_kb
+// should not grow with N beyond the table's index page cache and, once the
+// search field was used, its cache of the searched fields.
 
 #include "addresses/AddressListFilter.h"
 #include "addresses/AddressListView.h"
@@ -16,6 +22,7 @@
 #include "database/AddressTable.h"
 #include "database/DataFiles.h"
 #include "database/TableSet.h"
+#include "frame/Commands.h"
 #include "frame/DialogRunner.h"
 #include "frame/MainFrame.h"
 #include "platform/Paths.h"
@@ -33,6 +40,7 @@
 
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -186,15 +194,76 @@ void BM_TextSearch(benchmark::State& state, const char* text, bool keptOrders) {
         for (std::int32_t record : FindRecordsContaining(table, text).hits)
             if (table.GoToRecord(record) && table.FieldLong(FieldNummer) % 1000 != 0)
                 table.SetMark(0);
-        answers.answerNext(MessageAnswer::No); // keep the generator's marks
+        answers.AnswerNext(MessageAnswer::No); // keep the generator's marks
         state.ResumeTiming();
         list.window->textSearch();
     }
     report(state);
 }
 
+// Types text into the search field key by key; each key filters and paints.
+void BM_SearchTyping(benchmark::State& state, const char* text) {
+    ListUnderTest& list = listOf(static_cast<int>(state.range(0)));
+    QLineEdit& field = list.window->searchField();
+    const QString typed = QString::fromLatin1(text);
+    // The searched fields and the order are read by the first key ever
+    // (BM_SearchFirstKey times that); here every key finds them read.
+    field.setText(typed.left(1));
+    field.clear();
+    double totalMs = 0;
+    double worstMs = 0;
+    std::int64_t keys = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        field.clear();
+        state.ResumeTiming();
+        for (qsizetype n = 1; n <= typed.size(); ++n) {
+            const auto start = std::chrono::steady_clock::now();
+            field.setText(typed.left(n));
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            totalMs += ms;
+            worstMs = std::max(worstMs, ms);
+            ++keys;
+        }
+    }
+    state.counters["rows"] = list.window->listView().rowsFilled();
+    state.counters["key_ms"] = keys ? totalMs / static_cast<double>(keys) : 0;
+    state.counters["worst_key_ms"] = worstMs;
+    field.clear();
+    report(state);
+}
+
+// The first key after Command::RereadRecords (every save sends it).
+void BM_SearchFirstKey(benchmark::State& state) {
+    ListUnderTest& list = listOf(static_cast<int>(state.range(0)));
+    QLineEdit& field = list.window->searchField();
+    for (auto _ : state) {
+        state.PauseTiming();
+        field.clear();
+        list.window->handleCommand(Command::RereadRecords);
+        state.ResumeTiming();
+        field.setText(QStringLiteral("S"));
+    }
+    field.clear();
+    report(state);
+}
+
 } // namespace
 
+BENCHMARK_CAPTURE(BM_SearchTyping, Schmidt42, "Schmidt 42")
+    ->Arg(Small)
+    ->Arg(Large)
+    ->Arg(Huge)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_SearchTyping, Phone0341, "0341 12")
+    ->Arg(Small)
+    ->Arg(Large)
+    ->Arg(Huge)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_SearchFirstKey)->Arg(Small)->Arg(Large)->Arg(Huge)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Repaint)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintOnlyMarked)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Move, Home, TableView::First)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);

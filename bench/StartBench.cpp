@@ -211,7 +211,7 @@ void BM_Session(benchmark::State& state) {
                 findControl<QLineEdit>(dialog, 101)->setText(QStringLiteral("Leipzig"));
                 return static_cast<int>(QDialog::Accepted);
             });
-            answers.answerNext(MessageAnswer::Yes);
+            answers.AnswerNext(MessageAnswer::Yes);
             list->handleCommand(Command::TextSearch);
         }
         for (int page = 0; page < 1000; ++page)

@@ -41,9 +41,9 @@ DialDialog::DialDialog(QWidget* owner)
     : QDialog(owner), ui_(std::make_unique<Ui::DIALDLG>()), speedDial_(SpeedDialList::load()) {
     ui_->setupUi(this);
     setModal(false);
-    limitInput(*ui_->name1Field, 39);
-    limitInput(*ui_->name2Field, 39);
-    limitInput(*ui_->numberField, 39);
+    LimitInput(*ui_->name1Field, 39);
+    LimitInput(*ui_->name2Field, 39);
+    LimitInput(*ui_->numberField, 39);
     fillSpeedDialList();
     if (ui_->speedDialList->count() > 0)
         ui_->speedDialList->setCurrentIndex(0);
@@ -74,8 +74,8 @@ void DialDialog::showAddress(std::int32_t number) {
 }
 
 void DialDialog::dial() {
-    const std::string name = win1252Text(*ui_->name1Field);
-    const std::string number = win1252Text(*ui_->numberField);
+    const std::string name = Win1252Text(*ui_->name1Field);
+    const std::string number = Win1252Text(*ui_->numberField);
     const int port = ReadModemPort();
     const bool modem = port >= FirstComPort && port <= LastComPort;
     if (!modem && port != PhoneProgramPort) {
@@ -146,8 +146,8 @@ void DialDialog::showEntry(const std::string& name1, const std::string& name2, c
 
 void DialDialog::editSpeedDial() {
     const int index = ui_->speedDialList->currentIndex();
-    const std::string name = win1252Text(*ui_->name1Field);
-    const std::string number = win1252Text(*ui_->numberField);
+    const std::string name = Win1252Text(*ui_->name1Field);
+    const std::string number = Win1252Text(*ui_->numberField);
     if (index < 0 || name.empty()) {
         messageBox(this, "W\xE4hlen Sie einen Schnellwahl-Eintrag und geben Sie Name 1 und die Telefonnummer ein.",
                    WarningCaption, MessageIcon::Exclamation, MessageButtons::Ok);
@@ -238,7 +238,7 @@ void DialDialog::fillSpeedDialList() {
 }
 
 void DialDialog::reportModemResult(ModemResult result) {
-    const std::string device = shownPath(line_.devicePath());
+    const std::string device = ShownPath(line_.devicePath());
     std::string text;
     switch (result) {
     case ModemResult::Done: return;

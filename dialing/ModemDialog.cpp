@@ -31,7 +31,7 @@ QList<QSerialPortInfo> systemPorts() {
 ModemDialog::ModemDialog(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::MODEMDLG>()) {
     ui_->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    limitInput(*ui_->initField, static_cast<int>(InitStringLimit));
+    LimitInput(*ui_->initField, static_cast<int>(InitStringLimit));
     for (int port = 0; port < ModemPortChoices; ++port)
         ui_->portList->addItem(uiText(ModemPortName(port)));
     for (const QSerialPortInfo& port : systemPorts())
@@ -64,10 +64,10 @@ ModemSettings ModemDialog::settings() const {
     const bool customPrefix = storedPrefix_ != ToneDialing && storedPrefix_ != PulseDialing;
     chosen.dialPrefix =
         customPrefix && tone == storedTone_ ? storedPrefix_ : std::string(tone ? ToneDialing : PulseDialing);
-    chosen.initString = win1252Text(*ui_->initField);
-    chosen.plan.outsideLine = win1252Text(*ui_->outsideLineField);
-    chosen.plan.countryCode = win1252Text(*ui_->countryField);
-    chosen.plan.internationalPrefix = win1252Text(*ui_->internationalField);
+    chosen.initString = Win1252Text(*ui_->initField);
+    chosen.plan.outsideLine = Win1252Text(*ui_->outsideLineField);
+    chosen.plan.countryCode = Win1252Text(*ui_->countryField);
+    chosen.plan.internationalPrefix = Win1252Text(*ui_->internationalField);
     return chosen;
 }
 
@@ -95,7 +95,7 @@ void ModemDialog::accept() {
 
 void ModemDialog::run(QWidget* parent) {
     ModemDialog dialog(parent);
-    if (runDialog(dialog) != QDialog::Accepted)
+    if (RunDialog(dialog) != QDialog::Accepted)
         return;
     const ModemSettings chosen = dialog.settings();
     WriteModemSettings(chosen);

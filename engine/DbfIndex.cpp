@@ -2,6 +2,7 @@
 #include "util/Texts.h"
 
 #include "engine/FileCommit.h"
+#include "engine/IndexEntrySort.h"
 #include "engine/LittleEndian.h"
 #include "engine/NdxKey.h"
 #include "platform/FileSystem.h"
@@ -19,6 +20,7 @@ constexpr std::uint16_t IndexReadBuffer = 16384;
 
 } // namespace
 
+DbfIndex::DbfIndex() = default;
 DbfIndex::~DbfIndex() { CloseIndex(); }
 
 bool DbfIndex::IsNumeric() const { return numeric_; }
@@ -39,6 +41,8 @@ void DbfIndex::CloseIndex() {
     pendingParents_.shrink_to_fit();
     deferWrites_ = false;
     leafHints_.Release();
+    building_.reset();
+    buildHighest_ = 0;
     pageBuffer_.reset();
     scratch_.reset();
     header_.fill(0);

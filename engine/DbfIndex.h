@@ -34,6 +34,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -45,9 +46,11 @@ namespace orvita {
 // by a kill or a failed write leaves the old index as it was.
 enum class IndexPlacement { AtOnce, OnCommit };
 
+class IndexEntrySort;
+
 class DbfIndex {
 public:
-    DbfIndex() = default;
+    DbfIndex();
     ~DbfIndex();
     DbfIndex(const DbfIndex&) = delete;
     DbfIndex& operator=(const DbfIndex&) = delete;
@@ -115,6 +118,19 @@ public:
     // passedRecordNo means an existing record was rewritten; a negative
     // passedRecordNo (while building) skips re-positioning the cursor.
     void IndexUpdate(const std::string& key, std::int32_t recordNo, std::int32_t passedRecordNo);
+
+    // Filling an index just created with IndexPlacement::OnCommit from the
+    // records in number order, in place of an IndexUpdate per record:
+    // AddBuildEntry once per record, then FinishBuild. The entries get the
+    // order those inserts would give them (equal keys as the insert rule
+    // places them) and go to the file in one pass, pages filled in key
+    // order; memory stays bounded, many entries being sorted through a
+    // scratch file beside the index. False when a write failed.
+    void AddBuildEntry(std::string_view keyText, std::int32_t recordNo);
+    bool FinishBuild();
+    // The memory a build sorts its entries in before they go to its scratch
+    // file (4 MB unless set).
+    void SetBuildSortBytes(std::size_t bytes) { buildSortBytes_ = bytes; }
 
     const std::string& FileName() const { return fileName_; }
     const std::string& Expression() const { return expression_; }
@@ -271,6 +287,14 @@ private:
     void noteParent(std::uint32_t page, std::uint32_t parent);
     std::uint32_t parentOf(std::uint32_t page) const;
     RecordLeafHints leafHints_;
+    // The entries of a build by AddBuildEntry until FinishBuild.
+    std::unique_ptr<IndexEntrySort> building_;
+    std::int32_t buildHighest_ = 0;
+    std::size_t buildSortBytes_ = std::size_t{4} << 20;
+    // FinishBuild's passes: the sorted entries into full pages, bottom up.
+    class PageLoader;
+    bool loadSorted(IndexEntrySort& sorted, bool watchSpellings, bool& mixedSpellings);
+    bool rankSpellings(IndexEntrySort& sorted, IndexEntrySort& ranked);
     // For an index created by this object: per class of equal keys, the key
     // and record of the entry inserted last. That entry ends the run of
     // identical keys at the front of its equal keys (where the insert rule

@@ -141,6 +141,13 @@ public:
     bool Delete();
     // "1" (flag 1) or "0" into the field TAG, then Update.
     bool SetMark(int flag);
+    // SetMark(flag) on each of records (ascending record numbers, each one
+    // present); the current record's buffer takes the new mark too. When no index holds
+    // TAG only the field's bytes are written, in record order; otherwise
+    // each record goes through SetMark. progress gets the records done.
+    // False at the first record that cannot be written; those before it are.
+    bool SetMarks(const std::vector<std::int32_t>& records, int flag,
+                  const std::function<void(std::int32_t)>& progress = {});
     virtual bool IsMarked();
 
     // --- Field lookup -------------------------------------------------------

@@ -160,15 +160,30 @@ void DbfTable::BuildIndex(const std::string& fileBase, const std::string& expres
 }
 
 void DbfTable::FillIndex(DbfIndex& index, const std::string& expression, const IndexProgress& progress) {
-    // Every record in record order, deleted ones too, each passing through
-    // the record buffer as a raw move would leave it; read many at a time,
-    // since a build reads the whole table. A record that cannot be read
-    // whole ends the build there, as a failed move would.
+    // Every record in record order, deleted ones too, its key taken from the
+    // record's bytes as KeyValue would give it; read many at a time, since a
+    // build reads the whole table. A record that cannot be read whole ends
+    // the build there, as a failed move would.
+    std::vector<const DbfField*> terms;
+    for (std::size_t start = 0;;) {
+        const std::size_t plus = expression.find('+', start);
+        const DbfField* field =
+            FieldAt(FieldNumber(expression.substr(start, plus == std::string::npos ? plus : plus - start)));
+        if (!field) {
+            terms.clear();
+            break;
+        }
+        terms.push_back(field);
+        if (plus == std::string::npos)
+            break;
+        start = plus + 1;
+    }
     const std::int64_t perRead = std::max<std::int64_t>(1, BuildReadBytes / recordLength_);
     std::vector<unsigned char> chunk(static_cast<std::size_t>(perRead * recordLength_));
     // The pass sees every record's deletion flag: noted on the way, they
     // count once the pass has read the whole table.
     std::vector<std::int32_t> deleted;
+    std::string key;
     std::int32_t r = 1;
     while (r <= recordCount_ && !index.WriteFailed()) {
         const std::int64_t wanted = std::min<std::int64_t>(perRead, recordCount_ - r + 1);
@@ -177,19 +192,34 @@ void DbfTable::FillIndex(DbfIndex& index, const std::string& expression, const I
         const std::int64_t got = t.records / recordLength_;
         for (std::int64_t i = 0; i < got && !index.WriteFailed(); ++i, ++r) {
             const unsigned char* record = chunk.data() + i * recordLength_;
-            std::copy(record, record + recordLength_, recordBuffer_.begin());
-            recordNo_ = r;
-            isDeleted_ = record[dbf::DeletionFlagOffset] == dbf::DeletedFlag;
-            if (isDeleted_)
+            if (record[dbf::DeletionFlagOffset] == dbf::DeletedFlag)
                 deleted.push_back(r);
-            index.IndexUpdate(KeyValue(expression), r, -1);
+            if (terms.empty()) {
+                std::copy(record, record + recordLength_, recordBuffer_.begin());
+                recordNo_ = r;
+                key = KeyValue(expression);
+            } else {
+                key.clear();
+                for (const DbfField* field : terms)
+                    key.append(reinterpret_cast<const char*>(record + field->offset), field->length);
+            }
+            index.AddBuildEntry(key, r);
+        }
+        if (got > 0) {
+            // The buffer ends holding the last record read, as moving there would.
+            const unsigned char* last = chunk.data() + (got - 1) * recordLength_;
+            std::copy(last, last + recordLength_, recordBuffer_.begin());
+            recordNo_ = r - 1;
+            isDeleted_ = last[dbf::DeletionFlagOffset] == dbf::DeletedFlag;
         }
         if (progress)
             progress(r - 1);
         if (got < wanted)
             break;
     }
-    if (r > recordCount_ && !index.WriteFailed()) {
+    if (!index.FinishBuild())
+        return;
+    if (r > recordCount_) {
         deletedRecords_ = std::move(deleted);
         deletedKnown_ = true;
     }

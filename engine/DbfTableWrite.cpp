@@ -1,5 +1,7 @@
 #include "engine/DbfIndex.h"
 #include "engine/DbfTable.h"
+#include "engine/IndexSet.h"
+#include "util/Texts.h"
 
 #include <algorithm>
 
@@ -180,6 +182,58 @@ bool DbfTable::SetMark(int flag) {
     if (tag > 0)
         SetFieldText(tag, flag == 1 ? "1" : "0");
     return Update();
+}
+
+bool DbfTable::SetMarks(const std::vector<std::int32_t>& records, int flag,
+                        const std::function<void(std::int32_t)>& progress) {
+    const int tag = FieldNumber("TAG");
+    const DbfField* field = FieldAt(tag);
+    // An index on TAG must follow every record: only the whole write keeps it.
+    const auto holdsTag = [&](const DbfIndex* index) {
+        return index && UpperAscii(index->Expression()).find("TAG") != std::string::npos;
+    };
+    bool throughRecords = !field || holdsTag(indexes_.Lookup());
+    for (int slot = 0; slot < IndexSet::MaxSlots; ++slot)
+        throughRecords = throughRecords || holdsTag(indexes_.Slot(slot));
+    for (const auto& kept : indexes_.Kept())
+        throughRecords = throughRecords || holdsTag(kept.get());
+    std::int32_t done = 0;
+    if (throughRecords) {
+        for (const std::int32_t record : records) {
+            if (!GoToRecord(record) || RecordNo() != record || !SetMark(flag))
+                return false;
+            if (progress)
+                progress(++done);
+        }
+        return true;
+    }
+    if (!usable_ || state_ == TableState::Closed || !KeepDamagedFiles())
+        return false;
+    // The field's bytes as SetFieldText lays them out, made in the buffer.
+    savedBuffer_.assign(recordBuffer_.begin(), recordBuffer_.end());
+    SetFieldText(tag, flag == 1 ? "1" : "0");
+    const std::vector<unsigned char> bytes(recordBuffer_.begin() + field->offset,
+                                           recordBuffer_.begin() + field->offset + field->length);
+    std::copy(savedBuffer_.begin(), savedBuffer_.end(), recordBuffer_.begin());
+    for (const std::int32_t record : records) {
+        if (record < 1 || record > recordCount_)
+            return false;
+        const std::int64_t offset =
+            headerLength_ + static_cast<std::int64_t>(record - 1) * recordLength_ + field->offset;
+        const BufferedFile::Transfer t =
+            dataFile_.WriteAt(offset, bytes.data(), static_cast<std::int64_t>(bytes.size()));
+        if (t.status != 0) {
+            lastWriteStatus_ = t.status;
+            return false;
+        }
+        lastWriteStatus_ = 0;
+        state_ = TableState::Modified;
+        if (record == recordNo_)
+            std::copy(bytes.begin(), bytes.end(), recordBuffer_.begin() + field->offset);
+        if (progress && (++done % 1024 == 0 || done == static_cast<std::int32_t>(records.size())))
+            progress(done);
+    }
+    return true;
 }
 
 bool DbfTable::IsMarked() {

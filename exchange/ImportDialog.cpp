@@ -136,7 +136,7 @@ void ImportDialog::start() {
 
 bool ImportDialog::run(QWidget* owner, DbfTable& addresses) {
     ImportDialog dialog(addresses, owner);
-    runDialog(dialog);
+    RunDialog(dialog);
     return dialog.appended_ > 0;
 }
 

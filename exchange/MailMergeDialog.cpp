@@ -64,7 +64,7 @@ bool MailMergeDialog::run(QWidget* owner, DbfTable& addresses) {
     MailMergeSettings settings;
     {
         MailMergeDialog dialog(addresses, owner);
-        if (runDialog(dialog) != QDialog::Accepted)
+        if (RunDialog(dialog) != QDialog::Accepted)
             return false;
         settings = dialog.settings();
     }
@@ -74,12 +74,12 @@ bool MailMergeDialog::run(QWidget* owner, DbfTable& addresses) {
     std::int32_t written = 0;
     if (WriteControlFile(addresses, settings.path, settings.options, &progress, &error, &written)) {
         messageBox(owner,
-                   "Die Steuerdatei " + shownPath(settings.path) + " ist erstellt: " + std::to_string(written) +
+                   "Die Steuerdatei " + ShownPath(settings.path) + " ist erstellt: " + std::to_string(written) +
                        (written == 1 ? " Adresse." : " Adressen."),
                    NoticeCaption, MessageIcon::Information, MessageButtons::Ok);
         return true;
     }
-    warn(owner, "Die Steuerdatei " + shownPath(settings.path) + " kann nicht geschrieben werden (" +
+    warn(owner, "Die Steuerdatei " + ShownPath(settings.path) + " kann nicht geschrieben werden (" +
                     SystemErrorText(error) + ").");
     return false;
 }

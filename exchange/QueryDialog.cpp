@@ -22,7 +22,7 @@ QueryDialog::QueryDialog(DbfTable& addresses, QWidget* parent)
          {QueryOperator::Equal, QueryOperator::NotEqual, QueryOperator::Less, QueryOperator::Greater})
         ui_->operatorList->addItem(uiText(OperatorText(op)));
     ui_->operatorList->setCurrentIndex(0);
-    limitInput(*ui_->valueEdit, static_cast<int>(CriterionValueLimit));
+    LimitInput(*ui_->valueEdit, static_cast<int>(CriterionValueLimit));
     // The lines line up name, operator and value in columns.
     ui_->criteriaList->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 
@@ -55,7 +55,7 @@ void QueryDialog::criterionChosen() {
 void QueryDialog::insertCriterion() {
     std::string name;
     fromUiText(ui_->fieldName->text(), name);
-    const std::string value = win1252Text(*ui_->valueEdit);
+    const std::string value = Win1252Text(*ui_->valueEdit);
     if (value.empty()) {
         CurrentUserInteraction().Beep();
         return;
@@ -77,7 +77,7 @@ void QueryDialog::removeCriterion() {
 
 bool QueryDialog::run(QWidget* owner, DbfTable& addresses) {
     QueryDialog dialog(addresses, owner);
-    if (runDialog(dialog) != QDialog::Accepted)
+    if (RunDialog(dialog) != QDialog::Accepted)
         return false;
     const std::vector<QueryCriterion> criteria = dialog.criteria();
     ProgressWindow progress(owner);

@@ -57,14 +57,14 @@ void exportVCards(MainFrame& frame) {
     if (path.empty())
         return;
     if (!result.ok) {
-        warn(&frame, shownPath(path) + "\r\nDie Datei konnte nicht geschrieben werden (" +
+        warn(&frame, ShownPath(path) + "\r\nDie Datei konnte nicht geschrieben werden (" +
                          SystemErrorText(result.error) + "); eine fr\xFChere Datei bleibt, wie sie war.");
         return;
     }
     messageBox(&frame,
                "Export beendet!\r\n\r\n" + NumberText(result.written) +
                    (result.written == 1 ? " Adresse" : " Adressen") + " als vCard 4.0 geschrieben nach\r\n" +
-                   shownPath(path),
+                   ShownPath(path),
                NoticeCaption, MessageIcon::Information, MessageButtons::Ok);
 }
 
@@ -80,7 +80,7 @@ void offerBirthdays(MainFrame& frame, const std::string& path) {
     PeriodicCollection& periodic = periodicAppointments();
     const BirthdaysAdded added = AddBirthdays(periodic, birthdays, Today());
     if (added.added > 0 && !SavePeriodicAppointments(periodic))
-        warn(&frame, shownPath(periodic.FileName()) + "\r\nDie periodischen Termine konnten nicht gespeichert werden.");
+        warn(&frame, ShownPath(periodic.FileName()) + "\r\nDie periodischen Termine konnten nicht gespeichert werden.");
     // An open appointment window draws its rows again, the new ones with them.
     if (added.added > 0)
         if (MdiChild* window = frame.childWindow(ChildKind::Appointment))
@@ -91,7 +91,7 @@ void offerBirthdays(MainFrame& frame, const std::string& path) {
 // given: a file handed to the program, named in the question; otherwise
 // the file is chosen after it.
 void importVCards(MainFrame& frame, const std::string& given = {}) {
-    const std::string question = given.empty() ? std::string() : "vCard-Import aus\r\n" + shownPath(given) + "\r\n\r\n";
+    const std::string question = given.empty() ? std::string() : "vCard-Import aus\r\n" + ShownPath(given) + "\r\n\r\n";
     if (!frame.requireOpenDatabase() ||
         messageBox(&frame, question + "Sichern Sie vor Anwendung dieser Funktion alle Daten!\r\nWeiter?", "Warnung!",
                    MessageIcon::Stop, MessageButtons::YesNo) != MessageAnswer::Yes)
@@ -119,7 +119,7 @@ void importVCards(MainFrame& frame, const std::string& given = {}) {
     if (!result.problem.empty()) {
         // The problem may name the file: shown as a path, not as table text.
         const std::string problem =
-            result.problem.rfind(path, 0) == 0 ? shownPath(path) + result.problem.substr(path.size()) : result.problem;
+            result.problem.rfind(path, 0) == 0 ? ShownPath(path) + result.problem.substr(path.size()) : result.problem;
         warn(&frame, problem);
         return;
     }

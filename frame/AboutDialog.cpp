@@ -11,13 +11,13 @@ namespace orvita {
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::ABOUT>()) {
     ui_->setupUi(this);
-    ui_->picture->setPixmap(programPicture(240, 110));
+    ui_->picture->setPixmap(ProgramPicture(240, 110));
     connect(ui_->okButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 AboutDialog::~AboutDialog() = default;
 
-QPixmap programPicture(int width, int height) {
+QPixmap ProgramPicture(int width, int height) {
     // Drawn for the densest screen, so that it is sharp wherever it shows.
     const qreal ratio = QGuiApplication::instance() ? qGuiApp->devicePixelRatio() : 1.0;
     QPixmap picture(QSize(width, height) * ratio);

@@ -24,6 +24,6 @@ private:
 
 // The program's picture (about box, start picture, printing messages), drawn
 // at the pixel density of the densest screen.
-QPixmap programPicture(int width, int height);
+QPixmap ProgramPicture(int width, int height);
 
 } // namespace orvita

@@ -11,16 +11,16 @@ BarButton::BarButton(int command, QWidget* parent) : QAbstractButton(parent), co
     setProperty(ControlIdProperty, command);
     setObjectName(QStringLiteral("button%1").arg(command));
     setFocusPolicy(Qt::NoFocus);
-    setFixedSize(barPictureSize(command));
+    setFixedSize(BarPictureSize(command));
 }
 
-QSize BarButton::sizeHint() const { return barPictureSize(command_); }
+QSize BarButton::sizeHint() const { return BarPictureSize(command_); }
 
 void BarButton::drawPicturesFor(qreal ratio) {
     ratio_ = ratio;
-    up_ = barPicture(command_, false, ratio);
-    down_ = barPicture(command_, true, ratio);
-    disabled_ = disabledBarPicture(command_, ratio);
+    up_ = BarPicture(command_, false, ratio);
+    down_ = BarPicture(command_, true, ratio);
+    disabled_ = DisabledBarPicture(command_, ratio);
 }
 
 void BarButton::paintEvent(QPaintEvent*) {

@@ -1,7 +1,7 @@
 #pragma once
 
 // One button of a speed bar: its command number is its control id and its
-// picture comes from barPicture(command). A disabled button shows its
+// picture comes from BarPicture(command). A disabled button shows its
 // picture greyed and does not react. It never takes the keyboard focus.
 // The pictures are drawn for the pixel density of the screen the button is
 // on, again when it moves to a screen of another density.

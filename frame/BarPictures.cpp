@@ -279,7 +279,7 @@ void drawPictogram(QPainter& p, int command) {
 
 } // namespace
 
-QSize barPictureSize(int command) { return command == Command::Print ? QSize(40, 35) : QSize(35, 35); }
+QSize BarPictureSize(int command) { return command == Command::Print ? QSize(40, 35) : QSize(35, 35); }
 
 namespace {
 
@@ -320,8 +320,8 @@ QImage inkIn(const QImage& pictogram, const QColor& colour) {
 
 } // namespace
 
-QPixmap barPicture(int command, bool pressed, qreal ratio) {
-    const QSize size = barPictureSize(command);
+QPixmap BarPicture(int command, bool pressed, qreal ratio) {
+    const QSize size = BarPictureSize(command);
     QPixmap picture(size * ratio);
     picture.setDevicePixelRatio(ratio);
     picture.fill(LightGrey);
@@ -331,8 +331,8 @@ QPixmap barPicture(int command, bool pressed, qreal ratio) {
     return picture;
 }
 
-QPixmap disabledBarPicture(int command, qreal ratio) {
-    const QSize size = barPictureSize(command);
+QPixmap DisabledBarPicture(int command, qreal ratio) {
+    const QSize size = BarPictureSize(command);
     QImage pictogram(size * ratio, QImage::Format_ARGB32);
     pictogram.setDevicePixelRatio(ratio);
     pictogram.fill(Qt::transparent);

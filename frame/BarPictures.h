@@ -11,12 +11,12 @@
 
 namespace orvita {
 
-QPixmap barPicture(int command, bool pressed = false, qreal ratio = 1.0);
+QPixmap BarPicture(int command, bool pressed = false, qreal ratio = 1.0);
 // The face of a disabled button: the pictogram greyed and embossed, so the
 // button is seen not to react.
-QPixmap disabledBarPicture(int command, qreal ratio = 1.0);
+QPixmap DisabledBarPicture(int command, qreal ratio = 1.0);
 
 // The picture's size for a command (what the button's size is).
-QSize barPictureSize(int command);
+QSize BarPictureSize(int command);
 
 } // namespace orvita

@@ -26,7 +26,13 @@ std::string CommandHint(int command) {
         {Command::SortOrder, "Legt das Kriterium fest, nach dem die Adressen sortiert werden"},
         {Command::Query, "Kennzeichnet Adressen nach verschiedenen Kriterien als markiert "},
         {Command::ClearQuery, "Hebt die Markierung aller Adressen auf - rechte Maustaste f\xFCr einzelne Adresse"},
+        {Command::SearchField,
+         "Zeigt in der Adressenliste nur die Adressen, deren Name, Ort oder Telefon den getippten Text enth\xE4lt"},
         {Command::TextSearch, "Sucht nach Text in der der Tabelle"},
+        {Command::Undo, "Nimmt das letzte L\xF6schen oder Speichern einer Adresse zur\xFC"
+                        "ck"},
+        {Command::DeletedAddresses, "Zeigt die gel\xF6schten Adressen und holt die gew\xE4hlten zur\xFC"
+                                    "ck"},
         {Command::MailMerge, "Erstellt eine Steuerdatei  f\xFCr Serienbriefe"},
         {Command::FieldLabels, "Legt die Bezeichnungen f\xFCr Namens-, Telefon- und frei definierbare Felder fest"},
         {Command::Salutations, "Legt die durch die Auswahlbox verf\xFCgbaren Anreden fest"},

@@ -69,6 +69,9 @@ inline constexpr int VCardImport = 745;
 // The server sync: its settings dialog and a sync now.
 inline constexpr int SyncSettings = 746;
 inline constexpr int SyncNow = 747;
+// The search field of the address list: the list comes to the front with
+// the field focused (Ctrl+F).
+inline constexpr int SearchField = 748;
 inline constexpr int PackTables = 700;
 inline constexpr int Maximize = 601;
 inline constexpr int Tile = 24336;
@@ -91,6 +94,12 @@ inline constexpr int HandOverAddress = 567;
 // A name and a telephone number as a window shows them (name 1, name 2,
 // number), handed to the dial dialog.
 inline constexpr int HandOverPhoneNumber = 568;
+
+// Undo (Ctrl+Z): the last delete or save of an address taken back;
+// DeletedAddresses: the list of deleted addresses, to restore chosen ones.
+// Frame commands the address book handles.
+inline constexpr int Undo = 749;
+inline constexpr int DeletedAddresses = 750;
 
 // "Neu" with Shift (Ctrl+Shift+N): a new address with the plain defaults,
 // nothing taken over from the last one saved. A record command.

@@ -24,7 +24,7 @@ bool isDataFile(const std::filesystem::path& path) {
 
 } // namespace
 
-void setWriteAccessTest(WriteAccessTest test) { writeAccessTest = test ? test : mayWrite; }
+void SetWriteAccessTest(WriteAccessTest test) { writeAccessTest = test ? test : mayWrite; }
 
 DataDirectoryState CheckDataDirectory(const std::string& directory) {
     std::error_code error;

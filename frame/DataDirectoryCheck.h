@@ -22,6 +22,6 @@ DataDirectoryState CheckDataDirectory(const std::string& directory);
 // Root passes every permission, so tests running as root replace it to see
 // the refusal. nullptr puts the real test back.
 using WriteAccessTest = bool (*)(const std::string& path);
-void setWriteAccessTest(WriteAccessTest test);
+void SetWriteAccessTest(WriteAccessTest test);
 
 } // namespace orvita

@@ -9,12 +9,12 @@
 
 namespace orvita {
 
-bool frameInBackground() {
+bool FrameInBackground() {
     const MainFrame* frame = MainFrame::instance();
     return frame && (frame->isMinimized() || !frame->isActiveWindow());
 }
 
-void notifyDesktop(const QString& summary, const QString& body) {
+void NotifyDesktop(const QString& summary, const QString& body) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
@@ -32,9 +32,9 @@ void notifyDesktop(const QString& summary, const QString& body) {
     bus.send(call);
 }
 
-void notifyWhenInBackground(const QString& summary, const QString& body) {
-    if (frameInBackground())
-        notifyDesktop(summary, body);
+void NotifyWhenInBackground(const QString& summary, const QString& body) {
+    if (FrameInBackground())
+        NotifyDesktop(summary, body);
 }
 
 } // namespace orvita

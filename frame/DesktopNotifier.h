@@ -11,12 +11,12 @@
 namespace orvita {
 
 // The main frame is minimised or not the active window (no frame: false).
-bool frameInBackground();
+bool FrameInBackground();
 
 // Sends the notification, from "ORVITA" with the program icon.
-void notifyDesktop(const QString& summary, const QString& body);
+void NotifyDesktop(const QString& summary, const QString& body);
 
-// notifyDesktop, only while frameInBackground().
-void notifyWhenInBackground(const QString& summary, const QString& body);
+// NotifyDesktop, only while FrameInBackground().
+void NotifyWhenInBackground(const QString& summary, const QString& body);
 
 } // namespace orvita

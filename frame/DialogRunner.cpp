@@ -10,7 +10,7 @@ DialogScript& script() {
 }
 } // namespace
 
-int runDialog(QDialog& dialog) {
+int RunDialog(QDialog& dialog) {
     if (script())
         return script()(dialog);
     return dialog.exec();

@@ -1,7 +1,7 @@
 #pragma once
 
 // How the program runs its own modal dialogs (the .ui dialogs): every one
-// goes through runDialog, which normally calls exec(). Tests put a script in
+// goes through RunDialog, which normally calls exec(). Tests put a script in
 // its place that finds the controls by their controlId, fills them and
 // accepts or rejects; so no test waits on a real modal loop.
 
@@ -14,7 +14,7 @@ namespace orvita {
 using DialogScript = std::function<int(QDialog&)>;
 
 // QDialog::Accepted or QDialog::Rejected.
-int runDialog(QDialog& dialog);
+int RunDialog(QDialog& dialog);
 
 // Replaces exec() for the guard's lifetime.
 class ScopedDialogScript {

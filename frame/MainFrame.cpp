@@ -10,6 +10,7 @@
 #include "frame/SpeedBar.h"
 #include "frame/StatusWindow.h"
 #include "util/SettingsFile.h"
+#include "widgets/InputNotices.h"
 #include "widgets/UiText.h"
 
 #include <QAction>
@@ -118,7 +119,7 @@ MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent) {
     theFrame = this;
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(QStringLiteral("ORVITA V2.0"));
-    setWindowIcon(programIcon());
+    setWindowIcon(ProgramIcon());
     setMinimumSize(450, 300);
     resize(800, 600);
 
@@ -137,6 +138,9 @@ MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent) {
 
     status_ = new StatusWindow(footerText_, this);
     setStatusBar(status_);
+    // What an entry field entered in place of a letter the tables cannot hold.
+    connect(&InputNotices::Instance(), &InputNotices::notice, status_,
+            [this](const QString& text) { status_->showMessage(text); });
     if (showSideBar_)
         createSideBar();
     createRightStrip();

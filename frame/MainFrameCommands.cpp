@@ -134,7 +134,7 @@ void MainFrame::openFile(const std::string& path) {
     const auto handler = fileHandlers_.find(extension);
     if (handler == fileHandlers_.end() || !handler->second) {
         messageBox(this,
-                   "Die Datei\r\n" + shownPath(path) +
+                   "Die Datei\r\n" + ShownPath(path) +
                        "\r\nkann nicht importiert werden: ORVITA importiert vCard-Dateien (.vcf) und "
                        "iCalendar-Dateien (.ics).",
                    "Warnung!", MessageIcon::Exclamation, MessageButtons::Ok);
@@ -312,7 +312,7 @@ void MainFrame::arrangeIcons() {
 void MainFrame::runOptionDialog() {
     const std::string holidays = ConfiguredHolidayRegion();
     OptionDialog dialog({showSideBar_, showTopBar_, tileArrangement_, holidays}, this);
-    if (runDialog(dialog) != QDialog::Accepted)
+    if (RunDialog(dialog) != QDialog::Accepted)
         return;
     const DisplayOptions options = dialog.options();
     WriteDisplayOptions(options);
@@ -326,7 +326,7 @@ void MainFrame::runOptionDialog() {
 
 void MainFrame::runIdleTextDialog() {
     IdleTextDialog dialog(SettingsFile::ReadString("OPTIONEN", "FUSSZEILENTEXT", footerText_, 80), this);
-    if (runDialog(dialog) != QDialog::Accepted)
+    if (RunDialog(dialog) != QDialog::Accepted)
         return;
     std::string text;
     if (!dialog.text(text)) {
@@ -340,7 +340,7 @@ void MainFrame::runIdleTextDialog() {
 
 void MainFrame::runAboutDialog() {
     AboutDialog dialog(this);
-    runDialog(dialog);
+    RunDialog(dialog);
 }
 
 } // namespace orvita

@@ -3,6 +3,7 @@
 #include "database/AddressFields.h"
 #include "database/DataDirectory.h"
 #include "database/DataFiles.h"
+#include "database/DeletedAddresses.h"
 #include "database/RecordUids.h"
 #include "database/TableSet.h"
 #include "engine/EngineErrors.h"
@@ -41,7 +42,7 @@ void MainFrame::showStartPicture() {
         return;
     auto* picture = new QLabel(this, Qt::SplashScreen | Qt::FramelessWindowHint);
     picture->setObjectName(QStringLiteral("StartPicture"));
-    picture->setPixmap(programPicture(320, 140));
+    picture->setPixmap(ProgramPicture(320, 140));
     picture->adjustSize();
     picture->move(geometry().center() - picture->rect().center());
     picture->show();
@@ -142,7 +143,7 @@ void MainFrame::timerTick() {
 
 namespace {
 std::string readOnlyText(const std::string& directory) {
-    return "Im Datenverzeichnis\r\n" + shownPath(directory) +
+    return "Im Datenverzeichnis\r\n" + ShownPath(directory) +
            "\r\nkann nicht gespeichert werden (keine Schreibrechte)!\r\nDie Daten werden nicht ge\xF6"
            "ffnet.";
 }
@@ -153,7 +154,7 @@ std::string readOnlyText(const std::string& directory) {
 // directory the user chose that has gone missing is warned about instead.
 void MainFrame::welcome() {
     const std::string directory = DataDirectory();
-    MessageRequest request{"Willkommen bei ORVITA. Die Adressen und Termine werden in " + shownPath(directory) +
+    MessageRequest request{"Willkommen bei ORVITA. Die Adressen und Termine werden in " + ShownPath(directory) +
                                " angelegt.",
                            ProgramCaption, MessageIcon::Information, MessageButtons::YesNo, this};
     request.yesText = "&Anlegen";
@@ -177,7 +178,7 @@ void MainFrame::welcome() {
 void MainFrame::offerAnotherDataDirectory(DataDirectoryState state) {
     const std::string directory = DataDirectory();
     const std::string text = state == DataDirectoryState::Missing
-                                 ? "Das Datenverzeichnis\r\n" + shownPath(directory) +
+                                 ? "Das Datenverzeichnis\r\n" + ShownPath(directory) +
                                        "\r\nexistiert nicht!\r\n\r\nVerzeichnis ausw\xE4hlen oder anlegen?"
                                  : readOnlyText(directory) + "\r\n\r\nEin anderes Verzeichnis ausw\xE4hlen?";
     if (messageBox(this, text, WarningCaption, MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes)
@@ -206,6 +207,7 @@ void MainFrame::changeDataDirectory(NewDatabase newDatabase) {
         closeAllChildWindows();
         if (databaseOpen_)
             CloseDatabase();
+        LastAddressStep().Forget();
         bool open = OpenDatabase();
         // A directory another program holds has data; it was said so already.
         if (!open && !DatabaseRefusedInUse() &&
@@ -226,10 +228,19 @@ void MainFrame::changeDataDirectory(NewDatabase newDatabase) {
 void MainFrame::packTables() {
     if (!requireOpenDatabase())
         return;
-    if (messageBox(this, "Sichern Sie vorher alle Daten!\r\nWeiter?", WarningCaption, MessageIcon::Question,
-                   MessageButtons::YesNo) != MessageAnswer::Yes)
+    // The question names how many deleted addresses go for good: until
+    // now they could be restored.
+    std::size_t deleted = 0;
+    {
+        WaitCursor wait;
+        deleted = ListDeletedAddresses(*addressTable()).size();
+    }
+    if (messageBox(this, PackQuestion(deleted), WarningCaption, MessageIcon::Question, MessageButtons::YesNo) !=
+        MessageAnswer::Yes)
         return;
     closeAllChildWindows();
+    // Record numbers change: the last step can no longer be found.
+    LastAddressStep().Forget();
     {
         WaitCursor wait;
         showStartPicture();

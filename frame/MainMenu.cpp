@@ -13,6 +13,11 @@ const std::vector<MainMenuItem>& MainMenuItems() {
         {K::Item, "&Kopieren", Command::Copy},
         {K::Item, "&Speichern", Command::Save},
         {K::Item, "&L\xF6schen", Command::Delete},
+        {K::Item,
+         "&R\xFC"
+         "ckg\xE4ngig",
+         Command::Undo},
+        {K::Item, "&Gel\xF6schte Adressen\x85", Command::DeletedAddresses},
         {K::Separator, nullptr, 0},
         {K::Popup, "&Drucker", 0},
         {K::Item, "&W\xE4hlen", Command::SelectPrinter},
@@ -35,6 +40,7 @@ const std::vector<MainMenuItem>& MainMenuItems() {
         {K::Separator, nullptr, 0},
         {K::Item, "Aus&w\xE4hlen", Command::Query},
         {K::Item, "Auswahl auf&heben", Command::ClearQuery},
+        {K::Item, "In der Liste su&chen", Command::SearchField},
         {K::Item, "&Text suchen", Command::TextSearch},
         {K::Item, "Serienbr&iefsteuerdatei erstellen", Command::MailMerge},
         {K::Item, "&vCard-Export\x85", Command::VCardExport},
@@ -106,8 +112,13 @@ const std::vector<CommandKey>& CommandKeys() {
         {Command::New, "Ctrl+N"},
         {Command::Save, "Ctrl+S"},
         {Command::Print, "Ctrl+P"},
-        {Command::TextSearch, "Ctrl+F"},
+        // Ctrl+F, the key every list uses for its search field, goes to
+        // the address list's; the marking search takes it with Shift.
+        {Command::SearchField, "Ctrl+F"},
+        {Command::TextSearch, "Ctrl+Shift+F"},
         {Command::Help, "F1"},
+        // A text field with the focus takes Ctrl+Z for its own typing first.
+        {Command::Undo, "Ctrl+Z"},
         {Command::Delete, "Del", true},
         // "Neu" with Shift: a new address without what the last one preset.
         {Command::NewWithDefaults, "Ctrl+Shift+N"},

@@ -31,7 +31,7 @@ void warn(QWidget* owner, const std::string& text);
 // German on a line of its own: how every failed save is told.
 void warnFailedSave(QWidget* owner, const std::string& text, int error);
 
-// shownPath, a path for a message text, lives with the other text
+// ShownPath, a path for a message text, lives with the other text
 // crossings in widgets/UiText.h.
 
 // Opens the manual at its index in the help window.

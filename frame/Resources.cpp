@@ -12,7 +12,7 @@ void InitResources() {
     (void)done;
 }
 
-QIcon programIcon() {
+QIcon ProgramIcon() {
     InitResources();
     QIcon icon;
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256})

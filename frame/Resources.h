@@ -10,5 +10,5 @@ void InitResources();
 
 // The program icon in every size the desktop theme has, so that windows and
 // screens at any pixel density get a picture drawn for their size.
-QIcon programIcon();
+QIcon ProgramIcon();
 } // namespace orvita

@@ -113,7 +113,7 @@ int RunProgram(int argc, char** argv, const std::function<void(MainFrame&)>& reg
     InitResources();
     // Dialogs show the icon too; the desktop entry's name lets the desktop
     // match the running windows to the menu entry.
-    application.setWindowIcon(programIcon());
+    application.setWindowIcon(ProgramIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("de.orvita.orvita"));
     LoadGermanTranslations(application);
     ApplyLook(application);

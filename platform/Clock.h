@@ -39,7 +39,7 @@ public:
     FixedClock() = default;
     explicit FixedClock(const ClockReading& reading) : reading_(reading) {}
     ClockReading Read() const override { return reading_; }
-    void set(const ClockReading& reading) { reading_ = reading; }
+    void Set(const ClockReading& reading) { reading_ = reading; }
 
 private:
     ClockReading reading_;

@@ -198,7 +198,7 @@ bool store(const std::string& path, const Lines& before, const std::vector<std::
 
 } // namespace
 
-std::optional<std::string> ProfileFile::read(std::string_view section, std::string_view key) const {
+std::optional<std::string> ProfileFile::Read(std::string_view section, std::string_view key) const {
     const Lines lines = readLines(path_);
     const Place place = locate(lines.text, trimmed(section), trimmed(key));
     if (!place.key)
@@ -206,7 +206,7 @@ std::optional<std::string> ProfileFile::read(std::string_view section, std::stri
     return valueOf(lines.text[*place.key]);
 }
 
-bool ProfileFile::write(std::string_view section, std::string_view key, std::string_view value) const {
+bool ProfileFile::Write(std::string_view section, std::string_view key, std::string_view value) const {
     if (!validNames(section, key))
         return false;
     section = trimmed(section);
@@ -229,7 +229,7 @@ bool ProfileFile::write(std::string_view section, std::string_view key, std::str
     return store(path_, lines, text);
 }
 
-bool ProfileFile::remove(std::string_view section, std::string_view key) const {
+bool ProfileFile::Remove(std::string_view section, std::string_view key) const {
     const Lines lines = readLines(path_);
     std::vector<std::string> text = lines.text;
     section = trimmed(section);

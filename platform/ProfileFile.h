@@ -50,21 +50,21 @@ class ProfileFile {
 public:
     explicit ProfileFile(std::string path) : path_(std::move(path)) {}
 
-    const std::string& path() const { return path_; }
+    const std::string& Path() const { return path_; }
 
     // The value of the key, or nothing when the file, section or key is missing.
-    std::optional<std::string> read(std::string_view section, std::string_view key) const;
+    std::optional<std::string> Read(std::string_view section, std::string_view key) const;
 
     // Sets the key (adding section and key when missing). False when the file
     // could not be written, or when a name cannot be written as one: empty,
     // with a line break, a section name with ']', a key with '=' or starting
     // with ';' or '['.
-    bool write(std::string_view section, std::string_view key, std::string_view value) const;
+    bool Write(std::string_view section, std::string_view key, std::string_view value) const;
 
     // Removes the key's lines from the section (all of them, should the key
     // stand there twice). True when the key is gone afterwards, also when it
     // never was there.
-    bool remove(std::string_view section, std::string_view key) const;
+    bool Remove(std::string_view section, std::string_view key) const;
 
 private:
     std::string path_;

@@ -27,7 +27,7 @@ ScriptedUserInteraction::ScriptedUserInteraction() : previous_(&CurrentUserInter
 
 ScriptedUserInteraction::~ScriptedUserInteraction() { SetUserInteraction(previous_); }
 
-void ScriptedUserInteraction::clear() {
+void ScriptedUserInteraction::Clear() {
     answers_.clear();
     directories_.clear();
     files_.clear();

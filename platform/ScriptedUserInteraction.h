@@ -5,7 +5,7 @@
 // from scripts. A message box with no scripted answer left gets the safe
 // answer (Ok for an Ok box, otherwise No for yes/no and Cancel for the rest),
 // and a chooser with none left is cancelled, so an unexpected question never
-// hangs a test and shows up in messages().
+// hangs a test and shows up in Messages().
 
 #include "platform/UserInteraction.h"
 
@@ -23,24 +23,24 @@ public:
     ScriptedUserInteraction& operator=(const ScriptedUserInteraction&) = delete;
 
     // Answers in the order the boxes come.
-    void answerNext(MessageAnswer answer) { answers_.push_back(answer); }
-    void chooseNextDirectory(const std::string& directory) { directories_.push_back(directory); }
-    void chooseNextFile(const std::string& path) { files_.push_back(path); }
+    void AnswerNext(MessageAnswer answer) { answers_.push_back(answer); }
+    void ChooseNextDirectory(const std::string& directory) { directories_.push_back(directory); }
+    void ChooseNextFile(const std::string& path) { files_.push_back(path); }
     // From now on the desktop finds no program for a document (still recorded).
-    void refuseDocuments(bool refuse) { refuseDocuments_ = refuse; }
+    void RefuseDocuments(bool refuse) { refuseDocuments_ = refuse; }
     // From now on the desktop finds no program for a URL (still recorded).
-    void refuseUrls(bool refuse) { refuseUrls_ = refuse; }
+    void RefuseUrls(bool refuse) { refuseUrls_ = refuse; }
 
-    const std::vector<MessageRequest>& messages() const { return messages_; }
-    const std::vector<std::string>& openedDocuments() const { return documents_; }
-    const std::vector<std::string>& openedUrls() const { return urls_; }
-    int beeps() const { return beeps_; }
-    int directoryRequests() const { return directoryRequests_; }
+    const std::vector<MessageRequest>& Messages() const { return messages_; }
+    const std::vector<std::string>& OpenedDocuments() const { return documents_; }
+    const std::vector<std::string>& OpenedUrls() const { return urls_; }
+    int Beeps() const { return beeps_; }
+    int DirectoryRequests() const { return directoryRequests_; }
     // Where the file choosers were asked to start, in order.
-    const std::vector<std::string>& fileStartDirectories() const { return fileStarts_; }
+    const std::vector<std::string>& FileStartDirectories() const { return fileStarts_; }
     // The names the save choosers proposed, in order.
-    const std::vector<std::string>& saveStartNames() const { return saveStarts_; }
-    void clear();
+    const std::vector<std::string>& SaveStartNames() const { return saveStarts_; }
+    void Clear();
 
     MessageAnswer ShowMessage(const MessageRequest& request) override;
     std::string ChooseDirectory(const std::string& caption, const std::string& startDirectory, void* owner) override;

@@ -57,11 +57,14 @@ std::int16_t boldWeight(std::int16_t weight) {
 
 struct Page {
     int left, top, right, bottom;
+    // The room between text and the frame and lines around it, in device
+    // units: CellPaddingMm whatever the printer's resolution.
+    int padX, padY;
 };
 
 struct HeadingEnd {
     int y;        // where the rows start
-    int rowLimit; // no row starts at or below it
+    int rowLimit; // no row starts below it
 };
 
 HeadingEnd drawHeading(QPainter& painter, const ListLayout& layout, const LOGFONT& listFont, const LOGFONT& titleFont,
@@ -71,35 +74,38 @@ HeadingEnd drawHeading(QPainter& painter, const ListLayout& layout, const LOGFON
     if (layout.title && !layout.titleText.empty() && pageNumber == 1) {
         painter.setFont(DeviceFont(titleFont));
         textCentredAt(painter, page.left + (page.right - page.left) / 2, y, layout.titleText);
-        y += heightOfX(painter) + 5;
+        y += heightOfX(painter) + page.padY;
     }
     LOGFONT headingFont = listFont;
     if (layout.boldHeadings)
         headingFont.lfWeight = boldWeight(headingFont.lfWeight);
     painter.setFont(DeviceFont(headingFont));
     const int h = heightOfX(painter);
-    const int frameBottom = layout.pageNumbers ? page.bottom - h - 5 : page.bottom;
+    const int frameBottom = layout.pageNumbers ? page.bottom - h - page.padY : page.bottom;
     painter.setBrush(Qt::NoBrush);
     if (layout.frame)
         painter.drawRect(QRect(QPoint(page.left, y), QPoint(page.right, frameBottom)));
-    y += 5;
+    const int frameTop = y;
+    y += page.padY;
     int runningMm = layout.left;
     int x = page.left;
     for (std::size_t i = 0; i < layout.columns.size(); ++i) {
-        textClipped(painter, x + 5, y, page.right, y + h, layout.columns[i].heading);
+        const int next = mmToDeviceX(device, runningMm + layout.columns[i].width);
+        textClipped(painter, x + page.padX, y, std::min(next, page.right) - page.padX, y + h,
+                    layout.columns[i].heading);
         runningMm += layout.columns[i].width;
-        x = mmToDeviceX(device, runningMm);
+        x = next;
         if (layout.lines && i + 1 < layout.columns.size() && x < page.right)
-            drawLine(painter, x, y - 5, x, frameBottom);
+            drawLine(painter, x, frameTop, x, frameBottom);
     }
     painter.setFont(DeviceFont(listFont));
-    y += h + 5;
+    y += h + page.padY;
     drawLine(painter, page.left, y, page.right, y);
-    if (layout.pageNumbers) {
-        textRightOf(painter, page.right, frameBottom + 5, "Seite " + std::to_string(pageNumber));
-        return {y, frameBottom - 2 * h};
-    }
-    return {y, frameBottom};
+    if (layout.pageNumbers)
+        textRightOf(painter, page.right, frameBottom + page.padY, "Seite " + std::to_string(pageNumber));
+    // A row takes its text line and the padding above it and below it; the
+    // last one ends on the frame's bottom at the latest.
+    return {y, frameBottom - h - 2 * page.padY};
 }
 
 void drawRow(QPainter& painter, DbfTable& table, const ListLayout& layout, const Page& page, int y, int h) {
@@ -107,12 +113,14 @@ void drawRow(QPainter& painter, DbfTable& table, const ListLayout& layout, const
     int runningMm = layout.left;
     int x = page.left;
     for (const ListColumn& column : layout.columns) {
-        const int cellRight = std::min(x + mmToDeviceX(device, column.width), page.right) - 5;
+        const int next = mmToDeviceX(device, runningMm + column.width);
+        const int cellRight = std::min(next, page.right) - page.padX;
         const bool known = column.fieldNumber >= 1 && column.fieldNumber <= table.FieldCount();
         if (known)
-            textClipped(painter, x + 5, y, cellRight, y + h + 5, table.FieldDisplayText(column.fieldNumber));
+            textClipped(painter, x + page.padX, y + page.padY, cellRight, y + page.padY + h,
+                        table.FieldDisplayText(column.fieldNumber));
         runningMm += column.width;
-        x = mmToDeviceX(device, runningMm);
+        x = next;
     }
 }
 
@@ -148,17 +156,20 @@ void printAddressList(PrintJob& job, DbfTable& table, const std::vector<std::int
     for (;;) {
         if (painter) {
             const QPaintDevice& device = *painter->device();
-            const Page page{mmToDeviceX(device, layout.left), mmToDeviceY(device, layout.top),
+            const Page page{mmToDeviceX(device, layout.left),
+                            mmToDeviceY(device, layout.top),
                             device.width() - mmToDeviceX(device, layout.right),
-                            device.height() - mmToDeviceY(device, layout.bottom)};
+                            device.height() - mmToDeviceY(device, layout.bottom),
+                            mmToDeviceX(device, CellPaddingMm),
+                            mmToDeviceY(device, CellPaddingMm)};
             const HeadingEnd heading = drawHeading(*painter, layout, listFont, titleFont, page, pageNumber);
             painter->setFont(DeviceFont(listFont));
             const int h = heightOfX(*painter);
             int y = heading.y;
-            for (bool first = true; next < records.size() && (first || y < heading.rowLimit); first = false) {
+            for (bool first = true; next < records.size() && (first || y <= heading.rowLimit); first = false) {
                 if (table.GoToRecord(records[next]))
                     drawRow(*painter, table, layout, page, y, h);
-                y += h + 5;
+                y += h + page.padY;
                 ++next;
             }
         } else {

@@ -38,6 +38,10 @@ void printAddressList(PrintJob& job, DbfTable& table, const std::vector<std::int
 
 extern const char* const ListDocumentTitle;
 
+// The space between the text and the frame, the column lines and the next
+// row, on every side of a cell: readable on paper at any resolution.
+inline constexpr int CellPaddingMm = 1;
+
 // The setup dialog's miniature of page 1's heading at 3 pixels per mm, on a
 // white area `height` pixels high, fonts as chosen (not rescaled).
 void paintListPreview(QPainter& painter, const ListLayout& layout, int height);

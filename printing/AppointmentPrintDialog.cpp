@@ -97,7 +97,7 @@ AppointmentPrintChoice AppointmentPrintDialog::choice() const {
 
 bool AppointmentPrintDialog::run(QWidget* owner, AppointmentPrintChoice& choice) {
     AppointmentPrintDialog dialog(choice, owner);
-    if (runDialog(dialog) != QDialog::Accepted)
+    if (RunDialog(dialog) != QDialog::Accepted)
         return false;
     choice = dialog.choice();
     return true;

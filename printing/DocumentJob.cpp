@@ -2,8 +2,9 @@
 
 namespace orvita {
 
-void DocumentJob::startDocument(const std::string& title) {
+void DocumentJob::startDocument(const std::string& title, std::optional<PaperSize> paper) {
     status_ = 0;
+    paper_ = paper;
     running_ = true;
     pageEnded_ = false;
     failure_.clear();

@@ -27,7 +27,7 @@ namespace orvita {
 
 class DocumentJob : public PrintJob {
 public:
-    void startDocument(const std::string& title) override;
+    void startDocument(const std::string& title, std::optional<PaperSize> paper = std::nullopt) override;
     void endPage() override;
     void endDocument() override;
     QPainter* painter() override;
@@ -40,8 +40,10 @@ public:
 
 protected:
     // The device for a new document; nullptr when there is none (the
-    // subclass has said why, or sets the status).
+    // subclass has said why, or sets the status). It prints on
+    // documentPaper() when the document names its paper.
     virtual std::unique_ptr<PageDevice> makeDevice(const std::string& title) = 0;
+    const std::optional<PaperSize>& documentPaper() const { return paper_; }
     virtual void report(std::int16_t status) = 0;
     // The abort procedure: lets the cancel window react; true to stop.
     virtual bool pollAbort() { return abortFlag_; }
@@ -52,6 +54,7 @@ protected:
 
 private:
     std::unique_ptr<PageDevice> device_;
+    std::optional<PaperSize> paper_;
     bool running_ = false;
     bool pageEnded_ = false;
     std::string failure_;

@@ -4,6 +4,7 @@
 #include "frame/Messages.h"
 #include "printing/EnvelopeOptionsDialog.h"
 #include "printing/FontMapping.h"
+#include "printing/PrintPreview.h"
 #include "ui_UMSCHLAGDLG.h"
 
 namespace orvita {
@@ -63,12 +64,19 @@ void EnvelopeDialog::print() {
         messageBox(this, NothingToPrintOnEnvelope, ProgramCaption, MessageIcon::Information, MessageButtons::Ok);
         return;
     }
-    printEnvelope(job_, now);
+    if (const std::string problem = EnvelopePositionProblem(now.format); !problem.empty()) {
+        messageBox(this,
+                   problem + " Die Stellen der Bl\xF6"
+                             "cke legen Sie unter \"Optionen\" fest.",
+                   ProgramCaption, MessageIcon::Exclamation, MessageButtons::Ok);
+        return;
+    }
+    PrintWithPreview(this, job_, [&now](PrintJob& job) { printEnvelope(job, now); });
 }
 
 void EnvelopeDialog::editOptions() {
     EnvelopeOptionsDialog options(format_, recipientFont_, senderFont_, this);
-    if (runDialog(options) != QDialog::Accepted)
+    if (RunDialog(options) != QDialog::Accepted)
         return;
     recipientFont_ = options.recipientFont();
     senderFont_ = options.senderFont();
@@ -81,7 +89,7 @@ void EnvelopeDialog::editOptions() {
 void EnvelopeDialog::run(QWidget* owner, DbfTable& addresses, std::int32_t number, PrintJob& job,
                          std::function<void()> setupPrinter) {
     EnvelopeDialog dialog(addresses, number, job, std::move(setupPrinter), owner);
-    runDialog(dialog);
+    RunDialog(dialog);
 }
 
 } // namespace orvita

@@ -5,7 +5,8 @@
 // number (-1, an address not saved yet: the block starts empty) and the
 // fields of "UMSCHLAGFELDER", the sender block from "ABSENDER", each shown
 // in its font. "&Drucken" stores the sender lines and "&Weglassen" and
-// prints both blocks; the dialog stays open for the next envelope.
+// prints both blocks, after the print preview on the program's printer;
+// the dialog stays open for the next envelope.
 // "&Optionen" runs "UMSCHLAGOPTIONDLG"; after "S&peichern" there the fonts
 // are taken anew and the recipient block is built again from the address,
 // replacing what was typed into it.

@@ -19,7 +19,7 @@ bool EnvelopeFieldsDialog::run(QWidget* owner) {
     QObject::connect(ui.cancelButton, &QPushButton::clicked, &dialog, &QDialog::reject);
     QObject::connect(ui.helpButton, &QPushButton::clicked, &dialog,
                      [&dialog] { showHelpTopic(&dialog, "UMFIELDDLG"); });
-    if (runDialog(dialog) != QDialog::Accepted)
+    if (RunDialog(dialog) != QDialog::Accepted)
         return false;
     WriteRecipientFields(picker.chosenNames());
     return true;

@@ -10,16 +10,16 @@ bool EnvelopeFormatDialog::run(QWidget* owner, std::int16_t& width, std::int16_t
     QDialog dialog(owner);
     Ui::UMFORMATDLG ui;
     ui.setupUi(&dialog);
-    acceptDigitsOnly(*ui.widthEdit);
-    acceptDigitsOnly(*ui.heightEdit);
+    AcceptDigitsOnly(*ui.widthEdit);
+    AcceptDigitsOnly(*ui.heightEdit);
     ui.widthEdit->setText(QString::number(width));
     ui.heightEdit->setText(QString::number(height));
     QObject::connect(ui.okButton, &QPushButton::clicked, &dialog, &QDialog::accept);
     QObject::connect(ui.cancelButton, &QPushButton::clicked, &dialog, &QDialog::reject);
-    if (runDialog(dialog) != QDialog::Accepted)
+    if (RunDialog(dialog) != QDialog::Accepted)
         return false;
-    width = millimetresIn(*ui.widthEdit);
-    height = millimetresIn(*ui.heightEdit);
+    width = MillimetresIn(*ui.widthEdit);
+    height = MillimetresIn(*ui.heightEdit);
     return true;
 }
 

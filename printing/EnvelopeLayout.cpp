@@ -44,13 +44,62 @@ void drawBlock(QPainter& painter, LOGFONT font, int xMm, int yMm, const std::str
     painter.restore();
 }
 
+// The recipient block of the record the cursor is on: the chosen fields,
+// or the postal address while none have been chosen.
+std::string recipientOfCurrent(DbfTable& table, const std::optional<std::vector<std::string>>& fields) {
+    if (!fields)
+        return PostalAddressText(LoadAddress(table));
+    std::string block;
+    for (const std::string& name : *fields) {
+        const int n = table.FieldNumber(name);
+        if (n <= 0)
+            continue; // a name no field has adds nothing
+        const std::string text = table.FieldDisplayText(n);
+        if (text.empty())
+            continue;
+        block += text;
+        block += table.FieldName(n) == "PLZ" ? " " : "\r\n";
+    }
+    return block;
+}
+
+// The chosen recipient fields; nullopt while none have been chosen (no
+// "FELD" count in the settings; -1 stands for the key not being there).
+std::optional<std::vector<std::string>> chosenRecipientFields() {
+    if (ReadInt(RecipientFieldsSection, "FELD", -1) >= 0)
+        return ReadRecipientFields();
+    return std::nullopt;
+}
+
+bool blank(const std::string& text) { return text.find_first_not_of(" \r\n") == std::string::npos; }
+
+std::string millimetres(int value) { return std::to_string(value) + " mm"; }
+
 } // namespace
+
+BlockPositions DefaultBlockPositions(int width, int height) {
+    constexpr int WindowLeft = 20, WindowHeight = 45, WindowWidth = 90;
+    const int windowTop = height <= 125 ? height - 15 - WindowHeight : 45;
+    const BlockPositions din{WindowLeft + 5, static_cast<std::int16_t>(windowTop + 5), WindowLeft, 15};
+    // The sender's lines need the room above the window.
+    if (width >= WindowLeft + WindowWidth && windowTop >= 40)
+        return din;
+    // Those of a DL envelope, scaled.
+    const auto across = [&](int mm) { return static_cast<std::int16_t>(std::max(0, width) * mm / 220); };
+    const auto down = [&](int mm) { return static_cast<std::int16_t>(std::max(0, height) * mm / 110); };
+    return {across(25), down(55), across(20), down(15)};
+}
 
 EnvelopeFormat ReadEnvelopeFormat() {
     EnvelopeFormat f;
     const char* s = EnvelopeSection;
     f.height = ReadInt(s, "ENHEIGHT", f.height);
     f.width = ReadInt(s, "ENWIDTH", f.width);
+    const BlockPositions defaults = DefaultBlockPositions(f.width, f.height);
+    f.senderX = defaults.senderX;
+    f.senderY = defaults.senderY;
+    f.recipientX = defaults.recipientX;
+    f.recipientY = defaults.recipientY;
     f.senderX = ReadInt(s, "ABSX", f.senderX);
     f.senderY = ReadInt(s, "ABSY", f.senderY);
     f.withLogo = ReadInt(s, "WITHLOGO", f.withLogo);
@@ -173,36 +222,38 @@ std::optional<std::string> RecipientBlock(DbfTable& table, std::int32_t number,
         return std::nullopt;
     const std::int32_t position = table.RecordNo();
     std::string block;
-    if (table.FindNummer(number, false)) {
-        for (const std::string& name : fields) {
-            const int n = table.FieldNumber(name);
-            if (n <= 0)
-                continue; // a name no field has adds nothing
-            const std::string text = table.FieldDisplayText(n);
-            if (text.empty())
-                continue;
-            block += text;
-            block += table.FieldName(n) == "PLZ" ? " " : "\r\n";
-        }
-    }
+    if (table.FindNummer(number, false))
+        block = recipientOfCurrent(table, fields);
     if (position > 0)
         table.GoToRecord(position);
     return block;
 }
 
 std::optional<std::string> EnvelopeRecipient(DbfTable& table, std::int32_t number) {
-    // -1 stands for the key not being there: no stored count is negative.
-    if (ReadInt(RecipientFieldsSection, "FELD", -1) >= 0)
-        return RecipientBlock(table, number, ReadRecipientFields());
     if (number <= 0)
         return std::nullopt;
     const std::int32_t position = table.RecordNo();
     std::string block;
     if (table.FindNummer(number, false))
-        block = PostalAddressText(LoadAddress(table));
+        block = recipientOfCurrent(table, chosenRecipientFields());
     if (position > 0)
         table.GoToRecord(position);
     return block;
+}
+
+std::vector<std::string> EnvelopeRecipients(DbfTable& table, const std::vector<std::int32_t>& records) {
+    const std::int32_t position = table.RecordNo();
+    const std::optional<std::vector<std::string>> fields = chosenRecipientFields();
+    std::vector<std::string> blocks;
+    for (const std::int32_t record : records) {
+        if (!table.GoToRecord(record))
+            continue;
+        if (std::string block = recipientOfCurrent(table, fields); !blank(block))
+            blocks.push_back(std::move(block));
+    }
+    if (position > 0)
+        table.GoToRecord(position);
+    return blocks;
 }
 
 EnvelopeContent ReadEnvelopeContent(DbfTable& table, std::int32_t number) {
@@ -216,22 +267,66 @@ EnvelopeContent ReadEnvelopeContent(DbfTable& table, std::int32_t number) {
 }
 
 bool EnvelopeHasContent(const EnvelopeContent& content) {
-    const bool sender =
-        content.format.omitSender == 0 && content.sender.find_first_not_of(" \r\n") != std::string::npos;
-    return sender || content.recipient.find_first_not_of(" \r\n") != std::string::npos;
+    const bool sender = content.format.omitSender == 0 && !blank(content.sender);
+    return sender || !blank(content.recipient);
 }
 
-void printEnvelope(PrintJob& job, const EnvelopeContent& content) {
-    job.startDocument(EnvelopeDocumentTitle);
-    if (QPainter* painter = job.painter()) {
-        painter->setPen(Qt::black);
-        if (content.format.omitSender == 0)
-            drawBlock(*painter, content.senderFont, content.format.senderX, content.format.senderY, content.sender);
-        if (!content.recipient.empty())
-            drawBlock(*painter, content.recipientFont, content.format.recipientX, content.format.recipientY,
-                      content.recipient);
+std::string EnvelopePositionProblem(const EnvelopeFormat& format, const BlockPositions& p, bool withSender) {
+    const auto outside = [&](int x, int y) { return x < 0 || y < 0 || x >= format.width || y >= format.height; };
+    const char* block = nullptr;
+    int x = 0, y = 0;
+    if (outside(p.recipientX, p.recipientY)) {
+        block = "Die Empf\xE4ngeradresse";
+        x = p.recipientX;
+        y = p.recipientY;
+    } else if (withSender && outside(p.senderX, p.senderY)) {
+        block = "Der Absender";
+        x = p.senderX;
+        y = p.senderY;
+    } else {
+        return {};
     }
-    job.endPage();
+    return std::string(block) + " soll bei X " + millimetres(x) + ", Y " + millimetres(y) +
+           " beginnen, der Umschlag ist aber nur " + std::to_string(format.width) + " \xD7 " +
+           millimetres(format.height) + " gro\xDF. Bitte eine Stelle auf dem Umschlag angeben.";
+}
+
+std::string EnvelopePositionProblem(const EnvelopeFormat& format) {
+    return EnvelopePositionProblem(format,
+                                   BlockPositions{format.recipientX, format.recipientY, format.senderX, format.senderY},
+                                   format.omitSender == 0);
+}
+
+std::string SkippedAddressesNote(std::size_t skipped) {
+    if (skipped == 0)
+        return {};
+    if (skipped == 1)
+        return "Eine Adresse ergibt keine Anschrift (die gew\xE4hlten Felder sind leer) und wird ausgelassen.";
+    return std::to_string(skipped) +
+           " Adressen ergeben keine Anschrift (die gew\xE4hlten Felder sind leer) und werden ausgelassen.";
+}
+
+PaperSize EnvelopePaper(const EnvelopeFormat& format) {
+    return PaperSize{static_cast<double>(format.width), static_cast<double>(format.height)};
+}
+
+void printEnvelope(PrintJob& job, const EnvelopeContent& content) { PrintEnvelopes(job, content, {content.recipient}); }
+
+void PrintEnvelopes(PrintJob& job, const EnvelopeContent& content, const std::vector<std::string>& recipients) {
+    job.startDocument(EnvelopeDocumentTitle, EnvelopePaper(content.format));
+    for (const std::string& recipient : recipients) {
+        if (QPainter* painter = job.painter()) {
+            painter->setPen(Qt::black);
+            if (content.format.omitSender == 0)
+                drawBlock(*painter, content.senderFont, content.format.senderX, content.format.senderY, content.sender);
+            if (!recipient.empty())
+                drawBlock(*painter, content.recipientFont, content.format.recipientX, content.format.recipientY,
+                          recipient);
+        }
+        job.endPage();
+        if (job.abortRequested() || job.status() < 0)
+            break;
+    }
     job.endDocument();
 }
 

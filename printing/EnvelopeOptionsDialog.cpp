@@ -13,12 +13,12 @@
 
 namespace orvita {
 
-void acceptDigitsOnly(QLineEdit& edit) {
+void AcceptDigitsOnly(QLineEdit& edit) {
     edit.setMaxLength(5);
     edit.setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), &edit));
 }
 
-std::int16_t millimetresIn(const QLineEdit& edit) {
+std::int16_t MillimetresIn(const QLineEdit& edit) {
     bool ok = false;
     const long long typed = edit.text().toLongLong(&ok);
     return ok ? static_cast<std::int16_t>(std::clamp<long long>(typed, 0, 32767)) : 0;
@@ -30,7 +30,7 @@ EnvelopeOptionsDialog::EnvelopeOptionsDialog(const EnvelopeFormat& format, const
       senderFont_(senderFont) {
     ui_->setupUi(this);
     for (QLineEdit* edit : {ui_->recipientXEdit, ui_->recipientYEdit, ui_->senderXEdit, ui_->senderYEdit})
-        acceptDigitsOnly(*edit);
+        AcceptDigitsOnly(*edit);
     for (const EnvelopeSize& size : EnvelopeSizes())
         ui_->formatList->addItem(uiText(size.text));
     ui_->formatList->addItem(uiText(UserDefinedFormatText));
@@ -65,7 +65,7 @@ void EnvelopeOptionsDialog::chooseFormat(int number) {
         format_.width = size.width;
     }
     format_.id = static_cast<std::int16_t>(number);
-    showPositions(ReadRememberedPositions(number).value_or(BlockPositions{}));
+    showPositions(ReadRememberedPositions(number).value_or(DefaultBlockPositions(format_.width, format_.height)));
     ui_->previewFrame->showEnvelope(format_.width, format_.height);
 }
 
@@ -77,10 +77,25 @@ void EnvelopeOptionsDialog::showPositions(const BlockPositions& p) {
 }
 
 void EnvelopeOptionsDialog::save() {
+    const BlockPositions p{MillimetresIn(*ui_->recipientXEdit), MillimetresIn(*ui_->recipientYEdit),
+                           MillimetresIn(*ui_->senderXEdit), MillimetresIn(*ui_->senderYEdit)};
+    // The sender's place counts even while it is left out: it is kept for
+    // when it is printed.
+    if (const std::string problem = EnvelopePositionProblem(format_, p, true); !problem.empty()) {
+        messageBox(this, problem, ProgramCaption, MessageIcon::Exclamation, MessageButtons::Ok);
+        QLineEdit* edit = ui_->senderYEdit;
+        if (p.recipientX >= format_.width)
+            edit = ui_->recipientXEdit;
+        else if (p.recipientY >= format_.height)
+            edit = ui_->recipientYEdit;
+        else if (p.senderX >= format_.width)
+            edit = ui_->senderXEdit;
+        edit->setFocus();
+        edit->selectAll();
+        return;
+    }
     SettingsFile::WriteFont(RecipientFontSection, recipientFont_);
     SettingsFile::WriteFont(SenderFontSection, senderFont_);
-    const BlockPositions p{millimetresIn(*ui_->recipientXEdit), millimetresIn(*ui_->recipientYEdit),
-                           millimetresIn(*ui_->senderXEdit), millimetresIn(*ui_->senderYEdit)};
     WriteRememberedPositions(format_.id, p);
     format_.senderX = p.senderX;
     format_.senderY = p.senderY;

@@ -5,11 +5,13 @@
 // what the envelope dialog holds; "S&peichern" writes the fonts, the
 // positions (for the format chosen and as the format's own) and the format,
 // "&Abbrechen" drops them. Choosing a format shows the positions remembered
-// for it (0, 0 when none are); "Benutzerdefiniert" asks for its size in
-// "UMFORMATDLG" first. On opening, the format's own positions stay shown
-// when none are remembered for its number, so that saving only a new font
-// does not move the blocks to the page's corner. "&Felder" runs
-// "UMFIELDDLG", which stores its choice by itself.
+// for it, else the format's defaults (DefaultBlockPositions);
+// "Benutzerdefiniert" asks for its size in "UMFORMATDLG" first. On opening,
+// the format's own positions stay shown when none are remembered for its
+// number, so that saving only a new font does not move the blocks.
+// "S&peichern" refuses a block starting outside the envelope, says why and
+// puts the cursor into its edit. "&Felder" runs "UMFIELDDLG", which stores
+// its choice by itself.
 
 #include "printing/EnvelopeLayout.h"
 
@@ -48,8 +50,8 @@ private:
 };
 
 // Position and size edits: digits only, at most 5.
-void acceptDigitsOnly(QLineEdit& edit);
+void AcceptDigitsOnly(QLineEdit& edit);
 // What such an edit holds in mm: empty or not a number 0, beyond 32767 32767.
-std::int16_t millimetresIn(const QLineEdit& edit);
+std::int16_t MillimetresIn(const QLineEdit& edit);
 
 } // namespace orvita

@@ -71,8 +71,8 @@ ListSetupDialog::ListSetupDialog(QWidget* parent)
     ui_->setupUi(this);
     preview_ = new ListPreview(layout_, ui_->previewPlace);
     ui_->previewLayout->addWidget(preview_);
-    limitInput(*ui_->titleText, 39);
-    limitInput(*ui_->heading, 14);
+    LimitInput(*ui_->titleText, 39);
+    LimitInput(*ui_->heading, 14);
     ui_->width->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), this));
 
     for (int number : ListableFieldNumbers())
@@ -229,7 +229,7 @@ void ListSetupDialog::save() {
 
 bool ListSetupDialog::run(QWidget* owner) {
     ListSetupDialog dialog(owner);
-    return runDialog(dialog) == QDialog::Accepted;
+    return RunDialog(dialog) == QDialog::Accepted;
 }
 
 } // namespace orvita

@@ -31,7 +31,7 @@ bool MarginsDialog::run(QWidget* owner, std::int16_t& left, std::int16_t& top, s
     }
     QObject::connect(ui.okButton, &QPushButton::clicked, &dialog, &QDialog::accept);
     QObject::connect(ui.cancelButton, &QPushButton::clicked, &dialog, &QDialog::reject);
-    if (runDialog(dialog) != QDialog::Accepted)
+    if (RunDialog(dialog) != QDialog::Accepted)
         return false;
     for (const auto& [edit, value] : edits)
         *value = valueOf(*edit);

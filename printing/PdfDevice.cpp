@@ -18,6 +18,13 @@ QPageLayout DefaultPdfPageLayout() {
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
 }
 
+QPageLayout PaperPageLayout(const PaperSize& paper) {
+    const bool landscape = paper.widthMm > paper.heightMm;
+    const QSizeF portrait = landscape ? QSizeF(paper.heightMm, paper.widthMm) : QSizeF(paper.widthMm, paper.heightMm);
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
 PdfDevice::PdfDevice(std::string path, QPageLayout layout) : path_(std::move(path)), layout_(std::move(layout)) {}
 
 PdfDevice::~PdfDevice() {
@@ -52,7 +59,7 @@ std::int16_t PdfDevice::finish() {
         return 0;
     if (error == ENOSPC || error == EDQUOT)
         return SpoolStatus::OutOfDisk;
-    failure_ = "Die PDF-Datei " + shownPath(path_) + " l\xE4sst sich nicht schreiben: " + SystemErrorText(error);
+    failure_ = "Die PDF-Datei " + ShownPath(path_) + " l\xE4sst sich nicht schreiben: " + SystemErrorText(error);
     return SpoolStatus::GeneralError;
 }
 

@@ -8,6 +8,7 @@
 // is written straight.
 
 #include "printing/PageDevice.h"
+#include "printing/PrintJob.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -22,6 +23,8 @@ namespace orvita {
 
 // A4 portrait without margins.
 QPageLayout DefaultPdfPageLayout();
+// The paper without margins, in landscape when wider than high.
+QPageLayout PaperPageLayout(const PaperSize& paper);
 
 class PdfDevice : public PageDevice {
 public:

@@ -13,7 +13,7 @@ PdfFileJob::PdfFileJob(std::string path, Reporter reporter, QPageLayout layout)
 std::unique_ptr<PageDevice> PdfFileJob::makeDevice(const std::string& title) {
     titles_.push_back(title);
     files_.push_back(path_);
-    return std::make_unique<PdfDevice>(files_.back(), layout_);
+    return std::make_unique<PdfDevice>(files_.back(), documentPaper() ? PaperPageLayout(*documentPaper()) : layout_);
 }
 
 void PdfFileJob::report(std::int16_t status) {

@@ -11,6 +11,7 @@
 // document. No widgets here: the printouts and orvita-cli use this too.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class QPainter;
@@ -33,11 +34,19 @@ struct SpoolMessage {
 // The message of a negative status.
 SpoolMessage SpoolMessageOf(std::int16_t status);
 
+// Paper in millimetres as it lies before the reader: wider than high is
+// landscape.
+struct PaperSize {
+    double widthMm = 0;
+    double heightMm = 0;
+};
+
 class PrintJob {
 public:
     virtual ~PrintJob() = default;
 
-    virtual void startDocument(const std::string& title) = 0;
+    // paper: every page of the document is that size; none, the printer's.
+    virtual void startDocument(const std::string& title, std::optional<PaperSize> paper = std::nullopt) = 0;
     virtual void endPage() = 0;
     virtual void endDocument() = 0;
 

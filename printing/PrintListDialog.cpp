@@ -5,13 +5,13 @@
 
 namespace orvita {
 
-ListChoice askListChoice(QWidget* owner) {
+ListChoice AskListChoice(QWidget* owner) {
     QDialog dialog(owner);
     Ui::PRINTLISTDLG ui;
     ui.setupUi(&dialog);
     QObject::connect(ui.printButton, &QPushButton::clicked, &dialog, &QDialog::accept);
     QObject::connect(ui.cancelButton, &QPushButton::clicked, &dialog, &QDialog::reject);
-    if (runDialog(dialog) != QDialog::Accepted)
+    if (RunDialog(dialog) != QDialog::Accepted)
         return ListChoice::Cancelled;
     return ui.markedButton->isChecked() ? ListChoice::Marked : ListChoice::All;
 }

@@ -9,6 +9,6 @@ namespace orvita {
 
 enum class ListChoice { Cancelled, All, Marked };
 
-ListChoice askListChoice(QWidget* owner);
+ListChoice AskListChoice(QWidget* owner);
 
 } // namespace orvita

@@ -1,8 +1,8 @@
 #include "printing/Printer.h"
 
-#include "frame/AboutDialog.h"
 #include "frame/DialogRunner.h"
 #include "frame/Messages.h"
+#include "frame/Resources.h"
 #include "printing/PdfDevice.h"
 #include "ui_PIABORT.h"
 #include "ui_PISELECT.h"
@@ -15,18 +15,30 @@
 
 #include <algorithm>
 
+#include <cups/cups.h>
+
 namespace orvita {
 namespace {
 
 Printer* thePrinter = nullptr;
 
+// Icon 10 of the printer's dialogs: the program icon, whole at its size
+// (the program's picture with its lettering would be cut to the square).
+QPixmap dialogIcon() { return ProgramIcon().pixmap(QSize(32, 32)); }
+
 // A document on a printer of the printing system.
 class SystemPrinterDevice : public PageDevice {
 public:
-    explicit SystemPrinterDevice(QPrinter& printer) : printer_(printer) {}
+    // The printer's own page comes back when the document is done.
+    SystemPrinterDevice(QPrinter& printer, const std::optional<PaperSize>& paper)
+        : printer_(printer), printerLayout_(printer.pageLayout()) {
+        if (paper)
+            printer_.setPageLayout(PaperPageLayout(*paper));
+    }
     ~SystemPrinterDevice() override {
         if (painter_.isActive())
             painter_.end();
+        printer_.setPageLayout(printerLayout_);
     }
 
     bool begin(const std::string& title) override {
@@ -40,9 +52,22 @@ public:
         switch (printer_.printerState()) {
         case QPrinter::Error: return SpoolStatus::GeneralError;
         case QPrinter::Aborted: return SpoolStatus::UserAbort;
-        default: return 0;
+        default: break;
         }
+        // Qt hands the job to the printing system at the painter's end
+        // without looking at the answer; a refused job must not pass for
+        // printed. The answer is the last one of this thread's requests.
+        if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+            std::string name, reason;
+            fromUiText(printer_.printerName(), name);
+            fromUiText(QString::fromUtf8(cupsLastErrorString()), reason);
+            failure_ = "Der Drucker " + name + " hat den Druckauftrag nicht angenommen" +
+                       (reason.empty() ? std::string(".") : ": " + reason);
+            return SpoolStatus::GeneralError;
+        }
+        return 0;
     }
+    std::string failure() const override { return failure_; }
     void abandon() override {
         printer_.abort();
         if (painter_.isActive())
@@ -51,13 +76,15 @@ public:
 
 private:
     QPrinter& printer_;
+    QPageLayout printerLayout_;
+    std::string failure_;
 };
 
 class CancelWindow : public QDialog {
 public:
     explicit CancelWindow(QWidget* parent) : QDialog(parent) {
         ui_.setupUi(this);
-        ui_.icon->setPixmap(programPicture(32, 32));
+        ui_.icon->setPixmap(dialogIcon());
         connect(ui_.cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     }
 
@@ -123,13 +150,13 @@ void Printer::selectPrinter() {
     QDialog dialog(mainWindow_);
     Ui::PISELECT ui;
     ui.setupUi(&dialog);
-    ui.icon->setPixmap(programPicture(32, 32));
+    ui.icon->setPixmap(dialogIcon());
     for (const std::string& name : printerNames())
         ui.printerList->addItem(uiText(name));
     ui.printerList->setCurrentIndex(ui.printerList->findText(uiText(current_)));
     QObject::connect(ui.okButton, &QPushButton::clicked, &dialog, &QDialog::accept);
     QObject::connect(ui.cancelButton, &QPushButton::clicked, &dialog, &QDialog::reject);
-    if (runDialog(dialog) != QDialog::Accepted)
+    if (RunDialog(dialog) != QDialog::Accepted)
         return;
     std::string chosen;
     if (ui.printerList->currentIndex() < 0 || !fromUiText(ui.printerList->currentText(), chosen))
@@ -137,22 +164,23 @@ void Printer::selectPrinter() {
     makeCurrent(chosen);
 }
 
-int Printer::pageWidthMm() const {
-    const QPageLayout layout = systemPrinter_ ? systemPrinter_->pageLayout() : pdfLayout_;
-    return static_cast<int>(layout.fullRect(QPageLayout::Millimeter).width());
-}
+QPageLayout Printer::pageLayout() const { return systemPrinter_ ? systemPrinter_->pageLayout() : pdfLayout_; }
+
+int Printer::resolution() const { return systemPrinter_ ? systemPrinter_->resolution() : PdfDevice::Resolution; }
+
+int Printer::pageWidthMm() const { return static_cast<int>(pageLayout().fullRect(QPageLayout::Millimeter).width()); }
 
 void Printer::setupPrinter() {
     if (systemPrinter_) {
         QPageSetupDialog dialog(systemPrinter_.get(), mainWindow_);
-        runDialog(dialog);
+        RunDialog(dialog);
         return;
     }
     QPrinter pdf(QPrinter::HighResolution);
     pdf.setOutputFormat(QPrinter::PdfFormat);
     pdf.setPageLayout(pdfLayout_);
     QPageSetupDialog dialog(&pdf, mainWindow_);
-    if (runDialog(dialog) != QDialog::Accepted)
+    if (RunDialog(dialog) != QDialog::Accepted)
         return;
     // The PDF's page is the paper itself: no margins, whatever the dialog
     // offered, so the printouts' positions count from its corner.
@@ -176,11 +204,11 @@ std::string Printer::pdfFileFor(const std::string& title) {
 
 std::unique_ptr<PageDevice> Printer::makeDevice(const std::string& title) {
     if (systemPrinter_)
-        return std::make_unique<SystemPrinterDevice>(*systemPrinter_);
+        return std::make_unique<SystemPrinterDevice>(*systemPrinter_, documentPaper());
     const std::string file = pdfFileFor(title);
     if (file.empty())
         return nullptr;
-    return std::make_unique<PdfDevice>(file, pdfLayout_);
+    return std::make_unique<PdfDevice>(file, documentPaper() ? PaperPageLayout(*documentPaper()) : pdfLayout_);
 }
 
 void Printer::report(std::int16_t status) {

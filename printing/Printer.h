@@ -56,6 +56,9 @@ public:
     // "" to ask again.
     void setPdfFile(const std::string& path) { pdfFile_ = path; }
     const QPageLayout& pdfPageLayout() const { return pdfLayout_; }
+    // The current printer's paper, and its dots per inch.
+    QPageLayout pageLayout() const;
+    int resolution() const;
     // The width of the current printer's paper in whole millimetres.
     int pageWidthMm() const;
 

@@ -10,6 +10,7 @@
 #include "printing/EnvelopeDialog.h"
 #include "printing/ListSetupDialog.h"
 #include "printing/PrintListDialog.h"
+#include "printing/PrintPreview.h"
 #include "printing/Printer.h"
 
 #include <memory>
@@ -25,7 +26,7 @@ AppointmentDaySource& appointmentDaySource() {
 void printList(MainFrame& frame, Printer& printer) {
     if (!frame.requireOpenDatabase())
         return;
-    const ListChoice choice = askListChoice(&frame);
+    const ListChoice choice = AskListChoice(&frame);
     if (choice == ListChoice::Cancelled)
         return;
     const ListLayout layout = ReadListLayout();
@@ -36,7 +37,8 @@ void printList(MainFrame& frame, Printer& printer) {
     AddressTable& table = *addressTable();
     // The windows keep their place in the table.
     const std::int32_t position = table.RecordNo();
-    printAddressList(printer, table, ListedRecords(table, choice == ListChoice::All), layout);
+    const std::vector<std::int32_t> records = ListedRecords(table, choice == ListChoice::All);
+    PrintWithPreview(&frame, printer, [&](PrintJob& job) { printAddressList(job, table, records, layout); });
     if (position > 0)
         table.GoToRecord(position);
 }
@@ -57,7 +59,8 @@ void printAppointmentsOf(MainFrame& frame, Printer& printer, AppointmentPrintCho
         return;
     // The appointment window keeps its place in the table.
     const std::int32_t position = table->RecordNo();
-    printAppointments(printer, *table, periodicAppointments(), choice);
+    PrintWithPreview(&frame, printer,
+                     [&](PrintJob& job) { printAppointments(job, *table, periodicAppointments(), choice); });
     if (position > 0)
         table->GoToRecord(position);
 }

@@ -4,7 +4,8 @@
 // owned by the frame), the commands that choose and set up the printer
 // (Command::SelectPrinter, Command::SetupPrinter), and those of the address
 // list printout (Command::ListSetup, Command::PrintAddressList), and the
-// appointment printouts (Command::PrintAppointments).
+// appointment printouts (Command::PrintAppointments). Every printout shows
+// its print preview first.
 
 #include "util/Dates.h"
 

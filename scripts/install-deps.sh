@@ -12,6 +12,8 @@ build_packages=(
   # Qt 6, the German Qt dialogs, the fonts the windows are drawn with
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-translations-l10n
   libqt6printsupport6 fonts-dejavu-core
+  # the printing system's answer to a print job (refused jobs are reported)
+  libcups2-dev
   # iCalendar reading and writing
   libical-dev
   # the nearest Windows-1252 form of names in other scripts (transliteration)
@@ -31,6 +33,8 @@ test_packages=(
   xvfb xauth
   # checking our output: PDF pages, independent dBASE readers
   poppler-utils python3 python3-dbf python3-dbfread libdbd-xbase-perl
+  # a printing system of the tests' own with a queue that writes PDF files
+  cups printer-driver-cups-pdf
   # independent iCalendar readers for the tests
   python3-icalendar python3-dateutil
   # an independent vCard reader and writer, and an address book program, for the vCard checks

@@ -223,7 +223,7 @@ void Installation::writeDataDirectory(const std::string& settingsDirectory) {
     // default settings were copied, so they stay one file.
     const ProfileFile settings(settingsDirectory + name);
     if (!SettingsFile::WriteString(settings, "OPTIONEN", "DATENPFAD", dataDirectory_)) {
-        message(std::string(SettingsWriteFailed) + "\r\n\r\n" + DisplayPath(settings.path()), CaptionError,
+        message(std::string(SettingsWriteFailed) + "\r\n\r\n" + DisplayPath(settings.Path()), CaptionError,
                 MessageIcon::Stop);
         incomplete_ = true;
     }

@@ -74,7 +74,7 @@ std::string countsLine(const char* what, const SyncSummary& s) {
 
 } // namespace
 
-void setPasswordPrompt(PasswordPrompt replacement) { prompt() = std::move(replacement); }
+void SetPasswordPrompt(PasswordPrompt replacement) { prompt() = std::move(replacement); }
 
 void SyncNow(MainFrame& frame, const SyncHooks& hooks, SyncOccasion occasion) {
     const bool asked = occasion == SyncOccasion::Asked;

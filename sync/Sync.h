@@ -46,6 +46,6 @@ void SyncNow(MainFrame& frame, const SyncHooks& hooks, SyncOccasion occasion = S
 
 // Asks for the password when the secret store has none (tests answer it).
 using PasswordPrompt = std::function<std::optional<QString>(QWidget* owner, const QString& user)>;
-void setPasswordPrompt(PasswordPrompt prompt);
+void SetPasswordPrompt(PasswordPrompt prompt);
 
 } // namespace orvita

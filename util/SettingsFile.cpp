@@ -97,7 +97,7 @@ std::string NumberedKey(std::string_view prefix, int number) { return std::strin
 
 std::string ReadString(const ProfileFile& file, std::string_view section, std::string_view key,
                        std::string_view defaultText, std::size_t bufferSize) {
-    std::string text = file.read(section, key).value_or(std::string(defaultText));
+    std::string text = file.Read(section, key).value_or(std::string(defaultText));
     const std::size_t limit = bufferSize == 0 ? 0 : bufferSize - 1;
     if (text.size() > limit)
         text.resize(limit);
@@ -105,12 +105,12 @@ std::string ReadString(const ProfileFile& file, std::string_view section, std::s
 }
 
 bool WriteString(const ProfileFile& file, std::string_view section, std::string_view key, std::string_view text) {
-    return file.write(section, key, text);
+    return file.Write(section, key, text);
 }
 
 std::int16_t ReadInt(const ProfileFile& file, std::string_view section, std::string_view key,
                      std::int16_t defaultValue) {
-    const std::optional<std::string> text = file.read(section, key);
+    const std::optional<std::string> text = file.Read(section, key);
     return text ? leadingNumber(*text) : defaultValue;
 }
 

@@ -154,7 +154,7 @@ void DirectoryDialog::takeChoice() {
     }
     if (!info.exists()) {
         if (CurrentUserInteraction().ShowMessage(
-                {"Das Verzeichnis\r\n" + shownPath(pathBytes(path)) + "\r\nexistiert nicht.\r\nVerzeichnis anlegen?",
+                {"Das Verzeichnis\r\n" + ShownPath(pathBytes(path)) + "\r\nexistiert nicht.\r\nVerzeichnis anlegen?",
                  messageCaption_, MessageIcon::Question, MessageButtons::YesNo, this}) != MessageAnswer::Yes)
             return;
         // The program's own mode for its directories (0700), not the umask's.

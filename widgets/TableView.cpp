@@ -96,6 +96,10 @@ bool TableView::stepForward() { return table_.MoveTo(DbfTable::MoveNext) == DbfT
 
 bool TableView::stepBack() { return table_.MoveTo(DbfTable::MovePrevious) == DbfTable::MoveOk; }
 
+bool TableView::moveToFirst() { return table_.MoveTo(DbfTable::MoveFirst) == DbfTable::MoveOk; }
+
+bool TableView::moveToLast() { return table_.MoveTo(DbfTable::MoveLast) == DbfTable::MoveOk; }
+
 bool TableView::acceptRow() { return !table_.IsDeleted(); }
 
 void TableView::drawRow(QPainter&, int) {}
@@ -117,13 +121,13 @@ bool TableView::scrollTop(int code) {
     switch (code) {
     case First:
         topRecord_ = 1;
-        if (table_.MoveTo(DbfTable::MoveFirst) == DbfTable::MoveOk && (acceptRow() || passAccepted(+1, 1)))
+        if (moveToFirst() && (acceptRow() || passAccepted(+1, 1)))
             topHere();
         return true;
     case PageBack:
         if (!table_.GoToRecord(topRecord_))
             return true;
-        if (passAccepted(-1, page) || table_.MoveTo(DbfTable::MoveFirst) == DbfTable::MoveOk)
+        if (passAccepted(-1, page) || moveToFirst())
             topHere();
         return true;
     case OneBack:
@@ -142,8 +146,7 @@ bool TableView::scrollTop(int code) {
     case Last:
         // A table shorter than the grid shows from its beginning, never a
         // shortened view with accepted rows above it.
-        if (table_.MoveTo(DbfTable::MoveLast) == DbfTable::MoveOk &&
-            (passAccepted(-1, lastRowIndex_) || table_.MoveTo(DbfTable::MoveFirst) == DbfTable::MoveOk))
+        if (moveToLast() && (passAccepted(-1, lastRowIndex_) || moveToFirst()))
             topHere();
         return true;
     default: return false;

@@ -122,6 +122,14 @@ protected:
     // Draws the table's current record as the row whose top is y.
     virtual void drawRow(QPainter& painter, int y);
     virtual bool acceptRow();
+    // Steps to the next / previous record in the grid's order; false at the
+    // end. The order is the table's current one; a grid that shows a chosen
+    // list of records in an order of its own steps through that instead.
+    virtual bool stepForward();
+    virtual bool stepBack();
+    // To the first / last record of that order; false when there is none.
+    virtual bool moveToFirst();
+    virtual bool moveToLast();
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -143,9 +151,6 @@ private:
     QRect rowsRect() const;
     QRect highlightRect(int row) const;
     void drawHeader(QPainter& painter);
-    // Steps to the next / previous record in the current order; false at the end.
-    bool stepForward();
-    bool stepBack();
     // Steps back (direction -1) or forward (+1) until `rows` more accepted
     // records are passed, the table on the last; false when the table's
     // beginning or end comes first.

@@ -1,14 +1,17 @@
 #include "widgets/TextInput.h"
 
+#include "widgets/InputNotices.h"
 #include "widgets/UiText.h"
 
 #include "engine/EngineErrors.h"
+#include "platform/NearestText.h"
 #include "platform/UserInteraction.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,11 +28,19 @@ namespace {
 // Characters as stored: each line break counts twice (CR LF).
 int storedLength(const QString& text) { return static_cast<int>(text.size() + text.count(QLatin1Char('\n'))); }
 
-bool storable(char32_t c) {
-    if (c < 0x20)
-        return c == U'\t' || c == U'\n' || c == U'\r';
+// Control characters the tables cannot hold: all but tab and line breaks
+// (0x1A would end a memo early).
+bool unstorableControl(char32_t c) { return c < 0x20 && c != U'\t' && c != U'\n' && c != U'\r'; }
+
+bool holdsAll(const QString& text) {
     std::string ignored;
-    return fromUiText(QString::fromUcs4(&c, 1), ignored);
+    return fromUiText(text, ignored);
+}
+
+// Typed text that inserts something: printable, without Ctrl or Alt.
+bool typedText(const QKeyEvent& event) {
+    return !event.text().isEmpty() && event.text().at(0).isPrint() &&
+           !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 }
 
 // A one-line field holds one line: the clipboard's line ends and tabs
@@ -52,14 +63,29 @@ QString fitted(QString text, int room) {
     return text;
 }
 
-void pasteInto(QLineEdit& edit, const QString& clipboard) {
-    const QString text = oneLine(clipboard);
-    if (refuseUnstorablePaste(edit, text))
-        return;
+// How typed and pasted text meets the room left: a key goes in whole or,
+// as at a full field, not at all; a paste is cut with a beep.
+enum class Arrival { Typed, Pasted };
+
+// Inserts in place of the selection the nearest form of what Windows-1252 lacks.
+void insertInto(QLineEdit& edit, const QString& text, Arrival arrival) {
+    QString replaced;
+    const QString storable = StorableText(text, replaced);
     const auto room = edit.maxLength() - (edit.text().size() - edit.selectedText().size());
-    const QString fitting = fitted(text, static_cast<int>(room));
+    if (arrival == Arrival::Typed && storable.size() > room)
+        return;
+    const QString fitting = fitted(storable, static_cast<int>(room));
     if (!fitting.isEmpty() || edit.hasSelectedText())
         edit.insert(fitting);
+    if (!fitting.isEmpty())
+        TellReplaced(replaced);
+}
+
+void pasteInto(QLineEdit& edit, const QString& clipboard) {
+    const QString text = oneLine(clipboard);
+    if (RefuseUnstorablePaste(edit, text))
+        return;
+    insertInto(edit, text, Arrival::Pasted);
 }
 
 // Takes every way a line edit pastes: the paste keys, the context menu's
@@ -78,11 +104,28 @@ protected:
         if (watched != &edit_ || edit_.isReadOnly())
             return false;
         switch (event->type()) {
-        case QEvent::KeyPress:
-            if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste))
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->matches(QKeySequence::Paste)) {
+                pasteInto(edit_, QGuiApplication::clipboard()->text());
+                return true;
+            }
+            // A letter the validator would refuse goes in as its nearest form.
+            if (!typedText(*key) || holdsAll(key->text()))
                 return false;
-            pasteInto(edit_, QGuiApplication::clipboard()->text());
+            insertInto(edit_, key->text(), Arrival::Typed);
             return true;
+        }
+        case QEvent::InputMethod: {
+            auto* input = static_cast<QInputMethodEvent*>(event);
+            if (input->commitString().isEmpty() || holdsAll(input->commitString()))
+                return false;
+            // What is being composed stays shown; the commit goes in as its nearest form.
+            QInputMethodEvent rest(input->preeditString(), input->attributes());
+            QCoreApplication::sendEvent(&edit_, &rest);
+            insertInto(edit_, oneLine(input->commitString()), Arrival::Typed);
+            return true;
+        }
         case QEvent::ContextMenu: showMenu(static_cast<QContextMenuEvent*>(event)->globalPos()); return true;
         case QEvent::MouseButtonRelease: {
             auto* mouse = static_cast<QMouseEvent*>(event);
@@ -98,8 +141,16 @@ protected:
             if (!drop->mimeData()->hasText())
                 return false;
             const QString text = oneLine(drop->mimeData()->text());
-            if (refuseUnstorablePaste(edit_, text)) {
+            if (RefuseUnstorablePaste(edit_, text)) {
                 drop->setDropAction(Qt::IgnoreAction);
+                drop->accept();
+                return true;
+            }
+            if (!holdsAll(text)) {
+                edit_.deselect();
+                edit_.setCursorPosition(edit_.cursorPositionAt(drop->position().toPoint()));
+                insertInto(edit_, text, Arrival::Pasted);
+                drop->setDropAction(Qt::CopyAction);
                 drop->accept();
                 return true;
             }
@@ -132,10 +183,32 @@ private:
 
 } // namespace
 
-bool refuseUnstorablePaste(QWidget& owner, const QString& text) {
+QString StorableText(const QString& text, QString& replaced) {
+    replaced.clear();
+    if (holdsAll(text))
+        return text;
+    const NearestText nearest = NearestWin1252(text.toStdString());
+    // Three fit the status line with its lead-in.
+    constexpr std::size_t Listed = 3;
+    for (std::size_t i = 0; i < nearest.replaced.size() && i < Listed; ++i) {
+        const auto& [from, to] = nearest.replaced[i];
+        replaced += (replaced.isEmpty() ? QString() : QStringLiteral(", ")) + QString::fromStdString(from) +
+                    QStringLiteral(" durch ") + (to.empty() ? QStringLiteral("nichts") : uiText(to));
+    }
+    if (nearest.replaced.size() > Listed)
+        replaced += QStringLiteral(", \u2026");
+    return uiText(nearest.text);
+}
+
+void TellReplaced(const QString& replaced) {
+    if (!replaced.isEmpty())
+        InputNotices::Instance().Tell(uiText("Nicht speicherbare Zeichen ersetzt: ") + replaced);
+}
+
+bool RefuseUnstorablePaste(QWidget& owner, const QString& text) {
     std::vector<char32_t> refused;
     for (const char32_t c : text.toUcs4())
-        if (!storable(c) && std::find(refused.begin(), refused.end(), c) == refused.end())
+        if (unstorableControl(c) && std::find(refused.begin(), refused.end(), c) == refused.end())
             refused.push_back(c);
     if (refused.empty())
         return false;
@@ -157,31 +230,32 @@ QValidator::State Win1252Validator::validate(QString& input, int&) const {
     return fromUiText(input, ignored) ? Acceptable : Invalid;
 }
 
-void limitInput(QLineEdit& edit, int maxLength) {
+void LimitInput(QLineEdit& edit, int maxLength) {
     edit.setMaxLength(maxLength);
     edit.setValidator(new Win1252Validator(&edit));
     if (!edit.findChild<QObject*>(PasteGuard::Name, Qt::FindDirectChildrenOnly))
         new PasteGuard(edit);
 }
 
-void limitInput(QComboBox& combo, int maxLength) {
+void LimitInput(QComboBox& combo, int maxLength) {
     if (QLineEdit* edit = combo.lineEdit())
-        limitInput(*edit, maxLength);
+        LimitInput(*edit, maxLength);
 }
 
-std::string win1252Text(const QLineEdit& edit) {
+std::string Win1252Text(const QLineEdit& edit) {
     std::string text;
     fromUiText(edit.text(), text);
     return text;
 }
 
-std::string win1252Text(const QComboBox& combo) {
+std::string Win1252Text(const QComboBox& combo) {
     std::string text;
     fromUiText(combo.currentText(), text);
     return text.substr(0, 39);
 }
 
-LimitedTextEdit::LimitedTextEdit(int maxLength, QWidget* parent) : QPlainTextEdit(parent), maxLength_(maxLength) {
+LimitedTextEdit::LimitedTextEdit(int maxLength, QWidget* parent, TextOverflow overflow)
+    : QPlainTextEdit(parent), maxLength_(maxLength), overflow_(overflow) {
     setTabChangesFocus(true);
 }
 
@@ -214,15 +288,49 @@ bool LimitedTextEdit::accepts(const QString& text) const {
     return storedLength(toPlainText()) - storedLength(selected) + storedLength(text) <= maxLength_;
 }
 
+void LimitedTextEdit::typeNearest(const QString& text) {
+    QString replaced;
+    const QString storable = StorableText(text, replaced);
+    if (!accepts(storable)) {
+        if (overflow_ == TextOverflow::Refuse)
+            CurrentUserInteraction().Beep();
+        return;
+    }
+    insertPlainText(storable);
+    TellReplaced(replaced);
+}
+
 void LimitedTextEdit::keyPressEvent(QKeyEvent* event) {
     const bool newLine = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const QString text = newLine ? QStringLiteral("\n") : event->text();
     const bool inserts = newLine || (!text.isEmpty() && text.at(0).isPrint());
-    if (inserts && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !accepts(text)) {
-        event->accept();
-        return;
+    if (inserts && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        if (!holdsAll(text)) {
+            event->accept();
+            typeNearest(text);
+            return;
+        }
+        if (!accepts(text)) {
+            event->accept();
+            if (overflow_ == TextOverflow::Refuse)
+                CurrentUserInteraction().Beep();
+            return;
+        }
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+void LimitedTextEdit::inputMethodEvent(QInputMethodEvent* event) {
+    const QString commit = event->commitString();
+    if (commit.isEmpty() || (holdsAll(commit) && accepts(commit))) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    // The commit goes in by the rules of a key; what is being composed stays shown.
+    QInputMethodEvent rest(event->preeditString(), event->attributes());
+    QPlainTextEdit::inputMethodEvent(&rest);
+    typeNearest(commit);
+    event->accept();
 }
 
 void LimitedTextEdit::insertFromMimeData(const QMimeData* source) {
@@ -230,10 +338,16 @@ void LimitedTextEdit::insertFromMimeData(const QMimeData* source) {
         return;
     QString text = source->text();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (refuseUnstorablePaste(*this, text))
+    if (RefuseUnstorablePaste(*this, text))
         return;
+    QString replaced;
+    text = StorableText(text, replaced);
     const QString selected = textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     const int room = maxLength_ - storedLength(toPlainText()) + storedLength(selected);
+    if (overflow_ == TextOverflow::Refuse && storedLength(text) > room) {
+        CurrentUserInteraction().Beep();
+        return;
+    }
     // Cut where the stored length reaches the room; a line break takes two.
     int fits = 0;
     for (int used = 0; fits < text.size(); ++fits) {
@@ -245,8 +359,10 @@ void LimitedTextEdit::insertFromMimeData(const QMimeData* source) {
         CurrentUserInteraction().Beep();
         text.truncate(fits);
     }
-    if (!text.isEmpty())
+    if (!text.isEmpty()) {
         insertPlainText(text);
+        TellReplaced(replaced);
+    }
 }
 
 } // namespace orvita

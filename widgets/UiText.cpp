@@ -14,7 +14,7 @@ QString pathText(const std::string& path) { return QFile::decodeName(QByteArray:
 
 std::string pathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-std::string shownPath(const std::string& path) {
+std::string ShownPath(const std::string& path) {
     QString text = pathText(path);
     for (QChar& c : text) {
         std::string ignored;

@@ -24,6 +24,6 @@ std::string pathBytes(const QString& path);
 
 // A path (the file system's bytes) for a message text: Windows-1252 where
 // it can be, '?' for a character it cannot hold. For showing only.
-std::string shownPath(const std::string& path);
+std::string ShownPath(const std::string& path);
 
 } // namespace orvita

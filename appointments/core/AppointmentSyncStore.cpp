@@ -37,8 +37,8 @@ void appendFolded(std::string& out, const std::string& line) {
 }
 
 bool ownedByUs(const std::string& name) {
-    static const std::set<std::string> owned = {"UID",   "DTSTAMP", "DTSTART", "SUMMARY", "DESCRIPTION",
-                                                "RRULE", "ATTACH",  "DTEND",   "DURATION"};
+    static const std::set<std::string> owned = {"UID",   "DTSTAMP", "DTSTART", "SUMMARY",  "DESCRIPTION",
+                                                "RRULE", "ATTACH",  "DTEND",   "DURATION", "LOCATION"};
     return owned.count(name) > 0 || name.rfind("X-ORVITA-", 0) == 0;
 }
 
@@ -87,9 +87,12 @@ std::string MergeEvents(const std::string& ours, const std::string& serverCopy) 
     const std::vector<std::string> mine = UnfoldContentLines(ours);
     const std::vector<std::string> theirs = eventProperties(UnfoldContentLines(serverCopy));
     std::string ourStart, theirStart;
-    for (const std::string& line : eventProperties(mine))
+    bool ourEnd = false;
+    for (const std::string& line : eventProperties(mine)) {
         if (nameOf(line) == "DTSTART")
             ourStart = line;
+        ourEnd = ourEnd || nameOf(line) == "DTEND";
+    }
     for (const std::string& line : theirs)
         if (nameOf(line) == "DTSTART")
             theirStart = line;
@@ -97,8 +100,10 @@ std::string MergeEvents(const std::string& ours, const std::string& serverCopy) 
     for (const std::string& line : theirs) {
         const std::string name = nameOf(line);
         // The end belongs to the start: kept while the start is the same;
-        // a duration fits any start.
-        if ((name == "DTEND" && ourStart == theirStart) || name == "DURATION" || !ownedByUs(name))
+        // a duration fits any start. An end of ours (an all-day event of
+        // several days) replaces either.
+        if ((!ourEnd && name == "DTEND" && ourStart == theirStart) || (!ourEnd && name == "DURATION") ||
+            !ownedByUs(name))
             kept.push_back(line);
     }
     std::string out;

@@ -6,8 +6,8 @@
 // the import's (ICalendarImport.h), each under its UID
 // (database/RecordUids.h).
 //
-// What a server's event holds beyond ORVITA's fields (place, attendees,
-// categories, an end while the start stays) is kept from its last copy. An
+// What a server's event holds beyond ORVITA's fields (attendees, categories,
+// an end while the start stays) is kept from its last copy. An
 // event the import could only expand into single appointments (a rule no
 // periodic kind gives, changed occurrences) is not taken in: it stays on the
 // server alone and is counted as refused.

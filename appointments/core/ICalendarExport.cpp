@@ -1,5 +1,6 @@
 #include "appointments/core/ICalendarExport.h"
 
+#include "appointments/core/ICalendarNote.h"
 #include "appointments/core/ICalendarRules.h"
 #include "appointments/core/ICalendarText.h"
 #include "appointments/core/ICalendarZone.h"
@@ -14,6 +15,9 @@
 
 namespace orvita {
 namespace {
+
+// The width of the table's TEXT field.
+constexpr std::size_t AppointmentTextWidth = 50;
 
 struct ComponentFree {
     void operator()(icalcomponent* c) const { icalcomponent_free(c); }
@@ -80,9 +84,25 @@ icaltimetype untilOf(DayNumber lastDay, const Zone& zone) {
     return icaltime_convert_to_zone(t, icaltimezone_get_utc_timezone());
 }
 
-void addText(icalcomponent* event, icalproperty* (*make)(const char*), const std::string& win1252) {
-    if (!win1252.empty())
-        icalcomponent_add_property(event, make(CalendarText(win1252).c_str()));
+void addText(icalcomponent* event, icalproperty* (*make)(const char*), const std::string& utf8) {
+    if (!utf8.empty())
+        icalcomponent_add_property(event, make(utf8.c_str()));
+}
+
+// SUMMARY, DESCRIPTION and LOCATION from the title and the note.
+void addTexts(icalcomponent* event, const EventTexts& texts) {
+    addText(event, icalproperty_new_summary, texts.title);
+    addText(event, icalproperty_new_description, texts.description);
+    addText(event, icalproperty_new_location, texts.location);
+}
+
+icaltimetype dateOf(DayNumber day) {
+    const CalendarDate date = DayNumberToDate(day);
+    icaltimetype t = icaltime_null_date();
+    t.year = date.Year;
+    t.month = date.Month;
+    t.day = date.Day;
+    return t;
 }
 
 void addAlarm(icalcomponent* event, int leadMinutes, const std::string& title) {
@@ -90,8 +110,7 @@ void addAlarm(icalcomponent* event, int leadMinutes, const std::string& title) {
     icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
     struct icaltriggertype trigger = icaltriggertype_from_int(-leadMinutes * 60);
     icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
-    icalcomponent_add_property(alarm,
-                               icalproperty_new_description(title.empty() ? "Termin" : CalendarText(title).c_str()));
+    icalcomponent_add_property(alarm, icalproperty_new_description(title.empty() ? "Termin" : title.c_str()));
     icalcomponent_add_component(event, alarm);
 }
 
@@ -133,15 +152,15 @@ void addOneOff(icalcomponent* calendar, const AppointmentRecord& r, const Zone& 
     Component event(newEvent(uid, stamp));
     icalcomponent_add_property(event.get(),
                                startProperty(localTime(ParseKeyDate(r.Termin), ParseKeyTime(r.Termin)), zone));
-    addText(event.get(), icalproperty_new_summary, r.Text);
-    addText(event.get(), icalproperty_new_description, r.Info);
+    const EventTexts texts = EventTextsOf(r.Text, r.Info, AppointmentTextWidth);
+    addTexts(event.get(), texts);
     if (r.Status == StatusDone) {
         icalproperty* done = icalproperty_new_x("TRUE");
         icalproperty_set_x_name(done, "X-ORVITA-DONE");
         icalcomponent_add_property(event.get(), done);
     }
     if (r.Status == StatusReminderArmed && validKey(r.Mahner))
-        addAlarm(event.get(), minutesOfKey(r.Termin) - minutesOfKey(r.Mahner), r.Text);
+        addAlarm(event.get(), minutesOfKey(r.Termin) - minutesOfKey(r.Mahner), texts.title);
     if (r.WithFile == 1)
         addAttachment(event.get(), r.File);
     icalcomponent_add_component(calendar, event.release());
@@ -153,18 +172,27 @@ bool addPeriodic(icalcomponent* calendar, const PeriodicAppointment& p, const Zo
     if (!rule || p.Time < 0 || p.Time / 100 > 23 || p.Time % 100 > 59)
         return false;
     Component event(newEvent(uid, stamp));
-    icalcomponent_add_property(event.get(), startProperty(localTime(rule->firstDay, p.Time), zone));
-    struct icalrecurrencetype recurrence = icalrecurrencetype_from_string(rule->rule.c_str());
-    // The program's open end (31.12.2059) is no end another calendar should keep.
-    if (p.EndDate < DateToDayNumber(31, 12, 2059))
-        recurrence.until = untilOf(rule->lastDay, zone);
-    icalcomponent_add_property(event.get(), icalproperty_new_rrule(recurrence));
-    for (DayNumber day : rule->exceptions)
-        icalcomponent_add_property(event.get(), exceptionProperty(localTime(day, p.Time), zone));
-    addText(event.get(), icalproperty_new_summary, p.Title.Text());
-    addText(event.get(), icalproperty_new_description, p.Notes.Text());
+    // Every day at 0:00 over a span its note names: the all-day event of several days it came from.
+    const bool everyDayAtMidnight = p.RuleKind == 0 && p.Variant == 0 && p.Time == 0;
+    const EventTexts texts =
+        EventTextsOf(p.Title.Text(), p.Notes.Text(), periodic_format::TitleSize - 1,
+                     everyDayAtMidnight ? std::optional(std::pair(p.StartDate, p.EndDate)) : std::nullopt);
+    if (texts.allDay) {
+        icalcomponent_add_property(event.get(), icalproperty_new_dtstart(dateOf(p.StartDate)));
+        icalcomponent_add_property(event.get(), icalproperty_new_dtend(dateOf(p.EndDate + 1)));
+    } else {
+        icalcomponent_add_property(event.get(), startProperty(localTime(rule->firstDay, p.Time), zone));
+        struct icalrecurrencetype recurrence = icalrecurrencetype_from_string(rule->rule.c_str());
+        // The program's open end (31.12.2059) is no end another calendar should keep.
+        if (p.EndDate < DateToDayNumber(31, 12, 2059))
+            recurrence.until = untilOf(rule->lastDay, zone);
+        icalcomponent_add_property(event.get(), icalproperty_new_rrule(recurrence));
+        for (DayNumber day : rule->exceptions)
+            icalcomponent_add_property(event.get(), exceptionProperty(localTime(day, p.Time), zone));
+    }
+    addTexts(event.get(), texts);
     if (p.Remind == 1)
-        addAlarm(event.get(), 0, p.Title.Text());
+        addAlarm(event.get(), 0, texts.title);
     if (p.HasDocument == 1)
         addAttachment(event.get(), p.DocumentPath.Text());
     icalcomponent_add_component(calendar, event.release());

@@ -1,11 +1,14 @@
 #include "appointments/core/ICalendarImport.h"
 
+#include "appointments/core/ICalendarNote.h"
 #include "appointments/core/ICalendarRules.h"
 #include "appointments/core/ICalendarText.h"
 #include "appointments/core/ICalendarZone.h"
 #include "database/PeriodicRules.h"
+#include "platform/Charset.h"
 #include "platform/FileSystem.h"
 #include "platform/SystemError.h"
+#include "util/KeptOriginals.h"
 #include "util/NumberText.h"
 
 #include <libical/ical.h>
@@ -39,6 +42,8 @@ constexpr int ExpandDays = 366;
 // must not keep the import busy).
 constexpr int MaxSteps = 500000;
 constexpr int MaxLeadMinutes = 366 * 24 * 60;
+// The most days one all-day event is entered on.
+constexpr int MaxAllDayDays = 366;
 
 DayNumber openEnd() { return DateToDayNumber(31, 12, 2059); }
 
@@ -91,11 +96,32 @@ bool sameMoment(icaltimetype a, icaltimetype b) {
     return icaltime_compare(a, b) == 0;
 }
 
+// The days an all-day event covers: DTEND is exclusive, DURATION counts whole
+// days (a part of a day counts as one); one without either covers its day.
+int allDayDays(icalcomponent* event, icaltimetype start) {
+    if (!start.is_date)
+        return 1;
+    long long seconds = 0;
+    if (icalproperty* end = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY)) {
+        const icaltimetype t = icalproperty_get_dtend(end);
+        if (icaltime_is_null_time(t) || !icaltime_is_valid_time(t))
+            return 1;
+        seconds =
+            (DateToDayNumber(t.day, t.month, t.year) - DateToDayNumber(start.day, start.month, start.year)) * 86400LL;
+    } else if (icalproperty* duration = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY)) {
+        seconds = icaldurationtype_as_int(icalproperty_get_duration(duration));
+    }
+    const long long days = (seconds + 86399) / 86400;
+    return static_cast<int>(std::clamp(days, 1LL, static_cast<long long>(MaxAllDayDays)));
+}
+
 std::string propertyText(icalcomponent* event, icalproperty_kind kind) {
     icalproperty* p = icalcomponent_get_first_property(event, kind);
     if (!p)
         return "";
-    const char* text = kind == ICAL_SUMMARY_PROPERTY ? icalproperty_get_summary(p) : icalproperty_get_description(p);
+    const char* text = kind == ICAL_SUMMARY_PROPERTY    ? icalproperty_get_summary(p)
+                       : kind == ICAL_LOCATION_PROPERTY ? icalproperty_get_location(p)
+                                                        : icalproperty_get_description(p);
     return text ? text : "";
 }
 
@@ -119,26 +145,31 @@ struct EventTexts {
     bool replaced = false;
 };
 
+// The span of an all-day event of several days, for its note; none by default.
+struct AllDaySpan {
+    DayNumber first = 0;
+    DayNumber last = 0;
+};
+
 EventTexts eventTexts(icalcomponent* event, const std::string& seriesNote, std::size_t titleLength,
-                      std::size_t notesLength, std::size_t fileLength) {
+                      std::size_t notesLength, std::size_t fileLength, AllDaySpan span = {}) {
     EventTexts texts;
-    const StoredText summary = StoredTextOf(propertyText(event, ICAL_SUMMARY_PROPERTY));
-    const StoredText description = StoredTextOf(propertyText(event, ICAL_DESCRIPTION_PROPERTY));
-    texts.replaced = summary.replaced || description.replaced;
-    std::string title = summary.text;
-    std::replace(title.begin(), title.end(), '\r', ' ');
-    std::replace(title.begin(), title.end(), '\n', ' ');
-    std::string notes = seriesNote;
-    const auto append = [&notes](const std::string& piece) {
-        if (!piece.empty())
-            notes += (notes.empty() ? "" : "\r\n") + piece;
+    const auto text = [&](icalproperty_kind kind) {
+        bool broken = false;
+        std::string utf8 = WellFormedUtf8(propertyText(event, kind), broken);
+        std::string win1252;
+        texts.replaced = texts.replaced || broken || !Utf8ToWin1252(utf8, win1252);
+        return utf8;
     };
-    if (title.size() > titleLength) {
-        // The whole summary stays readable in the notes.
-        append(title);
-        title.resize(titleLength);
-    }
-    append(description.text);
+    EventNoteParts parts;
+    parts.head = seriesNote;
+    parts.title = text(ICAL_SUMMARY_PROPERTY);
+    parts.description = text(ICAL_DESCRIPTION_PROPERTY);
+    parts.location = text(ICAL_LOCATION_PROPERTY);
+    parts.allDayFirst = span.first;
+    parts.allDayLast = span.last;
+    texts.title = FieldForm(parts.title, titleLength, parts.titleLossy);
+    parts.titleWidth = titleLength;
     for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_ATTACH_PROPERTY); p;
          p = icalcomponent_get_next_property(event, ICAL_ATTACH_PROPERTY)) {
         icalattach* attach = icalproperty_get_attach(p);
@@ -150,18 +181,12 @@ EventTexts eventTexts(icalcomponent* event, const std::string& seriesNote, std::
             texts.file = *path;
             continue;
         }
-        const StoredText link = StoredTextOf(url);
-        texts.replaced = texts.replaced || link.replaced;
-        append("Anhang: " + link.text);
+        bool broken = false;
+        parts.links.push_back("Anhang: " + WellFormedUtf8(url, broken));
+        std::string win1252;
+        texts.replaced = texts.replaced || broken || !Utf8ToWin1252(parts.links.back(), win1252);
     }
-    if (notes.size() > notesLength) {
-        notes.resize(notesLength);
-        if (notes.back() == '\r')
-            notes.pop_back();
-        texts.shortened = true;
-    }
-    texts.title = title;
-    texts.notes = notes;
+    texts.notes = EventNote(parts, notesLength, texts.shortened);
     return texts;
 }
 
@@ -287,6 +312,23 @@ struct Reader {
         return true;
     }
 
+    // An all-day event of several days: every day of it at 0:00, its note naming the span.
+    PeriodicAppointment allDay(icalcomponent* event, icaltimetype start, int days) {
+        PeriodicAppointment p{};
+        p.StartDate = DateToDayNumber(start.day, start.month, start.year);
+        p.EndDate = std::min(p.StartDate + days - 1, openEnd());
+        p.RuleKind = 0; // every day
+        const EventTexts texts =
+            eventTexts(event, "", TitleLength, NotesLength, DocumentLength, AllDaySpan{p.StartDate, p.EndDate});
+        count(texts);
+        p.Title.Set(texts.title);
+        p.Notes.Set(texts.notes);
+        p.HasDocument = texts.file.empty() ? 0 : 1;
+        p.DocumentPath.Set(texts.file);
+        p.Remind = icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT) ? 1 : 0;
+        return p;
+    }
+
     // The occurrences in the 366 days from today as one-off appointments.
     void expand(icalcomponent* event, icalcomponent* calendar, icaltimetype start, const std::string& uid) {
         const DayNumber last = today + ExpandDays - 1;
@@ -317,11 +359,18 @@ struct Reader {
             plan.cutSeries.push_back(seriesName(event) + " bis " + FormatDate(last));
         const std::vector<icaltimetype> excluded = exclusions(event, calendar, uid);
         const std::string note = expandedNote(event, last);
+        const int days = allDayDays(event, start);
+        plan.multiDaySeries += days > 1 ? 1 : 0;
         for (const icaltimetype& t : found) {
             if (std::any_of(excluded.begin(), excluded.end(), [&](const icaltimetype& x) { return sameMoment(x, t); }))
                 continue;
-            if (inKeyYears(localMoment(t, local).day))
-                plan.oneOff.push_back(oneOff(event, calendar, t, note));
+            // An all-day occurrence of several days is entered on each of them.
+            for (int day = 0; day < days; ++day) {
+                icaltimetype on = t;
+                icaltime_adjust(&on, day, 0, 0, 0);
+                if (inKeyYears(localMoment(on, local).day))
+                    plan.oneOff.push_back(oneOff(event, calendar, on, note));
+            }
         }
     }
 
@@ -494,9 +543,15 @@ struct Reader {
         const std::string uid = uidText ? uidText : "";
         icalproperty* rrule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY);
         const bool series = rrule || icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY);
+        const int days = allDayDays(event, start);
         if (!series) {
             if (!inKeyYears(localMoment(start, local).day)) {
                 ++plan.outsideYears;
+                return;
+            }
+            if (days > 1) {
+                plan.periodic.push_back(allDay(event, start, days));
+                ++plan.multiDay;
                 return;
             }
             plan.oneOff.push_back(oneOff(event, calendar, start, ""));
@@ -508,7 +563,7 @@ struct Reader {
             !icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY) &&
             std::none_of(changed.begin(), changed.end(), [&](const auto& entry) { return entry.first == uid; });
         PeriodicAppointment p;
-        if (plain && periodic(event, rrule, start, p)) {
+        if (plain && days == 1 && periodic(event, rrule, start, p)) {
             plan.periodic.push_back(p);
             return;
         }
@@ -769,6 +824,20 @@ std::string ImportSummary(const ICalendarPlan& plan, const ICalendarStored& stor
          "Serien lassen sich nicht als periodischer Termin fassen und wurden f\xFCr die n\xE4"
          "chsten 366 Tage als Einzeltermine \xFC"
          "bernommen (die Notiz sagt es).");
+    line(plan.multiDay,
+         "ganzt\xE4giger Termin \xFC"
+         "ber mehrere Tage steht als t\xE4glicher periodischer Termin an jedem seiner Tage (der Export gibt ihn als "
+         "einen Termin zur\xFC"
+         "ck).",
+         "ganzt\xE4gige Termine \xFC"
+         "ber mehrere Tage stehen als t\xE4gliche periodische Termine an jedem ihrer Tage (der Export gibt jeden als "
+         "einen Termin zur\xFC"
+         "ck).");
+    line(plan.multiDaySeries,
+         "dieser Serien hat ganzt\xE4gige Termine \xFC"
+         "ber mehrere Tage; jeder ihrer Tage steht als Einzeltermin im Kalender.",
+         "dieser Serien haben ganzt\xE4gige Termine \xFC"
+         "ber mehrere Tage; jeder ihrer Tage steht als Einzeltermin im Kalender.");
     line(plan.truncatedSeries, "dieser Serien wurde nach 2000 Terminen abgeschnitten.",
          "dieser Serien wurden nach 2000 Terminen abgeschnitten.");
     const auto listed = [&text](const std::vector<std::string>& names, const char* head) {
@@ -794,11 +863,15 @@ std::string ImportSummary(const ICalendarPlan& plan, const ICalendarStored& stor
          "Termine hatten zu lange Texte; sie wurden gek\xFCrzt.");
     line(plan.replaced,
          "Termin enthielt Zeichen au\xDF"
-         "erhalb von Windows-1252; sie stehen in ihrer n\xE4"
-         "chsten Form (ohne fehlendes Zeichen, in lateinischer Schrift) oder als ?.",
+         "erhalb von Windows-1252; der Text steht in seiner n\xE4"
+         "chsten Form (ohne fehlendes Zeichen, in lateinischer Schrift, sonst ?), das Original in der Notiz, und der "
+         "Export gibt es zur\xFC"
+         "ck.",
          "Termine enthielten Zeichen au\xDF"
-         "erhalb von Windows-1252; sie stehen in ihrer n\xE4"
-         "chsten Form (ohne fehlendes Zeichen, in lateinischer Schrift) oder als ?.");
+         "erhalb von Windows-1252; ihr Text steht in seiner n\xE4"
+         "chsten Form (ohne fehlendes Zeichen, in lateinischer Schrift, sonst ?), das Original in der Notiz, und der "
+         "Export gibt es zur\xFC"
+         "ck.");
     return text;
 }
 

@@ -17,13 +17,20 @@
 // - with any other RRULE (or RDATE, EXDATE, changed occurrences), one-off
 //   appointments for its occurrences in the 366 days from today, each note
 //   saying so, the summary naming each series that goes on after them.
+// - an all-day event of several days (DTEND exclusive, or DURATION), a daily
+//   periodic appointment at 0:00 over its days, its note naming the span so
+//   that the export gives one all-day event back (ICalendarNote.h); a series
+//   of such events as one-off appointments on each day of its occurrences
+//   in the 366 days from today.
 // DTSTART is always the first occurrence and counts in COUNT (RFC 5545), also
 // where the rule itself would not yield it. A rule written with escaped
 // separators (FREQ=DAILY\;COUNT=10) is read as meant; a rule that cannot be
 // read at all is named in the summary.
-// What a field cannot hold is not dropped silently: a summary longer than the
-// text field goes whole into the notes as well, and texts cut to their field
-// or with characters Windows-1252 lacks are counted and reported.
+// What a field cannot hold is not dropped silently: the text field takes the
+// nearest form of SUMMARY, the notes keep the original where that lost
+// something, DESCRIPTION with characters Windows-1252 lacks as <U+XXXX> and
+// LOCATION (ICalendarNote.h); notes cut to their field and texts with
+// characters Windows-1252 lacks are counted and reported.
 
 #include "database/AppointmentRecord.h"
 #include "database/AppointmentTable.h"
@@ -52,6 +59,8 @@ struct ICalendarPlan {
     int outsideYears = 0;    // one-off starts outside 1960..2059: left out
     int shortened = 0;       // appointments with a text cut to its field
     int replaced = 0;        // appointments with characters Windows-1252 lacks (their nearest form)
+    int multiDay = 0;        // all-day events of several days, each a daily periodic appointment over its days
+    int multiDaySeries = 0;  // series of such events, each day of their occurrences a one-off appointment
     // Windows-1252: "Title" (rule) of each series entered only until the
     // window's end although it goes on, and of each rule that could not be
     // read (its event taken as a single appointment).

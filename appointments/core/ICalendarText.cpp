@@ -57,17 +57,6 @@ int hexValue(char c) {
 
 } // namespace
 
-std::string CalendarText(std::string_view win1252) {
-    std::string lf;
-    lf.reserve(win1252.size());
-    for (std::size_t i = 0; i < win1252.size(); ++i) {
-        if (win1252[i] == '\r' && i + 1 < win1252.size() && win1252[i + 1] == '\n')
-            continue;
-        lf += win1252[i];
-    }
-    return Win1252ToUtf8(lf);
-}
-
 StoredText StoredTextOf(std::string_view utf8) {
     StoredText stored;
     stored.text.reserve(utf8.size());
@@ -100,6 +89,25 @@ StoredText StoredTextOf(std::string_view utf8) {
         }
     }
     return stored;
+}
+
+std::string WellFormedUtf8(std::string_view bytes, bool& mended) {
+    mended = false;
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        char32_t c = 0;
+        const std::size_t length = sequenceAt(bytes, i, c);
+        if (length == 0) {
+            AppendUtf8(out, Win1252ToUnicode(static_cast<unsigned char>(bytes[i])));
+            mended = true;
+            ++i;
+            continue;
+        }
+        out.append(bytes.substr(i, length));
+        i += length;
+    }
+    return out;
 }
 
 std::string FileUrl(std::string_view win1252Path) {

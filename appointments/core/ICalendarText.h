@@ -9,9 +9,6 @@
 
 namespace orvita {
 
-// Windows-1252 to UTF-8; CR LF becomes LF.
-std::string CalendarText(std::string_view win1252);
-
 // UTF-8 to Windows-1252; LF and CR LF become CR LF. A character Windows-1252
 // cannot hold becomes its nearest form (platform/NearestText.h; '?' where it
 // has none), a byte that is not part of well-formed UTF-8 is taken as a
@@ -21,6 +18,10 @@ struct StoredText {
     bool replaced = false;
 };
 StoredText StoredTextOf(std::string_view utf8);
+
+// The text as well-formed UTF-8: a byte that is not part of well-formed
+// UTF-8 is taken as a Windows-1252 byte (mended tells that one was).
+std::string WellFormedUtf8(std::string_view bytes, bool& mended);
 
 // A Windows-1252 absolute path as a file URL: file:///home/anna/Brief%20M%C3%A4rz.odt.
 std::string FileUrl(std::string_view win1252Path);

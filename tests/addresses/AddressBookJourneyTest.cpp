@@ -7,13 +7,18 @@
 #include "addresses/AddressListView.h"
 #include "addresses/AddressListWindow.h"
 #include "addresses/AddressWindow.h"
+#include "addresses/DeletedAddressesDialog.h"
 #include "addresses/NotesWindow.h"
 #include "app/Features.h"
+#include "database/AddressFields.h"
 #include "database/AddressRecord.h"
+#include "database/AddressSaving.h"
 #include "database/AddressTable.h"
+#include "database/RecordUids.h"
 #include "database/TableSet.h"
 #include "frame/BarButton.h"
 #include "frame/Commands.h"
+#include "frame/DialogRunner.h"
 #include "frame/EngineErrorBox.h"
 #include "frame/MainFrame.h"
 #include "frame/SpeedBar.h"
@@ -35,6 +40,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <filesystem>
 #include <map>
@@ -76,6 +82,9 @@ class AddressBookJourneyTest : public QObject {
 private slots:
     void aUserKeepsAnAddressBook();
     void aDamagedAddressTableIsToldOnceAndKeptBeforeTheFirstSave();
+    void ctrlFTakesTheUserToTheListsSearchField();
+    void ctrlZTakesBackADeleteAndASave();
+    void deletedAddressesComeBackFromTheirDialog();
 };
 
 void AddressBookJourneyTest::aUserKeepsAnAddressBook() {
@@ -98,21 +107,21 @@ void AddressBookJourneyTest::aUserKeepsAnAddressBook() {
     QVERIFY(frame.mdiArea()->subWindowList().isEmpty());
 
     // 2. "Datenverzeichnis" (Command::DataDirectory): the directory chosen, the database created.
-    env.ui.clear();
-    env.ui.chooseNextDirectory(env.dataDir);
-    env.ui.answerNext(MessageAnswer::Yes);
+    env.ui.Clear();
+    env.ui.ChooseNextDirectory(env.dataDir);
+    env.ui.AnswerNext(MessageAnswer::Yes);
     QAction* directoryItem = frame.commandAction(Command::DataDirectory);
     QVERIFY(directoryItem);
     directoryItem->trigger();
-    QCOMPARE(env.ui.directoryRequests(), 1);
-    QCOMPARE(env.ui.messages().size(), std::size_t{1});
-    QCOMPARE(env.ui.messages().front().buttons, MessageButtons::YesNo);
+    QCOMPARE(env.ui.DirectoryRequests(), 1);
+    QCOMPARE(env.ui.Messages().size(), std::size_t{1});
+    QCOMPARE(env.ui.Messages().front().buttons, MessageButtons::YesNo);
     QVERIFY(frame.databaseOpen());
     QVERIFY(std::filesystem::exists(env.dataDir + "ADRESSEN.DBF"));
     auto* list = qobject_cast<AddressListWindow*>(frame.childWindow(ChildKind::AddressList));
     QVERIFY(list);
     AddressListView& view = list->listView();
-    QVERIFY(shownNumbers(view).empty());
+    QVERIFY(ShownNumbers(view).empty());
 
     // 3. The entry window (402, the side bar's button) starts with a new address.
     QVERIFY(clickBar(frame, Command::OpenAddressWindow));
@@ -160,7 +169,7 @@ void AddressBookJourneyTest::aUserKeepsAnAddressBook() {
         // Looked at, the list shows them as entered (the default order is by number).
         activate(frame, list);
         QCOMPARE(frame.activeChild(), list);
-        QTRY_COMPARE(shownNumbers(view), saved);
+        QTRY_COMPARE(ShownNumbers(view), saved);
         activate(frame, window);
         QCOMPARE(frame.activeChild(), window);
     }
@@ -175,7 +184,7 @@ void AddressBookJourneyTest::aUserKeepsAnAddressBook() {
     QVERIFY(clickBar(frame, Command::SortByName1));
     const std::vector<int> byName = {numberOf["Albers"], numberOf["Becker"], numberOf["Fischer"], numberOf["Mueller"],
                                      numberOf["Schmidt"]};
-    QCOMPARE(shownNumbers(view), byName);
+    QCOMPARE(ShownNumbers(view), byName);
 
     // 5. Found by go-to: "f" highlights Fischer; the bar's 597 shows it in the entry window.
     list->goToField().setFocus();
@@ -213,17 +222,17 @@ void AddressBookJourneyTest::aUserKeepsAnAddressBook() {
     QVERIFY(window->isModified());
     QVERIFY(clickBar(frame, Command::Save));
     QVERIFY(!window->isModified());
-    QVERIFY(isMarked(*addressTable(), numberOf["Albers"]));
+    QVERIFY(IsMarked(*addressTable(), numberOf["Albers"]));
     activate(frame, list);
     QCOMPARE(frame.activeChild(), list);
     QTest::mouseClick(&list->onlyMarkedBox(), Qt::LeftButton);
     QVERIFY(list->onlyMarkedBox().isChecked());
     // The grid started at Fischer, where go-to put it; Albers comes before
     // him and is shown all the same.
-    QCOMPARE(shownNumbers(view), std::vector<int>{numberOf["Albers"]});
+    QCOMPARE(ShownNumbers(view), std::vector<int>{numberOf["Albers"]});
     QTest::mouseClick(&list->onlyMarkedBox(), Qt::LeftButton);
     QVERIFY(!list->onlyMarkedBox().isChecked());
-    QCOMPARE(shownNumbers(view), byName);
+    QCOMPARE(ShownNumbers(view), byName);
 
     // 8. Fischer annotated: "Te&xt" opens the notes window; typed and saved.
     window->requestAddress(numberOf["Fischer"]);
@@ -264,12 +273,12 @@ void AddressBookJourneyTest::aUserKeepsAnAddressBook() {
     QTRY_VERIFY(!frame.childWindow(ChildKind::Notes)); // the note goes with its address
     activate(frame, window);
     QCOMPARE(frame.activeChild(), window);
-    env.ui.clear();
-    env.ui.answerNext(MessageAnswer::Yes);
+    env.ui.Clear();
+    env.ui.AnswerNext(MessageAnswer::Yes);
     QVERIFY(clickBar(frame, Command::Delete));
-    QCOMPARE(env.ui.messages().size(), std::size_t{1});
-    QCOMPARE(env.ui.messages().front().buttons, MessageButtons::YesNo);
-    QVERIFY(env.ui.messages().front().text.find("Becker") != std::string::npos);
+    QCOMPARE(env.ui.Messages().size(), std::size_t{1});
+    QCOMPARE(env.ui.Messages().front().buttons, MessageButtons::YesNo);
+    QVERIFY(env.ui.Messages().front().text.find("Becker") != std::string::npos);
     QTRY_VERIFY(window->record().Nummer != numberOf["Becker"]);
     QVERIFY(!addressTable()->FindNummer(numberOf["Becker"], false));
     const std::vector<int> fourLeft = {numberOf["Albers"], numberOf["Fischer"], numberOf["Mueller"],
@@ -278,7 +287,7 @@ void AddressBookJourneyTest::aUserKeepsAnAddressBook() {
     QCOMPARE(frame.activeChild(), list);
     // By now the frame has tiled four windows: the user enlarges the list to read it.
     qobject_cast<QMdiSubWindow*>(list->parentWidget())->showMaximized();
-    QTRY_COMPARE(shownNumbers(view), fourLeft);
+    QTRY_COMPARE(ShownNumbers(view), fourLeft);
     activate(frame, window);
 
     // 10. Copy (Command::Copy): Schmidt's name and address on the clipboard, lines ended by CR LF.
@@ -294,7 +303,7 @@ void AddressBookJourneyTest::aUserKeepsAnAddressBook() {
     CloseDatabase();
     QVERIFY(!addressTable());
 
-    auto table = openAddressTable(env.dataDir);
+    auto table = OpenAddressTable(env.dataDir);
     std::map<int, AddressRecord> onDisk;
     int deletedRecords = 0;
     for (std::int32_t r = 1; r <= table->RecordCount(); ++r) {
@@ -312,8 +321,8 @@ void AddressBookJourneyTest::aUserKeepsAnAddressBook() {
     QCOMPARE(onDisk[numberOf["Mueller"]].Strasse, std::string("Hauptstrasse 1"));
     QCOMPARE(onDisk[numberOf["Schmidt"]].Ort, std::string("Augsburg"));
     QCOMPARE(onDisk[numberOf["Schmidt"]].Plz, std::string("80331"));
-    QVERIFY(isMarked(*table, numberOf["Albers"]));
-    QVERIFY(!isMarked(*table, numberOf["Fischer"]));
+    QVERIFY(IsMarked(*table, numberOf["Albers"]));
+    QVERIFY(!IsMarked(*table, numberOf["Fischer"]));
     QVERIFY(table->FindNummer(numberOf["Fischer"], false));
     QCOMPARE(table->ReadMemo(LoadAddress(*table).NotizBlock), std::string("Rueckruf am Montag"));
     table->Close();
@@ -330,7 +339,7 @@ void AddressBookJourneyTest::aDamagedAddressTableIsToldOnceAndKeptBeforeTheFirst
     env.createDatabase();
     std::filesystem::remove(env.dataDir + "ADRESSEN.DBF");
     std::filesystem::remove(env.dataDir + "ADRESSEN.DBT");
-    writeAddressTable(env.dataDir, numberedAddresses(8));
+    WriteAddressTable(env.dataDir, NumberedAddresses(8));
     const std::string dataFile = env.dataDir + "ADRESSEN.DBF";
     std::string bytes = ReadBytes(dataFile);
     const auto u16 = [&bytes](std::size_t at) {
@@ -351,7 +360,7 @@ void AddressBookJourneyTest::aDamagedAddressTableIsToldOnceAndKeptBeforeTheFirst
         QVERIFY2(told[0].find(kept) != std::string::npos, told[0].c_str());
         auto* list = qobject_cast<AddressListWindow*>(frame.childWindow(ChildKind::AddressList));
         QVERIFY(list);
-        QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{1, 2, 3, 4, 5}));
+        QCOMPARE(ShownNumbers(list->listView()), (std::vector<int>{1, 2, 3, 4, 5}));
         // Looking writes nothing and keeps nothing.
         QCOMPARE(ReadBytes(dataFile), bytes);
         QVERIFY(!std::filesystem::exists(kept));
@@ -368,6 +377,137 @@ void AddressBookJourneyTest::aDamagedAddressTableIsToldOnceAndKeptBeforeTheFirst
         QCOMPARE(ReadBytes(kept), bytes);
     }
     SetEngineErrorSink(&env.engineMessages);
+}
+
+void AddressBookJourneyTest::ctrlFTakesTheUserToTheListsSearchField() {
+    TestEnvironment env;
+    env.createDatabase();
+    std::filesystem::remove(env.dataDir + "ADRESSEN.DBF");
+    std::filesystem::remove(env.dataDir + "ADRESSEN.DBT");
+    WriteAddressTable(env.dataDir, NumberedAddresses(8));
+    StartedFrame started(env, {.testChildren = false, .registerWindows = RegisterFeatures});
+    MainFrame& frame = started.frame;
+    frame.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    auto* list = qobject_cast<AddressListWindow*>(frame.childWindow(ChildKind::AddressList));
+    QVERIFY(list);
+    // From the entry form, which the list then gives way to.
+    QVERIFY(clickBar(frame, Command::OpenAddressWindow));
+    QVERIFY(frame.activeChild() != list);
+    QTest::keySequence(&frame, QKeySequence(Qt::CTRL | Qt::Key_F));
+    QCOMPARE(frame.activeChild(), list);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&list->searchField()));
+    QTest::keyClicks(&list->searchField(), "5");
+    QCOMPARE(ShownNumbers(list->listView()), std::vector<int>{5});
+    QTest::keyClick(&list->searchField(), Qt::Key_Escape);
+    QCOMPARE(ShownNumbers(list->listView()).size(), std::size_t{8});
+}
+
+void AddressBookJourneyTest::ctrlZTakesBackADeleteAndASave() {
+    TestEnvironment env;
+    env.createDatabase();
+    std::filesystem::remove(env.dataDir + "ADRESSEN.DBF");
+    std::filesystem::remove(env.dataDir + "ADRESSEN.DBT");
+    WriteAddressTable(env.dataDir, NumberedAddresses(5));
+    StartedFrame started(env, {.testChildren = false, .registerWindows = RegisterFeatures});
+    MainFrame& frame = started.frame;
+    frame.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    auto* list = qobject_cast<AddressListWindow*>(frame.childWindow(ChildKind::AddressList));
+    QVERIFY(list);
+    AddressListView& view = list->listView();
+
+    // Nothing done yet: Ctrl+Z says so and changes nothing.
+    env.ui.Clear();
+    QTest::keySequence(&frame, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QCOMPARE(env.ui.Messages().size(), std::size_t{1});
+    QCOMPARE(env.ui.Messages().front().icon, MessageIcon::Information);
+
+    // Del in the grid on the third row, answered Ja; Ctrl+Z brings it back.
+    view.setFocus();
+    view.highlightRow(3);
+    env.ui.Clear();
+    env.ui.AnswerNext(MessageAnswer::Yes);
+    QTest::keyClick(&view, Qt::Key_Delete);
+    QTRY_COMPARE(ShownNumbers(view), (std::vector<int>{1, 2, 4, 5}));
+    QTest::keySequence(&frame, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{1, 2, 3, 4, 5}));
+    QVERIFY(addressTable()->FindNummer(3, false));
+
+    // A change saved with Ctrl+S in the entry form; Ctrl+Z gives the old
+    // name back to the table, the list and the form.
+    QVERIFY(clickBar(frame, Command::OpenAddressWindow));
+    auto* window = qobject_cast<AddressWindow*>(frame.childWindow(ChildKind::Address));
+    QVERIFY(window);
+    window->requestAddress(2);
+    QTRY_COMPARE(window->record().Nummer, 2);
+    activate(frame, window);
+    retype(window->textField("NAME1"), "Zacharias");
+    QTest::keySequence(&frame, QKeySequence(Qt::CTRL | Qt::Key_S));
+    QVERIFY(!window->isModified());
+    QVERIFY(addressTable()->FindNummer(2, false));
+    QCOMPARE(LoadAddress(*addressTable()).Name1, std::string("Zacharias"));
+    QTest::keySequence(&frame, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QVERIFY(addressTable()->FindNummer(2, false));
+    QCOMPARE(LoadAddress(*addressTable()).Name1, std::string("Name 02"));
+    QTRY_COMPARE(window->textField("NAME1")->text(), QStringLiteral("Name 02"));
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+void AddressBookJourneyTest::deletedAddressesComeBackFromTheirDialog() {
+    TestEnvironment env;
+    env.createDatabase();
+    std::filesystem::remove(env.dataDir + "ADRESSEN.DBF");
+    std::filesystem::remove(env.dataDir + "ADRESSEN.DBT");
+    WriteAddressTable(env.dataDir, NumberedAddresses(6));
+    StartedFrame started(env, {.testChildren = false, .registerWindows = RegisterFeatures});
+    MainFrame& frame = started.frame;
+    auto* list = qobject_cast<AddressListWindow*>(frame.childWindow(ChildKind::AddressList));
+    QVERIFY(list);
+    const RecordUids uids = ReconciledAddressUids(*addressTable(), env.dataDir);
+    for (std::int32_t number : {2, 4, 5})
+        QVERIFY(DeleteAddressNumber(*addressTable(), number));
+    frame.sendCommand(Command::RereadRecords);
+    QCOMPARE(ShownNumbers(list->listView()), (std::vector<int>{1, 3, 6}));
+
+    // The pack question names the three.
+    env.ui.Clear();
+    env.ui.AnswerNext(MessageAnswer::No);
+    frame.commandAction(Command::PackTables)->trigger();
+    QCOMPARE(env.ui.Messages().size(), std::size_t{1});
+    QVERIFY2(env.ui.Messages().front().text.find("3 gel\xF6schte Adressen werden endg\xFCltig entfernt") !=
+                 std::string::npos,
+             env.ui.Messages().front().text.c_str());
+
+    // The dialog lists the three; the first and the last are chosen.
+    QStringList shown;
+    ScopedDialogScript script([&shown](QDialog& dialog) {
+        auto& deleted = static_cast<DeletedAddressesDialog&>(dialog);
+        QTreeWidget& rows = deleted.list();
+        for (int i = 0; i < rows.topLevelItemCount(); ++i)
+            shown << rows.topLevelItem(i)->text(0) + u' ' + rows.topLevelItem(i)->text(1);
+        if (deleted.restoreButton().isEnabled())
+            return static_cast<int>(QDialog::Rejected); // nothing chosen yet: nothing to restore
+        rows.topLevelItem(0)->setSelected(true);
+        rows.topLevelItem(2)->setSelected(true);
+        if (!deleted.restoreButton().isEnabled())
+            return static_cast<int>(QDialog::Rejected);
+        QTest::mouseClick(&deleted.restoreButton(), Qt::LeftButton);
+        return dialog.result();
+    });
+    frame.commandAction(Command::DeletedAddresses)->trigger();
+    QCOMPARE(shown, (QStringList{"2 Name 02", "4 Name 04", "5 Name 05"}));
+    QCOMPARE(ShownNumbers(list->listView()), (std::vector<int>{1, 2, 3, 5, 6}));
+    QVERIFY(!addressTable()->FindNummer(4, false));
+    // In the number order too, and with the UIDs they had.
+    addressTable()->SetOrder(FieldNummer);
+    std::vector<int> byNumber;
+    for (bool on = addressTable()->First(); on; on = addressTable()->Next())
+        byNumber.push_back(addressTable()->CurrentNummer());
+    QCOMPARE(byNumber, (std::vector<int>{1, 2, 3, 5, 6}));
+    const RecordUids after = ReconciledAddressUids(*addressTable(), env.dataDir);
+    QCOMPARE(after.Uid(2), uids.Uid(2));
+    QCOMPARE(after.Uid(5), uids.Uid(5));
 }
 
 QTEST_MAIN(AddressBookJourneyTest)

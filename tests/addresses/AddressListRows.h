@@ -10,7 +10,7 @@
 namespace orvita::testing {
 
 // The numbers of the rows the grid shows, top to bottom.
-inline std::vector<int> shownNumbers(AddressListView& view) {
+inline std::vector<int> ShownNumbers(AddressListView& view) {
     view.repaintRows();
     std::vector<int> numbers;
     const int keep = view.highlightedRow();

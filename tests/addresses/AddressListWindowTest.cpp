@@ -45,7 +45,7 @@ namespace {
 
 AddressRecord address(std::int32_t nummer, const std::string& name1, std::int16_t privat,
                       const std::string& kategorie = "", const std::string& plz = "", const std::string& strasse = "") {
-    AddressRecord a = listAddress(nummer, name1, "", plz, "Berlin");
+    AddressRecord a = ListAddress(nummer, name1, "", plz, "Berlin");
     a.Privat = privat;
     a.Kategorie = kategorie;
     a.Strasse = strasse;
@@ -58,6 +58,37 @@ void appendTo(AddressTable& table, AddressRecord a, const std::string& note = ""
         a.NotizBlock = table.WriteMemo(0, note);
     StoreAddress(a, table);
     QVERIFY(table.Append());
+}
+
+// Types text key by key, as the keyboard would (QTest::keyClicks cannot send umlauts).
+void typeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+// Seventeen addresses holding search texts in names, towns and phone
+// numbers; number 9 is marked.
+std::vector<AddressRecord> seventeenAddresses() {
+    std::vector<AddressRecord> all;
+    const char* names[] = {"Adler",      "M\xFCller", "Becker",   "Schulz", "Wagner",    "Hoffmann",
+                           "Koch",       "Richter",   "Klein",    "Wolf",   "Neumann",   "Braun",
+                           "Zimmermann", "Kr\xFCger", "Hartmann", "Lange",  "M\xFCllner"};
+    for (int i = 0; i < 17; ++i) {
+        AddressRecord a = ListAddress(i + 1, names[i], "", "10115", "Berlin", "030 " + std::to_string(100 + i));
+        all.push_back(a);
+    }
+    all[5].Name2 = "M\xDCLLERS Erben"; // name 2, capitals
+    all[11].Ort = "M\xFCllheim";       // the town
+    all[3].Tel2 = "0221 4711-0";
+    all[7].Tel4 = "+49 4711 5";
+    all[12].Tel1 = "04711";
+    all[14].Name3 = "c/o 4711";
+    all[8].Tag = 1;
+    return all;
 }
 
 // Counts progress windows shown while it lives.
@@ -104,6 +135,9 @@ private slots:
     void textSearchMarksLiveAddressesWithTheTextAnywhere_data();
     void textSearchCanBeStoppedAndSaysWhenNothingIsFound();
     void textSearchWithoutTextDoesNothing();
+    void searchFieldShowsTheAddressesHoldingTheText_data();
+    void searchFieldShowsTheAddressesHoldingTheText();
+    void searchFollowsOrderFiltersAndChangedRecords();
     void deletingAsksAndRefusesTheOpenAddress();
     void recordCommandsScrollTheGrid();
     void narrowScreenScrollsSideways();
@@ -173,7 +207,7 @@ void AddressListWindowTest::partnerChoiceFiltersAndTitles() {
         {address(1, "Adam", 0), address(2, "Berta AG", 1), address(3, "Clara", 0), address(4, "Dora GmbH", 1)});
     auto list = showList();
     QVERIFY(list);
-    QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{1, 2, 3, 4}));
+    QCOMPARE(ShownNumbers(list->listView()), (std::vector<int>{1, 2, 3, 4}));
 
     // Click the radio button as the user does.
     auto buttons = list->findChildren<QRadioButton*>();
@@ -185,7 +219,7 @@ void AddressListWindowTest::partnerChoiceFiltersAndTitles() {
         if (button->text() == texts[choice])
             QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(static_cast<int>(list->partnerChoice()), choice);
-    QCOMPARE(shownNumbers(list->listView()), numbers);
+    QCOMPARE(ShownNumbers(list->listView()), numbers);
     const QStringList titles = list->listView().columnTitles();
     QCOMPARE(titles.value(0), title1);
     QCOMPARE(titles.value(1), title2);
@@ -203,9 +237,9 @@ void AddressListWindowTest::categoryIsComparedWithCase() {
     QCOMPARE(combo.itemText(0), QStringLiteral("[ALLE]"));
     QCOMPARE(combo.itemText(1), QStringLiteral("Freunde")); // sorted
     QVERIFY(combo.selectEntry("Kunden"));
-    QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{1, 3}));
+    QCOMPARE(ShownNumbers(list->listView()), (std::vector<int>{1, 3}));
     QVERIFY(combo.selectEntry("[ALLE]"));
-    QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{1, 2, 3, 4}));
+    QCOMPARE(ShownNumbers(list->listView()), (std::vector<int>{1, 2, 3, 4}));
 
     // A name longer than 15 characters still matches whole.
     const std::string longName = "Gesch\344ftspartner im Ausland";
@@ -215,7 +249,7 @@ void AddressListWindowTest::categoryIsComparedWithCase() {
     QVERIFY(addressTable()->Update());
     QVERIFY(list->handleCommand(Command::RefreshCategories));
     QVERIFY(combo.selectEntry(longName));
-    QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{4}));
+    QCOMPARE(ShownNumbers(list->listView()), (std::vector<int>{4}));
 }
 
 void AddressListWindowTest::onlyMarkedShowsTheMarkedOnes() {
@@ -229,14 +263,14 @@ void AddressListWindowTest::onlyMarkedShowsTheMarkedOnes() {
     QVERIFY(list);
     QTest::mouseClick(&list->onlyMarkedBox(), Qt::LeftButton);
     QVERIFY(list->onlyMarkedBox().isChecked());
-    QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{2, 5}));
+    QCOMPARE(ShownNumbers(list->listView()), (std::vector<int>{2, 5}));
     // A mark set in the grid shows at once.
     list->onlyMarkedBox().setChecked(false);
     list->listView().moveBy(TableView::First);
     list->listView().highlightRow(1);
     list->listView().toggleMark(list->listView().highlightedNumber());
     list->onlyMarkedBox().setChecked(true);
-    QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{1, 2, 5}));
+    QCOMPARE(ShownNumbers(list->listView()), (std::vector<int>{1, 2, 5}));
 }
 
 namespace {
@@ -271,7 +305,7 @@ void AddressListWindowTest::anEmptyGridSaysWhy() {
 
     // A shown row takes the place of the text: the row below it stays blank.
     list->onlyMarkedBox().setChecked(false);
-    QCOMPARE(shownNumbers(view), (std::vector<int>{1}));
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{1}));
     QVERIFY(inkInRows(view, 1, 1) > 0);
     QCOMPARE(inkInRows(view, 2, 2), 0);
 }
@@ -295,7 +329,7 @@ void AddressListWindowTest::goToLetterMovesTheFirstFromThatLetterToTheTop() {
         QCOMPARE(view.highlightedNumber(), highlighted);
     };
     type("m", 5);
-    QCOMPARE(shownNumbers(view), (std::vector<int>{5, 2, 6, 7, 8, 1}));
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{5, 2, 6, 7, 8, 1}));
     type("e", 2);
     QTest::keyClick(&field, Qt::Key_Backspace);
     QCOMPARE(view.highlightedNumber(), 5);
@@ -340,7 +374,7 @@ void AddressListWindowTest::everyFilterChangeShowsTheListFromItsFirstAcceptedAdd
     // "Gehe zu" w: the W names at the top, earlier ones above it.
     QTest::keyClicks(&list->goToField(), "w");
     AddressListView& view = list->listView();
-    QCOMPARE(shownNumbers(view), (std::vector<int>{5, 6, 7}));
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{5, 6, 7}));
 
     // Accepted addresses that sort before the top row are not left out of
     // sight: the list starts again from the first one, highlighted.
@@ -350,7 +384,7 @@ void AddressListWindowTest::everyFilterChangeShowsTheListFromItsFirstAcceptedAdd
         list->setPartnerChoice(PartnerChoice::Business);
     else
         list->onlyMarkedBox().setChecked(true);
-    QCOMPARE(shownNumbers(view), numbers);
+    QCOMPARE(ShownNumbers(view), numbers);
     QCOMPARE(view.highlightedRow(), 1);
     QCOMPARE(view.highlightedNumber(), numbers.front());
 }
@@ -364,9 +398,9 @@ void AddressListWindowTest::sortButtonStoresTheOrderAndTheNextStartUsesIt() {
         QVERIFY(list->handleCommand(Command::SortByPostcode));
         QCOMPARE(SettingsFile::ReadInt("OPTIONEN", "KUNDENSORTIERUNG", 0), 11);
         QCOMPARE(AddressSortOrder(), 11);
-        QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{2, 3, 1}));
+        QCOMPARE(ShownNumbers(list->listView()), (std::vector<int>{2, 3, 1}));
         QVERIFY(list->handleCommand(Command::SortByName1));
-        QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{1, 2, 3}));
+        QCOMPARE(ShownNumbers(list->listView()), (std::vector<int>{1, 2, 3}));
         QVERIFY(list->handleCommand(Command::SortByPostcode));
     }
     CloseDatabase();
@@ -379,7 +413,7 @@ void AddressListWindowTest::sortButtonStoresTheOrderAndTheNextStartUsesIt() {
     QVERIFY(list);
     QCOMPARE(frame.activeChild(), list);
     QCOMPARE(qobject_cast<QMdiSubWindow*>(list->parentWidget())->windowTitle(), QStringLiteral("Adressenliste"));
-    QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{2, 3, 1}));
+    QCOMPARE(ShownNumbers(list->listView()), (std::vector<int>{2, 3, 1}));
     QCOMPARE(frame.printHint(), std::string("Druckt einen Briefumschlag mit der hervorgehobenen Adresse"));
     frame.closeAllChildWindows();
 }
@@ -408,7 +442,7 @@ void AddressListWindowTest::sortDialogStoresTheChosenField() {
     QVERIFY(!offered.contains("PRIVAT") && !offered.contains("ERFDATUM") && !offered.contains("INFO"));
     QVERIFY(!offered.contains("NOTIZ") && !offered.contains("TAG") && offered.contains("NUMMER"));
     QCOMPARE(SettingsFile::ReadInt("OPTIONEN", "KUNDENSORTIERUNG", 0), 12);
-    QCOMPARE(shownNumbers(list->listView()), (std::vector<int>{2, 3, 1}));
+    QCOMPARE(ShownNumbers(list->listView()), (std::vector<int>{2, 3, 1}));
 
     // Cancel changes nothing.
     ScopedDialogScript cancel([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
@@ -446,7 +480,7 @@ void AddressListWindowTest::textSearchMarksLiveAddressesWithTheTextAnywhere() {
         QVERIFY(addressTable()->SetMark(1));
     }
     if (answer >= 0)
-        env_->ui.answerNext(static_cast<MessageAnswer>(answer));
+        env_->ui.AnswerNext(static_cast<MessageAnswer>(answer));
     auto list = showList();
     QVERIFY(list);
 
@@ -464,21 +498,21 @@ void AddressListWindowTest::textSearchMarksLiveAddressesWithTheTextAnywhere() {
     QCOMPARE(watcher.shown, 1);
     QCOMPARE(watcher.message, QStringLiteral("Tabelle wird durchsucht!"));
     // One box: the question when there were marks, else the count.
-    QCOMPARE(env_->ui.messages().size(), std::size_t{1});
+    QCOMPARE(env_->ui.Messages().size(), std::size_t{1});
     if (!message.isEmpty())
-        QCOMPARE(QString::fromStdString(env_->ui.messages()[0].text), message);
+        QCOMPARE(QString::fromStdString(env_->ui.Messages()[0].text), message);
 
     AddressTable& table = *addressTable();
     std::vector<int> found;
     for (int number = 1; number <= 4; ++number)
-        if (isMarked(table, number))
+        if (IsMarked(table, number))
             found.push_back(number);
     QCOMPARE(found, marked); // 1 street, 2 note only, 3 name
     QVERIFY(table.GoToRecord(5));
     QVERIFY(table.IsDeleted());
     QVERIFY(!table.IsMarked());
     list->onlyMarkedBox().setChecked(true);
-    QCOMPARE(shownNumbers(list->listView()), marked);
+    QCOMPARE(ShownNumbers(list->listView()), marked);
 }
 
 void AddressListWindowTest::textSearchCanBeStoppedAndSaysWhenNothingIsFound() {
@@ -504,14 +538,14 @@ void AddressListWindowTest::textSearchCanBeStoppedAndSaysWhenNothingIsFound() {
     };
     search("Name");
     QCOMPARE(watcher.shown, 1);
-    QVERIFY(env_->ui.messages().empty());
-    QVERIFY(!isMarked(*addressTable(), 1));
+    QVERIFY(env_->ui.Messages().empty());
+    QVERIFY(!IsMarked(*addressTable(), 1));
     watcher.onShow = nullptr;
 
     search("Zeppelin");
-    QCOMPARE(env_->ui.messages().size(), std::size_t{1});
-    QCOMPARE(env_->ui.messages()[0].text, std::string("Keine Adresse enth\xE4lt \"Zeppelin\"."));
-    QCOMPARE(env_->ui.messages()[0].caption, std::string("Nachricht!"));
+    QCOMPARE(env_->ui.Messages().size(), std::size_t{1});
+    QCOMPARE(env_->ui.Messages()[0].text, std::string("Keine Adresse enth\xE4lt \"Zeppelin\"."));
+    QCOMPARE(env_->ui.Messages()[0].caption, std::string("Nachricht!"));
 }
 
 void AddressListWindowTest::textSearchWithoutTextDoesNothing() {
@@ -539,9 +573,103 @@ void AddressListWindowTest::textSearchWithoutTextDoesNothing() {
         list->textSearch();
     }
     QCOMPARE(watcher.shown, 0);
-    QVERIFY(!isMarked(*addressTable(), 1));
-    QCOMPARE(env_->ui.messages().size(), std::size_t{1});
-    QCOMPARE(env_->ui.messages()[0].caption, std::string("Warnung!"));
+    QVERIFY(!IsMarked(*addressTable(), 1));
+    QCOMPARE(env_->ui.Messages().size(), std::size_t{1});
+    QCOMPARE(env_->ui.Messages()[0].caption, std::string("Warnung!"));
+}
+
+void AddressListWindowTest::searchFieldShowsTheAddressesHoldingTheText_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<std::vector<int>>("numbers");
+    // In NAME1 order: Braun (12), Hoffmann (6), M\xFCller (2); M\xFCllner (17) is deleted.
+    QTest::newRow("m\xC3\xBCll in name 1, name 2 in capitals and the town")
+        << QString::fromUtf8("müll") << std::vector<int>{12, 6, 2};
+    // Hartmann (15) holds it in name 3, Richter (8), Schulz (4), Zimmermann (13) in phones.
+    QTest::newRow("4711 in name 3, phone 4, phone 2 and phone 1")
+        << QStringLiteral("4711") << std::vector<int>{15, 8, 4, 13};
+    QTest::newRow("a text nobody holds empties the grid, which says so")
+        << QStringLiteral("Xaver") << std::vector<int>{};
+    QTest::newRow("capitals find small letters") << QStringLiteral("MANN") << std::vector<int>{15, 6, 11, 13};
+}
+
+void AddressListWindowTest::searchFieldShowsTheAddressesHoldingTheText() {
+    QFETCH(QString, typed);
+    QFETCH(std::vector<int>, numbers);
+    openDatabase(seventeenAddresses());
+    QVERIFY(addressTable()->FindNummer(17, false));
+    QVERIFY(addressTable()->Delete());
+    const auto marks = [] {
+        std::vector<int> marked;
+        for (std::int32_t r = 1; r <= addressTable()->RecordCount(); ++r)
+            if (addressTable()->GoToRecord(r) && addressTable()->IsMarked())
+                marked.push_back(addressTable()->CurrentNummer());
+        return marked;
+    };
+    const std::vector<int> marksBefore = marks();
+    QCOMPARE(marksBefore, std::vector<int>{9});
+    auto list = showList();
+    QVERIFY(list);
+    list->resize(760, 600); // every row in sight
+    AddressListView& view = list->listView();
+    const std::vector<int> everyone = ShownNumbers(view);
+    QCOMPARE(everyone.size(), std::size_t{16});
+
+    QLineEdit& field = list->searchField();
+    QCOMPARE(field.property(ControlIdProperty).toInt(), 55);
+    field.setFocus();
+    typeText(&field, typed);
+    QCOMPARE(ShownNumbers(view), numbers);
+    QCOMPARE(view.highlightedRow(), numbers.empty() ? 0 : 1);
+    if (numbers.empty())
+        QVERIFY(view.emptyGridText().contains(typed));
+    QCOMPARE(marks(), marksBefore);
+
+    // Escape empties the field and brings every address back; a second
+    // Escape in the empty field is not the field's.
+    QTest::keyClick(&field, Qt::Key_Escape);
+    QVERIFY(field.text().isEmpty());
+    QCOMPARE(ShownNumbers(view), everyone);
+    QCOMPARE(marks(), marksBefore);
+}
+
+void AddressListWindowTest::searchFollowsOrderFiltersAndChangedRecords() {
+    std::vector<AddressRecord> addresses = seventeenAddresses();
+    addresses[1].Ort = "Aachen";                    // M\xFCller
+    addresses[5].Ort = "Zwickau";                   // Hoffmann
+    addresses[11].Privat = AddressRecord::Business; // Braun in M\xFCllheim
+    openDatabase(addresses);
+    auto list = showList();
+    QVERIFY(list);
+    AddressListView& view = list->listView();
+    QTest::keyClicks(&list->searchField(), "ll");
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{12, 6, 2, 17}));
+
+    // The order of a sort button, kept while the text stays.
+    list->sortBy(12);
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{2, 17, 12, 6})); // Aachen, Berlin, M\xFCllheim, Zwickau
+    list->sortBy(6);
+
+    // Together with the other filters.
+    list->setPartnerChoice(PartnerChoice::Business);
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{12}));
+    list->setPartnerChoice(PartnerChoice::All);
+
+    // A record written elsewhere: a hit that no longer holds the text goes
+    // at once, a new holder shows after the re-read every save sends.
+    QVERIFY(addressTable()->FindNummer(2, false));
+    addressTable()->SetFieldString(6, "Meier");
+    QVERIFY(addressTable()->Update());
+    QVERIFY(addressTable()->FindNummer(7, false));
+    addressTable()->SetFieldString(7, "Ella");
+    QVERIFY(addressTable()->Update());
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{12, 6, 17}));
+    QVERIFY(list->handleCommand(Command::RereadRecords));
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{12, 6, 7, 17}));
+
+    // Down goes on to the grid, Enter opens the highlighted address.
+    QTest::keyClick(&list->searchField(), Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&view));
+    QCOMPARE(view.highlightedNumber(), 12);
 }
 
 void AddressListWindowTest::deletingAsksAndRefusesTheOpenAddress() {
@@ -560,7 +688,7 @@ void AddressListWindowTest::deletingAsksAndRefusesTheOpenAddress() {
     // Nothing highlighted: nothing asked, nothing deleted.
     QCOMPARE(view.highlightedRow(), 0);
     QVERIFY(list->handleCommand(Command::Delete));
-    QVERIFY(env_->ui.messages().empty());
+    QVERIFY(env_->ui.Messages().empty());
 
     // The address open in the entry window is refused.
     frame.sendCommand(Command::OpenAddressWindow);
@@ -570,29 +698,29 @@ void AddressListWindowTest::deletingAsksAndRefusesTheOpenAddress() {
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(100, TableView::headerHeight + 30));
     QCOMPARE(view.highlightedNumber(), 2);
     QVERIFY(list->handleCommand(Command::Delete));
-    QCOMPARE(env_->ui.messages().size(), std::size_t{1});
-    QCOMPARE(env_->ui.messages()[0].text, std::string("Adresse wird momentan bearbeitet!"));
-    QCOMPARE(env_->ui.messages()[0].caption, std::string("Warnung!"));
-    QCOMPARE(env_->ui.messages()[0].icon, MessageIcon::Information);
-    QCOMPARE(shownNumbers(view), (std::vector<int>{1, 2, 3}));
+    QCOMPARE(env_->ui.Messages().size(), std::size_t{1});
+    QCOMPARE(env_->ui.Messages()[0].text, std::string("Adresse wird momentan bearbeitet!"));
+    QCOMPARE(env_->ui.Messages()[0].caption, std::string("Warnung!"));
+    QCOMPARE(env_->ui.Messages()[0].icon, MessageIcon::Information);
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{1, 2, 3}));
 
     // Another address: asked, "no" keeps it, "yes" deletes it.
-    env_->ui.clear();
+    env_->ui.Clear();
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(100, TableView::headerHeight + 10));
     QCOMPARE(view.highlightedNumber(), 1);
-    env_->ui.answerNext(MessageAnswer::No);
-    env_->ui.answerNext(MessageAnswer::Yes);
+    env_->ui.AnswerNext(MessageAnswer::No);
+    env_->ui.AnswerNext(MessageAnswer::Yes);
     QVERIFY(list->handleCommand(Command::Delete));
-    QCOMPARE(shownNumbers(view), (std::vector<int>{1, 2, 3}));
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{1, 2, 3}));
     // Del in the grid asks the same question.
     QTest::keyClick(view.viewport(), Qt::Key_Delete);
-    QTRY_COMPARE(env_->ui.messages().size(), std::size_t{2});
-    const MessageRequest& question = env_->ui.messages()[1];
+    QTRY_COMPARE(env_->ui.Messages().size(), std::size_t{2});
+    const MessageRequest& question = env_->ui.Messages()[1];
     QCOMPARE(question.text, std::string("Adresse\r\n\r\nAdam\n\rHans\r\n\r\nwirklich l\xF6schen?"));
     QCOMPARE(question.caption, std::string("Warnung!"));
     QCOMPARE(question.buttons, MessageButtons::YesNo);
     QCOMPARE(question.icon, MessageIcon::Stop);
-    QCOMPARE(shownNumbers(view), (std::vector<int>{2, 3}));
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{2, 3}));
     QVERIFY(addressTable()->GoToRecord(1));
     QVERIFY(addressTable()->IsDeleted());
 }
@@ -620,7 +748,7 @@ void AddressListWindowTest::recordCommandsScrollTheGrid() {
     QVERIFY(list->handleCommand(Command::First));
     QCOMPARE(view.topRecord(), 1);
     // The view sits inside the window's margins: 10 left and right, 60 on top, 35 below.
-    QCOMPARE(view.geometry(), QRect(10, 60, list->width() - 20, list->height() - 95));
+    QCOMPARE(view.geometry(), QRect(10, 82, list->width() - 20, list->height() - 117));
     // Commands of other windows are not the list's.
     QVERIFY(!list->handleCommand(Command::Save));
 }
@@ -682,7 +810,7 @@ void AddressListWindowTest::pictureOfTheList() {
     std::vector<AddressRecord> addresses;
     int number = 0;
     for (const auto& row : names) {
-        AddressRecord a = listAddress(++number, row[0], row[1], row[2], row[3], row[4]);
+        AddressRecord a = ListAddress(++number, row[0], row[1], row[2], row[3], row[4]);
         a.Tag = number == 4 ? 1 : 0;
         addresses.push_back(a);
     }

@@ -14,6 +14,7 @@
 #include "frame/Commands.h"
 #include "frame/DialogRunner.h"
 #include "frame/MainFrame.h"
+#include "frame/StatusWindow.h"
 #include "tests/frame/FrameTestSupport.h"
 #include "tests/support/AddressTables.h"
 #include "util/SettingsFile.h"
@@ -50,7 +51,7 @@ using namespace orvita::testing;
 namespace {
 
 AddressRecord person(std::int32_t nummer, const std::string& name1, const std::string& ort = "Bonn") {
-    AddressRecord a = listAddress(nummer, name1, "", "53111", ort);
+    AddressRecord a = ListAddress(nummer, name1, "", "53111", ort);
     a.ErfDatum = DateToDayNumber(5, 3, 2003);
     return a;
 }
@@ -96,7 +97,8 @@ private slots:
     void savingShowsTheDateAsStored();
     void deletingMovesToTheNextAndRefreshesTheList();
     void textOpensTheNotesWindowAndMovingClosesIt();
-    void fieldsRefuseTooMuchAndForeignCharacters();
+    void fieldsRefuseTooMuchAndTakeTheNearestForm();
+    void theStatusLineSaysWhatWasReplaced();
     void dateFieldStepsByCaretAndReadsBadTextAsToday();
     void numberFieldOffersTheNextFreeNumber();
     void bankDetailsAreEditedAndCountAsAChange();
@@ -278,16 +280,16 @@ void AddressWindowTest::altDownWithChangesAsksBeforeMoving() {
     typeText(name, QStringLiteral("s"));
     QVERIFY(window->isModified());
 
-    env_->ui.answerNext(MessageAnswer::Cancel);
+    env_->ui.AnswerNext(MessageAnswer::Cancel);
     QTest::keyClick(name, Qt::Key_Down, Qt::AltModifier);
-    QTRY_COMPARE(env_->ui.messages().size(), std::size_t(1));
-    QCOMPARE(env_->ui.messages()[0].text, std::string("\xC4nderungen speichern?"));
-    QCOMPARE(env_->ui.messages()[0].caption, std::string("ORVITA V2.0"));
+    QTRY_COMPARE(env_->ui.Messages().size(), std::size_t(1));
+    QCOMPARE(env_->ui.Messages()[0].text, std::string("\xC4nderungen speichern?"));
+    QCOMPARE(env_->ui.Messages()[0].caption, std::string("ORVITA V2.0"));
     QTest::qWait(20);
     QCOMPARE(window->record().Nummer, 1);
     QCOMPARE(name->text(), QStringLiteral("Adams"));
 
-    env_->ui.answerNext(MessageAnswer::No);
+    env_->ui.AnswerNext(MessageAnswer::No);
     QTest::keyClick(name, Qt::Key_Down, Qt::AltModifier);
     QTRY_COMPARE(window->record().Nummer, 3);
     QCOMPARE(caption(*window), QStringLiteral("Adresse - Clara"));
@@ -301,16 +303,16 @@ void AddressWindowTest::closingAsksAndRefusesOnCancelOrAFailedCheck() {
     auto window = showWindow();
     window->textField("NAME1")->setText(QStringLiteral("Neu"));
     window->textField("NAME1")->setModified(true);
-    env_->ui.answerNext(MessageAnswer::Cancel);
+    env_->ui.AnswerNext(MessageAnswer::Cancel);
     QVERIFY(!window->close());
-    QCOMPARE(env_->ui.messages().back().text, std::string("Neuen Datensatz speichern?"));
+    QCOMPARE(env_->ui.Messages().back().text, std::string("Neuen Datensatz speichern?"));
     // Yes, but the name is empty: the check refuses and the window stays.
     window->textField("NAME1")->clear();
-    env_->ui.answerNext(MessageAnswer::Yes);
+    env_->ui.AnswerNext(MessageAnswer::Yes);
     QVERIFY(!window->close());
-    QCOMPARE(env_->ui.messages().back().text, std::string("Namensfeld darf nicht leer sein!"));
+    QCOMPARE(env_->ui.Messages().back().text, std::string("Namensfeld darf nicht leer sein!"));
     QCOMPARE(addressTable()->RecordCount(), 1);
-    env_->ui.answerNext(MessageAnswer::No);
+    env_->ui.AnswerNext(MessageAnswer::No);
     QVERIFY(window->close());
     QCOMPARE(addressTable()->RecordCount(), 1);
 }
@@ -333,7 +335,7 @@ void AddressWindowTest::navigationFollowsTheSortOrder() {
     QTRY_COMPARE(window->record().Nummer, 1);
     QCOMPARE(window->shownNumber(), 1);
     QVERIFY(!window->numberField().isEnabled());
-    QVERIFY(env_->ui.messages().empty());
+    QVERIFY(env_->ui.Messages().empty());
 }
 
 void AddressWindowTest::newFromTheListShowsNeu() {
@@ -453,13 +455,13 @@ void AddressWindowTest::freeFieldsOpenMailAndWeb() {
     QVERIFY(openFromMenu(window->textField("FREI1")));
     QVERIFY(openFromMenu(window->textField("FREI2")));
     QVERIFY(!openFromMenu(window->textField("FREI3")));
-    QCOMPARE(env_->ui.openedUrls(), (std::vector<std::string>{"mailto:anna@example.de", "https://www.example.de"}));
-    QVERIFY(env_->ui.messages().empty());
+    QCOMPARE(env_->ui.OpenedUrls(), (std::vector<std::string>{"mailto:anna@example.de", "https://www.example.de"}));
+    QVERIFY(env_->ui.Messages().empty());
     // What is no address is said, and nothing is opened.
     window->textField("FREI1")->setText(QStringLiteral("anna at example"));
     QVERIFY(openFromMenu(window->textField("FREI1")));
-    QCOMPARE(env_->ui.openedUrls().size(), std::size_t{2});
-    QCOMPARE(env_->ui.messages().size(), std::size_t{1});
+    QCOMPARE(env_->ui.OpenedUrls().size(), std::size_t{2});
+    QCOMPARE(env_->ui.Messages().size(), std::size_t{1});
 }
 
 void AddressWindowTest::showFromTheListLoadsTheAddress() {
@@ -493,9 +495,9 @@ void AddressWindowTest::listCommandsReachTheEntryWindowAndTheClipboard() {
     list->listView().highlightRow(0);
     QVERIFY(list->handleCommand(Command::Show));
     QVERIFY(!frame.childWindow(ChildKind::Address));
-    QCOMPARE(env_->ui.messages().size(), std::size_t{1});
-    QCOMPARE(env_->ui.messages().back().text, std::string(NoAddressChosenText));
-    QCOMPARE(env_->ui.messages().back().icon, MessageIcon::Information);
+    QCOMPARE(env_->ui.Messages().size(), std::size_t{1});
+    QCOMPARE(env_->ui.Messages().back().text, std::string(NoAddressChosenText));
+    QCOMPARE(env_->ui.Messages().back().icon, MessageIcon::Information);
     list->listView().highlightRow(2);
     const std::int32_t highlighted = list->listView().highlightedNumber();
     QCOMPARE(highlighted, 2);
@@ -590,14 +592,14 @@ void AddressWindowTest::savingRefusesWhatTheChecksRefuse() {
     window->textField("NAME1")->setText(QStringLiteral("meier"));
     window->handleCommand(Command::Save);
     QCOMPARE(env_->messageTexts().back(), std::string("Adresse existiert bereits!"));
-    QCOMPARE(env_->ui.messages().back().caption, std::string("Doublettenkontrolle"));
+    QCOMPARE(env_->ui.Messages().back().caption, std::string("Doublettenkontrolle"));
     QVERIFY(window->isNew());
     QCOMPARE(addressTable()->RecordCount(), 2); // the deleted probe
     window->textField("ORT")->setText(QStringLiteral("Bonn"));
     window->handleCommand(Command::Save);
     QVERIFY(!window->isNew());
     QCOMPARE(addressTable()->RecordCount(), 4); // a second probe, then the address
-    QCOMPARE(env_->ui.messages().size(), std::size_t(3));
+    QCOMPARE(env_->ui.Messages().size(), std::size_t(3));
 }
 
 void AddressWindowTest::savingShowsTheDateAsStored_data() {
@@ -655,10 +657,10 @@ void AddressWindowTest::deletingMovesToTheNextAndRefreshesTheList() {
     QVERIFY(window);
     QVERIFY(window->loadAddress(2));
 
-    env_->ui.answerNext(MessageAnswer::Yes);
+    env_->ui.AnswerNext(MessageAnswer::Yes);
     frame.sendCommand(Command::Delete);
-    QCOMPARE(env_->ui.messages().size(), std::size_t(1));
-    QCOMPARE(env_->ui.messages()[0].text, std::string("Adresse\r\n\r\nBerta\n\r\r\n\r\nwirklich l\xF6schen?"));
+    QCOMPARE(env_->ui.Messages().size(), std::size_t(1));
+    QCOMPARE(env_->ui.Messages()[0].text, std::string("Adresse\r\n\r\nBerta\n\r\r\n\r\nwirklich l\xF6schen?"));
     QTRY_COMPARE(window->record().Nummer, 3);
     QVERIFY(!addressTable()->FindNummer(2, false));
     QCOMPARE(window->shownNumber(), 3);
@@ -668,7 +670,7 @@ void AddressWindowTest::deletingMovesToTheNextAndRefreshesTheList() {
     list->listView().repaintRows();
     QCOMPARE(list->listView().rowsFilled(), 2);
     // Answering no keeps the address.
-    env_->ui.answerNext(MessageAnswer::No);
+    env_->ui.AnswerNext(MessageAnswer::No);
     frame.sendCommand(Command::Delete);
     QTest::qWait(20);
     QCOMPARE(window->record().Nummer, 3);
@@ -693,11 +695,11 @@ void AddressWindowTest::textOpensTheNotesWindowAndMovingClosesIt() {
     window->handleCommand(Command::Next);
     QTRY_COMPARE(window->record().Nummer, 2);
     QTRY_VERIFY(!frame.childWindow(ChildKind::Notes));
-    QVERIFY(env_->ui.messages().empty());
+    QVERIFY(env_->ui.Messages().empty());
     frame.closeAllChildWindows();
 }
 
-void AddressWindowTest::fieldsRefuseTooMuchAndForeignCharacters() {
+void AddressWindowTest::fieldsRefuseTooMuchAndTakeTheNearestForm() {
     openDatabase({});
     auto window = showWindow();
     QApplication::setActiveWindow(window.get());
@@ -708,12 +710,12 @@ void AddressWindowTest::fieldsRefuseTooMuchAndForeignCharacters() {
     QLineEdit* name = window->textField("NAME1");
     name->setFocus();
     typeText(name, QStringLiteral("Ma\u0142gorzata \u20AC"));
-    // The euro sign is in the code page, \u0142 is not.
-    QCOMPARE(name->text(), QStringLiteral("Magorzata \u20AC"));
+    // The euro sign is in the code page; \u0142 is not and goes in as l.
+    QCOMPARE(name->text(), QStringLiteral("Malgorzata \u20AC"));
     LimitedTextEdit& note = window->noteField();
     note.setFocus();
     typeText(&note, QStringLiteral("a\u0142b"));
-    QCOMPARE(note.toPlainText(), QStringLiteral("ab"));
+    QCOMPARE(note.toPlainText(), QStringLiteral("alb"));
     note.setPlainText(QString(246, QLatin1Char('x')));
     note.moveCursor(QTextCursor::End);
     QTest::keyClick(&note, Qt::Key_Return); // a line break takes two places
@@ -723,21 +725,47 @@ void AddressWindowTest::fieldsRefuseTooMuchAndForeignCharacters() {
     QCOMPARE(window->salutationList().lineEdit()->maxLength(), 39);
     QCOMPARE(window->textField("LAND")->maxLength(), 29);
     QCOMPARE(window->textField("POSTFACH")->maxLength(), 34);
-    // A paste with characters the tables cannot hold is refused visibly.
+    // A paste with characters the tables cannot hold goes in as their nearest form.
     name->clear();
     name->setFocus();
     QGuiApplication::clipboard()->setText(QStringLiteral("\u0141\u00F3d\u017A \U0001F600 Test"));
     QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(name->text(), QString());
-    QCOMPARE(env_->ui.messages().size(), std::size_t(1));
-    QVERIFY(env_->ui.messages()[0].text.find("U+0141, U+017A, U+1F600") != std::string::npos);
+    QCOMPARE(name->text(), QStringLiteral("L\u00F3dz ? Test"));
+    QVERIFY(env_->ui.Messages().empty());
     // Pasted valid text is cut at the field's length, with a beep.
     QGuiApplication::clipboard()->setText(QStringLiteral("53111 Bonn"));
     plz->setFocus();
     plz->clear();
     QTest::keyClick(plz, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(plz->text(), QStringLiteral("53111 Bon"));
-    QCOMPARE(env_->ui.beeps(), 1);
+    QCOMPARE(env_->ui.Beeps(), 1);
+}
+
+void AddressWindowTest::theStatusLineSaysWhatWasReplaced() {
+    storeAddresses({person(1, "Adam")});
+    StartedFrame started(*env_, {.testChildren = false, .registerWindows = RegisterFeatures});
+    MainFrame& frame = started.frame;
+    frame.commandAction(Command::New)->trigger();
+    auto* window = qobject_cast<AddressWindow*>(frame.childWindow(ChildKind::Address));
+    QVERIFY(window);
+    const QString idle = frame.statusWindow()->shownText();
+    QLineEdit* name = window->textField("NAME1");
+    name->setFocus();
+    typeText(name, QStringLiteral("G\u00FCndo\u011Fan"));
+    QCOMPARE(name->text(), QStringLiteral("G\u00FCndogan"));
+    QCOMPARE(frame.statusWindow()->shownText(), QStringLiteral("Nicht speicherbare Zeichen ersetzt: \u011F durch g"));
+    // A paste says all it replaced, once; Greek and Cyrillic come in Latin letters.
+    QLineEdit* second = window->textField("NAME2");
+    second->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("\u0141ukasz \u015Eahin \u0418\u0432\u0430\u043D"));
+    QTest::keyClick(second, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(second->text(), QStringLiteral("Lukasz Sahin Ivan"));
+    QCOMPARE(frame.statusWindow()->shownText(),
+             QStringLiteral("Nicht speicherbare Zeichen ersetzt: \u0141 durch L, \u015E durch S, \u0418 durch I, "
+                            "\u2026"));
+    QVERIFY(frame.statusWindow()->shownText() != idle);
+    QVERIFY(env_->ui.Messages().empty());
+    frame.closeAllChildWindows();
 }
 
 void AddressWindowTest::dateFieldStepsByCaretAndReadsBadTextAsToday() {
@@ -803,7 +831,7 @@ void AddressWindowTest::bankDetailsAreEditedAndCountAsAChange() {
     QCOMPARE(window->record().Blz, std::string("370 501 98"));
     QCOMPARE(window->record().Kto, std::string("12345"));
     QVERIFY(window->isModified());
-    env_->ui.answerNext(MessageAnswer::Yes);
+    env_->ui.AnswerNext(MessageAnswer::Yes);
     QVERIFY(window->canClose());
     QVERIFY(addressTable()->FindNummer(1, false));
     QCOMPARE(LoadAddress(*addressTable()).Kto, std::string("12345"));

@@ -172,13 +172,13 @@ void NotesWindowTest::closingAsksAboutChanges() {
     if (typed)
         typeAtEnd(notes->textField(), QStringLiteral(" neu"));
     if (answer >= 0)
-        env_->ui.answerNext(static_cast<MessageAnswer>(answer));
+        env_->ui.AnswerNext(static_cast<MessageAnswer>(answer));
     QPointer<NotesWindow> watch(notes);
     notes->closeForAddressChange();
     QVERIFY(watch.isNull());
-    QCOMPARE(env_->ui.messages().size(), std::size_t(typed ? 1 : 0));
+    QCOMPARE(env_->ui.Messages().size(), std::size_t(typed ? 1 : 0));
     if (typed) {
-        const MessageRequest& asked = env_->ui.messages().front();
+        const MessageRequest& asked = env_->ui.Messages().front();
         QCOMPARE(asked.text, std::string("\xC4nderungen speichern?"));
         QCOMPARE(asked.caption, std::string("Nachricht!"));
         QCOMPARE(asked.buttons, MessageButtons::YesNo);
@@ -192,11 +192,12 @@ void NotesWindowTest::textFieldRefusesWhatTheNoteCannotHold() {
     notes.show();
     notes.showAddress(stored(8));
     QPlainTextEdit& field = notes.textField();
-    // A character Windows-1252 cannot hold is refused, not replaced.
+    // A letter Windows-1252 cannot hold goes in as its nearest form.
     QGuiApplication::clipboard()->setText(QStringLiteral("\u0141\u00f3d\u017a"));
     field.paste();
-    QVERIFY(field.toPlainText().isEmpty());
-    QCOMPARE(env_->ui.beeps(), 1);
+    QCOMPARE(field.toPlainText(), QStringLiteral("L\u00f3dz"));
+    QCOMPARE(env_->ui.Beeps(), 0);
+    field.clear();
     QGuiApplication::clipboard()->setText(QStringLiteral("Z\u00fcrich\r\nBern"));
     field.paste();
     QCOMPARE(field.toPlainText(), QStringLiteral("Z\u00fcrich\nBern"));
@@ -209,7 +210,7 @@ void NotesWindowTest::textFieldRefusesWhatTheNoteCannotHold() {
     QTest::keyClicks(&field, QStringLiteral("z"));
     QCOMPARE(field.toPlainText().size(), NotesWindow::MaxTextLength);
     QVERIFY(field.toPlainText().endsWith(QStringLiteral("yz")));
-    QCOMPARE(env_->ui.beeps(), 2);
+    QCOMPARE(env_->ui.Beeps(), 1);
     QCOMPARE(notes.storedText().size(), std::size_t(NotesWindow::MaxTextLength));
     QVERIFY(notes.save());
     QCOMPARE(noteOnDisk(env_->dataDir, 8).size(), std::size_t(NotesWindow::MaxTextLength));
@@ -250,7 +251,7 @@ void NotesWindowTest::inTheFrame() {
     // The entry window moving to another address closes the notes, asking first.
     notes = OpenNotesWindow(frame, stored(7));
     typeAtEnd(notes->textField(), QStringLiteral("?"));
-    env_->ui.answerNext(MessageAnswer::No);
+    env_->ui.AnswerNext(MessageAnswer::No);
     CloseNotesWindow(frame);
     QVERIFY(!frame.childWindow(ChildKind::Notes));
     QCOMPARE(env_->messageTexts(), (std::vector<std::string>{"\xC4nderungen speichern?"}));
@@ -260,7 +261,7 @@ void NotesWindowTest::inTheFrame() {
     // Its own close button closes it through the same question.
     notes = OpenNotesWindow(frame, stored(8));
     typeAtEnd(notes->textField(), QStringLiteral("neu"));
-    env_->ui.answerNext(MessageAnswer::Yes);
+    env_->ui.AnswerNext(MessageAnswer::Yes);
     findControl<QPushButton>(*notes, 1)->click();
     QTRY_VERIFY(!frame.childWindow(ChildKind::Notes));
     QCOMPARE(noteOnDisk(env_->dataDir, 8), std::string("neu"));

@@ -104,7 +104,7 @@ void AppointmentDialogTest::theSaveExample() {
     QCOMPARE(record.Text, std::string("Zahnarzt"));
     QVERIFY(db_->table().GoToRecord(record.RecordNo));
     QCOMPARE(LoadAppointment(db_->table()), record);
-    QVERIFY(db_->env->ui.messages().empty());
+    QVERIFY(db_->env->ui.Messages().empty());
 }
 
 void AppointmentDialogTest::doneStillComputesTheReminder() {
@@ -133,7 +133,7 @@ void AppointmentDialogTest::aPassedReminderIsRefusedOnce() {
     QCOMPARE(db_->table().RecordCount(), 0);
     QCOMPARE(db_->env->messageTexts(), std::vector<std::string>{"Zeitpunkt ist schon vor\xFC"
                                                                 "ber!"});
-    QCOMPARE(db_->env->ui.messages()[0].caption, std::string("ORVITA V2.0"));
+    QCOMPARE(db_->env->ui.Messages()[0].caption, std::string("ORVITA V2.0"));
     QVERIFY(!findControl<QCheckBox>(dialog, 115)->isChecked());
     QVERIFY(record.Termin.empty()); // the record is not touched while the dialog stays
     save(dialog);
@@ -229,7 +229,7 @@ void AppointmentDialogTest::aFailedSaveIsToldWithItsReasonAndKeepsTheDialogOpen(
     WriteFaults::Disarm();
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(db_->table().RecordCount(), before);
-    const auto& shown = db_->env->ui.messages();
+    const auto& shown = db_->env->ui.Messages();
     QCOMPARE(shown.size(), std::size_t{1});
     QCOMPARE(shown[0].text, std::string("Der Termin konnte nicht gespeichert werden!\r\nGrund: kein Platz mehr auf "
                                         "dem Datentr\xE4ger."));
@@ -246,7 +246,7 @@ void AppointmentDialogTest::emptyDescriptionKeepsTheDialogOpen() {
     enter(dialog, {"", "", 15, false, false, ""});
     save(dialog);
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
-    QVERIFY(db_->env->ui.messages().empty());
+    QVERIFY(db_->env->ui.Messages().empty());
     // Empty date and time: today at 0:00.
     findControl<QLineEdit>(dialog, 110)->setText(QStringLiteral("Ohne Zeit"));
     save(dialog);
@@ -278,8 +278,8 @@ void AppointmentDialogTest::leadOfStoredAppointments() {
 }
 
 void AppointmentDialogTest::existingAppointmentIsRewrittenInPlace() {
-    appendAppointment(db_->table(), "2612230900", "Erster");
-    const std::int32_t second = appendAppointment(db_->table(), "2612231000", "Zweiter", StatusDone, "Notiz");
+    AppendAppointment(db_->table(), "2612230900", "Erster");
+    const std::int32_t second = AppendAppointment(db_->table(), "2612231000", "Zweiter", StatusDone, "Notiz");
     QVERIFY(db_->table().GoToRecord(second));
     AppointmentRecord record = LoadAppointment(db_->table());
     AppointmentDialog dialog(record, AppointmentDialog::Mode::Existing, db_->table(), nullptr);
@@ -304,22 +304,22 @@ void AppointmentDialogTest::documentLink() {
     // Unlinking without a document asks nothing; opening does nothing.
     findControl<QPushButton>(dialog, 562)->click();
     findControl<QPushButton>(dialog, 567)->click();
-    QVERIFY(db_->env->ui.messages().empty());
-    QVERIFY(db_->env->ui.openedDocuments().empty());
+    QVERIFY(db_->env->ui.Messages().empty());
+    QVERIFY(db_->env->ui.OpenedDocuments().empty());
     // A cancelled file dialog changes nothing; a chosen file is shown.
     findControl<QPushButton>(dialog, 565)->click();
     QVERIFY(findControl<QLineEdit>(dialog, 150)->text().isEmpty());
-    db_->env->ui.chooseNextFile(document);
+    db_->env->ui.ChooseNextFile(document);
     findControl<QPushButton>(dialog, 565)->click();
     QCOMPARE(findControl<QLineEdit>(dialog, 150)->text(), QString::fromStdString(document));
     findControl<QPushButton>(dialog, 567)->click();
-    QCOMPARE(db_->env->ui.openedDocuments(), std::vector<std::string>{document});
+    QCOMPARE(db_->env->ui.OpenedDocuments(), std::vector<std::string>{document});
     // "No" keeps the link, "Yes" unlinks; the table sees it only by saving.
-    db_->env->ui.answerNext(MessageAnswer::No);
+    db_->env->ui.AnswerNext(MessageAnswer::No);
     findControl<QPushButton>(dialog, 562)->click();
     QCOMPARE(findControl<QLineEdit>(dialog, 150)->text(), QString::fromStdString(document));
     QCOMPARE(db_->env->messageTexts().back(), std::string("Verkn\xFCpfung wirklich l\xF6sen?"));
-    db_->env->ui.answerNext(MessageAnswer::Yes);
+    db_->env->ui.AnswerNext(MessageAnswer::Yes);
     findControl<QPushButton>(dialog, 562)->click();
     QVERIFY(findControl<QLineEdit>(dialog, 150)->text().isEmpty());
     QCOMPARE(db_->table().RecordCount(), 0);
@@ -333,7 +333,7 @@ void AppointmentDialogTest::documentLink() {
     record.File = db_->env->root + "fehlt.txt";
     AppointmentDialog again(record, AppointmentDialog::Mode::Existing, db_->table(), nullptr);
     findControl<QPushButton>(again, 567)->click();
-    QCOMPARE(db_->env->ui.openedDocuments().size(), std::size_t{1});
+    QCOMPARE(db_->env->ui.OpenedDocuments().size(), std::size_t{1});
     QCOMPARE(db_->env->messageTexts().back(), "Das Dokument \"" + record.File + "\" ist nicht vorhanden!");
 }
 
@@ -358,7 +358,7 @@ void AppointmentDialogTest::choosingStartsAtTheLinkedDocument() {
     AppointmentDialog gone(record, AppointmentDialog::Mode::Existing, db_->table(), nullptr);
     findControl<QPushButton>(gone, 565)->click();
     qputenv("HOME", previousHome);
-    QCOMPARE(db_->env->ui.fileStartDirectories(), (std::vector<std::string>{home, folder, home}));
+    QCOMPARE(db_->env->ui.FileStartDirectories(), (std::vector<std::string>{home, folder, home}));
 }
 
 void AppointmentDialogTest::pictureOfTheDialog() {

@@ -86,13 +86,13 @@ std::unique_ptr<AppointmentListView> AppointmentListTest::makeView(int height) {
 }
 
 void AppointmentListTest::dayMergesTablAndPeriodicRows() {
-    const std::int32_t at14 = appendAppointment(db_->table(), "2612221400", "Vierzehn");
-    appendAppointment(db_->table(), "2612211200", "Gestern");
-    const std::int32_t at9 = appendAppointment(db_->table(), "2612220900", "Neun");
-    const std::int32_t at11 = appendAppointment(db_->table(), "2612221100", "Elf");
-    db_->periodic().Insert(dailyAppointment(1800, "Achtzehn"));
-    db_->periodic().Insert(dailyAppointment(1100, "Elf periodisch"));
-    db_->periodic().Insert(dailyAppointment(0, "Mitternacht"));
+    const std::int32_t at14 = AppendAppointment(db_->table(), "2612221400", "Vierzehn");
+    AppendAppointment(db_->table(), "2612211200", "Gestern");
+    const std::int32_t at9 = AppendAppointment(db_->table(), "2612220900", "Neun");
+    const std::int32_t at11 = AppendAppointment(db_->table(), "2612221100", "Elf");
+    db_->periodic().Insert(DailyAppointment(1800, "Achtzehn"));
+    db_->periodic().Insert(DailyAppointment(1100, "Elf periodisch"));
+    db_->periodic().Insert(DailyAppointment(0, "Mitternacht"));
     auto view = makeView();
     view->setShowPeriodic(true);
     view->setTopRecord(DayStartRecord(db_->table(), 1, TestToday));
@@ -108,10 +108,10 @@ void AppointmentListTest::dayMergesTablAndPeriodicRows() {
 }
 
 void AppointmentListTest::filtersAndOverview() {
-    const std::int32_t done = appendAppointment(db_->table(), "2612220900", "Erledigt", StatusDone);
-    const std::int32_t open = appendAppointment(db_->table(), "2612221000", "Offen");
-    const std::int32_t later = appendAppointment(db_->table(), "2701051000", "Januar");
-    db_->periodic().Insert(dailyAppointment(800, "T\xE4glich"));
+    const std::int32_t done = AppendAppointment(db_->table(), "2612220900", "Erledigt", StatusDone);
+    const std::int32_t open = AppendAppointment(db_->table(), "2612221000", "Offen");
+    const std::int32_t later = AppendAppointment(db_->table(), "2701051000", "Januar");
+    db_->periodic().Insert(DailyAppointment(800, "T\xE4glich"));
     auto view = makeView();
     view->setShowPeriodic(true);
     QCOMPARE(view->shownCodes(), (Codes{-1, done, open}));
@@ -130,7 +130,7 @@ void AppointmentListTest::filtersAndOverview() {
 
 void AppointmentListTest::passedMarkAfterTheNextTick() {
     ApplyLook(*qApp);
-    appendAppointment(db_->table(), "2612221429", "Eine Minute vorher");
+    AppendAppointment(db_->table(), "2612221429", "Eine Minute vorher");
     auto view = makeView();
     view->setNowKey("2612221428");
     const int y = TableView::headerHeight + 10;
@@ -145,9 +145,9 @@ void AppointmentListTest::passedMarkAfterTheNextTick() {
 void AppointmentListTest::droppedFileLinksToTheHighlightedRow() {
     const std::string document = db_->env->root + "brief.txt";
     std::ofstream(document) << "Brief";
-    const std::int32_t record = appendAppointment(db_->table(), "2612220900", "Neun");
+    const std::int32_t record = AppendAppointment(db_->table(), "2612220900", "Neun");
     db_->periodic().SetFileName(db_->env->dataDir + "PERTERM.STM");
-    db_->periodic().Insert(dailyAppointment(1000, "Zehn"));
+    db_->periodic().Insert(DailyAppointment(1000, "Zehn"));
     auto view = makeView();
     view->setShowPeriodic(true);
     view->repaintRows();
@@ -186,7 +186,7 @@ void AppointmentListTest::droppedFileLinksToTheHighlightedRow() {
 void AppointmentListTest::dayViewScrolling() {
     Codes all;
     for (int hour = 6; hour < 22; ++hour)
-        all.push_back(appendAppointment(db_->table(), "261222" + std::to_string(hour * 100 + 10000).substr(1),
+        all.push_back(AppendAppointment(db_->table(), "261222" + std::to_string(hour * 100 + 10000).substr(1),
                                         "Termin " + std::to_string(hour)));
     auto view = makeView(TableView::headerHeight + 6 * TableView::rowHeight + 4);
     view->repaintRows();
@@ -208,8 +208,8 @@ void AppointmentListTest::dayViewScrolling() {
 }
 
 void AppointmentListTest::keysAndRightClicks() {
-    appendAppointment(db_->table(), "2612220900", "Neun");
-    appendAppointment(db_->table(), "2612221000", "Zehn");
+    AppendAppointment(db_->table(), "2612220900", "Neun");
+    AppendAppointment(db_->table(), "2612221000", "Zehn");
     auto view = makeView();
     QSignalSpy posted(view.get(), &AppointmentListView::commandPosted);
     view->highlightRow(1);
@@ -233,9 +233,9 @@ void AppointmentListTest::keysAndRightClicks() {
 void AppointmentListTest::picturesAreCrispAtTwiceThePixels() {
     for (auto picture : {AppointmentPicture::GreenHook, AppointmentPicture::RedCross, AppointmentPicture::Clock,
                          AppointmentPicture::Paper, AppointmentPicture::Periodic}) {
-        const QPixmap& twice = appointmentPixmap(picture, 2.0);
-        QCOMPARE(twice.size(), appointmentPictureSize(picture) * 2);
-        QCOMPARE(twice.deviceIndependentSize().toSize(), appointmentPictureSize(picture));
+        const QPixmap& twice = AppointmentPixmap(picture, 2.0);
+        QCOMPARE(twice.size(), AppointmentPictureSize(picture) * 2);
+        QCOMPARE(twice.deviceIndependentSize().toSize(), AppointmentPictureSize(picture));
         // Drawn, not empty.
         const QImage image = twice.toImage();
         int opaque = 0;

@@ -81,9 +81,9 @@ std::unique_ptr<AppointmentWindow> AppointmentWindowTest::dayView() {
 }
 
 void AppointmentWindowTest::overviewGreysPeriodicAndSettingsLast() {
-    appendAppointment(db_->table(), "2612220900", "Heute");
-    appendAppointment(db_->table(), "2701051000", "Januar");
-    db_->periodic().Insert(dailyAppointment(800, "T\xE4glich"));
+    AppendAppointment(db_->table(), "2612220900", "Heute");
+    AppendAppointment(db_->table(), "2701051000", "Januar");
+    db_->periodic().Insert(DailyAppointment(800, "T\xE4glich"));
     {
         AppointmentWindow window(db_->table(), db_->periodic());
         window.show();
@@ -138,9 +138,9 @@ void AppointmentWindowTest::newAppointmentMovesTheListToItsDay() {
 }
 
 void AppointmentWindowTest::deletingAsksOnlyWithTheWarning() {
-    const std::int32_t first = appendAppointment(db_->table(), "2612220900", "Neun");
-    const std::int32_t second = appendAppointment(db_->table(), "2612221000", "Zehn");
-    db_->periodic().Insert(dailyAppointment(800, "T\xE4glich"));
+    const std::int32_t first = AppendAppointment(db_->table(), "2612220900", "Neun");
+    const std::int32_t second = AppendAppointment(db_->table(), "2612221000", "Zehn");
+    db_->periodic().Insert(DailyAppointment(800, "T\xE4glich"));
     auto window = dayView();
     AppointmentListView& list = window->listView();
     // A periodic row: nothing deleted, nothing asked.
@@ -148,14 +148,14 @@ void AppointmentWindowTest::deletingAsksOnlyWithTheWarning() {
     window->selectionChanged();
     QCOMPARE(window->selection(), -1);
     window->handleCommand(Command::Delete);
-    QVERIFY(db_->env->ui.messages().empty());
+    QVERIFY(db_->env->ui.Messages().empty());
     list.highlightRow(2);
     window->selectionChanged();
-    db_->env->ui.answerNext(MessageAnswer::No);
+    db_->env->ui.AnswerNext(MessageAnswer::No);
     window->handleCommand(Command::Delete);
     QCOMPARE(db_->env->messageTexts(), std::vector<std::string>{"Termin wirklich l\xF6schen?"});
     QVERIFY(db_->table().GoToRecord(first) && !db_->table().IsDeleted());
-    db_->env->ui.answerNext(MessageAnswer::Yes);
+    db_->env->ui.AnswerNext(MessageAnswer::Yes);
     window->handleCommand(Command::Delete);
     QVERIFY(db_->table().GoToRecord(first) && db_->table().IsDeleted());
     QCOMPARE(list.shownCodes(), (std::vector<std::int32_t>{-1, second}));
@@ -163,20 +163,20 @@ void AppointmentWindowTest::deletingAsksOnlyWithTheWarning() {
 
     // "WARNUNG" off: deleted without a question.
     SettingsFile::WriteInt("TERMINE", "WARNUNG", 0);
-    db_->env->ui.clear();
+    db_->env->ui.Clear();
     window = dayView();
     window->listView().highlightRow(2);
     window->selectionChanged();
     QCOMPARE(window->selection(), second);
     window->handleCommand(Command::Delete);
-    QVERIFY(db_->env->ui.messages().empty());
+    QVERIFY(db_->env->ui.Messages().empty());
     QVERIFY(db_->table().GoToRecord(second) && db_->table().IsDeleted());
 }
 
 void AppointmentWindowTest::notesAreSavedOnRowChangeDayChangeAndClose() {
-    const std::int32_t first = appendAppointment(db_->table(), "2612220900", "Neun");
-    const std::int32_t second = appendAppointment(db_->table(), "2612221000", "Zehn");
-    const std::int32_t third = appendAppointment(db_->table(), "2612230900", "Morgen");
+    const std::int32_t first = AppendAppointment(db_->table(), "2612220900", "Neun");
+    const std::int32_t second = AppendAppointment(db_->table(), "2612221000", "Zehn");
+    const std::int32_t third = AppendAppointment(db_->table(), "2612230900", "Morgen");
     auto type = [](AppointmentWindow& window, const QString& text) {
         window.notesField().setPlainText(text);
         window.notesField().setModified(true);
@@ -204,20 +204,20 @@ void AppointmentWindowTest::notesAreSavedOnRowChangeDayChangeAndClose() {
 void AppointmentWindowTest::openingTheLinkedDocument() {
     const std::string document = db_->env->root + "brief.txt";
     std::ofstream(document) << "Brief";
-    appendAppointment(db_->table(), "2612220900", "Mit Brief", StatusOpen, "", document);
-    appendAppointment(db_->table(), "2612221000", "Ohne");
+    AppendAppointment(db_->table(), "2612220900", "Mit Brief", StatusOpen, "", document);
+    AppendAppointment(db_->table(), "2612221000", "Ohne");
     auto window = dayView();
     window->listView().highlightRow(2);
     window->selectionChanged();
     window->openDocument();
-    QVERIFY(db_->env->ui.openedDocuments().empty());
+    QVERIFY(db_->env->ui.OpenedDocuments().empty());
     window->listView().highlightRow(1);
     window->selectionChanged();
     window->openDocument();
-    QCOMPARE(db_->env->ui.openedDocuments(), std::vector<std::string>{document});
+    QCOMPARE(db_->env->ui.OpenedDocuments(), std::vector<std::string>{document});
     std::remove(document.c_str());
     window->openDocument();
-    QCOMPARE(db_->env->ui.openedDocuments().size(), std::size_t{1});
+    QCOMPARE(db_->env->ui.OpenedDocuments().size(), std::size_t{1});
     QCOMPARE(db_->env->messageTexts().back(), "Das Dokument \"" + document + "\" ist nicht vorhanden!");
 }
 
@@ -243,8 +243,8 @@ void AppointmentWindowTest::documentMessagesNameThePath() {
     const std::string document = db_->env->root + "Brief f\xC3\xBCr Anna.txt";
     if (exists)
         std::ofstream(document) << "Brief";
-    db_->env->ui.refuseDocuments(!desktopOpens);
-    QCOMPARE(openLinkedDocument(nullptr, document), handedOn);
+    db_->env->ui.RefuseDocuments(!desktopOpens);
+    QCOMPARE(OpenLinkedDocument(nullptr, document), handedOn);
     if (message.isEmpty()) {
         QVERIFY(db_->env->messageTexts().empty());
         return;
@@ -265,7 +265,7 @@ void AppointmentWindowTest::frameOpensTheWindowAndTicks() {
     // on as 588, 587 as 727).
     QVERIFY(frame.isCommandAvailable(Command::Dial));
     QVERIFY(frame.isCommandAvailable(Command::PrintAppointments));
-    appendAppointment(*appointmentTable(), "2612221431", "Gleich");
+    AppendAppointment(*appointmentTable(), "2612221431", "Gleich");
     frame.sendCommand(Command::OpenAppointmentWindow);
     auto* window = dynamic_cast<AppointmentWindow*>(frame.childWindow(ChildKind::Appointment));
     QVERIFY(window);
@@ -287,13 +287,13 @@ void AppointmentWindowTest::frameOpensTheWindowAndTicks() {
 }
 
 void AppointmentWindowTest::agendaListsWhatTheDayViewShows() {
-    appendAppointment(db_->table(), "5912221400", "Vierzehn");
-    appendAppointment(db_->table(), "5912220900", "Neun", StatusDone);
-    appendAppointment(db_->table(), "5912221100", "Elf");
-    appendAppointment(db_->table(), "5912230900", "Morgen");
-    db_->periodic().Insert(dailyAppointment(1800, "Achtzehn"));
-    db_->periodic().Insert(dailyAppointment(1100, "Elf periodisch"));
-    db_->periodic().Insert(dailyAppointment(0, "Mitternacht"));
+    AppendAppointment(db_->table(), "5912221400", "Vierzehn");
+    AppendAppointment(db_->table(), "5912220900", "Neun", StatusDone);
+    AppendAppointment(db_->table(), "5912221100", "Elf");
+    AppendAppointment(db_->table(), "5912230900", "Morgen");
+    db_->periodic().Insert(DailyAppointment(1800, "Achtzehn"));
+    db_->periodic().Insert(DailyAppointment(1100, "Elf periodisch"));
+    db_->periodic().Insert(DailyAppointment(0, "Mitternacht"));
     QVERIFY(SavePeriodicAppointments(db_->periodic()));
     auto window = dayView();
     window->ShowDay(DateToDayNumber(22, 12, 2059));
@@ -324,14 +324,14 @@ void AppointmentWindowTest::agendaListsWhatTheDayViewShows() {
 
 void AppointmentWindowTest::picturesOfTheWindow() {
     ApplyLook(*qApp);
-    appendAppointment(db_->table(), "2612220900", "Zahnarzt Dr. Becker", StatusDone);
-    appendAppointment(db_->table(), "2612221100", "Besprechung Angebot Schneider GmbH", StatusOpen,
+    AppendAppointment(db_->table(), "2612220900", "Zahnarzt Dr. Becker", StatusDone);
+    AppendAppointment(db_->table(), "2612221100", "Besprechung Angebot Schneider GmbH", StatusOpen,
                       "Unterlagen mitbringen", "/tmp/angebot.odt");
-    appendAppointment(db_->table(), "2612221600", "Anruf M\xFCller", StatusReminderArmed);
-    appendAppointment(db_->table(), "2612231000", "Friseur");
-    appendAppointment(db_->table(), "2701081400", "Steuerberater");
-    db_->periodic().Insert(dailyAppointment(1230, "Mittagspause"));
-    db_->periodic().Insert(weeklyAppointment(1800, "Chorprobe", 2));
+    AppendAppointment(db_->table(), "2612221600", "Anruf M\xFCller", StatusReminderArmed);
+    AppendAppointment(db_->table(), "2612231000", "Friseur");
+    AppendAppointment(db_->table(), "2701081400", "Steuerberater");
+    db_->periodic().Insert(DailyAppointment(1230, "Mittagspause"));
+    db_->periodic().Insert(WeeklyAppointment(1800, "Chorprobe", 2));
     auto window = dayView();
     window->resize(800, 460);
     window->listView().highlightRow(3);
@@ -364,7 +364,7 @@ QString focusName(QWidget* window) {
 // list through the calendar's lists and grid to the notes and on through
 // the check boxes back to the list.
 void AppointmentWindowTest::tabRunsThroughListCalendarAndNotes() {
-    appendAppointment(db_->table(), "2612220900", "Heute");
+    AppendAppointment(db_->table(), "2612220900", "Heute");
     CloseDatabase();
     SettingsFile::WriteInt("TERMINE", "UEBERSICHT", 0);
     StartedFrame started(*db_->env, {.testChildren = false, .registerWindows = RegisterFeatures});
@@ -442,7 +442,7 @@ void AppointmentWindowTest::theCalendarByKeyboard() {
 // 31 January, then February in the month list: 28 February is framed, shown
 // and listed; March brings back the 31st.
 void AppointmentWindowTest::aMonthWithoutThePickedDayFramesItsLastDay() {
-    appendAppointment(db_->table(), "2702281000", "Ende Februar");
+    AppendAppointment(db_->table(), "2702281000", "Ende Februar");
     auto window = dayView();
     window->ShowDay(DateToDayNumber(31, 1, 2027));
     window->calendar().monthList().setCurrentIndex(1);
@@ -474,7 +474,7 @@ void AppointmentWindowTest::theOverviewOpensAtToday() {
     QFETCH(QString, first);
     QFETCH(int, rows);
     for (const QString& key : keys)
-        appendAppointment(db_->table(), key.toStdString(), "Termin " + key.toStdString());
+        AppendAppointment(db_->table(), key.toStdString(), "Termin " + key.toStdString());
     SettingsFile::WriteInt("TERMINE", "UEBERSICHT", 1);
     AppointmentWindow window(db_->table(), db_->periodic());
     window.resize(760, 480);

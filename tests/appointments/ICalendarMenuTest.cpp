@@ -67,13 +67,13 @@ void ICalendarMenuTest::importAfterTheBackupQuestion() {
 
     const std::string file = env.root + "/telefon.ics";
     writeFile(file, Calendar);
-    env.ui.clear();
-    env.ui.answerNext(MessageAnswer::Yes);
-    env.ui.chooseNextFile(file);
-    env.ui.answerNext(MessageAnswer::Ok);
+    env.ui.Clear();
+    env.ui.AnswerNext(MessageAnswer::Yes);
+    env.ui.ChooseNextFile(file);
+    env.ui.AnswerNext(MessageAnswer::Ok);
     frame.sendCommand(Command::ICalendarImport);
 
-    const auto& messages = env.ui.messages();
+    const auto& messages = env.ui.Messages();
     QCOMPARE(messages.size(), std::size_t{2});
     QCOMPARE(messages[0].text, std::string("Sichern Sie vor Anwendung dieser Funktion alle Daten!\r\nWeiter?"));
     QCOMPARE(messages[0].caption, std::string("Warnung!"));
@@ -100,17 +100,17 @@ void ICalendarMenuTest::importRefusedOrUnreadableStoresNothing() {
     const std::string file = env.root + "/kaputt.ics";
     writeFile(file, std::string("\x89PNG\r\n\x1A\n\0\0", 10));
 
-    env.ui.clear();
-    env.ui.answerNext(MessageAnswer::No);
+    env.ui.Clear();
+    env.ui.AnswerNext(MessageAnswer::No);
     frame.sendCommand(Command::ICalendarImport);
-    QCOMPARE(env.ui.messages().size(), std::size_t{1});
+    QCOMPARE(env.ui.Messages().size(), std::size_t{1});
 
-    env.ui.clear();
-    env.ui.answerNext(MessageAnswer::Yes);
-    env.ui.chooseNextFile(file);
-    env.ui.answerNext(MessageAnswer::Ok);
+    env.ui.Clear();
+    env.ui.AnswerNext(MessageAnswer::Yes);
+    env.ui.ChooseNextFile(file);
+    env.ui.AnswerNext(MessageAnswer::Ok);
     frame.sendCommand(Command::ICalendarImport);
-    const auto& messages = env.ui.messages();
+    const auto& messages = env.ui.Messages();
     QCOMPARE(messages.size(), std::size_t{2});
     QCOMPARE(messages[1].caption, std::string("iCalendar-Import"));
     QCOMPARE(messages[1].icon, MessageIcon::Stop);
@@ -126,15 +126,15 @@ void ICalendarMenuTest::exportWritesTheCalendar() {
     StartedFrame started(env, {.testChildren = false, .registerWindows = RegisterFeatures});
     MainFrame& frame = started.frame;
     QVERIFY(frame.commandAction(Command::ICalendarExport)->isEnabled());
-    appendAppointment(*appointmentTable(), "2612221700", "Zahnarzt");
-    periodicAppointments().Insert(dailyAppointment(800, "T\xE4glich"));
+    AppendAppointment(*appointmentTable(), "2612221700", "Zahnarzt");
+    periodicAppointments().Insert(DailyAppointment(800, "T\xE4glich"));
     const std::string file = env.root + "/aus.ics";
-    env.ui.clear();
-    env.ui.chooseNextFile(file);
-    env.ui.answerNext(MessageAnswer::Ok);
+    env.ui.Clear();
+    env.ui.ChooseNextFile(file);
+    env.ui.AnswerNext(MessageAnswer::Ok);
     frame.sendCommand(Command::ICalendarExport);
-    QCOMPARE(env.ui.messages().size(), std::size_t{1});
-    QCOMPARE(env.ui.messages()[0].text, std::string("1 Termin und 1 periodischer Termin exportiert."));
+    QCOMPARE(env.ui.Messages().size(), std::size_t{1});
+    QCOMPARE(env.ui.Messages()[0].text, std::string("1 Termin und 1 periodischer Termin exportiert."));
     std::ifstream in(file, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     QVERIFY(text.find("DTSTART;TZID=Europe/Berlin:20261222T170000\r\n") != std::string::npos);

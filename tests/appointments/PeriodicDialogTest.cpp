@@ -113,8 +113,8 @@ void PeriodicDialogTest::aNewAppointmentNeedsTwoDays() {
     click(dialog, 1);
     QCOMPARE(db_->env->messageTexts(),
              std::vector<std::string>{"Das Startdatum sollte nicht gleich dem Enddatum sein!"});
-    QCOMPARE(db_->env->ui.messages().back().caption, std::string("ORVITA V2.0"));
-    QVERIFY(db_->env->ui.messages().back().icon == MessageIcon::Exclamation);
+    QCOMPARE(db_->env->ui.Messages().back().caption, std::string("ORVITA V2.0"));
+    QVERIFY(db_->env->ui.Messages().back().icon == MessageIcon::Exclamation);
     QCOMPARE(dialog.result(), 0);
     QCOMPARE(db_->periodic().Count(), 0);
 
@@ -129,7 +129,7 @@ void PeriodicDialogTest::aNewAppointmentNeedsTwoDays() {
     findControl<QCheckBox>(dialog, 341)->setChecked(true);
     click(dialog, 1);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(db_->env->ui.messages().size(), std::size_t{2});
+    QCOMPARE(db_->env->ui.Messages().size(), std::size_t{2});
     QCOMPARE(db_->periodic().Count(), 1);
     const PeriodicAppointment& saved = *db_->periodic().At(0);
     QCOMPARE(saved.StartDate, TestToday);
@@ -149,7 +149,7 @@ void PeriodicDialogTest::theDescriptionIsRequiredAndHoldsForty() {
     findControl<DateField>(dialog, 170)->editor()->setText(QStringLiteral("1.1.2027"));
     click(dialog, 1);
     // No message, the focus in the description, nothing saved.
-    QVERIFY(db_->env->ui.messages().empty());
+    QVERIFY(db_->env->ui.Messages().empty());
     QCOMPARE(QApplication::focusWidget(), findControl<QWidget>(dialog, 110));
     QCOMPARE(db_->periodic().Count(), 0);
 
@@ -165,7 +165,7 @@ void PeriodicDialogTest::theDescriptionIsRequiredAndHoldsForty() {
 }
 
 void PeriodicDialogTest::cancelLeavesTheCollectionAlone() {
-    db_->periodic().Insert(dailyAppointment(900, "Neun"));
+    db_->periodic().Insert(DailyAppointment(900, "Neun"));
     const PeriodicAppointment before = *db_->periodic().At(0);
     {
         PeriodicDialog dialog(db_->periodic(), 0, nullptr);
@@ -364,15 +364,19 @@ void PeriodicDialogTest::tabOrderAndLettersOfTheRuleDialog() {
         seen << (focus ? focus->objectName() : QStringLiteral("none"));
     }
     QCOMPARE(seen, tabs);
-    QCOMPARE(mnemonicClashes(widgetMnemonics(dialog)), QStringList());
+    QCOMPARE(MnemonicClashes(WidgetMnemonics(dialog)), QStringList());
+    for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+        if (button->isVisibleTo(&dialog))
+            QVERIFY2(button->text().contains(QLatin1Char('&')),
+                     qPrintable(button->objectName() + " has no Alt letter"));
 }
 
 // The dialogs of this folder as they stand at run time.
 void PeriodicDialogTest::lettersOfTheAppointmentDialogs() {
     PeriodicDialog periodic(db_->periodic(), -1, nullptr);
-    QCOMPARE(mnemonicClashes(widgetMnemonics(periodic)), QStringList());
+    QCOMPARE(MnemonicClashes(WidgetMnemonics(periodic)), QStringList());
     PeriodicListDialog list(db_->periodic(), nullptr);
-    QCOMPARE(mnemonicClashes(widgetMnemonics(list)), QStringList());
+    QCOMPARE(MnemonicClashes(WidgetMnemonics(list)), QStringList());
 }
 
 void PeriodicDialogTest::anImpossibleTimeIsRefused_data() {
@@ -440,13 +444,13 @@ void PeriodicDialogTest::ruleLineAfterChangingTheRule() {
     click(dialog, 725);
     QCOMPARE(ruleLine(dialog), line);
     // Reading the controls for the rule dialog asks nothing and keeps what was typed.
-    QVERIFY(db_->env->ui.messages().empty());
+    QVERIFY(db_->env->ui.Messages().empty());
     QCOMPARE(findControl<QLineEdit>(dialog, 110)->text(), QStringLiteral("Getipptes bleibt"));
 }
 
 void PeriodicDialogTest::listDialogNewEditDelete() {
-    db_->periodic().Insert(dailyAppointment(800, "Acht"));
-    db_->periodic().Insert(dailyAppointment(1200, "Zw\xF6lf"));
+    db_->periodic().Insert(DailyAppointment(800, "Acht"));
+    db_->periodic().Insert(DailyAppointment(1200, "Zw\xF6lf"));
     SettingsFile::WriteInt("TERMINE", "WARNUNG", 0);
     PeriodicListDialog dialog(db_->periodic(), nullptr);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Periodische Termine"));
@@ -465,7 +469,7 @@ void PeriodicDialogTest::listDialogNewEditDelete() {
     click(dialog, 565);
     click(dialog, 562);
     QCOMPARE(opened, 0);
-    QVERIFY(db_->env->ui.messages().empty());
+    QVERIFY(db_->env->ui.Messages().empty());
 
     // New: saved to the file at once and its line selected.
     {
@@ -484,27 +488,27 @@ void PeriodicDialogTest::listDialogNewEditDelete() {
     QCOMPARE(fileSize(db_->periodic().FileName()), 6 + 3 * 418 + 1);
 
     // Delete asks even with the warning off; No keeps it.
-    db_->env->ui.answerNext(MessageAnswer::No);
+    db_->env->ui.AnswerNext(MessageAnswer::No);
     click(dialog, 562);
     QCOMPARE(db_->env->messageTexts().back(), std::string("Termin wirklich l\xF6schen?"));
-    QVERIFY(db_->env->ui.messages().back().buttons == MessageButtons::YesNo);
+    QVERIFY(db_->env->ui.Messages().back().buttons == MessageButtons::YesNo);
     QCOMPARE(list->count(), 3);
-    db_->env->ui.answerNext(MessageAnswer::Yes);
+    db_->env->ui.AnswerNext(MessageAnswer::Yes);
     click(dialog, 562);
     QCOMPARE(db_->periodic().Count(), 2);
     QCOMPARE(list->count(), 2);
     QCOMPARE(list->currentRow(), 0);
     QCOMPARE(db_->periodic().At(1)->Title.Text(), std::string("Zw\xF6lf"));
     // Deleting the first line leaves no line selected.
-    db_->env->ui.answerNext(MessageAnswer::Yes);
+    db_->env->ui.AnswerNext(MessageAnswer::Yes);
     click(dialog, 562);
     QCOMPARE(list->count(), 1);
     QVERIFY(list->selectedItems().isEmpty());
 }
 
 void PeriodicDialogTest::editingTheTimeMovesTheLine() {
-    db_->periodic().Insert(dailyAppointment(900, "Neun"));
-    db_->periodic().Insert(dailyAppointment(1200, "Mittag"));
+    db_->periodic().Insert(DailyAppointment(900, "Neun"));
+    db_->periodic().Insert(DailyAppointment(1200, "Mittag"));
     PeriodicListDialog dialog(db_->periodic(), nullptr);
     auto* list = findControl<QListWidget>(dialog, 101);
     list->setCurrentRow(0);
@@ -524,7 +528,7 @@ void PeriodicDialogTest::editingTheTimeMovesTheLine() {
 // A reminder ended today stays ended when the texts are edited; moving the
 // appointment to another time reminds again at the new time.
 void PeriodicDialogTest::editingKeepsAReminderEndedToday() {
-    PeriodicAppointment record = dailyAppointment(900, "Neun");
+    PeriodicAppointment record = DailyAppointment(900, "Neun");
     record.Remind = 1;
     record.RemindedToday = 1;
     record.LastReminderDay = NarrowDay(TestToday);
@@ -597,7 +601,7 @@ void PeriodicDialogTest::frameCommandsAndTheWindowRow() {
 
 void PeriodicDialogTest::picturesOfTheDialogs() {
     ApplyLook(*qApp);
-    PeriodicAppointment record = dailyAppointment(830, "Teamsitzung im gro\xDF"
+    PeriodicAppointment record = DailyAppointment(830, "Teamsitzung im gro\xDF"
                                                        "en Raum");
     record.RuleKind = 1;
     record.WeekDays[1] = record.WeekDays[4] = 1;
@@ -606,7 +610,7 @@ void PeriodicDialogTest::picturesOfTheDialogs() {
     record.HasDocument = 1;
     record.DocumentPath.Set("/home/nutzer/Dokumente/Tagesordnung.odt");
     db_->periodic().Insert(record);
-    db_->periodic().Insert(dailyAppointment(1230, "Mittagspause"));
+    db_->periodic().Insert(DailyAppointment(1230, "Mittagspause"));
     {
         PeriodicDialog dialog(db_->periodic(), 0, nullptr);
         dialog.show();

@@ -86,7 +86,7 @@ void ReminderNotificationTest::init() {
     QVERIFY(OpenDatabase());
     AppointmentTable& table = *appointmentTable();
     const std::int32_t no =
-        appendAppointment(table, "2612221000", "Zahnarzt <Dr. M\xFCller>", StatusReminderArmed, "Karte & Geld");
+        AppendAppointment(table, "2612221000", "Zahnarzt <Dr. M\xFCller>", StatusReminderArmed, "Karte & Geld");
     QVERIFY(table.GoToRecord(no));
     AppointmentRecord record = LoadAppointment(table);
     record.Mahner = "2612221000";

@@ -109,7 +109,7 @@ AppointmentRecord appointmentNamed(const std::string& text) {
 void armed(const std::string& start, const std::string& reminder, const std::string& text,
            const std::string& file = "") {
     AppointmentTable& table = *appointmentTable();
-    const std::int32_t no = appendAppointment(table, start, text, StatusReminderArmed, "", file);
+    const std::int32_t no = AppendAppointment(table, start, text, StatusReminderArmed, "", file);
     QVERIFY(table.GoToRecord(no));
     AppointmentRecord record = LoadAppointment(table);
     record.Mahner = reminder;
@@ -288,7 +288,7 @@ void ReminderTest::linkedDocumentsOpenInstead() {
     prepare([&] {
         armed("2612221000", "2612220945", "Mit Dokument", document);
         armed("2612221000", "2612220945", "Dokument fehlt", missing);
-        PeriodicAppointment periodic = reminding(dailyAppointment(800, "Periodisch mit Dokument"));
+        PeriodicAppointment periodic = reminding(DailyAppointment(800, "Periodisch mit Dokument"));
         periodic.HasDocument = 1;
         periodic.DocumentPath.Set(document);
         periodicAppointments().Insert(periodic);
@@ -296,23 +296,23 @@ void ReminderTest::linkedDocumentsOpenInstead() {
     start();
     Reminders reminders;
     tickAt(22, 8, 0);
-    QCOMPARE(env_->ui.openedDocuments(), std::vector<std::string>{document});
+    QCOMPARE(env_->ui.OpenedDocuments(), std::vector<std::string>{document});
     QVERIFY(reminders.shownList.empty());
     tickAt(22, 9, 45);
-    QCOMPARE(env_->ui.openedDocuments(), (std::vector<std::string>{document, document}));
+    QCOMPARE(env_->ui.OpenedDocuments(), (std::vector<std::string>{document, document}));
     QCOMPARE(appointmentNamed("Mit Dokument").Status, std::int16_t{StatusReminderShown});
     // A document that is gone does not swallow the reminder.
     QCOMPARE(reminders.texts(), QStringList{QStringLiteral("Dokument fehlt")});
     tickAt(22, 9, 50);
     tickAt(22, 10, 50);
-    QCOMPARE(env_->ui.openedDocuments().size(), std::size_t{2});
+    QCOMPARE(env_->ui.OpenedDocuments().size(), std::size_t{2});
     QCOMPARE(reminders.shownList.size(), std::size_t{1});
 }
 
 void ReminderTest::periodicOnTheDaysItOccurs() {
     env_->setNow(2026, 12, 22, 7, 0);
     prepare([] {
-        PeriodicAppointment record = reminding(dailyAppointment(800, "Stehung"));
+        PeriodicAppointment record = reminding(DailyAppointment(800, "Stehung"));
         record.RuleKind = 1;
         record.WeekDays[2] = record.WeekDays[3] = 1; // Tuesday, Wednesday
         periodicAppointments().Insert(record);
@@ -341,7 +341,7 @@ void ReminderTest::periodicOnTheDaysItOccurs() {
 }
 
 void ReminderTest::periodicStartedLateRemindsAtOnce() {
-    prepare([] { periodicAppointments().Insert(reminding(dailyAppointment(800, "Acht"))); });
+    prepare([] { periodicAppointments().Insert(reminding(DailyAppointment(800, "Acht"))); });
     Reminders reminders;
     env_->setNow(2026, 12, 22, 11, 0);
     start();
@@ -350,7 +350,7 @@ void ReminderTest::periodicStartedLateRemindsAtOnce() {
 
 void ReminderTest::periodicPutOffComesOnceMore() {
     env_->setNow(2026, 12, 22, 7, 0);
-    prepare([] { periodicAppointments().Insert(reminding(dailyAppointment(800, "Acht"))); });
+    prepare([] { periodicAppointments().Insert(reminding(DailyAppointment(800, "Acht"))); });
     start();
     Reminders reminders;
     reminders.answers.push_back({30, [this] { env_->setNow(2026, 12, 22, 8, 1, 10); }});
@@ -367,7 +367,7 @@ void ReminderTest::periodicPutOffComesOnceMore() {
 
 void ReminderTest::periodicPutOffPastMidnightIsDropped() {
     env_->setNow(2026, 12, 22, 23, 0);
-    prepare([] { periodicAppointments().Insert(reminding(dailyAppointment(2340, "Sp\xE4t"))); });
+    prepare([] { periodicAppointments().Insert(reminding(DailyAppointment(2340, "Sp\xE4t"))); });
     start();
     Reminders reminders;
     reminders.answers.push_back({30, {}});
@@ -386,8 +386,8 @@ void ReminderTest::periodicPutOffPastMidnightIsDropped() {
 void ReminderTest::restartOnTheSameDay() {
     env_->setNow(2026, 12, 22, 7, 0);
     prepare([] {
-        periodicAppointments().Insert(reminding(dailyAppointment(800, "Beendet")));
-        periodicAppointments().Insert(reminding(dailyAppointment(900, "Aufgeschoben")));
+        periodicAppointments().Insert(reminding(DailyAppointment(800, "Beendet")));
+        periodicAppointments().Insert(reminding(DailyAppointment(900, "Aufgeschoben")));
     });
     start();
     {
@@ -414,7 +414,7 @@ void ReminderTest::restartOnTheSameDay() {
 void ReminderTest::ticksInsideAnOpenReminder() {
     env_->setNow(2026, 12, 22, 7, 0);
     prepare([] {
-        periodicAppointments().Insert(reminding(dailyAppointment(800, "Periodisch")));
+        periodicAppointments().Insert(reminding(DailyAppointment(800, "Periodisch")));
         armed("2612220900", "2612220800", "Erster");
         armed("2612220930", "2612220805", "Zweiter");
     });
@@ -558,7 +558,7 @@ void ReminderTest::picturesOfTheReminders() {
         QCOMPARE(dialog.answer().minutes, 0);
         QVERIFY(dialog.answer().putOff);
     }
-    PeriodicAppointment periodic = dailyAppointment(830, "Teamsitzung");
+    PeriodicAppointment periodic = DailyAppointment(830, "Teamsitzung");
     periodic.Notes.Set("Protokoll reihum");
     ReminderDialog dialog(periodic, TestToday, nullptr);
     QCOMPARE(dialog.objectName(), QStringLiteral("PERTERWARNDLG"));

@@ -28,12 +28,12 @@ TEST_F(CliAgenda, ListsTheDaysAsTheDayViewDoes) {
     ASSERT_TRUE(OpenDatabase());
     AppointmentTable& table = *appointmentTable();
     table.SetOrder(1);
-    appendAppointment(table, "5912231400", "Vierzehn", StatusReminderArmed);
-    appendAppointment(table, "5912220900", "Neun", StatusDone);
-    appendAppointment(table, "5912221100", "Elf", StatusOpen, "", "/tmp/brief.txt");
-    appendAppointment(table, "9001011000", "Lange vorbei");
-    periodicAppointments().Insert(dailyAppointment(1100, "Elf periodisch"));
-    periodicAppointments().Insert(weeklyAppointment(800, "Montags", 1));
+    AppendAppointment(table, "5912231400", "Vierzehn", StatusReminderArmed);
+    AppendAppointment(table, "5912220900", "Neun", StatusDone);
+    AppendAppointment(table, "5912221100", "Elf", StatusOpen, "", "/tmp/brief.txt");
+    AppendAppointment(table, "9001011000", "Lange vorbei");
+    periodicAppointments().Insert(DailyAppointment(1100, "Elf periodisch"));
+    periodicAppointments().Insert(WeeklyAppointment(800, "Montags", 1));
     CloseDatabase();
 
     const CommandResult run = agenda("'" + dataDir() + "' 22.12.2059 2");
@@ -58,8 +58,8 @@ TEST_F(CliAgenda, YearlyAppointmentsOnTheirDayAndInTheInfo) {
     CreateDatabase();
     ASSERT_TRUE(OpenDatabase());
     appointmentTable()->SetOrder(1);
-    periodicAppointments().Insert(yearlyAppointment(900, "Schalttag", 29, 2));
-    periodicAppointments().Insert(yearlyAppointment(1000, "Geburtstag Anna", 1, 3));
+    periodicAppointments().Insert(YearlyAppointment(900, "Schalttag", 29, 2));
+    periodicAppointments().Insert(YearlyAppointment(1000, "Geburtstag Anna", 1, 3));
     CloseDatabase();
 
     EXPECT_EQ(agenda("'" + dataDir() + "' 28.2.2027 2").output, "Sonntag, 28.02.2027\n"
@@ -84,10 +84,10 @@ TEST_F(CliAgenda, PrintsUmlautsInUtf8) {
     CreateDatabase();
     ASSERT_TRUE(OpenDatabase());
     appointmentTable()->SetOrder(1);
-    appendAppointment(*appointmentTable(), "5912220900",
+    AppendAppointment(*appointmentTable(), "5912220900",
                       "R\xFC"
                       "ckruf M\xFCller");
-    periodicAppointments().Insert(dailyAppointment(1100, "Blumen gie\337en"));
+    periodicAppointments().Insert(DailyAppointment(1100, "Blumen gie\337en"));
     CloseDatabase();
 
     const CommandResult run = agenda("'" + dataDir() + "' 22.12.2059");
@@ -107,7 +107,7 @@ TEST_F(CliAgenda, WrongUseAndAMissingOrder) {
     EXPECT_EQ(agenda("'" + dataDir() + "' 1.1.2027").status, 1); // no TERMINE
     CreateDatabase();
     ASSERT_TRUE(OpenDatabase());
-    appendAppointment(*appointmentTable(), "5912220900", "Ohne Index");
+    AppendAppointment(*appointmentTable(), "5912220900", "Ohne Index");
     CloseDatabase();
     const CommandResult run = agenda("'" + dataDir() + "' 22.12.2059");
     EXPECT_EQ(run.status, 1);

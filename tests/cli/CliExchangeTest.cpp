@@ -33,7 +33,7 @@ struct CliRun {
 
 AddressRecord address(std::int32_t nummer, const std::string& name, const std::string& plz, const std::string& ort,
                       const std::string& strasse = "", std::int16_t tag = 0) {
-    AddressRecord a = testing::listAddress(nummer, name, "", plz, ort);
+    AddressRecord a = testing::ListAddress(nummer, name, "", plz, ort);
     a.Strasse = strasse;
     a.Tag = tag;
     return a;
@@ -43,12 +43,12 @@ class CliExchange : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const std::string& dir : {cli.path(), dialog.path()}) {
-            testing::writeAddressTable(dir, {address(7, "Zander", "12345", "berlin", "Hauptstr. 1, Hinterhaus"),
+            testing::WriteAddressTable(dir, {address(7, "Zander", "12345", "berlin", "Hauptstr. 1, Hinterhaus"),
                                              address(3, "M\xFCller", "9000", "BERLIN", "=1+2"),
                                              address(5, "Alt", "01234", "Berlin"),
                                              address(1, "Kr\xE4mer", "50667", "K\xF6ln", "Weg \"A\"", 1),
                                              address(9, "Weg", "20000", "Berlin"), address(2, "Ost", "30000", "Bonn")});
-            auto table = testing::openAddressTable(dir);
+            auto table = testing::OpenAddressTable(dir);
             ASSERT_TRUE(table->GoToRecord(5));
             ASSERT_TRUE(table->Delete());
         }
@@ -67,7 +67,7 @@ protected:
 
     // The dialog's table as the program has it: in NAME1 order.
     std::unique_ptr<AddressTable> programTable(int order = 6) {
-        auto t = testing::openAddressTable(dialog.path());
+        auto t = testing::OpenAddressTable(dialog.path());
         t->SetOrder(order);
         return t;
     }
@@ -88,8 +88,8 @@ TEST_F(CliExchange, MarkAndClearLeaveTheTableAsTheQueryDialogDoes) {
                                          MakeCriterion(*t, "PLZ", "10000", QueryOperator::Greater)}));
     }
     EXPECT_EQ(table(cli), table(dialog));
-    EXPECT_FALSE(testing::isMarked(*testing::openAddressTable(cli.path()), 5));
-    EXPECT_FALSE(testing::isMarked(*testing::openAddressTable(cli.path()), 9));
+    EXPECT_FALSE(testing::IsMarked(*testing::OpenAddressTable(cli.path()), 5));
+    EXPECT_FALSE(testing::IsMarked(*testing::OpenAddressTable(cli.path()), 9));
 
     // A second query adds its marks; NUMMER compares as a number, names in
     // any letter case.
@@ -214,7 +214,7 @@ TEST_F(CliExchange, SourceFieldNamesMatchInAnyLetterCase) {
 TEST_F(CliExchange, ImportAppendsWhatTheImportDialogAppends) {
     const std::string source = writeSource(scratch.path());
     // An index the user keeps beside the table is built anew afterwards.
-    testing::openAddressTable(cli.path())->SetOrder(6);
+    testing::OpenAddressTable(cli.path())->SetOrder(6);
     const CliRun r =
         run("import " + cli.path() + " " + source + " --map NAME1=nachname,ort=WOHNORT,TEL1=TELEFON --ascii");
     EXPECT_EQ(r.status, 0) << r.err;
@@ -238,7 +238,7 @@ TEST_F(CliExchange, ImportAppendsWhatTheImportDialogAppends) {
     EXPECT_EQ(table(cli), table(dialog));
 
     // Numbers fill the gaps (4, 6, 8), the ü arrives as 0xFC.
-    auto t = testing::openAddressTable(cli.path());
+    auto t = testing::OpenAddressTable(cli.path());
     ASSERT_TRUE(t->GoToRecord(7));
     EXPECT_EQ(t->FieldLong(1), 4);
     EXPECT_EQ(t->FieldText(6), "M\xFCller");

@@ -42,8 +42,8 @@ protected:
 TEST_F(CliICalendar, UidsAreTheSameWhicheverWayTheDirectoryIsNamed) {
     CreateDatabase();
     ASSERT_TRUE(OpenDatabase());
-    appendAppointment(*appointmentTable(), "2612221430", "Sitzung");
-    periodicAppointments().Insert(weeklyAppointment(800, "Montagsrunde", 1));
+    AppendAppointment(*appointmentTable(), "2612221430", "Sitzung");
+    periodicAppointments().Insert(WeeklyAppointment(800, "Montagsrunde", 1));
     CloseDatabase();
     auto uids = [&](const std::string& directory) {
         const std::string file = dataDir() + "u.ics";
@@ -74,10 +74,10 @@ TEST_F(CliICalendar, UidsAreTheSameWhicheverWayTheDirectoryIsNamed) {
 TEST_F(CliICalendar, ExportAndImportIntoAnEmptyDirectoryGiveTheSameAppointments) {
     CreateDatabase();
     ASSERT_TRUE(OpenDatabase());
-    appendAppointment(*appointmentTable(), "2612221430", "Sitzung \xE4\xF6\xFC", StatusReminderArmed,
+    AppendAppointment(*appointmentTable(), "2612221430", "Sitzung \xE4\xF6\xFC", StatusReminderArmed,
                       "Notiz\r\nzweite Zeile");
-    appendAppointment(*appointmentTable(), "2701021000", "Erledigt", StatusDone, "", "/tmp/Brief.odt");
-    PeriodicAppointment monday = weeklyAppointment(800, "Montagsrunde", 1);
+    AppendAppointment(*appointmentTable(), "2701021000", "Erledigt", StatusDone, "", "/tmp/Brief.odt");
+    PeriodicAppointment monday = WeeklyAppointment(800, "Montagsrunde", 1);
     monday.StartDate = DateToDayNumber(5, 1, 2026);
     monday.EndDate = DateToDayNumber(28, 12, 2026);
     periodicAppointments().Insert(monday);

@@ -55,8 +55,8 @@ CliRun cli(TestEnvironment& env, const std::string& arguments) {
 
 // Same words at the same places (to a hundredth of a point).
 bool samePages(const std::string& a, const std::string& b) {
-    const PdfText left = readPdfText(a);
-    const PdfText right = readPdfText(b);
+    const PdfText left = ReadPdfText(a);
+    const PdfText right = ReadPdfText(b);
     if (!left.read || !right.read || left.pages.size() != right.pages.size())
         return false;
     for (std::size_t p = 0; p < left.pages.size(); ++p) {
@@ -81,12 +81,12 @@ bool hasIndexFile(const std::string& directory) {
 
 std::vector<AddressRecord> fixture() {
     std::vector<AddressRecord> addresses = {
-        listAddress(5, "Zander", "", "80331", "M\xFCnchen"),
-        listAddress(2, "\xC4rztehaus", "", "10115", "Berlin"),
-        listAddress(9, "meier", "", "50667", "K\xF6ln"),
-        listAddress(1, "Meier", "", "10115", "Berlin"),
-        listAddress(3, "Abel", "", "", "Ulm"),
-        listAddress(7, "Meier", "", "04109", "Leipzig"),
+        ListAddress(5, "Zander", "", "80331", "M\xFCnchen"),
+        ListAddress(2, "\xC4rztehaus", "", "10115", "Berlin"),
+        ListAddress(9, "meier", "", "50667", "K\xF6ln"),
+        ListAddress(1, "Meier", "", "10115", "Berlin"),
+        ListAddress(3, "Abel", "", "", "Ulm"),
+        ListAddress(7, "Meier", "", "04109", "Leipzig"),
     };
     addresses[1].Tag = addresses[3].Tag = 1;
     return addresses;
@@ -99,14 +99,14 @@ void seedAppointments(TestEnvironment& env) {
     QVERIFY(OpenDatabase());
     AppointmentTable& table = *appointmentTable();
     table.SetOrder(1);
-    appendAppointment(table, "2701021500", "Neujahrsbesuch");
-    appendAppointment(table, "2612221100", "Erledigtes", StatusDone, "war gut");
-    appendAppointment(table, "2612220900", "Zahnarzt M\xFCller", StatusOpen, "Bohrer\r\nmitbringen");
-    appendAppointment(table, "2612211000", "Wochenbeginn");
-    PeriodicAppointment monday = weeklyAppointment(730, "Montagsrunde", 1);
+    AppendAppointment(table, "2701021500", "Neujahrsbesuch");
+    AppendAppointment(table, "2612221100", "Erledigtes", StatusDone, "war gut");
+    AppendAppointment(table, "2612220900", "Zahnarzt M\xFCller", StatusOpen, "Bohrer\r\nmitbringen");
+    AppendAppointment(table, "2612211000", "Wochenbeginn");
+    PeriodicAppointment monday = WeeklyAppointment(730, "Montagsrunde", 1);
     monday.Notes.Set("im Saal");
     periodicAppointments().Insert(monday);
-    periodicAppointments().Insert(dailyAppointment(0, "Mitternacht"));
+    periodicAppointments().Insert(DailyAppointment(0, "Mitternacht"));
     CloseDatabase();
 }
 
@@ -149,7 +149,7 @@ void CliPrintTest::listAsTheProgramPrintsIt_data() {
     QTest::newRow("by PLZ, the empty one first") << 11 << false << 0 << 1;
     QTest::newRow("by NUMMER, a number") << 1 << false << 0 << 1;
     QTest::newRow("only the marked") << 6 << true << 0 << 1;
-    QTest::newRow("three pages, one file") << 6 << false << 200 << 3;
+    QTest::newRow("three pages, one file") << 6 << false << 150 << 3;
 }
 
 void CliPrintTest::listAsTheProgramPrintsIt() {
@@ -158,8 +158,8 @@ void CliPrintTest::listAsTheProgramPrintsIt() {
     QFETCH(int, count);
     QFETCH(int, pages);
     TestEnvironment env;
-    const std::vector<AddressRecord> addresses = count ? numberedAddresses(count) : fixture();
-    writeAddressTable(env.dataDir, addresses);
+    const std::vector<AddressRecord> addresses = count ? NumberedAddresses(count) : fixture();
+    WriteAddressTable(env.dataDir, addresses);
     ListLayout layout = ReadListLayout();
     layout.title = layout.frame = layout.lines = layout.pageNumbers = true;
     layout.titleText = "Kunden";
@@ -171,8 +171,8 @@ void CliPrintTest::listAsTheProgramPrintsIt() {
     // The program: the same table in another directory, ordered by its index.
     const std::string programDir = env.root + "program/";
     std::filesystem::create_directories(programDir);
-    writeAddressTable(programDir, addresses);
-    auto table = openAddressTable(programDir);
+    WriteAddressTable(programDir, addresses);
+    auto table = OpenAddressTable(programDir);
     table->SetOrder(sortField);
     PdfFileJob job(env.root + "program.pdf", [](const SpoolMessage&) {});
     printAddressList(job, *table, !marked);
@@ -185,20 +185,21 @@ void CliPrintTest::listAsTheProgramPrintsIt() {
     const std::string written = env.root + "cli.pdf";
     QCOMPARE(run.out, written + "\n");
     QVERIFY2(samePages(written, job.files()[0]),
-             (readPdfText(written).pageText(0) + " | " + readPdfText(job.files()[0]).pageText(0)).c_str());
-    QCOMPARE(pdfInfo(written, "Title"), std::string("Adressenliste"));
-    QCOMPARE(pdfInfo(written, "Pages"), std::to_string(pages));
-    // (pdftotext reads the narrow columns one after the other.)
+             (ReadPdfText(written).pageText(0) + " | " + ReadPdfText(job.files()[0]).pageText(0)).c_str());
+    QCOMPARE(PdfInfo(written, "Title"), std::string("Adressenliste"));
+    QCOMPARE(PdfInfo(written, "Pages"), std::to_string(pages));
+    // (pdftotext reads the headings, then the narrow columns one after the other.)
     if (!count && sortField == 6 && !marked)
-        QCOMPARE(readPdfText(env.root + "cli.pdf").pageText(0),
-                 std::string("Nr. 3 1 7 9 5 2 Name Abel Meier Meier meier Zander \u00c4rztehaus PLZ 10115 04109 50667 "
-                             "80331 10115 Kunden Ort Ulm Berlin Leipzig K\u00f6ln M\u00fcnchen Berlin Seite 1"));
+        QCOMPARE(QString::fromStdString(ReadPdfText(env.root + "cli.pdf").pageText(0)),
+                 QString::fromUtf8("Kunden Nr. Name PLZ Ort 3 1 7 9 5 2 Abel Meier Meier meier Zander \u00c4rztehaus "
+                                   "10115 04109 50667 80331 10115 Ulm Berlin Leipzig K\u00f6ln M\u00fcnchen Berlin "
+                                   "Seite 1"));
     QVERIFY(!hasIndexFile(env.dataDir));
 }
 
 void CliPrintTest::envelopeAsTheProgramPrintsIt() {
     TestEnvironment env;
-    writeAddressTable(env.dataDir, fixture());
+    WriteAddressTable(env.dataDir, fixture());
     WriteRecipientFields({"NAME1", "PLZ", "ORT"});
     WriteSenderLines({"Otto Absender", "Am Markt 3", "12345 Musterstadt"});
     EnvelopeFormat format = ReadEnvelopeFormat();
@@ -211,7 +212,7 @@ void CliPrintTest::envelopeAsTheProgramPrintsIt() {
     font.lfHeight = 16;
     SettingsFile::WriteFont(RecipientFontSection, font);
 
-    auto table = openAddressTable(env.dataDir);
+    auto table = OpenAddressTable(env.dataDir);
     PdfFileJob job(env.root + "program.pdf", [](const SpoolMessage&) {});
     printEnvelope(job, ReadEnvelopeContent(*table, 7));
     table.reset();
@@ -221,8 +222,8 @@ void CliPrintTest::envelopeAsTheProgramPrintsIt() {
     QCOMPARE(run.err, std::string());
     QCOMPARE(run.out, env.root + "umschlag.pdf\n");
     QVERIFY(samePages(env.root + "umschlag.pdf", job.files().front()));
-    QCOMPARE(pdfInfo(env.root + "umschlag.pdf", "Title"), std::string("Umschlagdruck"));
-    QCOMPARE(readPdfText(env.root + "umschlag.pdf").pageText(0),
+    QCOMPARE(PdfInfo(env.root + "umschlag.pdf", "Title"), std::string("Umschlagdruck"));
+    QCOMPARE(ReadPdfText(env.root + "umschlag.pdf").pageText(0),
              std::string("Otto Absender Am Markt 3 12345 Musterstadt Meier 04109 Leipzig"));
 }
 
@@ -255,7 +256,7 @@ void CliPrintTest::refusedAndFailedCalls() {
     QFETCH(int, status);
     QFETCH(QString, message);
     TestEnvironment env;
-    writeAddressTable(env.dataDir, fixture());
+    WriteAddressTable(env.dataDir, fixture());
     // No recipient fields chosen and the sender left out: an envelope with
     // nothing on it.
     WriteRecipientFields({});
@@ -276,14 +277,14 @@ void CliPrintTest::refusedAndFailedCalls() {
 
 void CliPrintTest::printsBesideTheRunningProgram() {
     TestEnvironment env;
-    writeAddressTable(env.dataDir, fixture());
+    WriteAddressTable(env.dataDir, fixture());
     WriteRecipientFields({"NAME1"});
     DataDirectoryLock program;
     QCOMPARE(program.Acquire(env.dataDir, LockKind::Exclusive), LockResult::Acquired);
     const CliRun run = cli(env, "print-envelope '" + env.dataDir + "' 5 '" + env.root + "u.pdf'");
     QVERIFY2(run.status == 0, run.err.c_str());
     QVERIFY2(run.err.find("Hinweis: ORVITA") != std::string::npos, run.err.c_str());
-    QCOMPARE(readPdfText(env.root + "u.pdf").pageText(0), std::string("Zander"));
+    QCOMPARE(ReadPdfText(env.root + "u.pdf").pageText(0), std::string("Zander"));
 }
 
 void CliPrintTest::appointmentsAsTheProgramPrintsThem_data() {
@@ -344,12 +345,12 @@ void CliPrintTest::appointmentsAsTheProgramPrintsThem() {
         const std::string name = n == 1 ? out : env.root + "cli-" + std::to_string(n) + ".pdf";
         expectedOut += name + "\n";
         QVERIFY2(samePages(name, program[n - 1]),
-                 (readPdfText(name).pageText(0) + " | " + readPdfText(program[n - 1]).pageText(0)).c_str());
-        QCOMPARE(pdfInfo(name, "Title"), pdfInfo(program[n - 1], "Title"));
+                 (ReadPdfText(name).pageText(0) + " | " + ReadPdfText(program[n - 1]).pageText(0)).c_str());
+        QCOMPARE(PdfInfo(name, "Title"), PdfInfo(program[n - 1], "Title"));
     }
     QCOMPARE(run.out, expectedOut);
     if (!page.isEmpty())
-        QCOMPARE(QString::fromStdString(readPdfText(out).pageText(0)), page);
+        QCOMPARE(QString::fromStdString(ReadPdfText(out).pageText(0)), page);
     // Nothing written into the data directory.
     QCOMPARE(filesOf(env.dataDir), before);
 }
@@ -389,7 +390,7 @@ void CliPrintTest::appointmentOrderNotTrusted() {
         // Another program adds a record without the index.
         AppointmentTable table(env.dataDir + "TERMINE");
         QVERIFY(table.Open());
-        appendAppointment(table, "2612231200", "Ohne Index");
+        AppendAppointment(table, "2612231200", "Ohne Index");
     }
     const std::string out = env.root + "cli.pdf";
     arguments.replace("DIR", "'" + QString::fromStdString(env.dataDir) + "'")

@@ -21,7 +21,7 @@ CommandResult cli(const std::string& arguments) {
 std::string inQuotes(const std::string& path) { return "'" + path + "'"; }
 
 std::int32_t liveCount(const std::string& directory) {
-    auto table = openAddressTable(directory);
+    auto table = OpenAddressTable(directory);
     std::int32_t n = 0;
     for (bool live = table->First(); live; live = table->Next())
         ++n;
@@ -30,8 +30,8 @@ std::int32_t liveCount(const std::string& directory) {
 
 TEST(CliVCard, DashWritesToStandardOutputAndTheReportToStandardError) {
     TestEnvironment env;
-    writeAddressTable(env.dataDir, {listAddress(1, "M\xFCller", "J\xFCrgen", "50667", "K\xF6ln"),
-                                    listAddress(2, "Schulz", "Anna", "10115", "Berlin")});
+    WriteAddressTable(env.dataDir, {ListAddress(1, "M\xFCller", "J\xFCrgen", "50667", "K\xF6ln"),
+                                    ListAddress(2, "Schulz", "Anna", "10115", "Berlin")});
     const std::string report = env.root + "/bericht.txt";
     const CommandResult out = RunCommand(std::string(ORVITA_CLI) + " vcard " + inQuotes(env.dataDir) + " - 2>" +
                                          inQuotes(report) + " | gzip -c | gzip -dc");
@@ -45,10 +45,10 @@ TEST(CliVCard, DashWritesToStandardOutputAndTheReportToStandardError) {
 
 TEST(CliVCard, OutOfOneDirectoryAndIntoAnother) {
     TestEnvironment env;
-    std::vector<AddressRecord> addresses = {listAddress(1, "M\xFCller", "J\xFCrgen", "50667", "K\xF6ln"),
-                                            listAddress(2, "Schulz", "Anna", "10115", "Berlin")};
+    std::vector<AddressRecord> addresses = {ListAddress(1, "M\xFCller", "J\xFCrgen", "50667", "K\xF6ln"),
+                                            ListAddress(2, "Schulz", "Anna", "10115", "Berlin")};
     addresses[1].Tag = 1;
-    writeAddressTable(env.dataDir, addresses, {"Notiz mit \xE4\r\nzweite Zeile", ""});
+    WriteAddressTable(env.dataDir, addresses, {"Notiz mit \xE4\r\nzweite Zeile", ""});
     const std::string file = env.root + "/alle.vcf";
     const CommandResult out = cli("vcard " + inQuotes(env.dataDir) + " " + inQuotes(file));
     ASSERT_EQ(out.status, 0) << out.output;
@@ -67,11 +67,11 @@ TEST(CliVCard, OutOfOneDirectoryAndIntoAnother) {
     EXPECT_EQ(old.find("M\xC3\xBCller"), std::string::npos);
 
     TemporaryDirectory other;
-    writeAddressTable(other.path(), {});
+    WriteAddressTable(other.path(), {});
     const CommandResult in = cli("import-vcard " + inQuotes(other.path()) + " " + inQuotes(file));
     ASSERT_EQ(in.status, 0) << in.output;
     EXPECT_EQ(in.output, "Import beendet!\n\n2 Adressen importiert.\n");
-    auto table = openAddressTable(other.path());
+    auto table = OpenAddressTable(other.path());
     ASSERT_TRUE(table->First());
     const AddressRecord first = LoadAddress(*table);
     EXPECT_EQ(first.Name1, "M\xFCller");
@@ -82,7 +82,7 @@ TEST(CliVCard, OutOfOneDirectoryAndIntoAnother) {
 
 TEST(CliVCard, ABadCardIsNamedAndTheOthersImported) {
     TestEnvironment env;
-    writeAddressTable(env.dataDir, {});
+    WriteAddressTable(env.dataDir, {});
     const std::string file = env.root + "/karten.vcf";
     WriteBytes(file, "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Eins;;;;\r\nEND:VCARD\r\n"
                      "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Halb;;;;\r\n"
@@ -96,7 +96,7 @@ TEST(CliVCard, ABadCardIsNamedAndTheOthersImported) {
 
 TEST(CliVCard, BirthdaysBecomeYearlyAppointmentsOnce) {
     TestEnvironment env;
-    writeAddressTable(env.dataDir, {});
+    WriteAddressTable(env.dataDir, {});
     const std::string file = env.root + "/geburtstage.vcf";
     WriteBytes(file, "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Schulz;Anna;;;\r\nBDAY:1980-05-12\r\nEND:VCARD\r\n"
                      "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ohne;Tag;;;\r\nEND:VCARD\r\n");
@@ -121,7 +121,7 @@ TEST(CliVCard, BirthdaysBecomeYearlyAppointmentsOnce) {
 
 TEST(CliVCard, BesideTheRunningProgramOnlyTheExportWorks) {
     TestEnvironment env;
-    writeAddressTable(env.dataDir, {listAddress(1, "Eins")});
+    WriteAddressTable(env.dataDir, {ListAddress(1, "Eins")});
     const std::string file = env.root + "/eins.vcf";
     DataDirectoryLock program;
     ASSERT_EQ(program.Acquire(env.dataDir, LockKind::Exclusive), LockResult::Acquired);
@@ -137,7 +137,7 @@ TEST(CliVCard, BesideTheRunningProgramOnlyTheExportWorks) {
 
 TEST(CliVCard, WrongUseAndFilesWithoutCards) {
     TestEnvironment env;
-    writeAddressTable(env.dataDir, {});
+    WriteAddressTable(env.dataDir, {});
     const std::string dir = inQuotes(env.dataDir);
     EXPECT_EQ(cli("vcard").status, 2);
     EXPECT_EQ(cli("vcard " + dir).status, 2);

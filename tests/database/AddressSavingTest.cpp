@@ -20,7 +20,7 @@ using namespace orvita::testing;
 namespace {
 
 AddressRecord person(std::int32_t nummer, const std::string& name1, const std::string& ort) {
-    return listAddress(nummer, name1, "", "", ort);
+    return ListAddress(nummer, name1, "", "", ort);
 }
 
 void chooseFields(const char* section, const std::vector<std::string>& names) {
@@ -41,9 +41,9 @@ class AddressSavingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ForgetDuplicateCheckSetting();
-        writeAddressTable(env.dataDir,
+        WriteAddressTable(env.dataDir,
                           {person(1, "Meier", "K\xF6ln"), person(2, "Schulz", "Bonn"), person(3, "M\xFCller", "Bonn")});
-        table = openAddressTable(env.dataDir);
+        table = OpenAddressTable(env.dataDir);
     }
     void TearDown() override { ForgetDuplicateCheckSetting(); }
 
@@ -229,8 +229,8 @@ TEST_F(AddressSavingTest, StoredAddressIsRewrittenInPlace) {
 TEST_F(AddressSavingTest, SecondRecordReopensTheTableInTheSortOrder) {
     const std::string other = env.root + "other/";
     std::filesystem::create_directories(other);
-    writeAddressTable(other, {person(5, "Zander", "Bonn")});
-    table = openAddressTable(other);
+    WriteAddressTable(other, {person(5, "Zander", "Bonn")});
+    table = OpenAddressTable(other);
     AddressRecord a = person(6, "Adler", "Bonn");
     ASSERT_TRUE(SaveAddress(*table, a, true, "[ALLE]", 6));
     ASSERT_TRUE(table->IsOpen());
@@ -247,7 +247,7 @@ TEST_F(AddressSavingTest, DeletingFindsTheAddressByNumber) {
 }
 
 TEST_F(AddressSavingTest, ClipboardTextHasOneLinePerChosenFieldEndedByCrLf) {
-    AddressRecord a = listAddress(20, "Stra\337enbau GmbH", "", "50667", "K\xF6ln");
+    AddressRecord a = ListAddress(20, "Stra\337enbau GmbH", "", "50667", "K\xF6ln");
     a.Strasse = "Domplatz 1";
     ASSERT_TRUE(SaveAddress(*table, a, true, "[ALLE]", 6));
     chooseFields(ClipboardSection, {"NAME1", "STRASSE", "PLZ", "ORT"});
@@ -261,12 +261,12 @@ TEST_F(AddressSavingTest, ClipboardTextHasOneLinePerChosenFieldEndedByCrLf) {
 }
 
 TEST_F(AddressSavingTest, WithoutClipboardSettingsTheClipboardGetsThePostalAddress) {
-    AddressRecord person = listAddress(30, "M\xFCller", "Hans", "10115", "Berlin");
+    AddressRecord person = ListAddress(30, "M\xFCller", "Hans", "10115", "Berlin");
     person.Anrede = "Herr";
     person.Strasse = "Hauptstra\xDF"
                      "e 1";
     person.Land = "D";
-    AddressRecord firm = listAddress(31, "Schneider GmbH", "Einkauf", "1010", "Wien");
+    AddressRecord firm = ListAddress(31, "Schneider GmbH", "Einkauf", "1010", "Wien");
     firm.Anrede = "Firma";
     firm.Postfach = "123";
     firm.Land = "A";

@@ -39,14 +39,14 @@ protected:
 };
 
 TEST_F(AppointmentDay, PeriodicRowsGoInFrontOfTheFirstTableRowNotEarlier) {
-    appendAppointment(table(), "2612211000", "Vortag");
-    const std::int32_t at14 = appendAppointment(table(), "2612221400", "Vierzehn");
-    const std::int32_t at9 = appendAppointment(table(), "2612220900", "Neun");
-    const std::int32_t at11 = appendAppointment(table(), "2612221100", "Elf");
-    appendAppointment(table(), "2612230800", "Folgetag");
-    const int p18 = periodic().Insert(dailyAppointment(1800, "Achtzehn"));
-    const int p0 = periodic().Insert(dailyAppointment(0, "Mitternacht"));
-    const int p11 = periodic().Insert(dailyAppointment(1100, "Elf periodisch"));
+    AppendAppointment(table(), "2612211000", "Vortag");
+    const std::int32_t at14 = AppendAppointment(table(), "2612221400", "Vierzehn");
+    const std::int32_t at9 = AppendAppointment(table(), "2612220900", "Neun");
+    const std::int32_t at11 = AppendAppointment(table(), "2612221100", "Elf");
+    AppendAppointment(table(), "2612230800", "Folgetag");
+    const int p18 = periodic().Insert(DailyAppointment(1800, "Achtzehn"));
+    const int p0 = periodic().Insert(DailyAppointment(0, "Mitternacht"));
+    const int p11 = periodic().Insert(DailyAppointment(1100, "Elf periodisch"));
     ASSERT_EQ(periodic().Count(), 3);
     // Indexes after all insertions: 0:00, 11:00, 18:00.
     EXPECT_EQ(p0, 0);
@@ -58,30 +58,30 @@ TEST_F(AppointmentDay, PeriodicRowsGoInFrontOfTheFirstTableRowNotEarlier) {
 }
 
 TEST_F(AppointmentDay, ADayWithoutTableRowsListsItsPeriodicOnesInCollectionOrder) {
-    appendAppointment(table(), "2612211000", "Vortag");
-    periodic().Insert(dailyAppointment(1000, "Erster"));
-    periodic().Insert(dailyAppointment(1000, "Zweiter")); // goes in front of "Erster"
-    periodic().Insert(weeklyAppointment(900, "Nur sonntags", 0));
-    periodic().Insert(dailyAppointment(800, "Fr\xFCh"));
+    AppendAppointment(table(), "2612211000", "Vortag");
+    periodic().Insert(DailyAppointment(1000, "Erster"));
+    periodic().Insert(DailyAppointment(1000, "Zweiter")); // goes in front of "Erster"
+    periodic().Insert(WeeklyAppointment(900, "Nur sonntags", 0));
+    periodic().Insert(DailyAppointment(800, "Fr\xFCh"));
     EXPECT_EQ(rows(Day), (std::vector<std::int32_t>{PeriodicRowCode(0), PeriodicRowCode(2), PeriodicRowCode(3)}));
     EXPECT_EQ(periodic().At(2)->Title.Text(), "Zweiter");
 }
 
 TEST_F(AppointmentDay, DoneAndDeletedAppointments) {
-    const std::int32_t done = appendAppointment(table(), "2612220900", "Erledigt", StatusDone);
-    const std::int32_t open = appendAppointment(table(), "2612221200", "Offen");
-    const std::int32_t gone = appendAppointment(table(), "2612221300", "Gel\xF6scht");
+    const std::int32_t done = AppendAppointment(table(), "2612220900", "Erledigt", StatusDone);
+    const std::int32_t open = AppendAppointment(table(), "2612221200", "Offen");
+    const std::int32_t gone = AppendAppointment(table(), "2612221300", "Gel\xF6scht");
     ASSERT_TRUE(table().GoToRecord(gone));
     ASSERT_TRUE(table().Delete());
-    periodic().Insert(dailyAppointment(1000, "Zehn"));
+    periodic().Insert(DailyAppointment(1000, "Zehn"));
     EXPECT_EQ(rows(Day), (std::vector<std::int32_t>{done, PeriodicRowCode(0), open}));
     // Without the done one, the periodic row keeps its place by time.
     EXPECT_EQ(rows(Day, {false, true}), (std::vector<std::int32_t>{PeriodicRowCode(0), open}));
 }
 
 TEST_F(AppointmentDay, TheWalkPassesOverEarlierDaysAtItsStart) {
-    const std::int32_t before = appendAppointment(table(), "2612010900", "Anfang des Monats");
-    const std::int32_t mine = appendAppointment(table(), "2612220900", "Heute");
+    const std::int32_t before = AppendAppointment(table(), "2612010900", "Anfang des Monats");
+    const std::int32_t mine = AppendAppointment(table(), "2612220900", "Heute");
     DayRowWalk walk(table(), periodic(), Day, {}, before);
     EXPECT_EQ(walk.Next(), mine);
     EXPECT_EQ(walk.Next(), 0);
@@ -91,17 +91,17 @@ TEST_F(AppointmentDay, TheWalkPassesOverEarlierDaysAtItsStart) {
 }
 
 TEST_F(AppointmentDay, AnEmptyTableStillListsThePeriodicAppointments) {
-    periodic().Insert(dailyAppointment(730, "Fr\xFChst\xFC"
+    periodic().Insert(DailyAppointment(730, "Fr\xFChst\xFC"
                                             "ck"));
     EXPECT_EQ(rows(Day), (std::vector<std::int32_t>{PeriodicRowCode(0)}));
 }
 
 TEST_F(AppointmentDay, AgendaTextNamesTheMarksInWords) {
-    appendAppointment(table(), "2612220900", "Zahnarzt", StatusDone);
-    appendAppointment(table(), "2612221000", "Vorbei mit Dokument", StatusReminderArmed, "", "/tmp/brief.txt");
-    appendAppointment(table(), "2612221500", "Besprechung", StatusReminderArmed);
-    appendAppointment(table(), "2612221600", "Kaffee");
-    PeriodicAppointment p = dailyAppointment(1200, "Mittag");
+    AppendAppointment(table(), "2612220900", "Zahnarzt", StatusDone);
+    AppendAppointment(table(), "2612221000", "Vorbei mit Dokument", StatusReminderArmed, "", "/tmp/brief.txt");
+    AppendAppointment(table(), "2612221500", "Besprechung", StatusReminderArmed);
+    AppendAppointment(table(), "2612221600", "Kaffee");
+    PeriodicAppointment p = DailyAppointment(1200, "Mittag");
     p.HasDocument = 1;
     p.DocumentPath.Set("/tmp/plan.txt");
     periodic().Insert(p);
@@ -117,7 +117,7 @@ TEST_F(AppointmentDay, AgendaTextNamesTheMarksInWords) {
 
 TEST_F(AppointmentDay, PassedComparesMomentsAcrossTheCentury) {
     // 1999 sorts after 2026 as text; as moments it lies before.
-    appendAppointment(table(), "9912311000", "Silvester 1999");
+    AppendAppointment(table(), "9912311000", "Silvester 1999");
     ASSERT_TRUE(table().GoToRecord(1));
     EXPECT_EQ(AppointmentMarks(table(), "2612221430").status, RowStatus::Passed);
     EXPECT_EQ(AppointmentMarks(table(), "9912310959").status, RowStatus::None);

@@ -74,10 +74,10 @@ TEST_F(DataLock, AnotherProcessHoldingTheDirectoryOpensNothingUntilItDies) {
     EXPECT_EQ(addressTable(), nullptr);
     EXPECT_EQ(categoryTable(), nullptr);
     EXPECT_EQ(appointmentTable(), nullptr);
-    ASSERT_EQ(ui.messages().size(), 1u);
-    EXPECT_NE(ui.messages()[0].text.find(dataDir() + " wird gerade von einem anderen Programm benutzt"),
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_NE(ui.Messages()[0].text.find(dataDir() + " wird gerade von einem anderen Programm benutzt"),
               std::string::npos)
-        << ui.messages()[0].text;
+        << ui.Messages()[0].text;
     // Nothing was loaded, so closing writes nothing either.
     CloseDatabase();
     EXPECT_FALSE(exists(dataDir() + PeriodicFileName));
@@ -85,7 +85,7 @@ TEST_F(DataLock, AnotherProcessHoldingTheDirectoryOpensNothingUntilItDies) {
     other.Kill();
     ASSERT_TRUE(OpenDatabase());
     EXPECT_FALSE(DatabaseRefusedInUse());
-    EXPECT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.Messages().size(), 1u);
 }
 
 TEST_F(DataLock, TheOpenDatabaseHoldsTheLockUntilClosed) {

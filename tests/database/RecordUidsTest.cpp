@@ -51,8 +51,8 @@ void renameNummer(DbfTable& table, std::int32_t nummer, const std::string& name)
 
 TEST(RecordUids, SameUnderEveryPathOnEveryRunAndInACopy) {
     TestEnvironment env;
-    writeAddressTable(env.dataDir, numberedAddresses(5));
-    auto table = openAddressTable(env.dataDir);
+    WriteAddressTable(env.dataDir, NumberedAddresses(5));
+    auto table = OpenAddressTable(env.dataDir);
     const auto first = uidsByNummer(*table, env.dataDir);
     ASSERT_EQ(first.size(), 5u);
     std::set<std::string> distinct;
@@ -76,7 +76,7 @@ TEST(RecordUids, SameUnderEveryPathOnEveryRunAndInACopy) {
     for (const char* name : {"ADRESSEN.DBF", "ADRESSEN.DBT", "ADRESSEN.UID"})
         if (std::filesystem::exists(env.dataDir + name))
             std::filesystem::copy_file(env.dataDir + name, copy + name);
-    auto copied = openAddressTable(copy);
+    auto copied = OpenAddressTable(copy);
     EXPECT_EQ(uidsByNummer(*copied, copy), first);
 }
 
@@ -91,8 +91,8 @@ class UidsAcrossChanges : public ::testing::TestWithParam<Change> {};
 
 TEST_P(UidsAcrossChanges, EveryRemainingAddressKeepsItsUid) {
     TestEnvironment env;
-    writeAddressTable(env.dataDir, numberedAddresses(6));
-    auto table = openAddressTable(env.dataDir);
+    WriteAddressTable(env.dataDir, NumberedAddresses(6));
+    auto table = OpenAddressTable(env.dataDir);
     const auto before = uidsByNummer(*table, env.dataDir);
     deleteNummer(*table, 2);
     deleteNummer(*table, 3);
@@ -121,7 +121,7 @@ TEST(RecordUids, AppointmentsKeepTheirsThroughEditAndPack) {
     AppointmentTable table(env.dataDir + "TERMINE");
     ASSERT_TRUE(table.Open());
     for (int i = 0; i < 4; ++i)
-        appendAppointment(table, "26122" + std::to_string(i) + "1000", "Termin " + std::to_string(i));
+        AppendAppointment(table, "26122" + std::to_string(i) + "1000", "Termin " + std::to_string(i));
     const RecordUids first = ReconciledAppointmentUids(table, env.dataDir);
     const std::string third = first.Uid(3), fourth = first.Uid(4);
     EXPECT_NE(third, fourth);
@@ -145,9 +145,9 @@ TEST(RecordUids, AppointmentsKeepTheirsThroughEditAndPack) {
 TEST(RecordUids, PeriodicOnesKeepTheirsWhenEditedAndResorted) {
     TestEnvironment env;
     PeriodicCollection periodic;
-    periodic.Insert(dailyAppointment(800, "Zeitung"));
-    periodic.Insert(dailyAppointment(900, "Post"));
-    periodic.Insert(dailyAppointment(1000, "Kaffee"));
+    periodic.Insert(DailyAppointment(800, "Zeitung"));
+    periodic.Insert(DailyAppointment(900, "Post"));
+    periodic.Insert(DailyAppointment(1000, "Kaffee"));
     const RecordUids first = ReconciledPeriodicUids(periodic, env.dataDir);
     const std::string post = first.Uid(2);
     periodic.At(1)->Time = 1100; // the post comes later now
@@ -161,8 +161,8 @@ TEST(RecordUids, PeriodicOnesKeepTheirsWhenEditedAndResorted) {
 
 TEST(RecordUids, UidsFromElsewhereSurviveTheFileAndStayUnique) {
     TestEnvironment env;
-    writeAddressTable(env.dataDir, numberedAddresses(3));
-    auto table = openAddressTable(env.dataDir);
+    WriteAddressTable(env.dataDir, NumberedAddresses(3));
+    auto table = OpenAddressTable(env.dataDir);
     RecordUids uids = ReconciledAddressUids(*table, env.dataDir);
     const std::string foreign = "a/b\tc\\d\n\xC3\xBC-1";
     EXPECT_TRUE(uids.SetUid(2, foreign));

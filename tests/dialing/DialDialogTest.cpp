@@ -158,7 +158,7 @@ void DialDialogTest::dialSendsThePrefixAndTheDigits() {
     QVERIFY(dialog.dialActive());
     QVERIFY(dialog.line().isOpen());
     QCOMPARE(button(dialog, 566)->text(), Redial);
-    QVERIFY(env_->ui.messages().empty());
+    QVERIFY(env_->ui.Messages().empty());
 }
 
 void DialDialogTest::lineRunsAt1200EightNoneOne() {
@@ -203,7 +203,7 @@ void DialDialogTest::redialHangsUpClosesAndDialsAgain() {
     // Closed: the line has the settings it had before the dial again.
     const termios line = modem.lineSettings();
     QCOMPARE(cfgetospeed(&line), speed_t(B9600));
-    QVERIFY(env_->ui.messages().empty());
+    QVERIFY(env_->ui.Messages().empty());
 }
 
 void DialDialogTest::speedDialChoiceWhileDialingHangsUpFirst() {
@@ -275,7 +275,7 @@ void DialDialogTest::dialRemembersNewNamesOnly() {
     type(dialog, QStringLiteral("Schulz"), QStringLiteral("0221 ?"));
     dialog.dial();
     QCOMPARE(entries(*speedDialList(dialog)).size(), 3);
-    QCOMPARE(env_->ui.messages().size(), std::size_t{1});
+    QCOMPARE(env_->ui.Messages().size(), std::size_t{1});
 }
 
 void DialDialogTest::portOutsideTheModemsIsRefused_data() {
@@ -295,15 +295,15 @@ void DialDialogTest::portOutsideTheModemsIsRefused() {
     DialDialog dialog(nullptr);
     type(dialog, QStringLiteral("Meier"), QStringLiteral("0711"));
     dialog.dial();
-    QCOMPARE(env_->ui.messages().size(), std::size_t{1});
-    const MessageRequest& shown = env_->ui.messages().front();
+    QCOMPARE(env_->ui.Messages().size(), std::size_t{1});
+    const MessageRequest& shown = env_->ui.Messages().front();
     QCOMPARE(shown.text, std::string("Ung\xFCltige Modem-Schnittstelle!"));
     QCOMPARE(shown.caption, std::string("Warnung!"));
     QCOMPARE(shown.icon, MessageIcon::Stop);
     QCOMPARE(modem.received(), std::string());
     QVERIFY(!dialog.dialActive());
     QCOMPARE(button(dialog, 566)->text(), Dial);
-    QVERIFY(env_->ui.openedUrls().empty());
+    QVERIFY(env_->ui.OpenedUrls().empty());
 }
 
 void DialDialogTest::deviceThatCannotBeUsedIsTold_data() {
@@ -341,8 +341,8 @@ void DialDialogTest::deviceThatCannotBeUsedIsTold() {
     DialDialog dialog(nullptr);
     type(dialog, QStringLiteral("Meier"), QStringLiteral("0711"));
     dialog.dial();
-    QCOMPARE(env_->ui.messages().size(), std::size_t{1});
-    const QString text = QString::fromLatin1(env_->ui.messages().front().text);
+    QCOMPARE(env_->ui.Messages().size(), std::size_t{1});
+    const QString text = QString::fromLatin1(env_->ui.Messages().front().text);
     QVERIFY2(text.contains(told) && text.contains(QString::fromStdString(path)), qPrintable(text));
     QVERIFY(!dialog.line().isOpen());
     QVERIFY(!dialog.dialActive());
@@ -397,42 +397,42 @@ void DialDialogTest::telephoneProgramGetsATelUrl() {
     dialog.show();
     type(dialog, QStringLiteral("Meier"), QStringLiteral("+49 (221) 12 34"));
     QTest::mouseClick(button(dialog, 566), Qt::LeftButton);
-    QCOMPARE(env_->ui.openedUrls(), std::vector<std::string>{"tel:+492211234"});
+    QCOMPARE(env_->ui.OpenedUrls(), std::vector<std::string>{"tel:+492211234"});
     QCOMPARE(button(dialog, 566)->text(), Redial);
     // Redial hands the number over once more; hanging up only ends it.
     QTest::mouseClick(button(dialog, 566), Qt::LeftButton);
-    QCOMPARE(env_->ui.openedUrls().size(), std::size_t{2});
+    QCOMPARE(env_->ui.OpenedUrls().size(), std::size_t{2});
     QTest::mouseClick(button(dialog, 589), Qt::LeftButton);
     QCOMPARE(button(dialog, 566)->text(), Dial);
-    QVERIFY(env_->ui.messages().empty());
+    QVERIFY(env_->ui.Messages().empty());
     QCOMPARE(modem.received(), std::string());
 
     // No digit: nothing to hand over, and the user is told.
     edit(dialog, 106)->setText(QStringLiteral("unbekannt"));
     dialog.dial();
-    QCOMPARE(env_->ui.openedUrls().size(), std::size_t{2});
+    QCOMPARE(env_->ui.OpenedUrls().size(), std::size_t{2});
     QCOMPARE(env_->messageTexts(), std::vector<std::string>{"Die Telefonnummer enth\xE4lt keine Ziffern!"});
     QVERIFY(!dialog.dialActive());
 }
 
 void DialDialogTest::missingTelephoneProgramIsTold() {
     SettingsFile::WriteInt("MODEM", "COMPORT", 5);
-    env_->ui.refuseUrls(true);
+    env_->ui.RefuseUrls(true);
     DialDialog dialog(nullptr);
     type(dialog, QStringLiteral("Meier"), QStringLiteral("0711 12"));
     dialog.dial();
-    QCOMPARE(env_->ui.openedUrls(), std::vector<std::string>{"tel:071112"});
-    QCOMPARE(env_->ui.messages().size(), std::size_t{1});
-    QVERIFY(QString::fromLatin1(env_->ui.messages().front().text).contains("kein Telefonprogramm eingerichtet"));
+    QCOMPARE(env_->ui.OpenedUrls(), std::vector<std::string>{"tel:071112"});
+    QCOMPARE(env_->ui.Messages().size(), std::size_t{1});
+    QVERIFY(QString::fromLatin1(env_->ui.Messages().front().text).contains("kein Telefonprogramm eingerichtet"));
     QVERIFY(!dialog.dialActive());
     QCOMPARE(button(dialog, 566)->text(), Dial);
     QVERIFY(dialog.speedDial().entries().empty());
     // A pause cannot reach a telephone program: refused before it is asked.
-    env_->ui.refuseUrls(false);
+    env_->ui.RefuseUrls(false);
     type(dialog, QStringLiteral("Meier"), QStringLiteral("0,0711 12"));
     dialog.dial();
-    QCOMPARE(env_->ui.openedUrls().size(), std::size_t{1});
-    QCOMPARE(env_->ui.messages().size(), std::size_t{2});
+    QCOMPARE(env_->ui.OpenedUrls().size(), std::size_t{1});
+    QCOMPARE(env_->ui.Messages().size(), std::size_t{2});
 }
 
 void DialDialogTest::modemAnswersShowInTheStatusLine_data() {
@@ -469,7 +469,7 @@ void DialDialogTest::modemAnswersShowInTheStatusLine() {
     QCOMPARE(modem.received(), Init + "ATDP0711\r\n");
     QTRY_COMPARE(dialog.status(), shown);
     QCOMPARE(dialog.dialActive(), active);
-    QVERIFY(env_->ui.messages().empty());
+    QVERIFY(env_->ui.Messages().empty());
 }
 
 void DialDialogTest::initStringGoesFirstAndMustBeAnswered_data() {
@@ -538,11 +538,11 @@ void DialDialogTest::modemGoingAwayClosesTheLineAndSaysSo() {
     QTRY_VERIFY(!dialog.line().isOpen());
     QVERIFY(!dialog.dialActive());
     QCOMPARE(button(dialog, 566)->text(), Dial);
-    QCOMPARE(env_->ui.messages().size(), std::size_t{1});
-    QVERIFY(QString::fromLatin1(env_->ui.messages().front().text).contains("abgerissen"));
+    QCOMPARE(env_->ui.Messages().size(), std::size_t{1});
+    QVERIFY(QString::fromLatin1(env_->ui.Messages().front().text).contains("abgerissen"));
     // Hanging up now has nothing left to do and says nothing more.
     dialog.hangUp();
-    QCOMPARE(env_->ui.messages().size(), std::size_t{1});
+    QCOMPARE(env_->ui.Messages().size(), std::size_t{1});
 }
 
 void DialDialogTest::speedDialEntriesCanBeEditedAndDeleted() {
@@ -572,7 +572,7 @@ void DialDialogTest::modemDialogRefusesAnUndialablePlan() {
     outside->setText(QStringLiteral("0;ATZ"));
     dialog.accept();
     QVERIFY(dialog.isVisible());
-    QCOMPARE(env_->ui.messages().size(), std::size_t{1});
+    QCOMPARE(env_->ui.Messages().size(), std::size_t{1});
     outside->setText(QStringLiteral("0,"));
     dialog.accept();
     QVERIFY(!dialog.isVisible());

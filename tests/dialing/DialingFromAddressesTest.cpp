@@ -51,8 +51,8 @@ void storeAddresses(TestEnvironment& env) {
     env.createDatabase();
     QVERIFY(OpenDatabase());
     for (const AddressRecord& address :
-         {listAddress(1, "Adam", "", "50667", "K\xF6ln", ""),
-          listAddress(2, "Berta", "Beispiel GmbH", "70173", "Stuttgart", "0711 / 12 34-56")}) {
+         {ListAddress(1, "Adam", "", "50667", "K\xF6ln", ""),
+          ListAddress(2, "Berta", "Beispiel GmbH", "70173", "Stuttgart", "0711 / 12 34-56")}) {
         addressTable()->ClearBuffer();
         StoreAddress(address, *addressTable());
         QVERIFY(addressTable()->Append());

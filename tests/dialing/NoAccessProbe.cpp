@@ -42,11 +42,11 @@ int main(int argc, char** argv) {
     findControl<QLineEdit>(dialog, 101)->setText(QStringLiteral("Meier"));
     findControl<QLineEdit>(dialog, 106)->setText(QStringLiteral("0711"));
     dialog.dial();
-    if (ui.messages().size() != 1)
+    if (ui.Messages().size() != 1)
         return 4;
     std::string button;
     fromUiText(findControl<QPushButton>(dialog, 566)->text(), button);
-    std::printf("%s\n%s\nactive %d\nbutton %s\n", ui.messages().front().text.c_str(),
-                ui.messages().front().caption.c_str(), dialog.dialActive() ? 1 : 0, button.c_str());
+    std::printf("%s\n%s\nactive %d\nbutton %s\n", ui.Messages().front().text.c_str(),
+                ui.Messages().front().caption.c_str(), dialog.dialActive() ? 1 : 0, button.c_str());
     return 0;
 }

@@ -79,7 +79,7 @@ struct HeaderYearCase {
 class TableHeaderYearTest : public TableWriteTest, public ::testing::WithParamInterface<HeaderYearCase> {};
 
 TEST_P(TableHeaderYearTest, CloseStoresYearMinus1900) {
-    clock.set(ClockReading{GetParam().year, 12, 31, 0, 0, 0, 0});
+    clock.Set(ClockReading{GetParam().year, 12, 31, 0, 0, 0, 0});
     const std::string base = MakeTable(1);
     DbfTable table(base);
     ASSERT_TRUE(table.Open());
@@ -172,6 +172,45 @@ TEST_F(TableWriteTest, MarkGoesIntoTagAndIsWritten) {
     ASSERT_TRUE(other.GoToRecord(2));
     EXPECT_FALSE(other.IsMarked()) << "any flag but 1 writes 0";
     EXPECT_EQ(other.FieldRawText(3), "0");
+}
+
+// Marking many records at once leaves the file SetMark record by record
+// leaves, in record order or in an order on TAG itself (which must follow).
+TEST_F(TableWriteTest, SetMarksWritesWhatSetMarkWritesRecordByRecord) {
+    for (const int order : {2, 3}) {
+        SCOPED_TRACE(order);
+        const std::string one = MakeTable(40, "ONE" + std::to_string(order));
+        const std::string many = MakeTable(40, "MANY" + std::to_string(order));
+        const std::vector<std::int32_t> records = {1, 2, 7, 19, 20, 40};
+        {
+            DbfTable table(one);
+            ASSERT_TRUE(table.Open());
+            table.SetOrder(order);
+            for (const std::int32_t r : records)
+                ASSERT_TRUE(table.GoToRecord(r) && table.SetMark(1));
+            ASSERT_TRUE(table.GoToRecord(7) && table.SetMark(0));
+        }
+        {
+            DbfTable table(many);
+            ASSERT_TRUE(table.Open());
+            table.SetOrder(order);
+            ASSERT_TRUE(table.GoToRecord(19));
+            std::vector<std::int32_t> seen;
+            ASSERT_TRUE(table.SetMarks(records, 1, [&](std::int32_t done) { seen.push_back(done); }));
+            EXPECT_EQ(seen.back(), 6);
+            EXPECT_TRUE(table.IsMarked()) << "the current record's buffer has its new mark";
+            ASSERT_TRUE(table.SetMarks({7}, 0));
+            if (order == 3) {
+                // The order on TAG has followed: the marked records come last.
+                std::vector<std::int32_t> walk;
+                for (bool ok = table.First(); ok; ok = table.Next())
+                    walk.push_back(table.RecordNo());
+                EXPECT_EQ(std::vector<std::int32_t>(walk.end() - 5, walk.end()),
+                          (std::vector<std::int32_t>{1, 2, 19, 20, 40}));
+            }
+        }
+        EXPECT_EQ(ReadBytes<Bytes>(many + ".DBF"), ReadBytes<Bytes>(one + ".DBF"));
+    }
 }
 
 // A process that dies right after a write returned must leave files that open

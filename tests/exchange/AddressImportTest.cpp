@@ -63,8 +63,8 @@ std::vector<ImportMapping> nameAndTown(const DbfTable& addresses, const ImportSo
 
 TEST(AddressImportTest, LiveRecordsIntoAnEmptyTableNumberedFromOne) {
     TemporaryDirectory dir;
-    writeAddressTable(dir.path(), {});
-    auto addresses = openAddressTable(dir.path());
+    WriteAddressTable(dir.path(), {});
+    auto addresses = OpenAddressTable(dir.path());
     const std::string path =
         writeSource(dir.path(), {{"M\x81ller", "K\x94ln"}, {"Alt", "Bonn"}, {"Weg", "Aachen"}, {"Lang", "Ulm"}}, 2);
     RecordingEngineErrorSink messages;
@@ -78,7 +78,7 @@ TEST(AddressImportTest, LiveRecordsIntoAnEmptyTableNumberedFromOne) {
     EXPECT_EQ(progress.done, 4); // the source record reached
     EXPECT_TRUE(messages.Messages().empty());
 
-    addresses = openAddressTable(dir.path());
+    addresses = OpenAddressTable(dir.path());
     ASSERT_EQ(addresses->RecordCount(), 3);
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"M\xFCller", "K\xF6ln"}, {"Weg", "Aachen"}, {"Lang", "Ulm"}};
@@ -103,7 +103,7 @@ TEST(AddressImportTest, LiveRecordsIntoAnEmptyTableNumberedFromOne) {
 // only read: it opens for a user who may read it but not write it.
 TEST(AddressImportTest, AReadOnlySourceOfAnotherUserIsImported) {
     TemporaryDirectory dir;
-    writeAddressTable(dir.path(), {});
+    WriteAddressTable(dir.path(), {});
     const std::string path = writeSource(dir.path(), {{"Meier", "Bonn"}, {"Schulz", "Ulm"}});
     ::chmod(dir.path().c_str(), 0755);
     ::chmod(path.c_str(), 0444);
@@ -124,7 +124,7 @@ TEST(AddressImportTest, AReadOnlySourceOfAnotherUserIsImported) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the read-only source was refused";
     // And the import itself from it, as the owner.
     ::chmod(path.c_str(), 0444);
-    auto addresses = openAddressTable(dir.path());
+    auto addresses = OpenAddressTable(dir.path());
     auto source = OpenImportSource(path);
     ASSERT_TRUE(source);
     EXPECT_EQ(ImportAddresses(*addresses, *source, nameAndTown(*addresses, *source), true).appended, 2);
@@ -132,13 +132,13 @@ TEST(AddressImportTest, AReadOnlySourceOfAnotherUserIsImported) {
 
 TEST(AddressImportTest, NumbersAreTheOnesNextFreeNummerGivesOneAfterAnother) {
     TemporaryDirectory dir;
-    const std::vector<AddressRecord> existing = {listAddress(2, "B"), listAddress(6, "F"), listAddress(1, "A"),
-                                                 listAddress(4, "D")};
-    writeAddressTable(dir.path(), existing);
+    const std::vector<AddressRecord> existing = {ListAddress(2, "B"), ListAddress(6, "F"), ListAddress(1, "A"),
+                                                 ListAddress(4, "D")};
+    WriteAddressTable(dir.path(), existing);
     TemporaryDirectory reference;
-    writeAddressTable(reference.path(), existing);
-    auto addresses = openAddressTable(dir.path());
-    auto expected = openAddressTable(reference.path());
+    WriteAddressTable(reference.path(), existing);
+    auto addresses = OpenAddressTable(dir.path());
+    auto expected = OpenAddressTable(reference.path());
     // A deleted address frees its number, as for NextFreeNummer.
     for (DbfTable* t : {static_cast<DbfTable*>(addresses.get()), static_cast<DbfTable*>(expected.get())}) {
         ASSERT_TRUE(t->GoToRecord(4));
@@ -163,8 +163,8 @@ TEST(AddressImportTest, NumbersAreTheOnesNextFreeNummerGivesOneAfterAnother) {
 
 TEST(AddressImportTest, FreeNumbersCrossAWindow) {
     TemporaryDirectory dir;
-    writeAddressTable(dir.path(), {listAddress(1, "A"), listAddress(65536, "B"), listAddress(65537, "C")});
-    auto addresses = openAddressTable(dir.path());
+    WriteAddressTable(dir.path(), {ListAddress(1, "A"), ListAddress(65536, "B"), ListAddress(65537, "C")});
+    auto addresses = OpenAddressTable(dir.path());
     FreeNumbers numbers(*addresses);
     for (std::int32_t n = 2; n <= 65535; ++n)
         ASSERT_EQ(numbers.Next(), n);
@@ -177,9 +177,9 @@ TEST(AddressImportTest, FreeNumbersCrossAWindow) {
 // out, in order, whatever window it lies in.
 TEST(AddressImportTest, FreeNumbersSkipOnlyLiveNumbersOfEveryWindow) {
     TemporaryDirectory dir;
-    writeAddressTable(dir.path(), {listAddress(200000, "E"), listAddress(2, "A"), listAddress(140000, "D"),
-                                   listAddress(65536, "B"), listAddress(150000, "C")});
-    auto addresses = openAddressTable(dir.path());
+    WriteAddressTable(dir.path(), {ListAddress(200000, "E"), ListAddress(2, "A"), ListAddress(140000, "D"),
+                                   ListAddress(65536, "B"), ListAddress(150000, "C")});
+    auto addresses = OpenAddressTable(dir.path());
     ASSERT_TRUE(addresses->GoToRecord(3));
     ASSERT_TRUE(addresses->Delete());
     addresses->SetOrder(6); // an index in another order changes nothing
@@ -196,7 +196,7 @@ TEST(AddressImportTest, ATableWrittenByPythonDbfIsImported) {
     if (RunCommand("/usr/bin/python3 -c 'import dbf' 2>/dev/null").status != 0)
         GTEST_SKIP() << "/usr/bin/python3 with the dbf module is not installed";
     TemporaryDirectory dir;
-    writeAddressTable(dir.path(), {listAddress(1, "Vorher")});
+    WriteAddressTable(dir.path(), {ListAddress(1, "Vorher")});
     const std::string script = "import dbf\n"
                                "t = dbf.Table('" +
                                dir.path() +
@@ -210,7 +210,7 @@ TEST(AddressImportTest, ATableWrittenByPythonDbfIsImported) {
     WriteBytes(dir.path() + "make.py", script);
     const CommandResult made = RunCommand("/usr/bin/python3 '" + dir.path() + "make.py' 2>&1");
     ASSERT_EQ(made.status, 0) << made.output;
-    auto addresses = openAddressTable(dir.path());
+    auto addresses = OpenAddressTable(dir.path());
     RecordingEngineErrorSink messages;
     auto source = OpenImportSource(dir.path() + "liste.dbf");
     ASSERT_TRUE(source);
@@ -226,7 +226,7 @@ TEST(AddressImportTest, ATableWrittenByPythonDbfIsImported) {
             AssignSource(m, *source, "ALTER");
     }
     ASSERT_EQ(ImportAddresses(*addresses, *source, mappings, true).appended, 2);
-    addresses = openAddressTable(dir.path());
+    addresses = OpenAddressTable(dir.path());
     ASSERT_EQ(addresses->RecordCount(), 3);
     ASSERT_TRUE(addresses->GoToRecord(2));
     EXPECT_EQ(addresses->FieldLong(1), 2);
@@ -257,17 +257,17 @@ TEST(AddressImportTest, DamagedOrForeignSourcesAreRefused) {
 
 TEST(AddressImportTest, AFullDiskStopsTheImportAndKeepsWhatWasAppended) {
     TemporaryDirectory dir;
-    writeAddressTable(dir.path(), {listAddress(1, "Vorher")});
-    auto addresses = openAddressTable(dir.path());
+    WriteAddressTable(dir.path(), {ListAddress(1, "Vorher")});
+    auto addresses = OpenAddressTable(dir.path());
     auto source = OpenImportSource(writeSource(dir.path(), {{"a", ""}, {"b", ""}, {"c", ""}, {"d", ""}, {"e", ""}}));
     ASSERT_TRUE(source);
     const auto mappings = nameAndTown(*addresses, *source);
     // Find how many writes two appends take, then fail the third append.
     TemporaryDirectory probe;
-    writeAddressTable(probe.path(), {listAddress(1, "Vorher")});
+    WriteAddressTable(probe.path(), {ListAddress(1, "Vorher")});
     std::int64_t writesPerAppend = 0;
     {
-        auto t = openAddressTable(probe.path());
+        auto t = OpenAddressTable(probe.path());
         for (writesPerAppend = 1; writesPerAppend < 20; ++writesPerAppend) {
             WriteFaults::Arm(writesPerAppend);
             t->ClearBuffer();
@@ -286,7 +286,7 @@ TEST(AddressImportTest, AFullDiskStopsTheImportAndKeepsWhatWasAppended) {
     EXPECT_EQ(result.appended, 2);
     addresses.reset();
     EXPECT_TRUE(CheckTableFiles(dir.path() + "ADRESSEN").empty());
-    addresses = openAddressTable(dir.path());
+    addresses = OpenAddressTable(dir.path());
     ASSERT_EQ(addresses->RecordCount(), 3);
     ASSERT_TRUE(addresses->GoToRecord(3));
     EXPECT_EQ(addresses->FieldText(6), "b");
@@ -294,8 +294,8 @@ TEST(AddressImportTest, AFullDiskStopsTheImportAndKeepsWhatWasAppended) {
 
 TEST(AddressImportTest, MappingLinesAndDefaults) {
     TemporaryDirectory dir;
-    writeAddressTable(dir.path(), {});
-    auto addresses = openAddressTable(dir.path());
+    WriteAddressTable(dir.path(), {});
+    auto addresses = OpenAddressTable(dir.path());
     std::vector<ImportMapping> mappings = DefaultMappings(*addresses);
     ASSERT_EQ(mappings.size(), 24u);
     EXPECT_EQ(mappings.front().targetName, "KATEGORIE");

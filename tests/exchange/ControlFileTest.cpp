@@ -23,16 +23,16 @@ using namespace orvita::testing;
 namespace {
 
 std::vector<AddressRecord> letterAddresses() {
-    AddressRecord meier = listAddress(1, "Meier", "", "10115", "Berlin");
+    AddressRecord meier = ListAddress(1, "Meier", "", "10115", "Berlin");
     meier.ErfDatum = DateToDayNumber(5, 3, 1995);
     meier.Strasse = "Hauptstr. 1, Hinterhaus";
     meier.Tag = 1;
-    AddressRecord koeln = listAddress(2, "Adler", "", "50667", "K\xF6ln");
+    AddressRecord koeln = ListAddress(2, "Adler", "", "50667", "K\xF6ln");
     koeln.Strasse = "\"Am Dom\" 2";
-    AddressRecord formula = listAddress(3, "=HYPERLINK(\"x\")", "", "", "-Ort");
+    AddressRecord formula = ListAddress(3, "=HYPERLINK(\"x\")", "", "", "-Ort");
     formula.Tag = 1;
     formula.ErfDatum = DateToDayNumber(31, 12, 2026);
-    AddressRecord zander = listAddress(4, "Zander", "", "", "Bonn;Beuel");
+    AddressRecord zander = ListAddress(4, "Zander", "", "", "Bonn;Beuel");
     zander.Tag = 1;
     zander.ErfDatum = DateToDayNumber(1, 1, 2000);
     zander.Info = "zwei\r\nZeilen";
@@ -49,10 +49,10 @@ struct FileCase {
 class ControlFileTest : public ::testing::TestWithParam<FileCase> {
 protected:
     void SetUp() override {
-        writeAddressTable(env.dataDir, letterAddresses());
-        table = openAddressTable(env.dataDir);
+        WriteAddressTable(env.dataDir, letterAddresses());
+        table = OpenAddressTable(env.dataDir);
         // A deleted address is never written.
-        AddressRecord gone = listAddress(5, "Geloescht", "", "", "Berlin");
+        AddressRecord gone = ListAddress(5, "Geloescht", "", "", "Berlin");
         table->ClearBuffer();
         StoreAddress(gone, *table);
         ASSERT_TRUE(table->Append());
@@ -225,8 +225,8 @@ TEST(MailMergeSettingsTest, DefaultFileIsInTheDocumentsDirectory) {
 
 TEST(MailMergeFieldsTest, OfferedFieldsLeaveOutInfoNotesAndMark) {
     TemporaryDirectory dir;
-    writeAddressTable(dir.path(), {});
-    auto table = openAddressTable(dir.path());
+    WriteAddressTable(dir.path(), {});
+    auto table = OpenAddressTable(dir.path());
     const std::vector<std::string> names = MailMergeFieldNames(*table);
     ASSERT_EQ(names.size(), 23u);
     EXPECT_EQ(names[3], "ERFDATUM");

@@ -66,12 +66,12 @@ void prepare(TestEnvironment& env, const std::vector<AddressRecord>& addresses) 
     env.createDatabase();
     std::remove((env.dataDir + "ADRESSEN.DBF").c_str());
     std::remove((env.dataDir + "ADRESSEN.DBT").c_str());
-    writeAddressTable(env.dataDir, addresses);
+    WriteAddressTable(env.dataDir, addresses);
 }
 
 std::vector<AddressRecord> berlinAddresses() {
-    return {listAddress(1, "Meier", "", "12345", "berlin"), listAddress(2, "Huber", "", "9000", "BERLIN"),
-            listAddress(3, "Kurz", "", "01234", "Berlin"), listAddress(4, "Lang", "", "12345", "Bonn")};
+    return {ListAddress(1, "Meier", "", "12345", "berlin"), ListAddress(2, "Huber", "", "9000", "BERLIN"),
+            ListAddress(3, "Kurz", "", "01234", "Berlin"), ListAddress(4, "Lang", "", "12345", "Bonn")};
 }
 
 // Puts together ORT = berlin and PLZ > 10000, checking the dialog on the way.
@@ -161,7 +161,7 @@ void ExchangeDialogsTest::queryDialogRefusesEmptyValueAndRemovesOnlyTheSelection
         chooseField(dialog, QStringLiteral("ORT"));
         findControl<QPushButton>(dialog, 561)->click(); // no value
         auto* criteria = findControl<QListWidget>(dialog, 102);
-        if (env.ui.beeps() != 1 || criteria->count() != 0)
+        if (env.ui.Beeps() != 1 || criteria->count() != 0)
             return int(QDialog::Rejected);
         findControl<QLineEdit>(dialog, 106)->setText(QStringLiteral("Bonn"));
         findControl<QPushButton>(dialog, 561)->click();
@@ -170,7 +170,7 @@ void ExchangeDialogsTest::queryDialogRefusesEmptyValueAndRemovesOnlyTheSelection
         criteria->clearSelection();
         criteria->setCurrentRow(-1);
         findControl<QPushButton>(dialog, 562)->click(); // no selection
-        if (env.ui.beeps() != 2 || criteria->count() != 2)
+        if (env.ui.Beeps() != 2 || criteria->count() != 2)
             return int(QDialog::Rejected);
         criteria->setCurrentRow(0);
         findControl<QPushButton>(dialog, 562)->click(); // takes "Bonn" out
@@ -180,7 +180,7 @@ void ExchangeDialogsTest::queryDialogRefusesEmptyValueAndRemovesOnlyTheSelection
         return dialog.result();
     });
     started.frame.sendCommand(Command::Query);
-    QCOMPARE(env.ui.beeps(), 2);
+    QCOMPARE(env.ui.Beeps(), 2);
     QCOMPARE(markedNumbers(), (std::vector<std::int32_t>{1, 2, 3}));
 }
 
@@ -194,17 +194,17 @@ void ExchangeDialogsTest::clearingAsksFirst() {
     TestChild* list = started.child(ChildKind::AddressList);
     list->commands.clear();
 
-    env.ui.answerNext(MessageAnswer::No);
+    env.ui.AnswerNext(MessageAnswer::No);
     started.frame.commandAction(Command::ClearQuery)->trigger();
     QCOMPARE(markedNumbers(), (std::vector<std::int32_t>{1, 2, 3, 4}));
     QVERIFY(list->commands.empty());
-    const MessageRequest asked = env.ui.messages().back();
+    const MessageRequest asked = env.ui.Messages().back();
     QCOMPARE(QString::fromStdString(asked.text), QStringLiteral("Letzte Abfrage verwerfen?"));
     QCOMPARE(QString::fromStdString(asked.caption), QStringLiteral("ORVITA V2.0"));
     QVERIFY(asked.buttons == MessageButtons::YesNo);
     QVERIFY(asked.icon == MessageIcon::Question);
 
-    env.ui.answerNext(MessageAnswer::Yes);
+    env.ui.AnswerNext(MessageAnswer::Yes);
     started.frame.sendCommand(Command::ClearQuery);
     QVERIFY(markedNumbers().empty());
     QCOMPARE(std::count(list->commands.begin(), list->commands.end(), Command::RereadRecords), 1);
@@ -227,7 +227,7 @@ void ExchangeDialogsTest::mailMergeDialogKeepsItsSettingsAndWritesTheFile() {
     WriteString("STEUERDATEIEN", "FELD2", "ORT");
     StartedFrame started(env, {.registerWindows = RegisterExchange});
     const std::string path = env.root + "Briefe.txt";
-    env.ui.chooseNextFile(path);
+    env.ui.ChooseNextFile(path);
 
     int runs = 0;
     ScopedDialogScript script([&](QDialog& dialog) {
@@ -257,7 +257,7 @@ void ExchangeDialogsTest::mailMergeDialogKeepsItsSettingsAndWritesTheFile() {
              QByteArray("NAME1;ORT;PLZ\r\nMeier;berlin;12345\r\nLang;K\xF6ln;12345\r\n"));
     // Success says where the file is and how many addresses it holds.
     QCOMPARE(env.messageTexts(), std::vector<std::string>{"Die Steuerdatei " + path + " ist erstellt: 2 Adressen."});
-    QCOMPARE(env.ui.messages()[0].icon, MessageIcon::Information);
+    QCOMPARE(env.ui.Messages()[0].icon, MessageIcon::Information);
     QCOMPARE(ReadInt("STEUERDATEIEN", "FELDZAHL", 0), std::int16_t(3));
     QCOMPARE(QString::fromStdString(ReadString("STEUERDATEIEN", "FELD3", "", 40)), QStringLiteral("PLZ"));
     QCOMPARE(ReadInt("STEUERDATEIEN", "ASCII", 9), std::int16_t(0));
@@ -275,7 +275,7 @@ void ExchangeDialogsTest::mailMergeDialogKeepsItsSettingsAndWritesTheFile() {
 
 void ExchangeDialogsTest::importWarnsThenAppendsWithFreshNumbers() {
     TestEnvironment env;
-    prepare(env, {listAddress(2, "Vorher")});
+    prepare(env, {ListAddress(2, "Vorher")});
     const std::string base = env.root + "ALTDATEN";
     CreateTable(base, {"NACHNAME", "WOHNORT"}, {"A30", "A20"});
     {
@@ -298,18 +298,18 @@ void ExchangeDialogsTest::importWarnsThenAppendsWithFreshNumbers() {
         ++runs;
         return dialog.result();
     });
-    env.ui.answerNext(MessageAnswer::No);
+    env.ui.AnswerNext(MessageAnswer::No);
     started.frame.commandAction(Command::Import)->trigger();
     QCOMPARE(runs, 0);
-    const MessageRequest warning = env.ui.messages().back();
+    const MessageRequest warning = env.ui.Messages().back();
     QCOMPARE(QString::fromStdString(warning.text),
              QStringLiteral("Sichern Sie vor Anwendung dieser Funktion alle Daten!\r\nWeiter?"));
     QCOMPARE(QString::fromStdString(warning.caption), QStringLiteral("Warnung!"));
     QVERIFY(warning.icon == MessageIcon::Stop);
     QVERIFY(warning.buttons == MessageButtons::YesNo);
 
-    env.ui.answerNext(MessageAnswer::Yes);
-    env.ui.chooseNextFile(base + ".DBF");
+    env.ui.AnswerNext(MessageAnswer::Yes);
+    env.ui.ChooseNextFile(base + ".DBF");
     ScopedDialogScript script([&](QDialog& dialog) {
         ++runs;
         auto* start = findControl<QPushButton>(dialog, 683);
@@ -339,7 +339,7 @@ void ExchangeDialogsTest::importWarnsThenAppendsWithFreshNumbers() {
     });
     started.frame.sendCommand(Command::Import);
     QCOMPARE(runs, 1);
-    const MessageRequest done = env.ui.messages().back();
+    const MessageRequest done = env.ui.Messages().back();
     QCOMPARE(QString::fromStdString(done.text), QStringLiteral("Import beendet!\r\n\r\n2 Adressen importiert.\r\n"
                                                                "Zeichensatz der Quelltabelle: DOS 850 (Option ASCII)"));
     QCOMPARE(QString::fromStdString(done.caption), QStringLiteral("Nachricht!"));

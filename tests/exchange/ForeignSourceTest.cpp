@@ -109,7 +109,7 @@ struct Imported {
 Imported importFrom(const std::string& dataDir, const std::string& source,
                     const std::map<std::string, std::string>& map, bool toAnsi = false) {
     Imported out;
-    auto addresses = openAddressTable(dataDir);
+    auto addresses = OpenAddressTable(dataDir);
     auto from = OpenImportSource(source);
     EXPECT_TRUE(from) << source;
     if (!from)
@@ -135,7 +135,7 @@ bool pythonHas(const char* module) {
 
 TEST(ForeignSource, FieldNamesInAnyLetterCase) {
     TestEnvironment env;
-    writeAddressTable(env.dataDir, {});
+    WriteAddressTable(env.dataDir, {});
     Fixture f;
     f.fields = {{"Name", 'C', 20}, {"ort", 'C', 20}};
     f.records = {{"Meier", "Bonn"}};
@@ -161,7 +161,7 @@ TEST(ForeignSource, VisualFoxProWithMemosLogicalAndDates) {
     if (!pythonHas("dbf"))
         GTEST_SKIP() << "/usr/bin/python3 with the dbf module is not installed";
     TestEnvironment env;
-    writeAddressTable(env.dataDir, {});
+    WriteAddressTable(env.dataDir, {});
     const std::string base = env.root + "/kunden";
     WriteBytes(env.root + "/make.py",
                "import dbf\n"
@@ -200,7 +200,7 @@ TEST(ForeignSource, VisualFoxProWithMemosLogicalAndDates) {
 // dBASE IV with memo (0x8B): the memo file's own block layout.
 TEST(ForeignSource, DbaseFourWithMemosAsDbfreadReadsThem) {
     TestEnvironment env;
-    writeAddressTable(env.dataDir, {});
+    WriteAddressTable(env.dataDir, {});
     Fixture f;
     f.version = 0x8B;
     f.fields = {{"NAME", 'C', 20}, {"BEMERKUNG", 'M', 10}};
@@ -224,7 +224,7 @@ TEST(ForeignSource, DbaseFourWithMemosAsDbfreadReadsThem) {
 // A memo mapped needs its memo file; one not mapped needs none.
 TEST(ForeignSource, MemoFileOnlyWhenAMemoIsMapped) {
     TestEnvironment env;
-    writeAddressTable(env.dataDir, {});
+    WriteAddressTable(env.dataDir, {});
     Fixture f;
     f.version = 0x83;
     f.fields = {{"NAME", 'C', 20}, {"NOTIZEN", 'M', 10}};
@@ -257,7 +257,7 @@ TEST(ForeignSource, CodePageMarkIsHonoured) {
                           Case{0x00, "M\x81ller", true, "DOS 850 (Option ASCII)"},
                           Case{0xC8, "M\xFCller", false, "Windows 1250 (laut Tabelle)"}}) {
         TestEnvironment env;
-        writeAddressTable(env.dataDir, {});
+        WriteAddressTable(env.dataDir, {});
         Fixture f;
         f.codePage = c.mark;
         f.fields = {{"NAME", 'C', 20}};
@@ -272,7 +272,7 @@ TEST(ForeignSource, CodePageMarkIsHonoured) {
     }
     // A code page beyond Windows-1252: the nearest form (Windows 1250's \xA3 is \xC5\x81, L with stroke).
     TestEnvironment env;
-    writeAddressTable(env.dataDir, {});
+    WriteAddressTable(env.dataDir, {});
     Fixture f;
     f.codePage = 0xC8;
     f.fields = {{"NAME", 'C', 20}};
@@ -284,7 +284,7 @@ TEST(ForeignSource, CodePageMarkIsHonoured) {
 // Logical values to PRIVAT, dates to ERFDATUM; what is neither is left empty and counted.
 TEST(ForeignSource, LogicalAndDateValuesConvert) {
     TestEnvironment env;
-    writeAddressTable(env.dataDir, {});
+    WriteAddressTable(env.dataDir, {});
     Fixture f;
     f.fields = {{"NAME", 'C', 10}, {"PRIVAT", 'L', 1}, {"SEIT", 'C', 10}};
     f.records = {{"a", "T", "20030305"}, {"b", "F", "05.03.2003"}, {"c", "y", "NotAYear"},

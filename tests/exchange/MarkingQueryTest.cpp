@@ -32,16 +32,16 @@ struct QueryCase {
 class MarkingQueryTest : public ::testing::TestWithParam<QueryCase> {
 protected:
     void SetUp() override {
-        writeAddressTable(dir.path(), {
-                                          listAddress(1, "Meier", "", "12345", "berlin"),
-                                          listAddress(2, "Huber", "", "9000", "BERLIN"),
-                                          listAddress(3, "Kurz", "", "01234", "Berlin"),
-                                          listAddress(4, "Lang", "", "12345", "Bonn"),
-                                          listAddress(99, "\xC4rger", "", "", "K\xF6ln"),
-                                          listAddress(100, "Zander", "", "", "Berlin-Mitte"),
-                                          listAddress(50000, "Weit", "", "", "Bonn"),
+        WriteAddressTable(dir.path(), {
+                                          ListAddress(1, "Meier", "", "12345", "berlin"),
+                                          ListAddress(2, "Huber", "", "9000", "BERLIN"),
+                                          ListAddress(3, "Kurz", "", "01234", "Berlin"),
+                                          ListAddress(4, "Lang", "", "12345", "Bonn"),
+                                          ListAddress(99, "\xC4rger", "", "", "K\xF6ln"),
+                                          ListAddress(100, "Zander", "", "", "Berlin-Mitte"),
+                                          ListAddress(50000, "Weit", "", "", "Bonn"),
                                       });
-        table = openAddressTable(dir.path());
+        table = OpenAddressTable(dir.path());
     }
 
     std::vector<std::int32_t> markedNumbers() {
@@ -73,7 +73,7 @@ TEST_P(MarkingQueryTest, MarksTheAddressesMeetingEveryCriterion) {
     EXPECT_EQ(progress.message, "Abfrage wird ausgewertet!");
     EXPECT_EQ(progress.done, progress.total);
     // A fresh object reads the marks from the file.
-    table = openAddressTable(dir.path());
+    table = OpenAddressTable(dir.path());
     EXPECT_EQ(markedNumbers(), GetParam().marked);
 }
 
@@ -103,7 +103,7 @@ TEST_F(MarkingQueryTest, MarksAreOnlyAddedAndASecondRunChangesNothing) {
     EXPECT_EQ(markedNumbers(), (std::vector<std::int32_t>{1, 4, 50000}));
     table->Close();
     const std::string before = ReadBytes(dir.path() + "ADRESSEN.DBF");
-    table = openAddressTable(dir.path());
+    table = OpenAddressTable(dir.path());
     ASSERT_TRUE(RunMarkingQuery(*table, criteriaOf({{"NAME1", Op::Equal, "Meier"}})));
     table->Close();
     EXPECT_EQ(ReadBytes(dir.path() + "ADRESSEN.DBF"), before);
@@ -122,7 +122,7 @@ TEST_F(MarkingQueryTest, DeletedRecordStaysDeletedAndUnmarked) {
 TEST_F(MarkingQueryTest, NoCriteriaOrNoRecordsDoNothingAndShowNoProgress) {
     table->Close();
     const std::string before = ReadBytes(dir.path() + "ADRESSEN.DBF");
-    table = openAddressTable(dir.path());
+    table = OpenAddressTable(dir.path());
     RecordingProgress progress;
     ASSERT_TRUE(RunMarkingQuery(*table, {}, &progress));
     table->Close();
@@ -130,8 +130,8 @@ TEST_F(MarkingQueryTest, NoCriteriaOrNoRecordsDoNothingAndShowNoProgress) {
     EXPECT_EQ(ReadBytes(dir.path() + "ADRESSEN.DBF"), before);
 
     TemporaryDirectory empty;
-    writeAddressTable(empty.path(), {});
-    auto none = openAddressTable(empty.path());
+    WriteAddressTable(empty.path(), {});
+    auto none = OpenAddressTable(empty.path());
     ASSERT_TRUE(RunMarkingQuery(*none, {MakeCriterion(*none, "ORT", "x", Op::Equal)}, &progress));
     ASSERT_TRUE(ClearAllMarks(*none, &progress));
     EXPECT_EQ(progress.begun, 0);
@@ -139,11 +139,11 @@ TEST_F(MarkingQueryTest, NoCriteriaOrNoRecordsDoNothingAndShowNoProgress) {
 
 TEST(ClearAllMarksTest, ClearsEveryLiveRecordOfAThousand) {
     TemporaryDirectory dir;
-    std::vector<AddressRecord> addresses = numberedAddresses(1000);
+    std::vector<AddressRecord> addresses = NumberedAddresses(1000);
     for (std::size_t i = 0; i < addresses.size(); i += 3)
         addresses[i].Tag = 1;
-    writeAddressTable(dir.path(), addresses);
-    auto table = openAddressTable(dir.path());
+    WriteAddressTable(dir.path(), addresses);
+    auto table = OpenAddressTable(dir.path());
     ASSERT_TRUE(table->GoToRecord(10));
     ASSERT_TRUE(table->Delete());
     // An imported address has a blank TAG; it is written as "0" too.
@@ -157,7 +157,7 @@ TEST(ClearAllMarksTest, ClearsEveryLiveRecordOfAThousand) {
                                 "ckg\xE4ngig gemacht!");
     EXPECT_EQ(progress.total, 1000);
     EXPECT_EQ(progress.done, 1000); // 100 %
-    table = openAddressTable(dir.path());
+    table = OpenAddressTable(dir.path());
     for (std::int32_t i = 1; i <= 1000; ++i) {
         ASSERT_TRUE(table->GoToRecord(i));
         EXPECT_EQ(table->IsDeleted(), i == 10) << i;
@@ -197,8 +197,8 @@ class CriterionTextTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(CriterionTextTest, ReadsTheScriptForm) {
     TemporaryDirectory dir;
-    writeAddressTable(dir.path(), {});
-    auto table = openAddressTable(dir.path());
+    WriteAddressTable(dir.path(), {});
+    auto table = OpenAddressTable(dir.path());
     QueryCriterion criterion;
     std::string problem;
     const ParseCase& c = GetParam();

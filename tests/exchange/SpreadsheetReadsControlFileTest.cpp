@@ -41,13 +41,13 @@ TEST(SpreadsheetReadsControlFile, OneColumnPerFieldWithUmlauts) {
     if (RunCommand("command -v soffice >/dev/null 2>&1").status != 0)
         GTEST_SKIP() << "soffice is not installed (package libreoffice-calc-nogui); the spreadsheet check is skipped";
     TemporaryDirectory dir;
-    AddressRecord koeln = listAddress(1, "M\xFCller", "", "50667", "K\xF6ln");
+    AddressRecord koeln = ListAddress(1, "M\xFCller", "", "50667", "K\xF6ln");
     koeln.Strasse = "Domstra\xDF"
                     "e 1, Hinterhaus";
-    AddressRecord bonn = listAddress(2, "Wei\xDF", "", "53111", "Bonn");
+    AddressRecord bonn = ListAddress(2, "Wei\xDF", "", "53111", "Bonn");
     bonn.Strasse = "Markt 3";
-    writeAddressTable(dir.path(), {koeln, bonn});
-    auto table = openAddressTable(dir.path());
+    WriteAddressTable(dir.path(), {koeln, bonn});
+    auto table = OpenAddressTable(dir.path());
     const std::string file = dir.path() + "ADRESS.TXT";
     ASSERT_TRUE(WriteControlFile(*table, file, {{"NAME1", "STRASSE", "PLZ", "ORT"}, ControlSeparator::Comma}));
 

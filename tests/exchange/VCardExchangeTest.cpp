@@ -137,16 +137,16 @@ TEST_P(VCardRoundTrip, GivesBackEveryFieldAndNote) {
     if (GetParam().ownLabels)
         chooseLabels();
     TemporaryDirectory target;
-    writeAddressTable(env.dataDir, {fullAddress(7), businessAddress(12), sparseAddress(40)},
+    WriteAddressTable(env.dataDir, {fullAddress(7), businessAddress(12), sparseAddress(40)},
                       {longNote(), "Kurz\r\nzwei Zeilen", ""});
     {
-        auto source = openAddressTable(env.dataDir);
+        auto source = OpenAddressTable(env.dataDir);
         ASSERT_TRUE(source->GoToRecord(3));
         source->SetFieldString(4, ""); // no entry date
         ASSERT_TRUE(source->Update());
     }
-    writeAddressTable(target.path(), {});
-    auto source = openAddressTable(env.dataDir);
+    WriteAddressTable(target.path(), {});
+    auto source = OpenAddressTable(env.dataDir);
     const std::string file = env.root + "/adressen.vcf";
     RecordingProgress exportProgress;
     const VCardExportResult written = ExportVCards(*source, file, {GetParam().version, false}, &exportProgress);
@@ -154,7 +154,7 @@ TEST_P(VCardRoundTrip, GivesBackEveryFieldAndNote) {
     EXPECT_EQ(written.written, 3);
     EXPECT_EQ(exportProgress.ended, 1);
 
-    auto table = openAddressTable(target.path());
+    auto table = OpenAddressTable(target.path());
     RecordingProgress importProgress;
     const VCardImportResult read = ImportVCards(*table, file, &importProgress);
     EXPECT_EQ(read.appended, 3);
@@ -263,9 +263,9 @@ TEST(VCardExport, DefaultLabelsGiveTheRightProperties) {
 
 TEST(VCardExport, UidIsTheAddresssOwnUnderEveryPathAndAfterAPack) {
     TestEnvironment env;
-    writeAddressTable(env.dataDir, numberedAddresses(3));
+    WriteAddressTable(env.dataDir, NumberedAddresses(3));
     auto uidOfSecond = [&](const std::string& directory) {
-        auto table = openAddressTable(directory);
+        auto table = OpenAddressTable(directory);
         const std::string file = env.root + "/u.vcf";
         EXPECT_TRUE(ExportVCards(*table, file, {}).ok);
         const std::string text = ReadBytes(file);
@@ -278,7 +278,7 @@ TEST(VCardExport, UidIsTheAddresssOwnUnderEveryPathAndAfterAPack) {
     std::filesystem::create_directory_symlink(env.dataDir, env.root + "/verweis");
     EXPECT_EQ(uidOfSecond(env.root + "/verweis/"), uid);
     {
-        auto table = openAddressTable(env.dataDir);
+        auto table = OpenAddressTable(env.dataDir);
         table->GoToRecord(1);
         table->Delete();
         table->Pack();
@@ -288,11 +288,11 @@ TEST(VCardExport, UidIsTheAddresssOwnUnderEveryPathAndAfterAPack) {
 
 TEST(VCardExport, OnlyTheMarkedOnRequest) {
     TestEnvironment env;
-    std::vector<AddressRecord> addresses = numberedAddresses(4);
+    std::vector<AddressRecord> addresses = NumberedAddresses(4);
     addresses[1].Tag = 1;
     addresses[3].Tag = 1;
-    writeAddressTable(env.dataDir, addresses);
-    auto table = openAddressTable(env.dataDir);
+    WriteAddressTable(env.dataDir, addresses);
+    auto table = OpenAddressTable(env.dataDir);
     const std::string file = env.root + "/markiert.vcf";
     EXPECT_EQ(ExportVCards(*table, file, {VCardVersion::V4, true}).written, 2);
     const std::string text = ReadBytes(file);
@@ -303,8 +303,8 @@ TEST(VCardExport, OnlyTheMarkedOnRequest) {
 
 TEST(VCardExport, AFileThatCannotBeWrittenLeavesTheOldOne) {
     TestEnvironment env;
-    writeAddressTable(env.dataDir, numberedAddresses(2));
-    auto table = openAddressTable(env.dataDir);
+    WriteAddressTable(env.dataDir, NumberedAddresses(2));
+    auto table = OpenAddressTable(env.dataDir);
     const VCardExportResult result = ExportVCards(*table, env.root + "/fehlt/adressen.vcf", {});
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error, 0);
@@ -503,8 +503,8 @@ class VCardBadInput : public ::testing::TestWithParam<BadInput> {};
 TEST_P(VCardBadInput, ClearMessageAndNothingHalfImported) {
     const BadInput& c = GetParam();
     TestEnvironment env;
-    writeAddressTable(env.dataDir, {});
-    auto table = openAddressTable(env.dataDir);
+    WriteAddressTable(env.dataDir, {});
+    auto table = OpenAddressTable(env.dataDir);
     const std::string file = env.root + "/karten.vcf";
     WriteBytes(file, c.text);
     const VCardImportResult result = ImportVCards(*table, file);
@@ -545,8 +545,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Large values are legal: a note of 10 MB and an unfolded line of 1 MB come in whole.
 TEST(VCardImport, HugeNoteAndLongLineComeInWhole) {
     TestEnvironment env;
-    writeAddressTable(env.dataDir, {});
-    auto table = openAddressTable(env.dataDir);
+    WriteAddressTable(env.dataDir, {});
+    auto table = OpenAddressTable(env.dataDir);
     std::string folded = "NOTE:";
     std::string expected;
     for (int i = 0; expected.size() < 10u * 1024 * 1024; ++i) {
@@ -572,8 +572,8 @@ TEST(VCardImport, HugeNoteAndLongLineComeInWhole) {
 // so; what is written reads back whole and the table checks sound.
 TEST(VCardImport, ANoteOfTwentyMegabytesIsCutAtTheMemoLimitAndSaidSo) {
     TestEnvironment env;
-    writeAddressTable(env.dataDir, {});
-    auto table = openAddressTable(env.dataDir);
+    WriteAddressTable(env.dataDir, {});
+    auto table = OpenAddressTable(env.dataDir);
     const std::string note(20u << 20, 'n');
     const VCardImportResult result =
         ImportVCardText(*table, card("Viel Text", "NOTE:" + note + "\r\n") + card("Danach", ""));
@@ -605,8 +605,8 @@ TEST(VCardImport, ReportCountsAndLimitsTheList) {
 
 TEST(VCardImport, NumbersAreFreshBesideExistingAddresses) {
     TestEnvironment env;
-    writeAddressTable(env.dataDir, {listAddress(1, "Alt"), listAddress(3, "Alt")});
-    auto table = openAddressTable(env.dataDir);
+    WriteAddressTable(env.dataDir, {ListAddress(1, "Alt"), ListAddress(3, "Alt")});
+    auto table = OpenAddressTable(env.dataDir);
     ASSERT_EQ(ImportVCardText(*table, card("Gut A") + card("Gut B") + card("Gut C")).appended, 3);
     std::vector<std::int32_t> numbers;
     for (const Stored& s : storedAddresses(*table))

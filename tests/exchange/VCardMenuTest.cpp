@@ -28,12 +28,12 @@ void prepare(TestEnvironment& env, const std::vector<AddressRecord>& addresses) 
     env.createDatabase();
     std::remove((env.dataDir + "ADRESSEN.DBF").c_str());
     std::remove((env.dataDir + "ADRESSEN.DBT").c_str());
-    writeAddressTable(env.dataDir, addresses, {"Notiz von M\xFCller"});
+    WriteAddressTable(env.dataDir, addresses, {"Notiz von M\xFCller"});
 }
 
 std::vector<AddressRecord> twoAddresses() {
-    std::vector<AddressRecord> list = {listAddress(1, "M\xFCller", "Hans", "50667", "K\xF6ln"),
-                                       listAddress(2, "Schulz", "Anna", "10115", "Berlin")};
+    std::vector<AddressRecord> list = {ListAddress(1, "M\xFCller", "Hans", "50667", "K\xF6ln"),
+                                       ListAddress(2, "Schulz", "Anna", "10115", "Berlin")};
     list[1].Tag = 1;
     return list;
 }
@@ -85,10 +85,10 @@ void VCardMenuTest::exportAsksAboutTheMarkedAndWritesTheFile() {
     StartedFrame started(env, {.registerWindows = RegisterExchange});
 
     // "Nein": all of them; the file gets its extension.
-    env.ui.answerNext(MessageAnswer::No);
-    env.ui.chooseNextFile(env.root + "/alle");
+    env.ui.AnswerNext(MessageAnswer::No);
+    env.ui.ChooseNextFile(env.root + "/alle");
     started.frame.commandAction(Command::VCardExport)->trigger();
-    const std::vector<MessageRequest>& asked = env.ui.messages();
+    const std::vector<MessageRequest>& asked = env.ui.Messages();
     QVERIFY(asked.size() >= 2);
     QCOMPARE(QString::fromStdString(asked[asked.size() - 2].text),
              QStringLiteral("Nur die markierten Adressen exportieren?"));
@@ -102,21 +102,21 @@ void VCardMenuTest::exportAsksAboutTheMarkedAndWritesTheFile() {
     QVERIFY(all.find("N:Schulz;Anna;;;") != std::string::npos);
 
     // "Ja": only the marked one.
-    env.ui.answerNext(MessageAnswer::Yes);
-    env.ui.chooseNextFile(env.root + "/markiert.vcf");
+    env.ui.AnswerNext(MessageAnswer::Yes);
+    env.ui.ChooseNextFile(env.root + "/markiert.vcf");
     started.frame.sendCommand(Command::VCardExport);
     const std::string marked = ReadBytes(env.root + "/markiert.vcf");
     QVERIFY(marked.find("N:Schulz;Anna;;;") != std::string::npos);
     QVERIFY(marked.find("M\xC3\xBCller") == std::string::npos);
 
     // Cancelled at the question or at the file dialog: nothing written, nothing said.
-    const std::size_t before = env.ui.messages().size();
-    env.ui.answerNext(MessageAnswer::Cancel);
+    const std::size_t before = env.ui.Messages().size();
+    env.ui.AnswerNext(MessageAnswer::Cancel);
     started.frame.sendCommand(Command::VCardExport);
-    QCOMPARE(env.ui.messages().size(), before + 1);
-    env.ui.answerNext(MessageAnswer::No);
+    QCOMPARE(env.ui.Messages().size(), before + 1);
+    env.ui.AnswerNext(MessageAnswer::No);
     started.frame.sendCommand(Command::VCardExport); // no file chosen
-    QCOMPARE(env.ui.messages().size(), before + 2);
+    QCOMPARE(env.ui.Messages().size(), before + 2);
 }
 
 void VCardMenuTest::importOffersTheBirthdays() {
@@ -126,14 +126,14 @@ void VCardMenuTest::importOffersTheBirthdays() {
     WriteBytes(file, "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Eva Neu\r\nBDAY:--0229\r\nEND:VCARD\r\n");
     StartedFrame started(env, {.registerWindows = RegisterExchange});
     for (int round = 0; round < 2; ++round) {
-        env.ui.answerNext(MessageAnswer::Yes); // the backup warning
-        env.ui.chooseNextFile(file);
-        env.ui.answerNext(MessageAnswer::Ok);  // the import's report
-        env.ui.answerNext(MessageAnswer::Yes); // the birthdays
+        env.ui.AnswerNext(MessageAnswer::Yes); // the backup warning
+        env.ui.ChooseNextFile(file);
+        env.ui.AnswerNext(MessageAnswer::Ok);  // the import's report
+        env.ui.AnswerNext(MessageAnswer::Yes); // the birthdays
         started.frame.sendCommand(Command::VCardImport);
     }
     std::vector<std::string> asked;
-    for (const MessageRequest& m : env.ui.messages())
+    for (const MessageRequest& m : env.ui.Messages())
         if (m.text.find("Geburtstag") != std::string::npos)
             asked.push_back(m.text);
     QCOMPARE(asked, (std::vector<std::string>{"Geburtstage als j\xE4hrliche Termine \xFC"
@@ -153,11 +153,11 @@ void VCardMenuTest::importOffersTheBirthdays() {
 
     // A file without birthdays asks nothing about them.
     WriteBytes(file, "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ohne Geburtstag\r\nEND:VCARD\r\n");
-    const std::size_t before = env.ui.messages().size();
-    env.ui.answerNext(MessageAnswer::Yes);
-    env.ui.chooseNextFile(file);
+    const std::size_t before = env.ui.Messages().size();
+    env.ui.AnswerNext(MessageAnswer::Yes);
+    env.ui.ChooseNextFile(file);
     started.frame.sendCommand(Command::VCardImport);
-    QCOMPARE(env.ui.messages().size(), before + 2);
+    QCOMPARE(env.ui.Messages().size(), before + 2);
 }
 
 void VCardMenuTest::importWarnsThenReportsTheCounts() {
@@ -172,18 +172,18 @@ void VCardMenuTest::importWarnsThenReportsTheCounts() {
     QVERIFY(list);
     list->commands.clear();
 
-    env.ui.answerNext(MessageAnswer::No);
+    env.ui.AnswerNext(MessageAnswer::No);
     started.frame.commandAction(Command::VCardImport)->trigger();
-    const MessageRequest warning = env.ui.messages().back();
+    const MessageRequest warning = env.ui.Messages().back();
     QCOMPARE(QString::fromStdString(warning.text),
              QStringLiteral("Sichern Sie vor Anwendung dieser Funktion alle Daten!\r\nWeiter?"));
     QCOMPARE(QString::fromStdString(warning.caption), QStringLiteral("Warnung!"));
     QCOMPARE(addressTable()->RecordCount(), 2);
 
-    env.ui.answerNext(MessageAnswer::Yes);
-    env.ui.chooseNextFile(file);
+    env.ui.AnswerNext(MessageAnswer::Yes);
+    env.ui.ChooseNextFile(file);
     started.frame.sendCommand(Command::VCardImport);
-    const MessageRequest report = env.ui.messages().back();
+    const MessageRequest report = env.ui.Messages().back();
     QVERIFY2(report.text.rfind("Import beendet!\r\n\r\n2 Adressen importiert.\r\n1 vCard konnte nicht gelesen", 0) == 0,
              report.text.c_str());
     QVERIFY2(report.text.find("Karte 3 (ab Zeile 11): END:VCARD fehlt") != std::string::npos, report.text.c_str());
@@ -209,10 +209,10 @@ void VCardMenuTest::importWarnsThenReportsTheCounts() {
 
     // An empty file: a clear warning, nothing added.
     WriteBytes(env.root + "/leer.vcf", "");
-    env.ui.answerNext(MessageAnswer::Yes);
-    env.ui.chooseNextFile(env.root + "/leer.vcf");
+    env.ui.AnswerNext(MessageAnswer::Yes);
+    env.ui.ChooseNextFile(env.root + "/leer.vcf");
     started.frame.sendCommand(Command::VCardImport);
-    QCOMPARE(QString::fromStdString(env.ui.messages().back().text),
+    QCOMPARE(QString::fromStdString(env.ui.Messages().back().text),
              QStringLiteral("Die Datei ist leer; es wurde nichts importiert."));
     QCOMPARE(addressTable()->RecordCount(), 4);
 }

@@ -77,19 +77,19 @@ TEST_P(PeersRead, EveryCardWithUmlautsNoteAndCategories) {
     if (!haveVobject())
         GTEST_SKIP() << "python3-vobject is not installed (scripts/install-deps.sh installs it)";
     TestEnvironment env;
-    AddressRecord koeln = listAddress(1, "M\xFCller", "J\xFCrgen", "50667", "K\xF6ln", "0221 1");
+    AddressRecord koeln = ListAddress(1, "M\xFCller", "J\xFCrgen", "50667", "K\xF6ln", "0221 1");
     koeln.Kategorie = "Kunde, K\xF6ln";
     koeln.Strasse = "Stra\xDF"
                     "e 1; Hinterhaus";
     koeln.Tel2 = "jm@example.de";
-    AddressRecord firm = listAddress(2, "\xC4pfel GmbH", "Eva Wei\xDF", "10115", "Berlin");
+    AddressRecord firm = ListAddress(2, "\xC4pfel GmbH", "Eva Wei\xDF", "10115", "Berlin");
     firm.SetBusiness(true);
     firm.Kategorie = "Lieferant";
     const std::string note = "Gr\xFC\xDF"
                              "e, liebe \xC4rztin;\r\nZweite Zeile \x80 und \\ Backslash\r\n" +
                              std::string(100, 'x');
-    writeAddressTable(env.dataDir, {koeln, firm}, {note, ""});
-    auto table = openAddressTable(env.dataDir);
+    WriteAddressTable(env.dataDir, {koeln, firm}, {note, ""});
+    auto table = OpenAddressTable(env.dataDir);
     const std::string file = env.root + "/peer.vcf";
     ASSERT_TRUE(ExportVCards(*table, file, {GetParam(), false}).ok);
     const std::string script = env.root + "/read.py";
@@ -130,7 +130,7 @@ TEST(VCardPeers, NamesOutsideWindows1252ComeBackToOtherPrograms) {
     if (!haveVobject())
         GTEST_SKIP() << "python3-vobject is not installed (scripts/install-deps.sh installs it)";
     TestEnvironment env;
-    writeAddressTable(env.dataDir, {});
+    WriteAddressTable(env.dataDir, {});
     struct Person {
         const char* family;
         const char* given;
@@ -149,7 +149,7 @@ TEST(VCardPeers, NamesOutsideWindows1252ComeBackToOtherPrograms) {
     for (const Person& p : people)
         cards += std::string("BEGIN:VCARD\r\nVERSION:3.0\r\nN:") + p.family + ";" + p.given + ";;;\r\nFN:" + p.given +
                  " " + p.family + "\r\nEND:VCARD\r\n";
-    auto table = openAddressTable(env.dataDir);
+    auto table = OpenAddressTable(env.dataDir);
     ASSERT_EQ(ImportVCardText(*table, cards).appended, 3);
     std::vector<std::string> firstNotes;
     int k = 0;
@@ -174,8 +174,8 @@ TEST(VCardPeers, NamesOutsideWindows1252ComeBackToOtherPrograms) {
     }
     // And into the program again: the same fields and notes.
     TestEnvironment again;
-    writeAddressTable(again.dataDir, {});
-    auto second = openAddressTable(again.dataDir);
+    WriteAddressTable(again.dataDir, {});
+    auto second = OpenAddressTable(again.dataDir);
     ASSERT_EQ(ImportVCards(*second, file).appended, 3);
     k = 0;
     for (bool live = second->First(); live; live = second->Next(), ++k) {
@@ -196,8 +196,8 @@ TEST(VCardPeers, WeReadWhatVobjectWrites) {
     ASSERT_EQ(written.status, 0) << written.output;
     ASSERT_NE(ReadBytes(file).find("\r\n "), std::string::npos) << "the peer was to fold its long note";
 
-    writeAddressTable(env.dataDir, {});
-    auto table = openAddressTable(env.dataDir);
+    WriteAddressTable(env.dataDir, {});
+    auto table = OpenAddressTable(env.dataDir);
     const VCardImportResult result = ImportVCards(*table, file);
     ASSERT_EQ(result.appended, 1) << VCardImportReport(result);
     ASSERT_TRUE(table->First());
@@ -233,13 +233,13 @@ TEST(VCardPeers, AnAddressBookProgramTakesEveryPhone) {
                                      std::pair{10, "Gesch\xE4"
                                                    "ft"}})
         SettingsFile::WriteIndexedString("ADRESSVERWALTUNG", "FELD", key, label);
-    AddressRecord a = listAddress(1, "M\xFCller", "J\xFCrgen", "50667", "K\xF6ln", "0221 1");
+    AddressRecord a = ListAddress(1, "M\xFCller", "J\xFCrgen", "50667", "K\xF6ln", "0221 1");
     a.Tel2 = "0170 2";
     a.Tel3 = "0221 3";
     a.Tel4 = "0221 4";
     a.Frei1 = "jm@example.de";
-    writeAddressTable(env.dataDir, {a});
-    auto table = openAddressTable(env.dataDir);
+    WriteAddressTable(env.dataDir, {a});
+    auto table = OpenAddressTable(env.dataDir);
     for (VCardVersion version : {VCardVersion::V3, VCardVersion::V4}) {
         const std::string file = env.root + "/abook.vcf";
         ASSERT_TRUE(ExportVCards(*table, file, {version, false}).ok);
@@ -254,8 +254,8 @@ TEST(VCardPeers, AnAddressBookProgramTakesEveryPhone) {
 
 TEST(VCardPeers, OlderPhoneWithQuotedPrintable) {
     TestEnvironment env;
-    writeAddressTable(env.dataDir, {});
-    auto table = openAddressTable(env.dataDir);
+    WriteAddressTable(env.dataDir, {});
+    auto table = OpenAddressTable(env.dataDir);
     const VCardImportResult result = ImportVCards(*table, ORVITA_TEST_DATA "/vcard/phone-2.1.vcf");
     ASSERT_EQ(result.appended, 2) << VCardImportReport(result);
     EXPECT_TRUE(result.skipped.empty());

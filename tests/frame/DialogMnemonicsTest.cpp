@@ -33,7 +33,7 @@ void DialogMnemonicsTest::eachLetterOnceInADialog_data() {
 
 void DialogMnemonicsTest::eachLetterOnceInADialog() {
     QFETCH(QString, path);
-    const QStringList clashes = mnemonicClashes(uiFileMnemonics(path));
+    const QStringList clashes = MnemonicClashes(UiFileMnemonics(path));
     QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QStringLiteral("; "))));
 }
 
@@ -56,9 +56,9 @@ void DialogMnemonicsTest::theCheckSeesAClash() {
  <widget class="QPushButton" name="g"><property name="text"><string>&amp;Ok &amp;&amp; weiter</string></property></widget>
 </widget></ui>)");
     file.close();
-    QCOMPARE(mnemonicClashes(uiFileMnemonics(path)),
+    QCOMPARE(MnemonicClashes(UiFileMnemonics(path)),
              QStringList{QStringLiteral("Alt+B: \"&bis:\", \"Dokument &bearbeiten\"")});
-    QCOMPARE(mnemonicLetter(QStringLiteral("&& nur &Text")), QLatin1Char('t'));
+    QCOMPARE(MnemonicLetter(QStringLiteral("&& nur &Text")), QLatin1Char('t'));
 }
 
 QTEST_MAIN(DialogMnemonicsTest)

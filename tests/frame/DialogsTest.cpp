@@ -143,16 +143,16 @@ void DialogsTest::footerTextDialog() {
     QVERIFY(shownAtStart.startsWith(QStringLiteral("ORVITA V 2.0")));
     QCOMPARE(maxLength, 79);
     QCOMPARE(SettingsFile::ReadString("OPTIONEN", "FUSSZEILENTEXT", "", 80), std::string("Meine Gr\xFC\337e"));
-    QCOMPARE(env.ui.messages().size(), std::size_t{1});
-    QCOMPARE(env.ui.messages().front().text,
+    QCOMPARE(env.ui.Messages().size(), std::size_t{1});
+    QCOMPARE(env.ui.Messages().front().text,
              std::string("Starten Sie das Programm neu,\r\num diese Funktion wirksam zu machen!"));
-    QCOMPARE(env.ui.messages().front().caption, std::string("ORVITA V2.0"));
-    QCOMPARE(env.ui.messages().front().icon, MessageIcon::Information);
+    QCOMPARE(env.ui.Messages().front().caption, std::string("ORVITA V2.0"));
+    QCOMPARE(env.ui.Messages().front().icon, MessageIcon::Information);
     // The footer in use changes only with the next start.
     QVERIFY(frame.statusWindow()->idleText().startsWith(QStringLiteral("ORVITA V 2.0")));
 
     // A character the settings cannot hold is refused, the old text kept.
-    env.ui.clear();
+    env.ui.Clear();
     ScopedDialogScript euro([](QDialog& dialog) {
         findControl<QLineEdit>(dialog, 101)->setText(QStringLiteral("Preis \u20ac \u0141"));
         findControl<QPushButton>(dialog, 1)->click();
@@ -160,8 +160,8 @@ void DialogsTest::footerTextDialog() {
     });
     frame.sendCommand(Command::FooterText);
     QCOMPARE(SettingsFile::ReadString("OPTIONEN", "FUSSZEILENTEXT", "", 80), std::string("Meine Gr\xFC\337e"));
-    QCOMPARE(env.ui.messages().size(), std::size_t{1});
-    QCOMPARE(env.ui.messages().front().caption, std::string("Warnung!"));
+    QCOMPARE(env.ui.Messages().size(), std::size_t{1});
+    QCOMPARE(env.ui.Messages().front().caption, std::string("Warnung!"));
 }
 
 void DialogsTest::directoryDialogChoosesLikeTheFileDialog() {
@@ -242,7 +242,7 @@ void DialogsTest::directoryDialogTakesATypedPath() {
     findControl<QPushButton>(dialog, 1)->click();
     QCOMPARE(dialog.result(), static_cast<int>(QDialog::Accepted));
     QCOMPARE(dialog.chosenDirectory(), root + taken);
-    QVERIFY(env.ui.messages().empty());
+    QVERIFY(env.ui.Messages().empty());
 
     // Enter in the field enters an existing directory instead of closing.
     DirectoryDialog second(nullptr, root);
@@ -297,12 +297,12 @@ void DialogsTest::directoryDialogOffersToCreateAMissingDirectory() {
     QVERIFY(itemNamed(*directories, QStringLiteral(".local")));
     QCOMPARE(shownChoice(findControl<QLabel>(dialog, 101)), QString::fromStdString(wanted));
 
-    env.ui.answerNext(create ? MessageAnswer::Yes : MessageAnswer::No);
+    env.ui.AnswerNext(create ? MessageAnswer::Yes : MessageAnswer::No);
     findControl<QPushButton>(dialog, 1)->click();
-    QCOMPARE(env.ui.messages().size(), std::size_t{1});
-    QVERIFY(env.ui.messages().front().text.find("Verzeichnis anlegen?") != std::string::npos);
-    QVERIFY(env.ui.messages().front().text.find(wanted) != std::string::npos);
-    QCOMPARE(env.ui.messages().front().buttons, MessageButtons::YesNo);
+    QCOMPARE(env.ui.Messages().size(), std::size_t{1});
+    QVERIFY(env.ui.Messages().front().text.find("Verzeichnis anlegen?") != std::string::npos);
+    QVERIFY(env.ui.Messages().front().text.find(wanted) != std::string::npos);
+    QCOMPARE(env.ui.Messages().front().buttons, MessageButtons::YesNo);
     QCOMPARE(std::filesystem::is_directory(wanted), create);
     QCOMPARE(dialog.isVisible(), !create);
     if (create) {

@@ -83,7 +83,7 @@ void HighDensityTest::barButtonsAreSharp() {
 void HighDensityTest::programIconAndPictureAreSharp() {
     StartedFrame started;
     verifySharp(started.frame.windowIcon().pixmap(QSize(32, 32), 2.0), QSize(32, 32), "window icon");
-    verifySharp(programPicture(240, 110), QSize(240, 110), "program picture");
+    verifySharp(ProgramPicture(240, 110), QSize(240, 110), "program picture");
 }
 
 QTEST_MAIN(HighDensityTest)

@@ -127,7 +127,7 @@ void InstanceChannelTest::theChannelLivesBesideTheLock() {
 void InstanceChannelTest::filesGoToTheHandlerOfTheirKind() {
     testing::StartedFrame started(testing::FrameOptions{.testChildren = false, .show = false});
     MainFrame& frame = started.frame;
-    started.env.ui.clear();
+    started.env.ui.Clear();
     std::vector<std::string> opened;
     frame.setFileHandler({".vcf", ".vcard"}, [&](const std::string& path) { opened.push_back("vcard " + path); });
     frame.setFileHandler({".ics"}, [&](const std::string& path) { opened.push_back("ical " + path); });
@@ -136,8 +136,8 @@ void InstanceChannelTest::filesGoToTheHandlerOfTheirKind() {
     frame.openFile("/home/a.b/Termine.ics");
     frame.openFile("/home/a.vcf/Liste");
     QCOMPARE(opened, (std::vector<std::string>{"vcard /home/a/Kontakte.VCF", "ical /home/a.b/Termine.ics"}));
-    QCOMPARE(started.env.ui.messages().size(), std::size_t(1));
-    QVERIFY(started.env.ui.messages()[0].text.find("/home/a.vcf/Liste") != std::string::npos);
+    QCOMPARE(started.env.ui.Messages().size(), std::size_t(1));
+    QVERIFY(started.env.ui.Messages()[0].text.find("/home/a.vcf/Liste") != std::string::npos);
 }
 
 void InstanceChannelTest::commandLine_data() {

@@ -102,14 +102,14 @@ void MainFrameTest::firstStartInAnEmptyDirectoryOpensNothingAndAsksNothing() {
 
     QVERIFY(!frame.databaseOpen());
     QVERIFY(frame.mdiArea()->subWindowList().isEmpty());
-    QVERIFY(env.ui.messages().empty());
+    QVERIFY(env.ui.Messages().empty());
     QCOMPARE(started.created(ChildKind::AddressList), 0);
 
     // "&Adressen" / "&Liste" and packing both answer with the same warning.
     frame.commandAction(Command::OpenAddressList)->trigger();
     frame.sendCommand(Command::PackTables);
-    QCOMPARE(env.ui.messages().size(), std::size_t{2});
-    for (const MessageRequest& request : env.ui.messages()) {
+    QCOMPARE(env.ui.Messages().size(), std::size_t{2});
+    for (const MessageRequest& request : env.ui.Messages()) {
         QCOMPARE(request.text, std::string(FirstCreate));
         QCOMPARE(request.caption, std::string("Warnung!"));
         QCOMPARE(request.icon, MessageIcon::Stop);
@@ -161,15 +161,15 @@ void MainFrameTest::firstStartAsksOnceWhereTheDataGo() {
     TestEnvironment env;
     FreshStart fresh(env);
     const std::string other = env.root + "anderswo/";
-    env.ui.answerNext(create ? MessageAnswer::Yes : MessageAnswer::No);
+    env.ui.AnswerNext(create ? MessageAnswer::Yes : MessageAnswer::No);
     if (otherChosen) {
         std::filesystem::create_directories(other);
-        env.ui.chooseNextDirectory(other);
+        env.ui.ChooseNextDirectory(other);
     }
     StartedFrame started(env);
 
-    QCOMPARE(env.ui.messages().size(), std::size_t{1});
-    const MessageRequest& welcome = env.ui.messages().front();
+    QCOMPARE(env.ui.Messages().size(), std::size_t{1});
+    const MessageRequest& welcome = env.ui.Messages().front();
     QCOMPARE(welcome.text,
              "Willkommen bei ORVITA. Die Adressen und Termine werden in " + fresh.dataDir() + " angelegt.");
     QCOMPARE(welcome.caption, std::string("ORVITA V2.0"));
@@ -177,7 +177,7 @@ void MainFrameTest::firstStartAsksOnceWhereTheDataGo() {
     QCOMPARE(welcome.buttons, MessageButtons::YesNo);
     QCOMPARE(welcome.yesText, std::string("&Anlegen"));
     QCOMPARE(welcome.noText, std::string("Anderes &Verzeichnis\x85"));
-    QCOMPARE(env.ui.directoryRequests(), create ? 0 : 1);
+    QCOMPARE(env.ui.DirectoryRequests(), create ? 0 : 1);
 
     const bool opened = create || otherChosen;
     QCOMPARE(started.frame.databaseOpen(), opened);
@@ -203,17 +203,17 @@ void MainFrameTest::dataDirectoryWithoutData() {
     MainFrame& frame = started.frame;
     QVERIFY(frame.databaseOpen());
     QVERIFY(frame.childWindow(ChildKind::AddressList));
-    env.ui.clear();
+    env.ui.Clear();
 
     const std::string empty = env.root + "neu/";
     std::filesystem::create_directories(empty);
-    env.ui.chooseNextDirectory(empty);
-    env.ui.answerNext(create ? MessageAnswer::Yes : MessageAnswer::No);
+    env.ui.ChooseNextDirectory(empty);
+    env.ui.AnswerNext(create ? MessageAnswer::Yes : MessageAnswer::No);
     frame.commandAction(Command::DataDirectory)->trigger();
 
     QCOMPARE(SettingsFile::ReadString("OPTIONEN", "DATENPFAD", "", DataPathLimit + 1), empty);
-    QVERIFY(!env.ui.messages().empty());
-    const MessageRequest& question = env.ui.messages().front();
+    QVERIFY(!env.ui.Messages().empty());
+    const MessageRequest& question = env.ui.Messages().front();
     QCOMPARE(question.text, std::string(NoData));
     QCOMPARE(question.caption, std::string("Warnung!"));
     QCOMPARE(question.icon, MessageIcon::Question);
@@ -227,18 +227,18 @@ void MainFrameTest::dataDirectoryWithoutData() {
         QVERIFY(addressTable() && categoryTable() && appointmentTable());
         QVERIFY(addressTable()->FileName().rfind(empty, 0) == 0);
         QVERIFY(addressTable()->ControllingIndex());
-        QCOMPARE(env.ui.messages().size(), std::size_t{1});
+        QCOMPARE(env.ui.Messages().size(), std::size_t{1});
         // The list opens again on the new database.
         QVERIFY(frame.childWindow(ChildKind::AddressList));
         QCOMPARE(started.created(ChildKind::AddressList), 2);
     } else {
         // The old database is closed and the list answers the warning.
         QVERIFY(!addressTable());
-        QCOMPARE(env.ui.messages().size(), std::size_t{2});
-        QCOMPARE(env.ui.messages().back().text, std::string(FirstCreate));
+        QCOMPARE(env.ui.Messages().size(), std::size_t{2});
+        QCOMPARE(env.ui.Messages().back().text, std::string(FirstCreate));
         QVERIFY(!frame.childWindow(ChildKind::AddressList));
         frame.sendCommand(Command::OpenAddressList);
-        QCOMPARE(env.ui.messages().back().text, std::string(FirstCreate));
+        QCOMPARE(env.ui.Messages().back().text, std::string(FirstCreate));
         QVERIFY(frame.mdiArea()->subWindowList().isEmpty());
     }
 }
@@ -250,11 +250,11 @@ void MainFrameTest::dataDirectoryCancelledChangesNothing() {
     frame.setUp();
     QVERIFY(frame.databaseOpen());
     frame.sendCommand(Command::DataDirectory); // no directory scripted: cancelled
-    QCOMPARE(env.ui.directoryRequests(), 1);
+    QCOMPARE(env.ui.DirectoryRequests(), 1);
     QVERIFY(frame.databaseOpen());
     QVERIFY(addressTable());
     QCOMPARE(SettingsFile::ReadString("OPTIONEN", "DATENPFAD", "", DataPathLimit + 1), env.dataDir);
-    QVERIFY(env.ui.messages().empty());
+    QVERIFY(env.ui.Messages().empty());
 }
 
 void MainFrameTest::missingDataDirectoryIsNamedAndTheDialogOffered_data() {
@@ -271,26 +271,26 @@ void MainFrameTest::missingDataDirectoryIsNamedAndTheDialogOffered() {
     TestEnvironment env;
     const std::string missing = env.root + "gibt-es-nicht/";
     SettingsFile::WriteString("OPTIONEN", "DATENPFAD", missing);
-    env.ui.answerNext(offerTaken ? MessageAnswer::Yes : MessageAnswer::No);
+    env.ui.AnswerNext(offerTaken ? MessageAnswer::Yes : MessageAnswer::No);
     if (chosen) {
         // What the directory dialog returns once it created the directory.
-        env.ui.chooseNextDirectory(missing);
-        env.ui.answerNext(MessageAnswer::Yes); // "Neue Datenbank erzeugen?"
+        env.ui.ChooseNextDirectory(missing);
+        env.ui.AnswerNext(MessageAnswer::Yes); // "Neue Datenbank erzeugen?"
     }
     StartedFrame started(env);
     MainFrame& frame = started.frame;
 
-    QVERIFY(!env.ui.messages().empty());
-    const MessageRequest& offer = env.ui.messages().front();
+    QVERIFY(!env.ui.Messages().empty());
+    const MessageRequest& offer = env.ui.Messages().front();
     QVERIFY2(offer.text.find(missing) != std::string::npos, offer.text.c_str());
     QVERIFY(offer.text.find("existiert nicht") != std::string::npos);
     QCOMPARE(offer.buttons, MessageButtons::YesNo);
-    QCOMPARE(env.ui.directoryRequests(), offerTaken ? 1 : 0);
+    QCOMPARE(env.ui.DirectoryRequests(), offerTaken ? 1 : 0);
     QCOMPARE(frame.databaseOpen(), chosen);
     QCOMPARE(exists(missing + "ADRESSEN.DBF"), chosen);
     if (!chosen) {
         QVERIFY(!exists(missing));
-        QCOMPARE(env.ui.messages().size(), std::size_t{1});
+        QCOMPARE(env.ui.Messages().size(), std::size_t{1});
         QVERIFY(frame.mdiArea()->subWindowList().isEmpty());
     } else {
         QVERIFY(frame.childWindow(ChildKind::AddressList));
@@ -319,7 +319,7 @@ void MainFrameTest::readOnlyDataDirectoryIsNotOpened() {
     {
         StartedFrame started(env);
         QVERIFY(!started.frame.databaseOpen());
-        QCOMPARE(env.ui.messages().size(), std::size_t{1});
+        QCOMPARE(env.ui.Messages().size(), std::size_t{1});
     }
     QCOMPARE(ReadBytes(env.dataDir + "ADRESSEN.DBF"), before);
 }
@@ -374,31 +374,31 @@ void MainFrameTest::readOnlyDataDirectoryIsSaidAtStart() {
     // Every path in the data directory is refused, as for a user without
     // write permission there.
     writableRoot = other;
-    setWriteAccessTest(writableOnlyBelowTheRoot);
-    env.ui.answerNext(MessageAnswer::Yes);
-    env.ui.chooseNextDirectory(env.dataDir); // the same one again: refused too
+    SetWriteAccessTest(writableOnlyBelowTheRoot);
+    env.ui.AnswerNext(MessageAnswer::Yes);
+    env.ui.ChooseNextDirectory(env.dataDir); // the same one again: refused too
     {
         StartedFrame started(env);
         MainFrame& frame = started.frame;
         QVERIFY(!frame.databaseOpen());
         QVERIFY(!addressTable());
         QVERIFY(frame.mdiArea()->subWindowList().isEmpty());
-        QCOMPARE(env.ui.messages().size(), std::size_t{2});
-        for (const MessageRequest& request : env.ui.messages()) {
+        QCOMPARE(env.ui.Messages().size(), std::size_t{2});
+        for (const MessageRequest& request : env.ui.Messages()) {
             QVERIFY2(request.text.find(env.dataDir) != std::string::npos, request.text.c_str());
             QVERIFY(request.text.find("kann nicht gespeichert werden") != std::string::npos);
         }
-        QCOMPARE(env.ui.messages().front().buttons, MessageButtons::YesNo);
+        QCOMPARE(env.ui.Messages().front().buttons, MessageButtons::YesNo);
         QCOMPARE(SettingsFile::ReadString("OPTIONEN", "DATENPFAD", "", DataPathLimit + 1), env.dataDir);
 
         // A directory that can be written is taken.
-        env.ui.chooseNextDirectory(other);
-        env.ui.answerNext(MessageAnswer::Yes); // "Neue Datenbank erzeugen?"
+        env.ui.ChooseNextDirectory(other);
+        env.ui.AnswerNext(MessageAnswer::Yes); // "Neue Datenbank erzeugen?"
         frame.sendCommand(Command::DataDirectory);
         QVERIFY(frame.databaseOpen());
         QVERIFY(exists(other + "ADRESSEN.DBF"));
     }
-    setWriteAccessTest(nullptr);
+    SetWriteAccessTest(nullptr);
     QCOMPARE(ReadBytes(env.dataDir + "ADRESSEN.DBF"), before);
 }
 
@@ -408,10 +408,10 @@ void MainFrameTest::dataDirectoryTooLongForTheSettingsIsRefused() {
     MainFrame frame;
     frame.setUp();
     // Stored, it would be read back cut to 139 characters: another directory.
-    env.ui.chooseNextDirectory(env.root + std::string(DataPathLimit + 1, 'd') + "/");
+    env.ui.ChooseNextDirectory(env.root + std::string(DataPathLimit + 1, 'd') + "/");
     frame.sendCommand(Command::DataDirectory);
-    QCOMPARE(env.ui.messages().size(), std::size_t{1});
-    QCOMPARE(env.ui.messages().front().caption, std::string("Warnung!"));
+    QCOMPARE(env.ui.Messages().size(), std::size_t{1});
+    QCOMPARE(env.ui.Messages().front().caption, std::string("Warnung!"));
     QCOMPARE(SettingsFile::ReadString("OPTIONEN", "DATENPFAD", "", DataPathLimit + 1), env.dataDir);
     QVERIFY(frame.databaseOpen());
 }
@@ -423,7 +423,8 @@ void MainFrameTest::keysReachTheirCommands_data() {
     QTest::newRow("Strg+S: Speichern") << QKeySequence(Qt::CTRL | Qt::Key_S) << int(Command::Save);
     QTest::newRow("Strg+P: the print button, which has no menu item")
         << QKeySequence(Qt::CTRL | Qt::Key_P) << int(Command::Print);
-    QTest::newRow("Strg+F: Text suchen") << QKeySequence(Qt::CTRL | Qt::Key_F) << int(Command::TextSearch);
+    QTest::newRow("Strg+Umschalt+F: Text suchen")
+        << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F) << int(Command::TextSearch);
     QTest::newRow("F1: the manual, opened by the frame") << QKeySequence(Qt::Key_F1) << int(Command::Help);
 }
 
@@ -453,8 +454,10 @@ void MainFrameTest::menusNameTheKeys() {
     MainFrame frame;
     QCOMPARE(frame.commandAction(Command::New)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
     QCOMPARE(frame.commandAction(Command::Save)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
-    QCOMPARE(frame.commandAction(Command::TextSearch)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    QCOMPARE(frame.commandAction(Command::SearchField)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    QCOMPARE(frame.commandAction(Command::TextSearch)->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
     QCOMPARE(frame.commandAction(Command::Help)->shortcut(), QKeySequence(Qt::Key_F1));
+    QCOMPARE(frame.commandAction(Command::Undo)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
     // Del belongs to the control with the focus (a text field deletes a
     // character with it); the menu only names it.
     QAction* remove = frame.commandAction(Command::Delete);
@@ -471,7 +474,7 @@ void MainFrameTest::menusNameTheKeys() {
         seen.insert(action->shortcut());
         QVERIFY(!(action->shortcut()[0].keyboardModifiers() & Qt::AltModifier));
     }
-    QCOMPARE(seen.size(), 6);
+    QCOMPARE(seen.size(), 8);
 }
 
 void MainFrameTest::warnBeforeDeleteToggles() {
@@ -499,7 +502,7 @@ void MainFrameTest::startWithDatabaseSetsOrdersAndOpensTheList() {
     StartedFrame started(env, {.show = false});
     MainFrame& frame = started.frame;
     QVERIFY(frame.databaseOpen());
-    QVERIFY(env.ui.messages().empty());
+    QVERIFY(env.ui.Messages().empty());
     QCOMPARE(addressTable()->ControllingIndex()->Expression(), addressTable()->FieldName(12));
     QCOMPARE(categoryTable()->ControllingIndex()->Expression(), categoryTable()->FieldName(1));
     QCOMPARE(appointmentTable()->ControllingIndex()->Expression(), appointmentTable()->FieldName(1));
@@ -519,7 +522,7 @@ void MainFrameTest::theProgramsOwnWindowsJoinTheFrame() {
     // The address entry window has joined: its button and command are on.
     QVERIFY(frame.isCommandAvailable(Command::OpenAddressWindow));
     QVERIFY(frame.sideBar()->button(Command::OpenAddressWindow)->isEnabled());
-    QVERIFY(env.ui.messages().empty());
+    QVERIFY(env.ui.Messages().empty());
 }
 
 void MainFrameTest::backupReminder_data() {
@@ -543,9 +546,9 @@ void MainFrameTest::backupReminder() {
     MainFrame frame;
     frame.setUp();
 
-    QCOMPARE(env.ui.messages().size(), std::size_t{reminded ? 1u : 0u});
+    QCOMPARE(env.ui.Messages().size(), std::size_t{reminded ? 1u : 0u});
     if (reminded) {
-        const MessageRequest& request = env.ui.messages().front();
+        const MessageRequest& request = env.ui.Messages().front();
         QCOMPARE(request.text, std::string("Sie sollten Ihre Daten wieder einmal sichern!"));
         QCOMPARE(request.caption, std::string("Warnung!"));
         QCOMPARE(request.icon, MessageIcon::Information);
@@ -624,7 +627,7 @@ void MainFrameTest::recordCommandsGoToTheActiveChildOnly() {
     }
     frame.barCommand(Command::Print);
     frame.barCommand(Command::SortByTown);
-    QVERIFY(env.ui.messages().empty());
+    QVERIFY(env.ui.Messages().empty());
     QVERIFY(frame.mdiArea()->subWindowList().isEmpty());
 
     TestChildren children(frame);
@@ -734,11 +737,14 @@ void MainFrameTest::packingThroughTheCommand() {
     QVERIFY(table.GoToRecord(3));
     QVERIFY(table.Delete());
 
-    env.ui.answerNext(confirm ? MessageAnswer::Yes : MessageAnswer::No);
+    env.ui.AnswerNext(confirm ? MessageAnswer::Yes : MessageAnswer::No);
     frame.commandAction(Command::PackTables)->trigger();
-    QCOMPARE(env.ui.messages().size(), std::size_t{1});
-    QCOMPARE(env.ui.messages().front().text, std::string("Sichern Sie vorher alle Daten!\r\nWeiter?"));
-    QCOMPARE(env.ui.messages().front().icon, MessageIcon::Question);
+    QCOMPARE(env.ui.Messages().size(), std::size_t{1});
+    // The question names the addresses that go for good.
+    QCOMPARE(env.ui.Messages().front().text,
+             std::string(
+                 "Sichern Sie vorher alle Daten!\r\n2 gel\xF6schte Adressen werden endg\xFCltig entfernt.\r\nWeiter?"));
+    QCOMPARE(env.ui.Messages().front().icon, MessageIcon::Question);
 
     AddressTable& after = *addressTable();
     QCOMPARE(after.RecordCount(), confirm ? 2 : 4);
@@ -892,14 +898,14 @@ void MainFrameTest::everyChildKeepsAUsableRestoredSize() {
 
 void MainFrameTest::messageHelpers() {
     TestEnvironment env;
-    env.ui.answerNext(MessageAnswer::Yes);
-    env.ui.answerNext(MessageAnswer::No);
-    env.ui.answerNext(MessageAnswer::Cancel);
+    env.ui.AnswerNext(MessageAnswer::Yes);
+    env.ui.AnswerNext(MessageAnswer::No);
+    env.ui.AnswerNext(MessageAnswer::Cancel);
     QVERIFY(askYesNo(nullptr, "Frage?"));
     QVERIFY(!askYesNo(nullptr, "Frage?"));
     QCOMPARE(askYesNoCancel(nullptr, "Noch eine?"), MessageAnswer::Cancel);
     warn(nullptr, "Achtung");
-    const auto& m = env.ui.messages();
+    const auto& m = env.ui.Messages();
     QCOMPARE(m.size(), std::size_t{4});
     QCOMPARE(m[0].caption, std::string("ORVITA V2.0"));
     QCOMPARE(m[0].buttons, MessageButtons::YesNo);
@@ -917,19 +923,19 @@ void MainFrameTest::engineMessagesBecomeMessageBoxes() {
     SetEngineErrorSink(&box);
     ReportEngineMessage("ADRESSEN.DBF\r\nexistiert bereits!", "Warnung!");
     SetEngineErrorSink(nullptr);
-    QCOMPARE(env.ui.messages().size(), std::size_t{1});
-    QCOMPARE(env.ui.messages().front().text, std::string("ADRESSEN.DBF\r\nexistiert bereits!"));
-    QCOMPARE(env.ui.messages().front().caption, std::string("Warnung!"));
-    QCOMPARE(env.ui.messages().front().buttons, MessageButtons::Ok);
+    QCOMPARE(env.ui.Messages().size(), std::size_t{1});
+    QCOMPARE(env.ui.Messages().front().text, std::string("ADRESSEN.DBF\r\nexistiert bereits!"));
+    QCOMPARE(env.ui.Messages().front().caption, std::string("Warnung!"));
+    QCOMPARE(env.ui.Messages().front().buttons, MessageButtons::Ok);
 
     // A path in an engine message is the file system's bytes (UTF-8), the
     // rest Windows-1252: the box shows both as the user typed them.
-    env.ui.clear();
+    env.ui.Clear();
     SetEngineErrorSink(&box);
     ReportEngineMessage("/home/j\xC3\xBCrgen/Daten/ADRESSEN.DBF ist besch\344digt", "Warnung!");
     SetEngineErrorSink(nullptr);
-    QCOMPARE(env.ui.messages().size(), std::size_t{1});
-    QCOMPARE(env.ui.messages().front().text, std::string("/home/j\xFCrgen/Daten/ADRESSEN.DBF ist besch\344digt"));
+    QCOMPARE(env.ui.Messages().size(), std::size_t{1});
+    QCOMPARE(env.ui.Messages().front().text, std::string("/home/j\xFCrgen/Daten/ADRESSEN.DBF ist besch\344digt"));
 }
 
 QTEST_MAIN(MainFrameTest)

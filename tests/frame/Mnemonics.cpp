@@ -11,7 +11,7 @@
 
 namespace orvita::testing {
 
-QChar mnemonicLetter(const QString& caption) {
+QChar MnemonicLetter(const QString& caption) {
     for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
         if (caption[i] != QLatin1Char('&'))
             continue;
@@ -24,10 +24,10 @@ QChar mnemonicLetter(const QString& caption) {
     return {};
 }
 
-std::vector<Mnemonic> widgetMnemonics(const QWidget& dialog) {
+std::vector<Mnemonic> WidgetMnemonics(const QWidget& dialog) {
     std::vector<Mnemonic> found;
     auto take = [&](const QString& caption) {
-        if (const QChar letter = mnemonicLetter(caption); !letter.isNull())
+        if (const QChar letter = MnemonicLetter(caption); !letter.isNull())
             found.push_back({letter, caption});
     };
     for (const QWidget* widget : dialog.findChildren<QWidget*>()) {
@@ -56,7 +56,7 @@ struct UiWidget {
 
 } // namespace
 
-std::vector<Mnemonic> uiFileMnemonics(const QString& path) {
+std::vector<Mnemonic> UiFileMnemonics(const QString& path) {
     QFile file(path);
     std::vector<Mnemonic> found;
     if (!file.open(QIODevice::ReadOnly))
@@ -72,7 +72,7 @@ std::vector<Mnemonic> uiFileMnemonics(const QString& path) {
             return;
         const bool isLabel = w.className == QLatin1String("QLabel");
         for (const QString& caption : {w.text, w.title}) {
-            const QChar letter = mnemonicLetter(caption);
+            const QChar letter = MnemonicLetter(caption);
             if (!letter.isNull() && (!isLabel || w.hasBuddy))
                 found.push_back({letter, caption});
         }
@@ -110,7 +110,7 @@ std::vector<Mnemonic> uiFileMnemonics(const QString& path) {
     return found;
 }
 
-QStringList mnemonicClashes(const std::vector<Mnemonic>& mnemonics) {
+QStringList MnemonicClashes(const std::vector<Mnemonic>& mnemonics) {
     std::map<QChar, QStringList> byLetter;
     for (const Mnemonic& m : mnemonics)
         byLetter[m.letter] << QLatin1Char('"') + m.text + QLatin1Char('"');

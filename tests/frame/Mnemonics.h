@@ -22,16 +22,16 @@ struct Mnemonic {
 };
 
 // The letter of a caption ("Dokument &bearbeiten" gives 'b'); null for none.
-QChar mnemonicLetter(const QString& caption);
+QChar MnemonicLetter(const QString& caption);
 
 // Those of the widgets the dialog shows as it stands (built controls
 // included).
-std::vector<Mnemonic> widgetMnemonics(const QWidget& dialog);
+std::vector<Mnemonic> WidgetMnemonics(const QWidget& dialog);
 
 // Those of a Qt Designer file.
-std::vector<Mnemonic> uiFileMnemonics(const QString& path);
+std::vector<Mnemonic> UiFileMnemonics(const QString& path);
 
 // One line per shared letter: Alt+B: "&bis:", "Dokument &bearbeiten".
-QStringList mnemonicClashes(const std::vector<Mnemonic>& mnemonics);
+QStringList MnemonicClashes(const std::vector<Mnemonic>& mnemonics);
 
 } // namespace orvita::testing

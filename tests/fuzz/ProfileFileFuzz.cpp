@@ -78,22 +78,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto names = candidateNames(input);
     std::vector<std::optional<std::string>> before;
     for (const auto& [section, key] : names)
-        before.push_back(file.read(section, key));
+        before.push_back(file.Read(section, key));
 
     // Write into the last section and key the scan found, when they are names
     // that can be written; else into a fixed pair.
     std::string section = names.back().first, key = names.back().second;
     const std::string value = "Wert \"" + input.substr(0, 8) + "\" ";
-    if (!file.write(section, key, value)) {
+    if (!file.Write(section, key, value)) {
         section = "FUZZ";
         key = "SCHLUESSEL";
-        FUZZ_CHECK(file.write(section, key, value));
+        FUZZ_CHECK(file.Write(section, key, value));
     }
     std::string expected;
     for (char c : value)
         if (c != '\r' && c != '\n')
             expected += c;
-    FUZZ_CHECK(file.read(section, key) == expected);
+    FUZZ_CHECK(file.Read(section, key) == expected);
     for (std::size_t i = 0; i < names.size(); ++i) {
         const auto& [s, k] = names[i];
         auto trim = [](std::string t) {
@@ -105,14 +105,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         };
         if (sameIgnoringCase(trim(s), trim(section)) && sameIgnoringCase(trim(k), trim(key)))
             continue;
-        FUZZ_CHECK(file.read(s, k) == before[i]);
+        FUZZ_CHECK(file.Read(s, k) == before[i]);
     }
 
     const std::string written = ReadBytes(path);
-    FUZZ_CHECK(file.write(section, key, value));
+    FUZZ_CHECK(file.Write(section, key, value));
     FUZZ_CHECK(ReadBytes(path) == written);
 
-    FUZZ_CHECK(file.remove(section, key));
-    FUZZ_CHECK(!file.read(section, key));
+    FUZZ_CHECK(file.Remove(section, key));
+    FUZZ_CHECK(!file.Read(section, key));
     return 0;
 }

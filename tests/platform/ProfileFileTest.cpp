@@ -55,7 +55,7 @@ class ProfileFileRead : public ProfileFileTest, public ::testing::WithParamInter
 TEST_P(ProfileFileRead, FindsTheValue) {
     const ReadCase& c = GetParam();
     WriteBytes(path(), c.content);
-    EXPECT_EQ(file().read(c.section, c.key), c.expected);
+    EXPECT_EQ(file().Read(c.section, c.key), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,24 +82,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProfileFileTest, MissingOrUnreadableFileHasNoKeys) {
-    EXPECT_EQ(file().read("A", "K"), std::nullopt);
+    EXPECT_EQ(file().Read("A", "K"), std::nullopt);
     ASSERT_EQ(::mkdir(path().c_str(), 0700), 0); // a directory where the file should be
-    EXPECT_EQ(file().read("A", "K"), std::nullopt);
+    EXPECT_EQ(file().Read("A", "K"), std::nullopt);
 }
 
 TEST_F(ProfileFileTest, AFifoInPlaceOfTheFileReadsAsMissingAtOnce) {
     ASSERT_TRUE(orvita::testing::MakeFifo(path()));
     std::optional<std::string> value = "x";
-    EXPECT_TRUE(orvita::testing::ReturnsAtOnce(path(), [&] { value = file().read("OPTIONEN", "DATENPFAD"); }));
+    EXPECT_TRUE(orvita::testing::ReturnsAtOnce(path(), [&] { value = file().Read("OPTIONEN", "DATENPFAD"); }));
     EXPECT_FALSE(value.has_value());
 }
 
 TEST_F(ProfileFileTest, EveryReadSeesTheFileAsItIsNow) {
     WriteBytes(path(), "[A]\r\nK=1\r\n");
     const ProfileFile f = file();
-    EXPECT_EQ(f.read("A", "K"), "1");
+    EXPECT_EQ(f.Read("A", "K"), "1");
     WriteBytes(path(), "[A]\r\nK=2\r\n"); // another program changed it
-    EXPECT_EQ(f.read("A", "K"), "2");
+    EXPECT_EQ(f.Read("A", "K"), "2");
 }
 
 // ---- writing: the bytes on disk -------------------------------------------
@@ -119,7 +119,7 @@ TEST_P(ProfileFileWrite, ChangesOnlyTheKey) {
     const WriteCase& c = GetParam();
     if (c.before)
         WriteBytes(path(), *c.before);
-    ASSERT_TRUE(file().write(c.section, c.key, c.value));
+    ASSERT_TRUE(file().Write(c.section, c.key, c.value));
     EXPECT_EQ(ReadBytes(path()), c.after);
 }
 
@@ -159,8 +159,8 @@ TEST_F(ProfileFileTest, WrittenValuesReadBackExactly) {
     const std::string values[] = {"",   " ",   "  lead",           "trail  ", "\"q\"",      "'q'",
                                   "\"", "a=b", "\xE4\xF6\xFC\xDF", "x\"",     ";no comment"};
     for (const std::string& value : values) {
-        ASSERT_TRUE(file().write("A", "K", value));
-        EXPECT_EQ(file().read("A", "K"), value) << "value [" << value << "]";
+        ASSERT_TRUE(file().Write("A", "K", value));
+        EXPECT_EQ(file().Read("A", "K"), value) << "value [" << value << "]";
     }
 }
 
@@ -169,19 +169,19 @@ TEST_F(ProfileFileTest, NamesThatCannotBeWrittenAreRefused) {
                                                          {"A]", "K"}, {"A", "K=L"}, {"A", ";K"},
                                                          {"A", "[K"}, {"A\n", "K"}, {"A", "K\r"}};
     for (const auto& [section, key] : names)
-        EXPECT_FALSE(file().write(section, key, "v")) << section << "/" << key;
+        EXPECT_FALSE(file().Write(section, key, "v")) << section << "/" << key;
     EXPECT_FALSE(::access(path().c_str(), F_OK) == 0);
 }
 
 TEST_F(ProfileFileTest, RemoveDeletesOnlyThatLine) {
     WriteBytes(path(), windowsFile);
-    ASSERT_TRUE(file().remove("optionen", "datenpfad"));
+    ASSERT_TRUE(file().Remove("optionen", "datenpfad"));
     EXPECT_EQ(ReadBytes(path()), replaced(windowsFile, "DATENPFAD=C:\\ORVITA\\DATEN\r\n", ""));
-    EXPECT_TRUE(file().remove("OPTIONEN", "DATENPFAD")); // already gone
+    EXPECT_TRUE(file().Remove("OPTIONEN", "DATENPFAD")); // already gone
     WriteBytes(path(), "[A]\r\nK=1\r\nL=2\r\nk=3\r\n");
-    ASSERT_TRUE(file().remove("A", "K"));
+    ASSERT_TRUE(file().Remove("A", "K"));
     EXPECT_EQ(ReadBytes(path()), "[A]\r\nL=2\r\n");
-    EXPECT_TRUE(ProfileFile(dir.path() + "none.ini").remove("A", "K"));
+    EXPECT_TRUE(ProfileFile(dir.path() + "none.ini").Remove("A", "K"));
     EXPECT_NE(::access((dir.path() + "none.ini").c_str(), F_OK), 0);
 }
 
@@ -189,20 +189,20 @@ TEST_F(ProfileFileTest, RemoveDeletesOnlyThatLine) {
 
 TEST_F(ProfileFileTest, FirstWriteCreatesTheDirectories) {
     const ProfileFile deep(dir.path() + "a/b/c/ORVITA.INI");
-    ASSERT_TRUE(deep.write("A", "K", "v"));
-    EXPECT_EQ(deep.read("A", "K"), "v");
+    ASSERT_TRUE(deep.Write("A", "K", "v"));
+    EXPECT_EQ(deep.Read("A", "K"), "v");
 }
 
 TEST_F(ProfileFileTest, NoTemporaryFileRemains) {
     for (int i = 0; i < 5; ++i)
-        ASSERT_TRUE(file().write("A", "K" + std::to_string(i), "v"));
+        ASSERT_TRUE(file().Write("A", "K" + std::to_string(i), "v"));
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"ORVITA.INI"});
 }
 
 TEST_F(ProfileFileTest, WriteKeepsTheFilePermissions) {
     WriteBytes(path(), "[A]\r\n");
     ASSERT_EQ(::chmod(path().c_str(), 0640), 0);
-    ASSERT_TRUE(file().write("A", "K", "v"));
+    ASSERT_TRUE(file().Write("A", "K", "v"));
     struct stat st {};
     ASSERT_EQ(::stat(path().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -218,7 +218,7 @@ TEST_F(ProfileFileTest, FailedWriteLeavesTheOldFile) {
     rlimit small = saved;
     small.rlim_cur = windowsFile.size() / 2;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = file().write("OPTIONEN", "FUSSZEILENTEXT", std::string(200, 'x'));
+    const bool written = file().Write("OPTIONEN", "FUSSZEILENTEXT", std::string(200, 'x'));
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
@@ -232,7 +232,7 @@ TEST_F(ProfileFileTest, WriteIntoReadOnlyDirectoryFailsAndKeepsTheFile) {
         GTEST_SKIP() << "root may write into read-only directories";
     WriteBytes(path(), windowsFile);
     ASSERT_EQ(::chmod(dir.path().c_str(), 0500), 0);
-    EXPECT_FALSE(file().write("OPTIONEN", "SIDEBAR", "0"));
+    EXPECT_FALSE(file().Write("OPTIONEN", "SIDEBAR", "0"));
     ::chmod(dir.path().c_str(), 0700);
     EXPECT_EQ(ReadBytes(path()), windowsFile);
 }
@@ -241,7 +241,7 @@ TEST_F(ProfileFileTest, WriteThroughALinkKeepsTheLink) {
     const std::string real = dir.path() + "real.ini";
     WriteBytes(real, "[A]\r\n");
     ASSERT_EQ(::symlink(real.c_str(), path().c_str()), 0);
-    ASSERT_TRUE(file().write("A", "K", "v"));
+    ASSERT_TRUE(file().Write("A", "K", "v"));
     struct stat st {};
     ASSERT_EQ(::lstat(path().c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));

@@ -37,8 +37,8 @@ struct Printed {
 
 Printed print(TestEnvironment& env, const std::vector<AddressRecord>& addresses, const ListLayout& layout,
               bool all = true) {
-    writeAddressTable(env.dataDir, addresses);
-    auto table = openAddressTable(env.dataDir);
+    WriteAddressTable(env.dataDir, addresses);
+    auto table = OpenAddressTable(env.dataDir);
     Printed printed;
     PdfFileJob job(env.root + "/liste.pdf",
                    [&](const SpoolMessage& message) { printed.messages.push_back(message.text); });
@@ -90,12 +90,12 @@ void AddressListPrintTest::onlyTheHeadingWhenNothingIsListed() {
     ListLayout layout = twoColumns();
     if (!columns)
         layout.columns.clear();
-    const auto addresses = emptyTable ? std::vector<AddressRecord>{} : numberedAddresses(3);
+    const auto addresses = emptyTable ? std::vector<AddressRecord>{} : NumberedAddresses(3);
     const Printed printed = print(env, addresses, layout, all);
     QCOMPARE(printed.files.size(), std::size_t(1));
     QVERIFY(printed.messages.empty());
     QCOMPARE(printed.titles, std::vector<std::string>{"Adressenliste"});
-    const PdfText text = readPdfText(printed.files[0]);
+    const PdfText text = ReadPdfText(printed.files[0]);
     QCOMPARE(text.pages.size(), std::size_t(1));
     QCOMPARE(text.pageText(0), std::string(columns ? "Kundenliste Name Ort Seite 1" : "Kundenliste Seite 1"));
 }
@@ -103,11 +103,11 @@ void AddressListPrintTest::onlyTheHeadingWhenNothingIsListed() {
 void AddressListPrintTest::rowsSitInTheirColumns() {
     TestEnvironment env;
     const Printed printed = print(env,
-                                  {listAddress(1, "M\xFCller", "", "", "K\xF6ln"), listAddress(2, "Schulze", "", "",
+                                  {ListAddress(1, "M\xFCller", "", "", "K\xF6ln"), ListAddress(2, "Schulze", "", "",
                                                                                                "Stra\xDF"
                                                                                                "burg")},
                                   twoColumns());
-    const PdfText text = readPdfText(printed.files[0]);
+    const PdfText text = ReadPdfText(printed.files[0]);
     const PdfWord* title = text.find(0, "Kundenliste");
     const PdfWord* name = text.find(0, "Name");
     const PdfWord* town = text.find(0, "Ort");
@@ -118,51 +118,53 @@ void AddressListPrintTest::rowsSitInTheirColumns() {
     const PdfWord* page = text.find(0, "Seite");
     QVERIFY(title && name && town && first && firstTown && second && secondTown && page);
     // The title is centred between the margins, at the top margin.
-    QVERIFY(std::abs(toMm((title->xMin + title->xMax) / 2) - 105.0) < 0.5);
-    QVERIFY(toMm(title->yMin) > 9.9 && toMm(title->yMin) < 11.0);
-    // Columns start 5 device pixels (0.1 mm) right of 10 mm and 60 mm.
+    QVERIFY(std::abs(ToMm((title->xMin + title->xMax) / 2) - 105.0) < 0.5);
+    QVERIFY(ToMm(title->yMin) > 9.9 && ToMm(title->yMin) < 11.0);
+    // Text keeps 1 mm from the lines: columns start 1 mm right of the
+    // column lines at 10 mm and 60 mm (the glyph's side bearing added)...
     for (const PdfWord* left : {name, first, second})
-        QVERIFY(std::abs(toMm(left->xMin) - 10.1) < 0.6);
+        QVERIFY(ToMm(left->xMin) > 10.9 && ToMm(left->xMin) < 11.4);
     for (const PdfWord* left : {town, firstTown, secondTown})
-        QVERIFY(std::abs(toMm(left->xMin) - 60.1) < 0.6);
-    // Heading, then the rows one under the other, all within the frame.
+        QVERIFY(ToMm(left->xMin) > 60.9 && ToMm(left->xMin) < 61.4);
+    // ... and the rows lie one under the other with room between them, the
+    // first below the heading's line.
     QVERIFY(name->yMin > title->yMax);
-    QVERIFY(first->yMin > name->yMax);
-    QVERIFY(second->yMin >= first->yMax);
+    QVERIFY(ToMm(first->yMin - name->yMax) > 1.5);
+    QVERIFY(ToMm(second->yMin - first->yMax) > 0.7);
     QVERIFY(std::abs(first->yMin - firstTown->yMin) < 0.01);
     // The page number right-aligned at the right margin, under the frame.
     const PdfWord* number = text.find(0, "1");
     QVERIFY(number);
-    QVERIFY(std::abs(toMm(number->xMax) - 200.0) < 0.6);
+    QVERIFY(std::abs(ToMm(number->xMax) - 200.0) < 0.6);
     // (poppler's glyph boxes reach a little below the line Qt sets.)
-    QVERIFY(toMm(page->yMax) < 287.0 + 0.3);
-    QVERIFY(toMm(page->yMin) > 280.0);
+    QVERIFY(ToMm(page->yMax) < 287.0 + 0.3);
+    QVERIFY(ToMm(page->yMin) > 280.0);
 }
 
 void AddressListPrintTest::onlyTheMarkedWhenAsked() {
     TestEnvironment env;
-    const std::vector<AddressRecord> addresses = {listAddress(1, "Erster"), marked(listAddress(2, "Zweiter")),
-                                                  listAddress(3, "Dritter"), marked(listAddress(4, "Vierter"))};
+    const std::vector<AddressRecord> addresses = {ListAddress(1, "Erster"), marked(ListAddress(2, "Zweiter")),
+                                                  ListAddress(3, "Dritter"), marked(ListAddress(4, "Vierter"))};
     ListLayout layout = twoColumns();
     layout.title = false;
     layout.columns.resize(1);
-    QCOMPARE(readPdfText(print(env, addresses, layout, false).files[0]).pageText(0),
+    QCOMPARE(ReadPdfText(print(env, addresses, layout, false).files[0]).pageText(0),
              std::string("Name Zweiter Vierter Seite 1"));
     TestEnvironment again;
-    const std::string all = readPdfText(print(again, addresses, layout, true).files[0]).pageText(0);
+    const std::string all = ReadPdfText(print(again, addresses, layout, true).files[0]).pageText(0);
     QCOMPARE(QString::fromStdString(all), QStringLiteral("Name Erster Zweiter Dritter Vierter Seite 1"));
 }
 
 void AddressListPrintTest::threePagesAreOneDocument() {
     TestEnvironment env;
-    const auto addresses = numberedAddresses(200);
+    const auto addresses = NumberedAddresses(150);
     const Printed printed = print(env, addresses, twoColumns());
     QCOMPARE(printed.titles, std::vector<std::string>{"Adressenliste"});
     QCOMPARE(printed.files.size(), std::size_t(1));
     const std::string& file = printed.files[0];
-    QCOMPARE(pdfInfo(file, "Title"), std::string("Adressenliste"));
-    QCOMPARE(pdfInfo(file, "Pages"), std::string("3"));
-    const PdfText text = readPdfText(file);
+    QCOMPARE(PdfInfo(file, "Title"), std::string("Adressenliste"));
+    QCOMPARE(PdfInfo(file, "Pages"), std::string("3"));
+    const PdfText text = ReadPdfText(file);
     QCOMPARE(text.pages.size(), std::size_t(3));
     std::vector<std::string> names;
     for (std::size_t p = 0; p < text.pages.size(); ++p) {
@@ -176,7 +178,7 @@ void AddressListPrintTest::threePagesAreOneDocument() {
         // The rows' numbers ("Name 01" ...) in the first column, top to bottom.
         std::vector<const PdfWord*> numbers;
         for (const PdfWord& word : text.pages[p].words)
-            if (toMm(word.xMin) < 60.0 && word.text.find_first_not_of("0123456789") == std::string::npos)
+            if (ToMm(word.xMin) < 60.0 && word.text.find_first_not_of("0123456789") == std::string::npos)
                 numbers.push_back(&word);
         std::sort(numbers.begin(), numbers.end(), [](auto* a, auto* b) { return a->yMin < b->yMin; });
         QVERIFY(!numbers.empty());
@@ -195,16 +197,16 @@ void AddressListPrintTest::threePagesAreOneDocument() {
 // 10 mm margins on A4.
 void AddressListPrintTest::aFreshInstallationPrintsTheDefaultColumns() {
     TestEnvironment env;
-    AddressRecord mueller = listAddress(1, "M\xFCller", "Hans", "80331", "M\xFCnchen");
+    AddressRecord mueller = ListAddress(1, "M\xFCller", "Hans", "80331", "M\xFCnchen");
     mueller.Strasse = "Lindwurmstra\xDF"
                       "e 12";
     const ListLayout layout = ReadListLayout();
     QCOMPARE(ListWiderThanPage(layout, 210), std::string());
-    const PdfText text = readPdfText(print(env, {mueller}, layout).files.at(0));
+    const PdfText text = ReadPdfText(print(env, {mueller}, layout).files.at(0));
     QCOMPARE(QString::fromStdString(text.pageText(0)),
-             QString::fromUtf8("Name M\u00fcller Vorname Hans Stra\u00dfe Lindwurmstra\u00dfe 12 PLZ 80331 Ort "
+             QString::fromUtf8("Name Vorname Stra\u00dfe PLZ Ort M\u00fcller Hans Lindwurmstra\u00dfe 12 80331 "
                                "M\u00fcnchen"));
-    QVERIFY(std::abs(toMm(text.find(0, "Name")->xMin) - 10.1) < 0.6);
+    QVERIFY(std::abs(ToMm(text.find(0, "Name")->xMin) - 11.0) < 0.4);
 }
 
 void AddressListPrintTest::columnsWiderThanThePageAreCutAtTheRightFrame() {
@@ -213,11 +215,11 @@ void AddressListPrintTest::columnsWiderThanThePageAreCutAtTheRightFrame() {
     // NAME1 150 mm, then ORT from 160 mm to 310 mm: past the right frame at 200 mm.
     layout.columns = {{"Name", 6, 150}, {"Ortsname", 12, 150}};
     const Printed printed = print(env,
-                                  {listAddress(1, "Erster", "", "", "Oberammergau-Unterammergau-Ettal"),
-                                   listAddress(2, "Zweiter", "", "", "Garmisch-Partenkirchen")},
+                                  {ListAddress(1, "Erster", "", "", "Oberammergau-Unterammergau-Ettal"),
+                                   ListAddress(2, "Zweiter", "", "", "Garmisch-Partenkirchen")},
                                   layout);
     const std::string png = env.root + "/cut.png";
-    QVERIFY(renderPdfPage(printed.files[0], 1, 72, png));
+    QVERIFY(RenderPdfPage(printed.files[0], 1, 72, png));
     QImage page(QString::fromStdString(png));
     QVERIFY(!page.isNull());
     // 72 dpi: a point a pixel. Nothing is drawn right of the frame (200 mm,
@@ -230,12 +232,12 @@ void AddressListPrintTest::columnsWiderThanThePageAreCutAtTheRightFrame() {
                 ++inked;
     QCOMPARE(inked, 0);
     // The cut text still begins in its column, in both rows.
-    const PdfText text = readPdfText(printed.files[0]);
+    const PdfText text = ReadPdfText(printed.files[0]);
     int towns = 0;
     for (const PdfWord& word : text.pages[0].words)
         if (word.text.rfind("Oberammergau", 0) == 0 || word.text.rfind("Garmisch", 0) == 0) {
             ++towns;
-            QVERIFY(std::abs(toMm(word.xMin) - 160.1) < 0.6);
+            QVERIFY(std::abs(ToMm(word.xMin) - 161.0) < 0.4);
         }
     QCOMPARE(towns, 2);
 }
@@ -259,7 +261,7 @@ void AddressListPrintTest::boldHeadingsScaleTheListFontsWeight() {
     layout.title = false;
     layout.listFont.lfFaceName = "DejaVu Sans";
     layout.listFont.lfWeight = static_cast<std::int16_t>(weight);
-    const Printed printed = print(env, numberedAddresses(2), layout);
+    const Printed printed = print(env, NumberedAddresses(2), layout);
     const std::string fonts = pdffonts(printed.files[0]);
     QVERIFY2(fonts.find("DejaVuSans") != std::string::npos, fonts.c_str());
     QCOMPARE(fonts.find("Bold") != std::string::npos, boldUsed);
@@ -300,10 +302,10 @@ void AddressListPrintTest::pagesToLookAt() {
                            "B\xE4"
                            "cker"};
     for (int i = 0; i < 12; ++i)
-        addresses.push_back(listAddress(i + 1, names[i % 4] + std::string(" ") + std::to_string(i + 1), "", "",
+        addresses.push_back(ListAddress(i + 1, names[i % 4] + std::string(" ") + std::to_string(i + 1), "", "",
                                         i % 2 ? "M\xFCnchen" : "D\xFCsseldorf", "0211 " + std::to_string(4711 + i)));
     const Printed printed = print(env, addresses, layout);
-    QVERIFY(renderPdfPage(printed.files[0], 1, 60, ORVITA_PICTURE_DIR "/address-list-page.png"));
+    QVERIFY(RenderPdfPage(printed.files[0], 1, 60, ORVITA_PICTURE_DIR "/address-list-page.png"));
 }
 
 QTEST_MAIN(AddressListPrintTest)

@@ -16,6 +16,7 @@
 #include "tests/appointments/AppointmentTestSupport.h"
 #include "tests/frame/FrameTestSupport.h"
 #include "tests/printing/PdfPages.h"
+#include "tests/printing/PreviewScript.h"
 #include "widgets/ControlId.h"
 #include "widgets/DateField.h"
 
@@ -151,15 +152,17 @@ void AppointmentPrintDialogTest::commandStartsFromTheWindowsDay() {
     StartedFrame started(env, {.testChildren = false, .registerWindows = RegisterFeatures});
     MainFrame& frame = started.frame;
     QVERIFY(frame.commandAction(Command::PrintAppointments)->isEnabled());
-    appendAppointment(*appointmentTable(), "2612241000", "Bescherung");
-    appendAppointment(*appointmentTable(), "2612281000", "Nachher");
-    periodicAppointments().Insert(dailyAppointment(800, "Jeden Tag"));
+    AppendAppointment(*appointmentTable(), "2612241000", "Bescherung");
+    AppendAppointment(*appointmentTable(), "2612281000", "Nachher");
+    periodicAppointments().Insert(DailyAppointment(800, "Jeden Tag"));
 
     // Without the window the dialog starts from today.
     QStringList firstDays;
     const std::string file = env.root + "/termine.pdf";
     int printKind = -1;
     ScopedDialogScript script([&](QDialog& dialog) {
+        if (PrintFromPreview(dialog))
+            return dialog.result();
         firstDays << named<DateField>(dialog, "firstDayField")->fieldText() + "/" +
                          QString::number(kindList(dialog)->currentIndex());
         if (printKind < 0)
@@ -168,7 +171,7 @@ void AppointmentPrintDialogTest::commandStartsFromTheWindowsDay() {
         if (printKind == 1)
             named<DateField>(dialog, "lastDayField")->setDate(DateToDayNumber(27, 12, 2026));
         named<QCheckBox>(dialog, "periodicBox")->setChecked(true);
-        env.ui.chooseNextFile(file);
+        env.ui.ChooseNextFile(file);
         return click(dialog, 1);
     });
     frame.commandAction(Command::PrintAppointments)->trigger();
@@ -181,18 +184,18 @@ void AppointmentPrintDialogTest::commandStartsFromTheWindowsDay() {
     // The window's print button goes on to the command: the overview.
     printKind = 1;
     QTest::mouseClick(frame.topBar()->button(Command::Print), Qt::LeftButton);
-    QCOMPARE(QString::fromStdString(pdfInfo(file, "Title")),
+    QCOMPARE(QString::fromStdString(PdfInfo(file, "Title")),
              QString::fromUtf8("Terminübersicht - Do, 24.12.2026 bis So, 27.12.2026"));
-    QVERIFY(readPdfText(file).pageText(0).find("24.12.2026 10:00 Bescherung") != std::string::npos);
-    QVERIFY(readPdfText(file).pageText(0).find("Nachher") == std::string::npos);
+    QVERIFY(ReadPdfText(file).pageText(0).find("24.12.2026 10:00 Bescherung") != std::string::npos);
+    QVERIFY(ReadPdfText(file).pageText(0).find("Nachher") == std::string::npos);
     // The next command opens on "Tag" again, on the window's day.
     printKind = 0;
     frame.commandAction(Command::PrintAppointments)->trigger();
-    QCOMPARE(pdfInfo(file, "Title"), std::string("Termine - Donnerstag 24.12.2026"));
-    QCOMPARE(readPdfText(file).pageText(0),
+    QCOMPARE(PdfInfo(file, "Title"), std::string("Termine - Donnerstag 24.12.2026"));
+    QCOMPARE(ReadPdfText(file).pageText(0),
              std::string("Termine - Donnerstag 24.12.2026 08:00 Jeden Tag 10:00 Bescherung"));
     QCOMPARE(firstDays, (QStringList{"22.12.2026/0", "24.12.2026/0", "24.12.2026/0"}));
-    QVERIFY(env.ui.messages().empty());
+    QVERIFY(env.ui.Messages().empty());
     // The window keeps its place.
     QCOMPARE(window->SelectedDay(), DateToDayNumber(24, 12, 2026));
 }
@@ -202,7 +205,7 @@ void AppointmentPrintDialogTest::noFileChosenPrintsNothing() {
     env.createDatabase();
     StartedFrame started(env, {.testChildren = false, .registerWindows = RegisterFeatures});
     MainFrame& frame = started.frame;
-    appendAppointment(*appointmentTable(), "2612221000", "Heute");
+    AppendAppointment(*appointmentTable(), "2612221000", "Heute");
     ScopedDialogScript script([&](QDialog& dialog) { return click(dialog, 1); });
     frame.commandAction(Command::PrintAppointments)->trigger();
     QCOMPARE(env.messageTexts(), std::vector<std::string>{"Keine PDF-Datei gew\xE4hlt: Es wird nichts gedruckt."});

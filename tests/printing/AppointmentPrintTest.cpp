@@ -65,7 +65,7 @@ std::vector<Line> linesOf(const PdfText& pdf, std::size_t page) {
     double lineTop = -100;
     for (const PdfWord& word : words) {
         if (std::abs(word.yMin - lineTop) > 0.5) {
-            lines.push_back({toMm(word.yMin), toMm(word.xMin), word.text});
+            lines.push_back({ToMm(word.yMin), ToMm(word.xMin), word.text});
             lineTop = word.yMin;
         } else {
             lines.back().text += " " + word.text;
@@ -112,13 +112,13 @@ AppointmentPrintChoice overviewChoice(DayNumber first, DayNumber last, bool done
 // Tuesday 22 December 2026: two table appointments (one done, one with a
 // note), two periodic ones (one at 0:00), and one on the next day.
 void seedDay(OpenAppointments& data) {
-    appendAppointment(data.table(), "2612231000", "Morgen");
-    appendAppointment(data.table(), "2612221100", "Erledigtes", StatusDone, "Notiz erledigt");
-    appendAppointment(data.table(), "2612220900", "Zahnarzt M\xFCller", StatusOpen, "  Bohrer\r\nmitbringen \r\n\r\n");
-    PeriodicAppointment midnight = dailyAppointment(0, "Mitternacht");
+    AppendAppointment(data.table(), "2612231000", "Morgen");
+    AppendAppointment(data.table(), "2612221100", "Erledigtes", StatusDone, "Notiz erledigt");
+    AppendAppointment(data.table(), "2612220900", "Zahnarzt M\xFCller", StatusOpen, "  Bohrer\r\nmitbringen \r\n\r\n");
+    PeriodicAppointment midnight = DailyAppointment(0, "Mitternacht");
     midnight.Notes.Set("periodische Notiz");
     data.periodic().Insert(midnight);
-    data.periodic().Insert(dailyAppointment(1100, "Elf periodisch"));
+    data.periodic().Insert(DailyAppointment(1100, "Elf periodisch"));
 }
 
 // The heading's and body's text heights on the PDF printer, and the table's
@@ -188,9 +188,9 @@ void AppointmentPrintTest::dayPrintout() {
     const Printed printed = print(data, dayChoice(TestToday, done, periodic, notes));
     QCOMPARE(printed.messages, std::vector<std::string>());
     QCOMPARE(printed.files.size(), std::size_t(1));
-    QCOMPARE(pdfInfo(printed.files[0], "Title"), std::string("Termine - Dienstag 22.12.2026"));
-    QCOMPARE(pdfInfo(printed.files[0], "Pages"), std::string("1"));
-    const PdfText pdf = readPdfText(printed.files[0]);
+    QCOMPARE(PdfInfo(printed.files[0], "Title"), std::string("Termine - Dienstag 22.12.2026"));
+    QCOMPARE(PdfInfo(printed.files[0], "Pages"), std::string("1"));
+    const PdfText pdf = ReadPdfText(printed.files[0]);
     // One page, so no page number.
     QCOMPARE(textsOf(linesOf(pdf, 0)), QStringList{"Termine - Dienstag 22.12.2026"} + lines);
 }
@@ -200,7 +200,7 @@ void AppointmentPrintTest::dayColumnsAndNotesAtTheirMillimetres() {
     QVERIFY(data.opened);
     seedDay(data);
     const Printed printed = print(data, dayChoice(TestToday, false, false, true));
-    const PdfText pdf = readPdfText(printed.files.at(0));
+    const PdfText pdf = ReadPdfText(printed.files.at(0));
     const PdfWord* heading = pdf.find(0, "Termine");
     const PdfWord* time = pdf.find(0, "09:00");
     const PdfWord* text = pdf.find(0, "Zahnarzt");
@@ -209,11 +209,11 @@ void AppointmentPrintTest::dayColumnsAndNotesAtTheirMillimetres() {
     QVERIFY(heading && time && text && first && second);
     // Page margin 10 mm, texts 2 mm inside; the notes 142 mm from the left
     // margin; the description after the time column and 6 mm.
-    QVERIFY2(std::abs(toMm(heading->xMin) - 12) < 0.7, std::to_string(toMm(heading->xMin)).c_str());
-    QVERIFY2(std::abs(toMm(time->xMin) - 12) < 0.7, std::to_string(toMm(time->xMin)).c_str());
-    QVERIFY2(std::abs(toMm(first->xMin) - 152) < 0.7, std::to_string(toMm(first->xMin)).c_str());
+    QVERIFY2(std::abs(ToMm(heading->xMin) - 12) < 0.7, std::to_string(ToMm(heading->xMin)).c_str());
+    QVERIFY2(std::abs(ToMm(time->xMin) - 12) < 0.7, std::to_string(ToMm(time->xMin)).c_str());
+    QVERIFY2(std::abs(ToMm(first->xMin) - 152) < 0.7, std::to_string(ToMm(first->xMin)).c_str());
     // (The time starts 2 mm in and is as wide as "20:22".)
-    QVERIFY2(std::abs(toMm(text->xMin) - toMm(time->xMax) - 4) < 0.7, std::to_string(toMm(text->xMin)).c_str());
+    QVERIFY2(std::abs(ToMm(text->xMin) - ToMm(time->xMax) - 4) < 0.7, std::to_string(ToMm(text->xMin)).c_str());
     // The notes' lines follow each other; the row ends below them.
     QVERIFY(second->yMin > first->yMax - 0.5);
     QVERIFY(std::abs(second->xMin - first->xMin) < 0.1);
@@ -238,8 +238,8 @@ void AppointmentPrintTest::headingsName() {
     QVERIFY(data.opened);
     const Printed printed = print(data, choice);
     QCOMPARE(printed.titles.size(), std::size_t(1));
-    QCOMPARE(QString::fromStdString(pdfInfo(printed.files.at(0), "Title")), title);
-    QVERIFY(readPdfText(printed.files.at(0)).pageText(0).starts_with(title.toStdString()));
+    QCOMPARE(QString::fromStdString(PdfInfo(printed.files.at(0), "Title")), title);
+    QVERIFY(ReadPdfText(printed.files.at(0)).pageText(0).starts_with(title.toStdString()));
 }
 
 void AppointmentPrintTest::overviewBreaksPagesAtRowsPerPagePlusOne() {
@@ -256,12 +256,12 @@ void AppointmentPrintTest::overviewBreaksPagesAtRowsPerPagePlusOne() {
         for (int i = 0; i < 12; ++i) {
             const std::string time = (i + 8 < 10 ? "0" : "") + std::to_string(i + 8);
             const std::string text = "Termin " + std::to_string(d) + "-" + std::to_string(i);
-            appendAppointment(data.table(), FormatKeyDate(day) + time + "00", text);
+            AppendAppointment(data.table(), FormatKeyDate(day) + time + "00", text);
             expected.push_back(FormatDate(day) + " " + time + ":00 " + text);
         }
-        appendAppointment(data.table(), FormatKeyDate(day) + "2000", "Erledigt", StatusDone);
+        AppendAppointment(data.table(), FormatKeyDate(day) + "2000", "Erledigt", StatusDone);
     }
-    data.periodic().Insert(weeklyAppointment(730, "Montagsrunde", 1));
+    data.periodic().Insert(WeeklyAppointment(730, "Montagsrunde", 1));
     const Printed printed = print(data, overviewChoice(monday, monday + 6, false, true), "woche.pdf");
     QCOMPARE(printed.messages, std::vector<std::string>());
 
@@ -271,9 +271,9 @@ void AppointmentPrintTest::overviewBreaksPagesAtRowsPerPagePlusOne() {
     QVERIFY2(pages >= 3, std::to_string(rowsPerPage).c_str());
     QCOMPARE(printed.files, std::vector<std::string>{data.env->root + "/woche.pdf"});
     const std::string title = "Termin\u00fcbersicht - Mo, 21.12.2026 bis So, 27.12.2026";
-    QCOMPARE(pdfInfo(printed.files[0], "Title"), title);
-    QCOMPARE(pdfInfo(printed.files[0], "Pages"), std::to_string(pages));
-    const PdfText pdf = readPdfText(printed.files[0]);
+    QCOMPARE(PdfInfo(printed.files[0], "Title"), title);
+    QCOMPARE(PdfInfo(printed.files[0], "Pages"), std::to_string(pages));
+    const PdfText pdf = ReadPdfText(printed.files[0]);
     std::vector<std::string> rows;
     for (std::size_t p = 0; p < pages; ++p) {
         std::vector<Line> lines = linesOf(pdf, p);
@@ -282,7 +282,7 @@ void AppointmentPrintTest::overviewBreaksPagesAtRowsPerPagePlusOne() {
         // "Seite n" closes the page, right-aligned at the right margin.
         QCOMPARE(lines.back().text, "Seite " + std::to_string(p + 1));
         const PdfWord* number = pdf.find(p, std::to_string(p + 1));
-        QVERIFY(number && std::abs(toMm(number->xMax) - 200) < 1);
+        QVERIFY(number && std::abs(ToMm(number->xMax) - 200) < 1);
         QVERIFY(lines.back().top < 287);
         const std::size_t onPage = lines.size() - 2;
         QCOMPARE(onPage, p + 1 < pages ? rowsPerPage + 1 : expected.size() - p * (rowsPerPage + 1));
@@ -301,14 +301,14 @@ void AppointmentPrintTest::overviewOfAnEmptyOrReversedRange() {
         AppointmentPrintChoice choice = overviewChoice(first, last, true, false);
         const Printed printed = print(data, choice);
         QCOMPARE(printed.files.size(), std::size_t(1));
-        const PdfText pdf = readPdfText(printed.files[0]);
+        const PdfText pdf = ReadPdfText(printed.files[0]);
         QCOMPARE(textsOf(linesOf(pdf, 0)), (QStringList{uiText(OverviewPrintHeading(first, last)), "Seite 1"}));
-        QCOMPARE(pdfRenderWarnings(printed.files[0]), std::string());
+        QCOMPARE(PdfRenderWarnings(printed.files[0]), std::string());
         // The long heading stays inside its box, 2 mm from the right margin.
         double right = 0;
         for (const PdfWord& word : pdf.pages[0].words)
             if (word.yMin < pdf.find(0, "Seite")->yMin)
-                right = std::max(right, toMm(word.xMax));
+                right = std::max(right, ToMm(word.xMax));
         QVERIFY2(right > 150 && right <= 198.2, std::to_string(right).c_str());
     }
 }
@@ -330,15 +330,15 @@ void AppointmentPrintTest::longDayGoesOnOverTheNextPage() {
         const ClockTime clock = static_cast<ClockTime>(minutes / 60 * 100 + minutes % 60);
         const std::string time = FormatTime(clock);
         const std::string key = FormatKeyDate(TestToday) + FormatKeyTime(clock);
-        appendAppointment(data.table(), key, "Nummer " + std::to_string(i), StatusOpen,
+        AppendAppointment(data.table(), key, "Nummer " + std::to_string(i), StatusOpen,
                           notes ? "erste\r\nzweite\r\ndritte" : "");
         expected.push_back(time + " Nummer " + std::to_string(i) + (notes ? " erste" : ""));
     }
     const Printed printed = print(data, dayChoice(TestToday, false, false, notes));
     QCOMPARE(printed.messages, std::vector<std::string>());
     QCOMPARE(printed.files.size(), std::size_t(1));
-    QCOMPARE(pdfInfo(printed.files[0], "Title"), std::string("Termine - Dienstag 22.12.2026"));
-    const PdfText pdf = readPdfText(printed.files[0]);
+    QCOMPARE(PdfInfo(printed.files[0], "Title"), std::string("Termine - Dienstag 22.12.2026"));
+    const PdfText pdf = ReadPdfText(printed.files[0]);
     QVERIFY2(pdf.pages.size() >= 2, std::to_string(pdf.pages.size()).c_str());
     std::vector<std::string> rows;
     for (std::size_t p = 0; p < pdf.pages.size(); ++p) {
@@ -358,7 +358,7 @@ void AppointmentPrintTest::stoppedJobEndsAtThePageBoundary() {
     OpenAppointments data;
     QVERIFY(data.opened);
     for (int i = 0; i < 100; ++i)
-        appendAppointment(data.table(), FormatKeyDate(TestToday) + "1200", "Mittag");
+        AppendAppointment(data.table(), FormatKeyDate(TestToday) + "1200", "Mittag");
     Printed printed;
     PdfFileJob job(data.env->root + "/halt.pdf",
                    [&](const SpoolMessage& message) { printed.messages.push_back(message.text); });
@@ -374,10 +374,10 @@ void AppointmentPrintTest::headingBoxOnTheRenderedPage() {
     QVERIFY(data.opened);
     seedDay(data);
     const std::string empty = print(data, dayChoice(TestToday + 3, true, false, true), "leer.pdf").files.at(0);
-    QCOMPARE(textsOf(linesOf(readPdfText(empty), 0)), QStringList{"Termine - Freitag 25.12.2026"});
-    QCOMPARE(pdfRenderWarnings(empty), std::string());
+    QCOMPARE(textsOf(linesOf(ReadPdfText(empty), 0)), QStringList{"Termine - Freitag 25.12.2026"});
+    QCOMPARE(PdfRenderWarnings(empty), std::string());
     const std::string picture = data.env->root + "/leer.png";
-    QVERIFY(renderPdfPage(empty, 1, 100, picture));
+    QVERIFY(RenderPdfPage(empty, 1, 100, picture));
     QImage image(QString::fromStdString(picture));
     QVERIFY(!image.isNull());
     const auto px = [&](double mm) { return static_cast<int>(mm * 100 / 25.4); };
@@ -392,9 +392,9 @@ void AppointmentPrintTest::headingBoxOnTheRenderedPage() {
 
     // Pictures to look at: a day with notes, and the overview.
     const Printed day = print(data, dayChoice(TestToday, true, true, true), "tag.pdf");
-    QVERIFY(renderPdfPage(day.files.at(0), 1, 60, ORVITA_PICTURE_DIR "/appointment-day.png"));
+    QVERIFY(RenderPdfPage(day.files.at(0), 1, 60, ORVITA_PICTURE_DIR "/appointment-day.png"));
     const Printed week = print(data, overviewChoice(TestToday - 1, TestToday + 5), "woche.pdf");
-    QVERIFY(renderPdfPage(week.files.at(0), 1, 60, ORVITA_PICTURE_DIR "/appointment-overview.png"));
+    QVERIFY(RenderPdfPage(week.files.at(0), 1, 60, ORVITA_PICTURE_DIR "/appointment-overview.png"));
 }
 
 QTEST_MAIN(AppointmentPrintTest)

@@ -100,11 +100,11 @@ struct Fixture {
     int setups = 0;
 
     Fixture() {
-        AddressRecord a = listAddress(4, "Frau Hanna Wei\xDF", "", "80331", "M\xFCnchen");
+        AddressRecord a = ListAddress(4, "Frau Hanna Wei\xDF", "", "80331", "M\xFCnchen");
         a.Strasse = "Lindwurmstra\xDF"
                     "e 12";
-        writeAddressTable(env.dataDir, {listAddress(1, "Erste"), a});
-        table = openAddressTable(env.dataDir);
+        WriteAddressTable(env.dataDir, {ListAddress(1, "Erste"), a});
+        table = OpenAddressTable(env.dataDir);
     }
     std::unique_ptr<EnvelopeDialog> open(std::int32_t number) {
         return std::make_unique<EnvelopeDialog>(
@@ -165,12 +165,12 @@ void EnvelopeDialogTest::firstOpeningLeavesTheSenderOut() {
     QCOMPARE(formats[0], QStringLiteral("DL              (110 * 220 mm)"));
     QCOMPARE(formats[8], QString::fromUtf8("Größe 10    (4 1/8 * 9½ in)"));
     QCOMPARE(formats[9], QStringLiteral("Benutzerdefiniert"));
-    QCOMPARE(seen, (QStringList{"45", "145", "15", "15"}));
+    QCOMPARE(seen, (QStringList{"25", "55", "20", "15"}));
     // Printing with the box set leaves the sender out.
     findControl<QPlainTextEdit>(*dialog, 102)->setPlainText(QStringLiteral("Absender"));
     findControl<QPlainTextEdit>(*dialog, 101)->setPlainText(QStringLiteral("Empf\u00e4nger"));
     findControl<QPushButton>(*dialog, 1)->click();
-    QCOMPARE(readPdfText(f.job.files().back()).pageText(0), std::string("Empf\u00e4nger"));
+    QCOMPARE(ReadPdfText(f.job.files().back()).pageText(0), std::string("Empf\u00e4nger"));
     QCOMPARE(SettingsFile::ReadInt(EnvelopeSection, "WITHABS", -1), 1);
 }
 
@@ -199,10 +199,10 @@ void EnvelopeDialogTest::threeLineSenderKeptAcrossReopening() {
         findControl<QPushButton>(*dialog, 1)->click();
         // Printed, and the dialog is there for the next envelope.
         QCOMPARE(f.job.titles(), std::vector<std::string>{"Umschlagdruck"});
-        const PdfText printed = readPdfText(f.job.files().back());
+        const PdfText printed = ReadPdfText(f.job.files().back());
         QCOMPARE(printed.pageText(0), std::string("Otto Absender Am Markt 3 12345 Musterstadt"));
         const PdfWord* first = printed.find(0, "Otto");
-        QVERIFY(first && std::abs(toMm(first->xMin) - 15) < 0.6);
+        QVERIFY(first && std::abs(ToMm(first->xMin) - 20) < 0.6);
         findControl<QPushButton>(*dialog, 1)->click();
         QCOMPARE(f.job.titles().size(), std::size_t(2));
     }
@@ -245,8 +245,8 @@ void EnvelopeDialogTest::fontsChosenInTheOptions() {
     QChar saveLetter;
     Answers answers = {{"UMSCHLAGOPTIONDLG", [&](QDialog& options) {
                             // Alt+S saves; no letter is taken twice.
-                            clashes = mnemonicClashes(widgetMnemonics(options));
-                            saveLetter = mnemonicLetter(findControl<QPushButton>(options, 1)->text());
+                            clashes = MnemonicClashes(WidgetMnemonics(options));
+                            saveLetter = MnemonicLetter(findControl<QPushButton>(options, 1)->text());
                             click(options, 714);
                             click(options, 715);
                             return click(options, save ? 1 : 2);
@@ -277,7 +277,7 @@ void EnvelopeDialogTest::fontsChosenInTheOptions() {
     QCOMPARE(findControl<QWidget>(*dialog, 102)->font().pointSize(), 8);
     // Printed in them: 24 points are 8 mm, 8 points 2 mm.
     findControl<QPushButton>(*dialog, 1)->click();
-    const PdfText printed = readPdfText(f.job.files().back());
+    const PdfText printed = ReadPdfText(f.job.files().back());
     const PdfWord* recipient = printed.find(0, "Frau");
     const PdfWord* sender = printed.find(0, "Otto");
     QVERIFY(recipient && sender);
@@ -290,10 +290,20 @@ void EnvelopeDialogTest::positionsRememberedPerFormat() {
     WriteRecipientFields({"NAME1"});
     auto dialog = f.open(4);
     QStringList firstC4;
+    bool refusedOutside = false;
     Answers answers = {{"UMSCHLAGOPTIONDLG", [&](QDialog& options) {
+                            options.show();
                             chooseFormat(options, 3);
                             firstC4 = positions(options);
-                            const QStringList typed = {"120", "110", "20", "25"};
+                            // A recipient below the envelope's edge is refused,
+                            // the cursor put into its edit.
+                            QStringList typed = {"120", "240", "20", "25"};
+                            for (int i = 0; i < 4; ++i)
+                                findControl<QLineEdit>(options, 101 + i)->setText(typed[i]);
+                            click(options, 1);
+                            refusedOutside = options.result() == QDialog::Rejected && options.isVisible() &&
+                                             options.focusWidget() == findControl<QLineEdit>(options, 102);
+                            typed[1] = "110";
                             for (int i = 0; i < 4; ++i)
                                 findControl<QLineEdit>(options, 101 + i)->setText(typed[i]);
                             return click(options, 1);
@@ -302,7 +312,13 @@ void EnvelopeDialogTest::positionsRememberedPerFormat() {
         ScopedDialogScript script(byName(answers));
         findControl<QPushButton>(*dialog, 203)->click();
     }
-    QCOMPARE(firstC4, (QStringList{"0", "0", "0", "0"}));
+    // C4 chosen for the first time: where its windows are.
+    QCOMPARE(firstC4, (QStringList{"25", "50", "20", "15"}));
+    QVERIFY(refusedOutside);
+    QCOMPARE(f.env.messageTexts(),
+             std::vector<std::string>{"Die Empf\xE4ngeradresse soll bei X 120 mm, Y 240 mm beginnen, der Umschlag "
+                                      "ist aber nur 324 \xD7 229 mm gro\xDF. Bitte eine Stelle auf dem Umschlag "
+                                      "angeben."});
     const EnvelopeFormat saved = ReadEnvelopeFormat();
     QCOMPARE(saved.id, std::int16_t(3));
     QCOMPARE(saved.width, std::int16_t(324));
@@ -313,9 +329,9 @@ void EnvelopeDialogTest::positionsRememberedPerFormat() {
     QCOMPARE(SettingsFile::ReadIndexedString(EnvelopeSection, "EMPFKOORDS", 3, "", 16), std::string("20,25,"));
     // The envelope prints at the new place.
     findControl<QPushButton>(*dialog, 1)->click();
-    const PdfText printed = readPdfText(f.job.files().back());
+    const PdfText printed = ReadPdfText(f.job.files().back());
     const PdfWord* name = printed.find(0, "Frau");
-    QVERIFY(name && std::abs(toMm(name->xMin) - 120) < 0.6 && std::abs(toMm(name->yMin) - 110.5) < 1.0);
+    QVERIFY(name && std::abs(ToMm(name->xMin) - 120) < 0.6 && std::abs(ToMm(name->yMin) - 110.5) < 1.0);
 
     // Reopened: C4 with its positions; DL has none remembered; cancelling
     // keeps everything.
@@ -332,7 +348,7 @@ void EnvelopeDialogTest::positionsRememberedPerFormat() {
     findControl<QPushButton>(*f.open(4), 203)->click();
     QCOMPARE(shownFormat, 3);
     QCOMPARE(reopened, (QStringList{"120", "110", "20", "25"}));
-    QCOMPARE(dl, (QStringList{"0", "0", "0", "0"}));
+    QCOMPARE(dl, (QStringList{"25", "55", "20", "15"}));
     QCOMPARE(ReadEnvelopeFormat().id, std::int16_t(3));
 }
 

@@ -22,7 +22,7 @@ using namespace orvita::testing;
 namespace {
 
 AddressRecord brandt() {
-    AddressRecord a = listAddress(7, "Brandt & S\xF6hne GmbH", "z. Hd. Frau J\xFCrgens", "50667", "K\xF6ln");
+    AddressRecord a = ListAddress(7, "Brandt & S\xF6hne GmbH", "z. Hd. Frau J\xFCrgens", "50667", "K\xF6ln");
     a.Strasse = "Stra\xDF"
                 "e des 17. Juni 4";
     return a;
@@ -48,8 +48,8 @@ Printed print(TestEnvironment& env, const EnvelopeContent& content) {
 // The word's top-left corner sits where its block was placed (poppler's box
 // starts a little below the line's top).
 bool placedAt(const PdfWord* word, double xMm, double yMm) {
-    return word && std::abs(toMm(word->xMin) - xMm) < 0.6 && toMm(word->yMin) > yMm - 0.1 &&
-           toMm(word->yMin) < yMm + 1.5;
+    return word && std::abs(ToMm(word->xMin) - xMm) < 0.6 && ToMm(word->yMin) > yMm - 0.1 &&
+           ToMm(word->yMin) < yMm + 1.5;
 }
 
 } // namespace
@@ -64,6 +64,10 @@ private slots:
     void formatReadWithDefaultsAndWrittenInOrder();
     void senderLinesKeepTheirEmptyLines();
     void rememberedPositionsHoldTheOppositeBlock();
+    void thePageIsTheEnvelope_data();
+    void thePageIsTheEnvelope();
+    void blocksOutsideTheEnvelopeAreNamed();
+    void oneEnvelopePerMarkedAddress();
     void previewKeepsTheEnvelopesProportions_data();
     void previewKeepsTheEnvelopesProportions();
     void pageToLookAt();
@@ -93,10 +97,10 @@ void EnvelopePrintTest::recipientBlockFromTheChosenFields() {
     QFETCH(QStringList, fields);
     QFETCH(QString, block);
     TestEnvironment env;
-    AddressRecord noPostcode = listAddress(8, "Ohne Postleitzahl", "", "", "Hinterdorf");
+    AddressRecord noPostcode = ListAddress(8, "Ohne Postleitzahl", "", "", "Hinterdorf");
     noPostcode.ErfDatum = DateToDayNumber(5, 3, 2003);
-    writeAddressTable(env.dataDir, {listAddress(1, "Erste"), brandt(), noPostcode});
-    auto table = openAddressTable(env.dataDir);
+    WriteAddressTable(env.dataDir, {ListAddress(1, "Erste"), brandt(), noPostcode});
+    auto table = OpenAddressTable(env.dataDir);
     QVERIFY(table->GoToRecord(1));
     std::vector<std::string> names;
     for (const QString& field : fields)
@@ -112,8 +116,8 @@ void EnvelopePrintTest::recipientBlockFromTheChosenFields() {
 
 void EnvelopePrintTest::blocksSitAtTheirMillimetres() {
     TestEnvironment env;
-    writeAddressTable(env.dataDir, {brandt()});
-    auto table = openAddressTable(env.dataDir);
+    WriteAddressTable(env.dataDir, {brandt()});
+    auto table = OpenAddressTable(env.dataDir);
     SettingsFile::WriteInt(RecipientFieldsSection, "FELD", 5);
     for (int i = 0; i < 5; ++i)
         SettingsFile::WriteIndexedString(RecipientFieldsSection, "FELD", i + 1, recipientFields[i]);
@@ -127,8 +131,8 @@ void EnvelopePrintTest::blocksSitAtTheirMillimetres() {
     const Printed printed = print(env, content);
     QVERIFY(printed.messages.empty());
     QCOMPARE(printed.titles, std::vector<std::string>{"Umschlagdruck"});
-    QCOMPARE(pdfInfo(printed.file, "Pages"), std::string("1"));
-    const PdfText text = readPdfText(printed.file);
+    QCOMPARE(PdfInfo(printed.file, "Pages"), std::string("1"));
+    const PdfText text = ReadPdfText(printed.file);
     QVERIFY(text.read);
     QVERIFY(placedAt(text.find(0, "Otto"), 20, 12));
     QVERIFY(placedAt(text.find(0, "Brandt"), 110, 60));
@@ -155,8 +159,8 @@ void EnvelopePrintTest::blocksSitAtTheirMillimetres() {
 
 void EnvelopePrintTest::senderLeftOutByDefaultAndEmptyRecipientNotPrinted() {
     TestEnvironment env;
-    writeAddressTable(env.dataDir, {brandt()});
-    auto table = openAddressTable(env.dataDir);
+    WriteAddressTable(env.dataDir, {brandt()});
+    auto table = OpenAddressTable(env.dataDir);
     WriteSenderLines({"Otto Absender"});
     // No recipient fields ever chosen: the postal address.
     QCOMPARE(ReadEnvelopeContent(*table, 7).recipient,
@@ -169,13 +173,13 @@ void EnvelopePrintTest::senderLeftOutByDefaultAndEmptyRecipientNotPrinted() {
     QCOMPARE(content.recipient, std::string());
     const Printed nothing = print(env, content);
     QVERIFY(nothing.messages.empty());
-    QCOMPARE(pdfInfo(nothing.file, "Pages"), std::string("1"));
-    QCOMPARE(readPdfText(nothing.file).pageText(0), std::string());
+    QCOMPARE(PdfInfo(nothing.file, "Pages"), std::string("1"));
+    QCOMPARE(ReadPdfText(nothing.file).pageText(0), std::string());
     // With a recipient, only the recipient comes out.
     content.recipient = "Frau M\xFCller";
-    const PdfText text = readPdfText(print(env, content).file);
+    const PdfText text = ReadPdfText(print(env, content).file);
     QCOMPARE(text.pageText(0), std::string("Frau M\u00fcller"));
-    QVERIFY(placedAt(text.find(0, "Frau"), 45, 145));
+    QVERIFY(placedAt(text.find(0, "Frau"), 25, 55));
 }
 
 void EnvelopePrintTest::formatReadWithDefaultsAndWrittenInOrder() {
@@ -185,9 +189,15 @@ void EnvelopePrintTest::formatReadWithDefaultsAndWrittenInOrder() {
     QCOMPARE(defaults.height, std::int16_t(110));
     QCOMPARE(defaults.id, std::int16_t(0));
     QCOMPARE(defaults.omitSender, std::int16_t(1));
-    QCOMPARE(defaults.recipientX, std::int16_t(45));
-    QCOMPARE(defaults.recipientY, std::int16_t(145));
-    QCOMPARE(defaults.senderX, std::int16_t(15));
+    QCOMPARE(defaults.recipientX, std::int16_t(25));
+    QCOMPARE(defaults.recipientY, std::int16_t(55));
+    QCOMPARE(defaults.senderX, std::int16_t(20));
+    // Positions never stored follow a stored size.
+    SettingsFile::WriteInt(EnvelopeSection, "ENHEIGHT", 229);
+    SettingsFile::WriteInt(EnvelopeSection, "ENWIDTH", 324);
+    QCOMPARE(ReadEnvelopeFormat().recipientY, std::int16_t(50));
+    SettingsFile::WriteInt(EnvelopeSection, "ENHEIGHT", 110);
+    SettingsFile::WriteInt(EnvelopeSection, "ENWIDTH", 220);
     QCOMPARE(defaults.logoH, std::int16_t(35));
     // The logo keys, used by nothing, go back as they were read.
     SettingsFile::WriteInt(EnvelopeSection, "LOGOW", 77);
@@ -201,7 +211,7 @@ void EnvelopePrintTest::formatReadWithDefaultsAndWrittenInOrder() {
     QCOMPARE(back.withLogo, std::int16_t(1));
     QCOMPARE(back.omitSender, std::int16_t(0));
     QCOMPARE(back.id, std::int16_t(3));
-    // The thirteen keys in their order (the two set first keep their place).
+    // The thirteen keys in their order (the four set first keep their place).
     QFile file(QString::fromStdString(SettingsFile::SettingsFilePath()));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QStringList keys;
@@ -212,7 +222,7 @@ void EnvelopePrintTest::formatReadWithDefaultsAndWrittenInOrder() {
         else if (inSection && line.contains('='))
             keys << QString::fromLatin1(line.left(line.indexOf('=')));
     }
-    QCOMPARE(keys, (QStringList{"LOGOW", "WITHLOGO", "ENWIDTH", "ENHEIGHT", "ABSX", "ABSY", "LOGOX", "LOGOY", "LOGOH",
+    QCOMPARE(keys, (QStringList{"ENHEIGHT", "ENWIDTH", "LOGOW", "WITHLOGO", "ABSX", "ABSY", "LOGOX", "LOGOY", "LOGOH",
                                 "EMPFX", "EMPFY", "ID", "WITHABS"}));
 }
 
@@ -241,6 +251,105 @@ void EnvelopePrintTest::rememberedPositionsHoldTheOppositeBlock() {
     QVERIFY(!ReadRememberedPositions(4));
 }
 
+// Each format prints on a page of its own size, landscape, and its default
+// places put both blocks inside the envelope, the recipient inside the
+// address window (90 x 45 mm, 20 mm from the left; 15 mm above the bottom
+// edge up to 125 mm high, else 45 mm below the top).
+void EnvelopePrintTest::thePageIsTheEnvelope_data() {
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("windowTop");
+    QTest::newRow("DL") << 0 << 50;
+    QTest::newRow("C6") << 1 << 54;
+    QTest::newRow("C5") << 2 << 45;
+    QTest::newRow("C4") << 3 << 45;
+    QTest::newRow("C6/5") << 4 << 54;
+}
+
+void EnvelopePrintTest::thePageIsTheEnvelope() {
+    QFETCH(int, format);
+    QFETCH(int, windowTop);
+    TestEnvironment env;
+    WriteAddressTable(env.dataDir, {brandt()});
+    auto table = OpenAddressTable(env.dataDir);
+    const EnvelopeSize& size = EnvelopeSizes()[static_cast<std::size_t>(format)];
+    SettingsFile::WriteInt(EnvelopeSection, "ENWIDTH", size.width);
+    SettingsFile::WriteInt(EnvelopeSection, "ENHEIGHT", size.height);
+    WriteSenderLines({"Otto Absender", "Am Markt 3", "12345 Musterstadt"});
+    EnvelopeContent content = ReadEnvelopeContent(*table, 7);
+    content.format.omitSender = 0;
+    QCOMPARE(EnvelopePositionProblem(content.format), std::string());
+    const Printed printed = print(env, content);
+    QVERIFY(printed.messages.empty());
+    const PdfText text = ReadPdfText(printed.file);
+    QCOMPARE(text.pages.size(), std::size_t(1));
+    QVERIFY2(std::abs(ToMm(text.pages[0].width) - size.width) < 0.5, PdfInfo(printed.file, "Page size").c_str());
+    QVERIFY(std::abs(ToMm(text.pages[0].height) - size.height) < 0.5);
+    // Every word on the envelope; the recipient's lines within the window.
+    for (const PdfWord& word : text.pages[0].words) {
+        QVERIFY(word.xMin >= 0 && word.yMin >= 0);
+        QVERIFY2(word.xMax <= text.pages[0].width && word.yMax <= text.pages[0].height, word.text.c_str());
+    }
+    for (const char* word : {"Brandt", "K\u00f6ln"}) {
+        const PdfWord* w = text.find(0, word);
+        QVERIFY2(w, word);
+        QVERIFY(ToMm(w->xMin) >= 20 && ToMm(w->xMax) <= 110);
+        QVERIFY(ToMm(w->yMin) >= windowTop && ToMm(w->yMax) <= windowTop + 45);
+    }
+    QVERIFY(placedAt(text.find(0, "z."), 25, windowTop + 5));
+    // The sender above the window.
+    const PdfWord* senderTown = text.find(0, "Musterstadt");
+    QVERIFY(placedAt(text.find(0, "Otto"), 20, 15) && senderTown && ToMm(senderTown->yMax) < windowTop);
+}
+
+void EnvelopePrintTest::blocksOutsideTheEnvelopeAreNamed() {
+    EnvelopeFormat dl; // 220 x 110 mm
+    QCOMPARE(EnvelopePositionProblem(dl), std::string());
+    dl.recipientY = 145;
+    QCOMPARE(EnvelopePositionProblem(dl),
+             std::string("Die Empf\xE4ngeradresse soll bei X 25 mm, Y 145 mm beginnen, der Umschlag ist aber nur "
+                         "220 \xD7 110 mm gro\xDF. Bitte eine Stelle auf dem Umschlag angeben."));
+    dl.recipientY = 55;
+    dl.senderX = 220;
+    // A sender left out may lie anywhere; a printed one not.
+    QCOMPARE(EnvelopePositionProblem(dl), std::string());
+    dl.omitSender = 0;
+    QVERIFY(EnvelopePositionProblem(dl).starts_with("Der Absender soll bei X 220 mm, Y 15 mm"));
+    // An envelope too small for a window gets the places scaled, inside it.
+    const BlockPositions small = DefaultBlockPositions(100, 50);
+    QVERIFY(small.recipientX < 100 && small.recipientY < 50 && small.senderY < small.recipientY);
+}
+
+void EnvelopePrintTest::oneEnvelopePerMarkedAddress() {
+    TestEnvironment env;
+    AddressRecord empty = ListAddress(9, "");
+    WriteAddressTable(env.dataDir, {ListAddress(1, "Anton", "", "10115", "Berlin"), brandt(), empty,
+                                    ListAddress(3, "Cecilie", "", "20095", "Hamburg")});
+    auto table = OpenAddressTable(env.dataDir);
+    WriteRecipientFields({"NAME1", "PLZ", "ORT"});
+    QVERIFY(table->GoToRecord(2));
+    // In the order given; a record with nothing to address adds no block.
+    const std::vector<std::string> blocks = EnvelopeRecipients(*table, {4, 3, 1});
+    QCOMPARE(blocks, (std::vector<std::string>{"Cecilie\r\n20095 Hamburg\r\n", "Anton\r\n10115 Berlin\r\n"}));
+    QCOMPARE(table->RecordNo(), 2);
+    const Printed printed = [&] {
+        Printed p;
+        p.file = env.root + "/umschlaege.pdf";
+        PdfFileJob job(p.file, [&](const SpoolMessage& message) { p.messages.push_back(message.text); });
+        PrintEnvelopes(job, ReadEnvelopeContent(*table, 0), blocks);
+        p.titles = job.titles();
+        return p;
+    }();
+    QVERIFY(printed.messages.empty());
+    QCOMPARE(printed.titles, std::vector<std::string>{"Umschlagdruck"});
+    const PdfText text = ReadPdfText(printed.file);
+    QCOMPARE(text.pages.size(), std::size_t(2));
+    QCOMPARE(text.pageText(0), std::string("Cecilie 20095 Hamburg"));
+    QCOMPARE(text.pageText(1), std::string("Anton 10115 Berlin"));
+    QVERIFY(placedAt(text.find(1, "Anton"), 25, 55));
+    QCOMPARE(SkippedAddressesNote(0), std::string());
+    QVERIFY(SkippedAddressesNote(2).starts_with("2 Adressen ergeben keine Anschrift"));
+}
+
 void EnvelopePrintTest::previewKeepsTheEnvelopesProportions_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
@@ -264,15 +373,16 @@ void EnvelopePrintTest::previewKeepsTheEnvelopesProportions() {
 
 void EnvelopePrintTest::pageToLookAt() {
     TestEnvironment env;
-    writeAddressTable(env.dataDir, {brandt()});
-    auto table = openAddressTable(env.dataDir);
+    WriteAddressTable(env.dataDir, {brandt()});
+    auto table = OpenAddressTable(env.dataDir);
     WriteRecipientFields(recipientFields);
     WriteSenderLines({"Otto Absender", "Am Markt 3", "12345 Musterstadt"});
     EnvelopeContent content = ReadEnvelopeContent(*table, 7);
     content.format.omitSender = 0;
     content.recipientFont.lfHeight = 14;
     const Printed printed = print(env, content);
-    QVERIFY(renderPdfPage(printed.file, 1, 60, ORVITA_PICTURE_DIR "/envelope-page.png"));
+    QVERIFY(RenderPdfPage(printed.file, 1, 60, ORVITA_PICTURE_DIR "/envelope-page.png"));
+    QCOMPARE(PdfInfo(printed.file, "Page size"), std::string("624 x 312 pts"));
 }
 
 QTEST_MAIN(EnvelopePrintTest)

@@ -106,7 +106,7 @@ void ListSetupDialogTest::columnsAreAddedChangedAndRemoved() {
     Controls c(dialog);
     // Nothing selected: "&Entfernen" only beeps.
     c.remove->click();
-    QCOMPARE(env.ui.beeps(), 1);
+    QCOMPARE(env.ui.Beeps(), 1);
     QCOMPARE(c.chosen->count(), 2);
 
     c.offered->setCurrentRow(texts(*c.offered).indexOf(QStringLiteral("PLZ")));
@@ -116,7 +116,7 @@ void ListSetupDialogTest::columnsAreAddedChangedAndRemoved() {
     // A width that is not above 0 is refused.
     c.width->setText(QStringLiteral("0"));
     c.add->click();
-    QCOMPARE(env.ui.beeps(), 2);
+    QCOMPARE(env.ui.Beeps(), 2);
     QCOMPARE(c.chosen->count(), 2);
     c.width->setText(QStringLiteral("25"));
     c.add->click();
@@ -242,7 +242,7 @@ void ListSetupDialogTest::printListDialogAsksAllOrMarked() {
         const ListChoice expected = answer == 101   ? ListChoice::All
                                     : answer == 102 ? ListChoice::Marked
                                                     : ListChoice::Cancelled;
-        QCOMPARE(askListChoice(nullptr), expected);
+        QCOMPARE(AskListChoice(nullptr), expected);
         QVERIFY(preselected); // "A&lle Adressen" each time
         QCOMPARE(caption, QStringLiteral("Listendruck"));
     }

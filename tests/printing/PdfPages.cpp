@@ -44,7 +44,7 @@ std::string PdfText::pageText(std::size_t page) const {
     return out;
 }
 
-PdfText readPdfText(const std::string& path) {
+PdfText ReadPdfText(const std::string& path) {
     PdfText result;
     const CommandResult run = RunCommand("pdftotext -bbox " + quoted(path) + " - 2>/dev/null");
     if (run.status != 0)
@@ -66,7 +66,7 @@ PdfText readPdfText(const std::string& path) {
     return result;
 }
 
-std::string pdfInfo(const std::string& path, const std::string& field) {
+std::string PdfInfo(const std::string& path, const std::string& field) {
     const CommandResult run = RunCommand("pdfinfo " + quoted(path) + " 2>/dev/null");
     std::istringstream lines(run.output);
     for (std::string line; std::getline(lines, line);) {
@@ -79,11 +79,11 @@ std::string pdfInfo(const std::string& path, const std::string& field) {
     return {};
 }
 
-std::string pdfRenderWarnings(const std::string& pdf) {
+std::string PdfRenderWarnings(const std::string& pdf) {
     return RunCommand("pdftoppm -r 10 -png " + quoted(pdf) + " 2>&1 >/dev/null").output;
 }
 
-bool renderPdfPage(const std::string& pdf, int page, int dpi, const std::string& pngPath) {
+bool RenderPdfPage(const std::string& pdf, int page, int dpi, const std::string& pngPath) {
     std::string base = pngPath;
     if (base.size() > 4 && base.compare(base.size() - 4, 4, ".png") == 0)
         base.erase(base.size() - 4);

@@ -2,7 +2,7 @@
 
 // What a printed PDF holds, read by poppler's own tools: the words with
 // their boxes in points (pdftotext -bbox) and the document information
-// (pdfinfo). Positions in the printouts are millimetres; toMm converts.
+// (pdfinfo). Positions in the printouts are millimetres; ToMm converts.
 
 #include <string>
 #include <vector>
@@ -28,18 +28,18 @@ struct PdfText {
     std::string pageText(std::size_t page) const;
 };
 
-PdfText readPdfText(const std::string& path);
+PdfText ReadPdfText(const std::string& path);
 
 // A field of pdfinfo ("Title", "Pages", "Page size"), "" when missing.
-std::string pdfInfo(const std::string& path, const std::string& field);
+std::string PdfInfo(const std::string& path, const std::string& field);
 
 // The page rendered as a PNG at the given dots per inch (pdftoppm); true when written.
-bool renderPdfPage(const std::string& pdf, int page, int dpi, const std::string& pngPath);
+bool RenderPdfPage(const std::string& pdf, int page, int dpi, const std::string& pngPath);
 
 // What poppler complains about while rendering every page ("Syntax Error:
 // ..."); empty for a sound file.
-std::string pdfRenderWarnings(const std::string& pdf);
+std::string PdfRenderWarnings(const std::string& pdf);
 
-inline double toMm(double points) { return points * 25.4 / 72.0; }
+inline double ToMm(double points) { return points * 25.4 / 72.0; }
 
 } // namespace orvita::testing

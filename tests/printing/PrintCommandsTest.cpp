@@ -17,6 +17,7 @@
 #include "printing/Printer.h"
 #include "tests/frame/FrameTestSupport.h"
 #include "tests/printing/PdfPages.h"
+#include "tests/printing/PreviewScript.h"
 #include "tests/support/AddressTables.h"
 #include "widgets/ControlId.h"
 
@@ -40,7 +41,7 @@ void seed(TestEnvironment& env, const std::vector<AddressRecord>& addresses) {
     env.createDatabase();
     for (const char* extension : {".DBF", ".DBT"})
         std::filesystem::remove(env.dataDir + AddressTableName + extension);
-    writeAddressTable(env.dataDir, addresses);
+    WriteAddressTable(env.dataDir, addresses);
 }
 
 } // namespace
@@ -75,9 +76,9 @@ void PrintCommandsTest::theMenuReachesThePrinter() {
 
 void PrintCommandsTest::listPrintingFromTheMenu() {
     TestEnvironment env;
-    AddressRecord marked = listAddress(2, "Zweiter");
+    AddressRecord marked = ListAddress(2, "Zweiter");
     marked.Tag = 1;
-    seed(env, {listAddress(3, "Cecilie"), marked, listAddress(1, "Anton")});
+    seed(env, {ListAddress(3, "Cecilie"), marked, ListAddress(1, "Anton")});
     ListLayout layout = ReadListLayout();
     layout.columns = {{"Name", 6, 60}};
     WriteListLayout(layout);
@@ -86,26 +87,28 @@ void PrintCommandsTest::listPrintingFromTheMenu() {
     MainFrame& frame = started.frame;
     const std::string file = env.root + "/adressen.pdf";
     for (int choice : {101, 102}) {
-        env.ui.chooseNextFile(file);
+        env.ui.ChooseNextFile(file);
         ScopedDialogScript script([&](QDialog& dialog) {
+            if (PrintFromPreview(dialog))
+                return dialog.result();
             findControl<QRadioButton>(dialog, choice)->setChecked(true);
             findControl<QPushButton>(dialog, 1)->click();
             return dialog.result();
         });
         frame.commandAction(Command::PrintAddressList)->trigger();
-        QCOMPARE(pdfInfo(file, "Title"), std::string("Adressenliste"));
+        QCOMPARE(PdfInfo(file, "Title"), std::string("Adressenliste"));
         // In the list's order (by NAME1), all or only the marked.
-        QCOMPARE(readPdfText(file).pageText(0),
+        QCOMPARE(ReadPdfText(file).pageText(0),
                  std::string(choice == 101 ? "Name Anton Cecilie Zweiter" : "Name Zweiter"));
     }
-    QVERIFY(env.ui.messages().empty());
+    QVERIFY(env.ui.Messages().empty());
 }
 
 // Five columns of 50 mm and 10 mm margins on A4: asked first; "Nein"
 // prints nothing, "Ja" prints as designed.
 void PrintCommandsTest::aDesignWiderThanThePageIsToldFirst() {
     TestEnvironment env;
-    seed(env, {listAddress(1, "Anton")});
+    seed(env, {ListAddress(1, "Anton")});
     ListLayout layout = ReadListLayout();
     layout.columns = {{"Name", 6, 50}, {"Vorname", 7, 50}, {"Zusatz", 8, 50}, {"PLZ", 11, 50}, {"Ort", 12, 50}};
     layout.left = layout.right = 10;
@@ -118,23 +121,23 @@ void PrintCommandsTest::aDesignWiderThanThePageIsToldFirst() {
         return dialog.result();
     });
     for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
-        env.ui.clear();
-        env.ui.answerNext(answer);
-        env.ui.chooseNextFile(file);
+        env.ui.Clear();
+        env.ui.AnswerNext(answer);
+        env.ui.ChooseNextFile(file);
         frame.commandAction(Command::PrintAddressList)->trigger();
-        QCOMPARE(env.ui.messages().size(), std::size_t(1));
-        QCOMPARE(env.ui.messages()[0].text,
+        QCOMPARE(env.ui.Messages().size(), std::size_t(1));
+        QCOMPARE(env.ui.Messages()[0].text,
                  std::string("Die Spalten sind zusammen 250 mm breit, zwischen den R\xE4ndern der Seite ist nur "
                              "Platz f\xFCr 190 mm: Was rechts dar\xFC"
                              "ber hinausgeht, wird abgeschnitten.\n\nTrotzdem drucken?"));
-        QCOMPARE(env.ui.messages()[0].buttons, MessageButtons::YesNo);
+        QCOMPARE(env.ui.Messages()[0].buttons, MessageButtons::YesNo);
         QCOMPARE(std::filesystem::exists(file), answer == MessageAnswer::Yes);
     }
 }
 
 void PrintCommandsTest::envelopeForTheCurrentAddress() {
     TestEnvironment env;
-    seed(env, {listAddress(1, "Anton", "", "10115", "Berlin"), listAddress(2, "Berta", "", "50667", "K\xF6ln")});
+    seed(env, {ListAddress(1, "Anton", "", "10115", "Berlin"), ListAddress(2, "Berta", "", "50667", "K\xF6ln")});
     WriteRecipientFields({"NAME1", "PLZ", "ORT"});
     StartedFrame started(env, {.testChildren = false, .registerWindows = RegisterFeatures});
     MainFrame& frame = started.frame;
@@ -151,10 +154,12 @@ void PrintCommandsTest::envelopeForTheCurrentAddress() {
     QStringList shown;
     QStringList recipients;
     ScopedDialogScript script([&](QDialog& dialog) {
+        if (PrintFromPreview(dialog))
+            return dialog.result();
         shown << dialog.objectName();
         recipients << findControl<QPlainTextEdit>(dialog, 101)->toPlainText();
         if (recipients.size() == 1) {
-            env.ui.chooseNextFile(file);
+            env.ui.ChooseNextFile(file);
             findControl<QPushButton>(dialog, 1)->click();
         }
         return static_cast<int>(QDialog::Rejected);
@@ -162,8 +167,8 @@ void PrintCommandsTest::envelopeForTheCurrentAddress() {
     // The menu command and the bar's button in the list, then the entry
     // window's button on a new address.
     frame.commandAction(Command::Envelope)->trigger();
-    QCOMPARE(pdfInfo(file, "Title"), std::string("Umschlagdruck"));
-    QCOMPARE(readPdfText(file).pageText(0), std::string("Berta 50667 K\u00f6ln"));
+    QCOMPARE(PdfInfo(file, "Title"), std::string("Umschlagdruck"));
+    QCOMPARE(ReadPdfText(file).pageText(0), std::string("Berta 50667 K\u00f6ln"));
     QTest::mouseClick(frame.topBar()->button(Command::Print), Qt::LeftButton);
     // The list keeps its place in the table.
     QCOMPARE(list->listView().highlightedNumber(), highlighted);
@@ -180,7 +185,7 @@ void PrintCommandsTest::envelopeForTheCurrentAddress() {
     QCOMPARE(shown, (QStringList{"UMSCHLAGDLG", "UMSCHLAGDLG", "UMSCHLAGDLG", "UMSCHLAGDLG"}));
     const QString berta = QString::fromUtf8("Berta\n50667 Köln\n");
     QCOMPARE(recipients, (QStringList{berta, berta, berta, QString()}));
-    QVERIFY(env.ui.messages().empty());
+    QVERIFY(env.ui.Messages().empty());
 }
 
 QTEST_MAIN(PrintCommandsTest)

@@ -4,6 +4,7 @@
 
 #include "printing/Printer.h"
 #include "frame/DialogRunner.h"
+#include "frame/Resources.h"
 #include "printing/FontMapping.h"
 #include "printing/PrintMetrics.h"
 #include "tests/printing/PdfPages.h"
@@ -16,6 +17,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
+#include <QLabel>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
@@ -83,6 +85,7 @@ void PrinterTest::selectDialogOffersTheSortedListAndKeepsTheChoiceOnCancel() {
     QStringList offered;
     QString caption;
     QString preselected;
+    bool iconShown = false;
     for (bool accept : {false, true}) {
         ScopedDialogScript script([&](QDialog& dialog) {
             caption = dialog.windowTitle();
@@ -91,6 +94,10 @@ void PrinterTest::selectDialogOffersTheSortedListAndKeepsTheChoiceOnCancel() {
             for (int i = 0; list && i < list->count(); ++i)
                 offered << list->itemText(i);
             preselected = list ? list->currentText() : QString();
+            // Icon 10 is the program icon, whole, not a square cut from
+            // the lettered program picture.
+            auto* icon = findControl<QLabel>(dialog, 10);
+            iconShown = icon && icon->pixmap().toImage() == ProgramIcon().pixmap(QSize(32, 32)).toImage();
             findControl<QPushButton>(dialog, accept ? 1 : 2)->click();
             return dialog.result();
         });
@@ -103,6 +110,7 @@ void PrinterTest::selectDialogOffersTheSortedListAndKeepsTheChoiceOnCancel() {
     sorted.sort(Qt::CaseInsensitive);
     QCOMPARE(offered, sorted);
     QCOMPARE(preselected, uiText(before));
+    QVERIFY(iconShown);
 }
 
 void PrinterTest::textLandsAtItsMillimetres() {
@@ -118,20 +126,20 @@ void PrinterTest::textLandsAtItsMillimetres() {
     printer.endPage();
     printer.endDocument();
     QVERIFY(!printer.cancelWindow());
-    QVERIFY(env.ui.messages().empty());
+    QVERIFY(env.ui.Messages().empty());
 
     const std::string file = pathIn(env, "probe.pdf");
-    QCOMPARE(pdfInfo(file, "Title"), std::string("Probedruck f\u00fcr M\u00fcller"));
-    QCOMPARE(pdfInfo(file, "Pages"), std::string("1"));
-    QVERIFY(pdfInfo(file, "Page size").rfind("595 x 842 pts", 0) == 0);
-    const PdfText text = readPdfText(file);
+    QCOMPARE(PdfInfo(file, "Title"), std::string("Probedruck f\u00fcr M\u00fcller"));
+    QCOMPARE(PdfInfo(file, "Pages"), std::string("1"));
+    QVERIFY(PdfInfo(file, "Page size").rfind("595 x 842 pts", 0) == 0);
+    const PdfText text = ReadPdfText(file);
     QVERIFY(text.read);
     for (const auto& [word, x, y] : {std::tuple{"M\u00fcller", 30.0, 50.0}, std::tuple{"Stra\u00dfe", 120.0, 200.0}}) {
         const PdfWord* found = text.find(0, word);
         QVERIFY2(found, word);
         // The glyph's side bearing and the line's leading lie within a mm.
-        QVERIFY2(std::abs(toMm(found->xMin) - x) < 1.0, word);
-        QVERIFY2(toMm(found->yMin) >= y - 0.01 && toMm(found->yMin) < y + 1.0, word);
+        QVERIFY2(std::abs(ToMm(found->xMin) - x) < 1.0, word);
+        QVERIFY2(ToMm(found->yMin) >= y - 0.01 && ToMm(found->yMin) < y + 1.0, word);
     }
 }
 
@@ -152,13 +160,13 @@ void PrinterTest::escapeInTheCancelWindowStopsTheJob() {
     QVERIFY(printer.abortRequested());
     QCOMPARE(printer.status(), SpoolStatus::AppAbort);
     QVERIFY(!cancel || !cancel->isVisible());
-    QCOMPARE(env.ui.messages().size(), std::size_t(1));
-    QCOMPARE(env.ui.messages()[0].text, std::string("Druckvorgang angehalten"));
-    QCOMPARE(env.ui.messages()[0].caption, std::string("ORVITA V2.0"));
-    QCOMPARE(env.ui.messages()[0].icon, MessageIcon::Stop);
+    QCOMPARE(env.ui.Messages().size(), std::size_t(1));
+    QCOMPARE(env.ui.Messages()[0].text, std::string("Druckvorgang angehalten"));
+    QCOMPARE(env.ui.Messages()[0].caption, std::string("ORVITA V2.0"));
+    QCOMPARE(env.ui.Messages()[0].icon, MessageIcon::Stop);
     // A job in error says so at every further page end; nothing comes out.
     printer.endPage();
-    QCOMPARE(env.ui.messages().size(), std::size_t(2));
+    QCOMPARE(env.ui.Messages().size(), std::size_t(2));
     printer.endDocument();
     QVERIFY(!std::filesystem::exists(file));
 }
@@ -171,13 +179,13 @@ void PrinterTest::fullDiskIsReported() {
     printer.startDocument("Voll");
     drawAt(printer, 20, 20, QStringLiteral("Seite"));
     printer.endPage();
-    QVERIFY(env.ui.messages().empty());
+    QVERIFY(env.ui.Messages().empty());
     printer.endDocument();
     QCOMPARE(printer.status(), SpoolStatus::OutOfDisk);
-    QCOMPARE(env.ui.messages().size(), std::size_t(1));
-    QCOMPARE(env.ui.messages()[0].text, std::string("Nicht gen\xFCgend Festplattenplatz"));
-    QCOMPARE(env.ui.messages()[0].caption, std::string("ORVITA V2.0"));
-    QCOMPARE(env.ui.messages()[0].icon, MessageIcon::Stop);
+    QCOMPARE(env.ui.Messages().size(), std::size_t(1));
+    QCOMPARE(env.ui.Messages()[0].text, std::string("Nicht gen\xFCgend Festplattenplatz"));
+    QCOMPARE(env.ui.Messages()[0].caption, std::string("ORVITA V2.0"));
+    QCOMPARE(env.ui.Messages()[0].icon, MessageIcon::Stop);
 }
 
 void PrinterTest::noFileChosenPrintsNothingAndSaysSo() {
@@ -204,22 +212,22 @@ void PrinterTest::aDocumentIsOneFileWithAllItsPages() {
     std::filesystem::create_directory(directory);
     const std::string file = directory + "/liste.pdf";
     for (const int pages : {3, 1}) {
-        env.ui.chooseNextFile(file);
+        env.ui.ChooseNextFile(file);
         printer.startDocument("Dokument");
         for (int page = 1; page <= pages; ++page) {
             drawAt(printer, 20, 20, QStringLiteral("Seite %1").arg(page));
             printer.endPage();
         }
         printer.endDocument();
-        QVERIFY(env.ui.messages().empty());
-        QCOMPARE(pdfInfo(file, "Pages"), std::to_string(pages));
-        QCOMPARE(pdfInfo(file, "Title"), std::string("Dokument"));
-        const PdfText text = readPdfText(file);
+        QVERIFY(env.ui.Messages().empty());
+        QCOMPARE(PdfInfo(file, "Pages"), std::to_string(pages));
+        QCOMPARE(PdfInfo(file, "Title"), std::string("Dokument"));
+        const PdfText text = ReadPdfText(file);
         for (int page = 1; page <= pages; ++page)
             QCOMPARE(text.pageText(static_cast<std::size_t>(page - 1)), "Seite " + std::to_string(page));
         QCOMPARE(std::distance(std::filesystem::directory_iterator(directory), {}), 1);
     }
-    QCOMPARE(env.ui.saveStartNames().size(), std::size_t(2));
+    QCOMPARE(env.ui.SaveStartNames().size(), std::size_t(2));
 }
 
 void PrinterTest::theProposedFileNameIsTheTitle() {
@@ -227,14 +235,14 @@ void PrinterTest::theProposedFileNameIsTheTitle() {
     QWidget window;
     Printer printer(&window);
     const std::string file = pathIn(env, "\xC3\xBC.pdf");
-    env.ui.chooseNextFile(file);
+    env.ui.ChooseNextFile(file);
     printer.startDocument("Termin\xFC"
                           "bersicht - So, 3.1.2027 bis So, 10/1/2027");
     drawAt(printer, 20, 20, QStringLiteral("Seite"));
     printer.endPage();
     printer.endDocument();
     // The chooser takes file-system bytes: the umlaut in UTF-8, no slash.
-    QCOMPARE(env.ui.saveStartNames(), std::vector<std::string>{"Termin\xC3\xBC"
+    QCOMPARE(env.ui.SaveStartNames(), std::vector<std::string>{"Termin\xC3\xBC"
                                                                "bersicht - So, 3.1.2027 bis So, 10-1-2027.pdf"});
     QVERIFY(std::filesystem::exists(file));
 }

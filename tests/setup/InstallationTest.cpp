@@ -58,13 +58,13 @@ protected:
     }
     std::vector<std::string> captions() const {
         std::vector<std::string> c;
-        for (const MessageRequest& m : ui.messages())
+        for (const MessageRequest& m : ui.Messages())
             c.push_back(m.caption);
         return c;
     }
-    std::string lastText() const { return ui.messages().empty() ? "" : ui.messages().back().text; }
+    std::string lastText() const { return ui.Messages().empty() ? "" : ui.Messages().back().text; }
     std::string dataPath(const char* settings = "ORVITA.INI") const {
-        return ProfileFile(places.config + settings).read("OPTIONEN", "DATENPFAD").value_or("(none)");
+        return ProfileFile(places.config + settings).Read("OPTIONEN", "DATENPFAD").value_or("(none)");
     }
 
     SetupPlaces places;
@@ -81,7 +81,7 @@ TEST_F(InstallationTest, CopiesEverySectionWritesTheDataPathAndCreatesTheGroup) 
     places.setupIni(options(25323) + fileList("PROGRAMM", {"orvita"}) + fileList("WINDOWS", {"ORVITA.INI"}) +
                     fileList("DATEN", {"ADRESSEN.DBF"}) + "[PROGMANGRUPPEN]\r\nGRUPPE=ORVITA\r\n" +
                     fileList("PROGMANGRUPPEN", {"orvita"}).substr(sizeof("[PROGMANGRUPPEN]\r\n") - 1));
-    ui.answerNext(MessageAnswer::Yes); // the group question
+    ui.AnswerNext(MessageAnswer::Yes); // the group question
 
     EXPECT_EQ(run(), InstallationResult::Complete);
 
@@ -92,16 +92,16 @@ TEST_F(InstallationTest, CopiesEverySectionWritesTheDataPathAndCreatesTheGroup) 
     EXPECT_EQ(ReadBytes(program + "DATEN/ADRESSEN.DBF"), ReadBytes(places.dist + "ADRESSEN.DBF"));
     EXPECT_EQ(dataPath(), program + "DATEN/");
     // The default settings came first and are still there.
-    EXPECT_EQ(ProfileFile(places.config + "ORVITA.INI").read("OPTIONEN", "SIDEBAR").value_or(""), "1");
+    EXPECT_EQ(ProfileFile(places.config + "ORVITA.INI").Read("OPTIONEN", "SIDEBAR").value_or(""), "1");
     EXPECT_TRUE(std::filesystem::exists(places.xdgData + "applications/de.orvita.orvita.desktop"));
 
     // 10000-byte pieces of the program, then the other two files.
     EXPECT_EQ(progress, (std::vector<std::int64_t>{0, 10000, 25000, 25000, 25023, 25023, 25323, 25323}));
     EXPECT_EQ(captions(), (std::vector<std::string>{CaptionMessage, CaptionMessage}));
-    EXPECT_EQ(ui.messages()[0].text, AskCreateGroups);
-    EXPECT_EQ(ui.messages()[0].icon, MessageIcon::Question);
+    EXPECT_EQ(ui.Messages()[0].text, AskCreateGroups);
+    EXPECT_EQ(ui.Messages()[0].icon, MessageIcon::Question);
     EXPECT_EQ(lastText(), InstallationComplete);
-    EXPECT_EQ(ui.messages().back().icon, MessageIcon::Information);
+    EXPECT_EQ(ui.Messages().back().icon, MessageIcon::Information);
 }
 
 TEST_F(InstallationTest, WithoutDataSectionTheProgramDirectoryIsTheDataPath) {
@@ -115,7 +115,7 @@ TEST_F(InstallationTest, WithoutDataSectionTheProgramDirectoryIsTheDataPath) {
 TEST_F(InstallationTest, NoToTheGroupQuestionEndsCompleteWithoutMenuFiles) {
     places.distFile("orvita", 10, true);
     places.setupIni(options(10) + fileList("PROGRAMM", {"orvita"}) + fileList("PROGMANGRUPPEN", {"orvita"}));
-    ui.answerNext(MessageAnswer::No);
+    ui.AnswerNext(MessageAnswer::No);
     EXPECT_EQ(run(), InstallationResult::Complete);
     EXPECT_EQ(lastText(), InstallationComplete);
     EXPECT_FALSE(std::filesystem::exists(places.xdgData));
@@ -135,17 +135,17 @@ TEST_F(InstallationTest, MissingFileIsReportedAndTheRestStillCopied) {
     places.setupIni(options(10) + fileList("PROGRAMM", {"orvita", "setup"}));
     EXPECT_EQ(run(), InstallationResult::Incomplete);
     ASSERT_EQ(captions(), (std::vector<std::string>{CaptionMissingFile, CaptionMessage, CaptionMessage}));
-    EXPECT_EQ(ui.messages()[0].text, places.dist + "orvita");
-    EXPECT_EQ(ui.messages()[0].icon, MessageIcon::Stop);
+    EXPECT_EQ(ui.Messages()[0].text, places.dist + "orvita");
+    EXPECT_EQ(ui.Messages()[0].icon, MessageIcon::Stop);
     EXPECT_TRUE(std::filesystem::exists(places.home + "ORVITA/setup"));
     EXPECT_EQ(lastText(), InstallationIncomplete);
-    EXPECT_EQ(ui.messages().back().icon, MessageIcon::Stop);
+    EXPECT_EQ(ui.Messages().back().icon, MessageIcon::Stop);
 }
 
 TEST_F(InstallationTest, MissingDescriptionIsReportedAndTheDefaultSettingsFileGetsTheDataPath) {
     EXPECT_EQ(run("ORVITA"), InstallationResult::Incomplete);
-    EXPECT_EQ(ui.messages().front().caption, CaptionMissingFile);
-    EXPECT_EQ(ui.messages().front().text, places.dist + "SETUP.INI");
+    EXPECT_EQ(ui.Messages().front().caption, CaptionMissingFile);
+    EXPECT_EQ(ui.Messages().front().text, places.dist + "SETUP.INI");
     EXPECT_EQ(dataPath("DEFAULT.INI"), places.home + "ORVITA/");
     EXPECT_EQ(lastText(), InstallationIncomplete);
 }
@@ -158,11 +158,11 @@ TEST_P(InstallationOverwrite, ReplacesOnlyAfterYesAndNoStillAdvances) {
     places.setupIni(options(12000) + fileList("PROGRAMM", {"orvita"}));
     std::filesystem::create_directories(places.home + "ORVITA");
     WriteBytes(places.home + "ORVITA/orvita", "old");
-    ui.answerNext(yes ? MessageAnswer::Yes : MessageAnswer::No);
+    ui.AnswerNext(yes ? MessageAnswer::Yes : MessageAnswer::No);
 
     run();
 
-    const MessageRequest& question = ui.messages().at(0);
+    const MessageRequest& question = ui.Messages().at(0);
     EXPECT_EQ(question.text, "Datei\r\n\r\n" + places.home +
                                  "ORVITA/orvita\r\n\r\nexistiert bereits!\r\n\r\n"
                                  "\xDC"
@@ -187,11 +187,11 @@ TEST_P(InstallationLinkAtDestination, IsReplacedByARegularFileOnlyAfterYesAndNev
     places.setupIni(options(50) + fileList("PROGRAMM", {"orvita"}));
     std::filesystem::create_directories(places.home + "ORVITA");
     std::filesystem::create_symlink(outside, places.home + "ORVITA/orvita");
-    ui.answerNext(yes ? MessageAnswer::Yes : MessageAnswer::No);
+    ui.AnswerNext(yes ? MessageAnswer::Yes : MessageAnswer::No);
 
     run();
 
-    EXPECT_EQ(ui.messages().at(0).caption, CaptionWarning);
+    EXPECT_EQ(ui.Messages().at(0).caption, CaptionWarning);
     EXPECT_EQ(ReadBytes(outside), "keep me");
     EXPECT_EQ(isSymlink(places.home + "ORVITA/orvita"), !yes);
     if (yes) {
@@ -213,8 +213,8 @@ TEST_F(InstallationTest, DataDirectoryThatIsALinkIsNotWrittenThrough) {
     EXPECT_EQ(run(), InstallationResult::Incomplete);
 
     EXPECT_FALSE(std::filesystem::exists(outside + "ADRESSEN.DBF"));
-    EXPECT_EQ(ui.messages().at(0).caption, CaptionError);
-    EXPECT_NE(ui.messages().at(0).text.find(places.home + "ORVITA/DATEN/"), std::string::npos);
+    EXPECT_EQ(ui.Messages().at(0).caption, CaptionError);
+    EXPECT_NE(ui.Messages().at(0).text.find(places.home + "ORVITA/DATEN/"), std::string::npos);
     EXPECT_EQ(progress.back(), 40);
 }
 
@@ -232,8 +232,8 @@ TEST_P(InstallationUnsafeName, IsAMissingFileAndNothingIsCopied) {
 
     EXPECT_EQ(run(), InstallationResult::Incomplete);
 
-    EXPECT_EQ(ui.messages().at(0).caption, CaptionMissingFile);
-    EXPECT_NE(ui.messages().at(0).text.find(GetParam().file), std::string::npos);
+    EXPECT_EQ(ui.Messages().at(0).caption, CaptionMissingFile);
+    EXPECT_NE(ui.Messages().at(0).text.find(GetParam().file), std::string::npos);
     for (const auto& e : std::filesystem::recursive_directory_iterator(places.home + "ORVITA"))
         ADD_FAILURE() << "copied: " << e.path();
 }
@@ -248,8 +248,8 @@ INSTANTIATE_TEST_SUITE_P(Names, InstallationUnsafeName,
 TEST_F(InstallationTest, SettingsFileNameMustBePlain) {
     places.setupIni(options(10, "../../evil.ini"));
     EXPECT_EQ(run(), InstallationResult::Incomplete);
-    EXPECT_EQ(ui.messages().at(0).caption, CaptionError);
-    EXPECT_NE(ui.messages().at(0).text.find("../../evil.ini"), std::string::npos);
+    EXPECT_EQ(ui.Messages().at(0).caption, CaptionError);
+    EXPECT_NE(ui.Messages().at(0).text.find("../../evil.ini"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(places.home + "evil.ini"));
     EXPECT_FALSE(std::filesystem::exists(places.config));
 }
@@ -259,15 +259,15 @@ TEST_F(InstallationTest, GroupWithoutAWritableMenuGivesTheMessageOnceAndEndsInco
     places.setupIni(options(10) + fileList("PROGRAMM", {"orvita"}) + fileList("PROGMANGRUPPEN", {"orvita"}));
     WriteBytes(places.temporary.path() + "file", "x");
     ::setenv("XDG_DATA_HOME", (places.temporary.path() + "file/share").c_str(), 1);
-    ui.answerNext(MessageAnswer::Yes);
+    ui.AnswerNext(MessageAnswer::Yes);
 
     EXPECT_EQ(run(), InstallationResult::Incomplete);
 
     ASSERT_EQ(captions(), (std::vector<std::string>{CaptionMessage, CaptionError, CaptionMessage}));
     // The directory that could not be made, and why.
-    EXPECT_EQ(ui.messages()[1].text, std::string(MenuFailed) + "\r\n\r\n" + places.temporary.path() +
+    EXPECT_EQ(ui.Messages()[1].text, std::string(MenuFailed) + "\r\n\r\n" + places.temporary.path() +
                                          "file/share/applications/\r\n\r\nein Teil des Pfades ist kein Verzeichnis");
-    EXPECT_EQ(ui.messages()[1].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(ui.Messages()[1].icon, MessageIcon::Exclamation);
     EXPECT_EQ(lastText(), InstallationIncomplete);
 }
 
@@ -297,9 +297,9 @@ TEST_P(InstallationRefusal, ShowsTheWarningAndDoesNothing) {
 
     EXPECT_EQ(run(expand(GetParam().programName), expand(GetParam().parent)), InstallationResult::Refused);
 
-    ASSERT_EQ(ui.messages().size(), 1u);
-    EXPECT_EQ(ui.messages()[0].caption, CaptionWarning);
-    EXPECT_EQ(ui.messages()[0].icon, MessageIcon::Stop);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].caption, CaptionWarning);
+    EXPECT_EQ(ui.Messages()[0].icon, MessageIcon::Stop);
     EXPECT_EQ(ReadBytes(places.dist + "orvita"), before);
     EXPECT_FALSE(std::filesystem::exists(places.config));
     EXPECT_TRUE(progress.empty());
@@ -333,7 +333,7 @@ protected:
     // Return through every question: each one answered with its default, Yes.
     void yesToEverything() {
         for (int i = 0; i < 30; ++i)
-            ui.answerNext(MessageAnswer::Yes);
+            ui.AnswerNext(MessageAnswer::Yes);
     }
 
     const std::string program = places.home + "ORVITA/";
@@ -352,7 +352,7 @@ TEST_F(InstallationOverExisting, YesToEveryQuestionKeepsDataAndSettingsAndReplac
     EXPECT_EQ(ReadBytes(program + "orvita"), ReadBytes(places.dist + "orvita"));
     // The program file was the only question before the menu's.
     ASSERT_EQ(captions(), (std::vector<std::string>{CaptionWarning, CaptionMessage, CaptionMessage}));
-    EXPECT_NE(ui.messages()[0].text.find(program + "orvita"), std::string::npos);
+    EXPECT_NE(ui.Messages()[0].text.find(program + "orvita"), std::string::npos);
     EXPECT_EQ(lastText(), std::string(InstallationComplete) + "\r\n\r\n" + KeptFilesHeading + "\r\n" + places.config +
                               "ORVITA.INI\r\n" + program + "DATEN/ADRESSEN.DBF");
     EXPECT_EQ(progress.back(), 12323);
@@ -380,7 +380,7 @@ TEST_P(InstallationFailing, LeavesTheSettingsOfTheWorkingInstallationByteForByte
     EXPECT_EQ(result, InstallationResult::Incomplete);
     EXPECT_EQ(ReadBytes(places.config + "ORVITA.INI"), settings);
     EXPECT_NE(lastText().find(DataPathNotWritten), std::string::npos) << lastText();
-    EXPECT_EQ(ui.messages().back().icon, MessageIcon::Stop);
+    EXPECT_EQ(ui.Messages().back().icon, MessageIcon::Stop);
 }
 
 INSTANTIATE_TEST_SUITE_P(Causes, InstallationFailing,
@@ -408,7 +408,7 @@ TEST_F(InstallationOverExisting, ASourceThatCannotBeReadIsToldWithItsReason) {
         result = run();
     }
     EXPECT_EQ(result, InstallationResult::Incomplete);
-    const MessageRequest& first = ui.messages().at(0);
+    const MessageRequest& first = ui.Messages().at(0);
     EXPECT_EQ(first.caption, CaptionError);
     EXPECT_EQ(first.text,
               std::string(UnreadableBefore) + places.dist + "orvita" + UnreadableAfter + "\r\n\r\nkeine Berechtigung");
@@ -450,24 +450,24 @@ protected:
         places.setupIni(options(130) + fileList("PROGRAMM", {"orvita"}) + fileList("DATEN", {"ADRESSEN.DBF"}) +
                         "[PROGMANGRUPPEN]\r\nGRUPPE=ORVITA\r\n" +
                         fileList("PROGMANGRUPPEN", {"orvita"}).substr(sizeof("[PROGMANGRUPPEN]\r\n") - 1));
-        ui.answerNext(MessageAnswer::Yes); // menu entries
+        ui.AnswerNext(MessageAnswer::Yes); // menu entries
         EXPECT_EQ(run("ERSTE"), InstallationResult::Complete);
-        ui.clear();
+        ui.Clear();
     }
     std::string entry() const { return ReadBytes(places.xdgData + "applications/de.orvita.orvita.desktop"); }
 };
 
 TEST_F(InstallationTwice, TheEarlierEntryIsReplacedOnlyAfterYes) {
-    ui.answerNext(MessageAnswer::Yes);
-    ui.answerNext(MessageAnswer::No);
+    ui.AnswerNext(MessageAnswer::Yes);
+    ui.AnswerNext(MessageAnswer::No);
     EXPECT_EQ(run("ZWEITE"), InstallationResult::Complete);
-    ASSERT_GE(ui.messages().size(), 2u);
-    EXPECT_EQ(ui.messages()[1].text, ReplaceEarlierBefore + places.home + "ERSTE/" + ReplaceEarlierAfter);
+    ASSERT_GE(ui.Messages().size(), 2u);
+    EXPECT_EQ(ui.Messages()[1].text, ReplaceEarlierBefore + places.home + "ERSTE/" + ReplaceEarlierAfter);
     EXPECT_NE(entry().find("Path=" + places.home + "ERSTE/\n"), std::string::npos) << "kept after No";
 
-    ui.clear();
+    ui.Clear();
     for (int i = 0; i < 3; ++i) // the program file, the menu, the earlier entries
-        ui.answerNext(MessageAnswer::Yes);
+        ui.AnswerNext(MessageAnswer::Yes);
     EXPECT_EQ(run("ZWEITE"), InstallationResult::Complete);
     EXPECT_NE(entry().find("Path=" + places.home + "ZWEITE/\n"), std::string::npos);
     EXPECT_EQ(ReadInstallationRecord(places.home + "ERSTE/")->menuFiles, std::vector<std::string>{});
@@ -493,8 +493,8 @@ TEST_F(InstallationTwice, UninstallRemovesProgramsAndEntriesButNeverData) {
 }
 
 TEST_F(InstallationTwice, UninstallLeavesAnEntryALaterInstallationTookOver) {
-    ui.answerNext(MessageAnswer::Yes);
-    ui.answerNext(MessageAnswer::Yes);
+    ui.AnswerNext(MessageAnswer::Yes);
+    ui.AnswerNext(MessageAnswer::Yes);
     ASSERT_EQ(run("ZWEITE"), InstallationResult::Complete);
     // The first installation's record as it was before the second run.
     InstallationRecord stale = *ReadInstallationRecord(places.home + "ERSTE/");
@@ -514,7 +514,7 @@ TEST_F(InstallationOverExisting, AnEditedSettingsDirectoryGetsTheDefaultsAndTheD
     ASSERT_EQ(installation.Run({elsewhere, "ORVITA", places.home}), InstallationResult::Complete);
 
     const ProfileFile settings(elsewhere + "ORVITA.INI");
-    EXPECT_EQ(settings.read("OPTIONEN", "SIDEBAR").value_or(""), "1");
-    EXPECT_EQ(settings.read("OPTIONEN", "DATENPFAD").value_or(""), program + "DATEN/");
+    EXPECT_EQ(settings.Read("OPTIONEN", "SIDEBAR").value_or(""), "1");
+    EXPECT_EQ(settings.Read("OPTIONEN", "DATENPFAD").value_or(""), program + "DATEN/");
     EXPECT_FALSE(std::filesystem::exists(places.config + "ORVITA.INI"));
 }

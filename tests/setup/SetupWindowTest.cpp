@@ -92,14 +92,14 @@ void SetupWindowTest::chooseTakesTheDirectoryAsChosen() {
     ScriptedUserInteraction ui;
     SetupWindow window(places.dist);
     auto* path = findControl<QLineEdit>(window, 105);
-    ui.chooseNextDirectory("/srv/Programme");
+    ui.ChooseNextDirectory("/srv/Programme");
     QTest::mouseClick(findControl<QPushButton>(window, 106), Qt::LeftButton);
     // Letter case matters here: the path stays as chosen, with its closing '/'.
     QCOMPARE(path->text(), QStringLiteral("/srv/Programme/"));
     // Cancelled: unchanged.
     QTest::mouseClick(findControl<QPushButton>(window, 106), Qt::LeftButton);
     QCOMPARE(path->text(), QStringLiteral("/srv/Programme/"));
-    QCOMPARE(ui.directoryRequests(), 2);
+    QCOMPARE(ui.DirectoryRequests(), 2);
 }
 
 void SetupWindowTest::refusedStartKeepsTheWindowOpen() {
@@ -108,12 +108,12 @@ void SetupWindowTest::refusedStartKeepsTheWindowOpen() {
     ScriptedUserInteraction ui;
     SetupWindow window(places.dist);
     window.show();
-    ui.chooseNextDirectory(places.temporary.path());
+    ui.ChooseNextDirectory(places.temporary.path());
     QTest::mouseClick(findControl<QPushButton>(window, 106), Qt::LeftButton);
     findControl<QLineEdit>(window, 104)->setText(QStringLiteral("dist"));
     QTest::mouseClick(findControl<QPushButton>(window, 110), Qt::LeftButton);
-    QCOMPARE(ui.messages().size(), std::size_t{1});
-    QCOMPARE(QString::fromStdString(ui.messages()[0].text), uiText(RefusedIntoDistribution));
+    QCOMPARE(ui.Messages().size(), std::size_t{1});
+    QCOMPARE(QString::fromStdString(ui.Messages()[0].text), uiText(RefusedIntoDistribution));
     QVERIFY(window.isVisible());
     QVERIFY(findControl<QPushButton>(window, 110)->isEnabled());
 }
@@ -127,8 +127,8 @@ void SetupWindowTest::copyShowsProgressAndClosesTheWindow() {
     std::filesystem::create_directories(places.home + "ORVITA");
     WriteBytes(places.home + "ORVITA/setup", "old");
     GrabbingInteraction ui;
-    ui.answerNext(MessageAnswer::Yes); // overwrite setup
-    ui.answerNext(MessageAnswer::No);  // no group
+    ui.AnswerNext(MessageAnswer::Yes); // overwrite setup
+    ui.AnswerNext(MessageAnswer::No);  // no group
     SetupWindow window(places.dist);
     ui.window = &window;
     window.show();
@@ -144,7 +144,7 @@ void SetupWindowTest::copyShowsProgressAndClosesTheWindow() {
         ui.grabbed.save(QString::fromLocal8Bit(target));
     QCOMPARE(findControl<ProgressBar>(window, 107)->done(), 50000.0);
     QVERIFY(findControl<ProgressBar>(window, 107)->percent() > 100.0);
-    QCOMPARE(QString::fromStdString(ui.messages().back().text), uiText(InstallationComplete));
+    QCOMPARE(QString::fromStdString(ui.Messages().back().text), uiText(InstallationComplete));
     QCOMPARE(window.result(), int(QDialog::Accepted));
     QVERIFY(!window.isVisible());
 }
@@ -173,11 +173,11 @@ void SetupWindowTest::directoryDialogIsDrivenByTheKeyboard() {
     QVERIFY(field->isVisible());
     field->setFocus();
     field->setText(QStringLiteral("Neu/Ziel"));
-    ui.answerNext(MessageAnswer::Yes);
+    ui.AnswerNext(MessageAnswer::Yes);
     QTest::keyClick(field, Qt::Key_Return);
-    QVERIFY(!ui.messages().empty());
-    QCOMPARE(ui.messages().back().caption, std::string(CaptionMessage));
-    QVERIFY(ui.messages().back().text.find("Verzeichnis anlegen?") != std::string::npos);
+    QVERIFY(!ui.Messages().empty());
+    QCOMPARE(ui.Messages().back().caption, std::string(CaptionMessage));
+    QVERIFY(ui.Messages().back().text.find("Verzeichnis anlegen?") != std::string::npos);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dialog.chosenDirectory(), QString::fromStdString(places.home + "Programme/Neu/Ziel/"));
     QVERIFY(std::filesystem::is_directory(places.home + "Programme/Neu/Ziel"));

@@ -8,7 +8,7 @@
 
 namespace orvita::testing {
 
-AddressRecord listAddress(std::int32_t nummer, const std::string& name1, const std::string& name2,
+AddressRecord ListAddress(std::int32_t nummer, const std::string& name1, const std::string& name2,
                           const std::string& plz, const std::string& ort, const std::string& tel1) {
     AddressRecord a;
     a.Nummer = nummer;
@@ -21,7 +21,7 @@ AddressRecord listAddress(std::int32_t nummer, const std::string& name1, const s
     return a;
 }
 
-void writeAddressTable(const std::string& directory, const std::vector<AddressRecord>& addresses,
+void WriteAddressTable(const std::string& directory, const std::vector<AddressRecord>& addresses,
                        const std::vector<std::string>& notes) {
     const std::string base = directory + AddressTableName;
     CreateTable(base, AddressFieldNames(), AddressFieldCodes());
@@ -38,22 +38,22 @@ void writeAddressTable(const std::string& directory, const std::vector<AddressRe
     table.Close();
 }
 
-std::unique_ptr<AddressTable> openAddressTable(const std::string& directory) {
+std::unique_ptr<AddressTable> OpenAddressTable(const std::string& directory) {
     auto table = std::make_unique<AddressTable>(directory + AddressTableName);
     table->Open();
     return table;
 }
 
-std::vector<AddressRecord> numberedAddresses(int count) {
+std::vector<AddressRecord> NumberedAddresses(int count) {
     std::vector<AddressRecord> list;
     for (int i = 1; i <= count; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "Name %02d", i);
-        list.push_back(listAddress(i, name));
+        list.push_back(ListAddress(i, name));
     }
     return list;
 }
 
-bool isMarked(DbfTable& table, std::int32_t nummer) { return table.FindNummer(nummer, false) && table.IsMarked(); }
+bool IsMarked(DbfTable& table, std::int32_t nummer) { return table.FindNummer(nummer, false) && table.IsMarked(); }
 
 } // namespace orvita::testing

@@ -13,21 +13,21 @@
 namespace orvita::testing {
 
 // An address with number, first name line and the fields the list shows.
-AddressRecord listAddress(std::int32_t nummer, const std::string& name1, const std::string& name2 = "",
+AddressRecord ListAddress(std::int32_t nummer, const std::string& name1, const std::string& name2 = "",
                           const std::string& plz = "", const std::string& ort = "", const std::string& tel1 = "");
 
 // Creates ADRESSEN in directory (with its closing '/') holding the addresses
 // in this order; notes are written for those given in notes (same index).
-void writeAddressTable(const std::string& directory, const std::vector<AddressRecord>& addresses,
+void WriteAddressTable(const std::string& directory, const std::vector<AddressRecord>& addresses,
                        const std::vector<std::string>& notes = {});
 
 // The table opened (record order).
-std::unique_ptr<AddressTable> openAddressTable(const std::string& directory);
+std::unique_ptr<AddressTable> OpenAddressTable(const std::string& directory);
 
 // Addresses numbered 1..count named "Name 01", "Name 02", ...
-std::vector<AddressRecord> numberedAddresses(int count);
+std::vector<AddressRecord> NumberedAddresses(int count);
 
 // Whether the address with that number is marked / deleted (positions the cursor).
-bool isMarked(DbfTable& table, std::int32_t nummer);
+bool IsMarked(DbfTable& table, std::int32_t nummer);
 
 } // namespace orvita::testing

@@ -4,7 +4,7 @@
 
 namespace orvita::testing {
 
-std::int32_t appendAppointment(AppointmentTable& table, const std::string& key, const std::string& text,
+std::int32_t AppendAppointment(AppointmentTable& table, const std::string& key, const std::string& text,
                                std::int16_t status, const std::string& info, const std::string& file) {
     AppointmentRecord a;
     a.Termin = key;
@@ -21,7 +21,7 @@ std::int32_t appendAppointment(AppointmentTable& table, const std::string& key, 
     return table.RecordCount();
 }
 
-PeriodicAppointment dailyAppointment(ClockTime time, const std::string& title) {
+PeriodicAppointment DailyAppointment(ClockTime time, const std::string& title) {
     PeriodicAppointment p{};
     p.StartDate = DateToDayNumber(1, 1, 1990);
     p.EndDate = DateToDayNumber(31, 12, 2059);
@@ -31,16 +31,16 @@ PeriodicAppointment dailyAppointment(ClockTime time, const std::string& title) {
     return p;
 }
 
-PeriodicAppointment yearlyAppointment(ClockTime time, const std::string& title, int day, int month) {
-    PeriodicAppointment p = dailyAppointment(time, title);
+PeriodicAppointment YearlyAppointment(ClockTime time, const std::string& title, int day, int month) {
+    PeriodicAppointment p = DailyAppointment(time, title);
     p.RuleKind = 3;
     p.Ordinal = static_cast<std::int16_t>(day - 1);
     p.MonthWeekDay = static_cast<std::int16_t>(month - 1);
     return p;
 }
 
-PeriodicAppointment weeklyAppointment(ClockTime time, const std::string& title, int weekDay) {
-    PeriodicAppointment p = dailyAppointment(time, title);
+PeriodicAppointment WeeklyAppointment(ClockTime time, const std::string& title, int weekDay) {
+    PeriodicAppointment p = DailyAppointment(time, title);
     p.RuleKind = 1;
     p.WeekDays[static_cast<std::size_t>(weekDay)] = 1;
     return p;

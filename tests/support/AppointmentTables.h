@@ -13,17 +13,17 @@
 namespace orvita::testing {
 
 // Appends an appointment with TERMIN key (YYMMDDHHMM); returns its record number.
-std::int32_t appendAppointment(AppointmentTable& table, const std::string& key, const std::string& text,
+std::int32_t AppendAppointment(AppointmentTable& table, const std::string& key, const std::string& text,
                                std::int16_t status = StatusOpen, const std::string& info = "",
                                const std::string& file = "");
 
 // Every day from 1 January 1990 to 31 December 2059 at time (HHMM).
-PeriodicAppointment dailyAppointment(ClockTime time, const std::string& title);
+PeriodicAppointment DailyAppointment(ClockTime time, const std::string& title);
 
 // The same, on the given weekday only (0 Sunday .. 6 Saturday).
-PeriodicAppointment weeklyAppointment(ClockTime time, const std::string& title, int weekDay);
+PeriodicAppointment WeeklyAppointment(ClockTime time, const std::string& title, int weekDay);
 
 // The same, once a year on day.month.
-PeriodicAppointment yearlyAppointment(ClockTime time, const std::string& title, int day, int month);
+PeriodicAppointment YearlyAppointment(ClockTime time, const std::string& title, int day, int month);
 
 } // namespace orvita::testing

@@ -20,7 +20,7 @@ TestEnvironment::TestEnvironment() {
 
 void TestEnvironment::setNow(int year, int month, int day, int hour, int minute, int second) {
     const int weekDay = DayNumberToDate(DateToDayNumber(day, month, year)).WeekDay;
-    clock_.set({.year = year,
+    clock_.Set({.year = year,
                 .month = month,
                 .day = day,
                 .weekDay = weekDay,
@@ -33,7 +33,7 @@ void TestEnvironment::createDatabase() { CreateDatabase(); }
 
 std::vector<std::string> TestEnvironment::messageTexts() const {
     std::vector<std::string> texts;
-    for (const MessageRequest& request : ui.messages())
+    for (const MessageRequest& request : ui.Messages())
         texts.push_back(request.text);
     return texts;
 }

@@ -70,7 +70,7 @@ protected:
 
     // One sync of the table in env.dataDir, as the program and orvita-cli run it.
     SyncSummary sync(SyncOptions options = {}) {
-        auto table = openAddressTable(env.dataDir);
+        auto table = OpenAddressTable(env.dataDir);
         AddressSyncStore store(*table, env.dataDir);
         options.conflictDate = "03.01.2027 14:30";
         const SyncSummary summary = SyncCollection(*client_, collection_, store, env.dataDir, options);
@@ -110,7 +110,7 @@ protected:
 
     // The live local addresses by UID.
     std::map<std::string, AddressRecord> localAddresses() {
-        auto table = openAddressTable(env.dataDir);
+        auto table = OpenAddressTable(env.dataDir);
         const RecordUids uids = ReconciledAddressUids(*table, env.dataDir);
         std::map<std::string, AddressRecord> out;
         for (std::int32_t n = 1; n <= table->RecordCount(); ++n) {
@@ -128,7 +128,7 @@ protected:
         const auto local = localAddresses();
         const auto server = serverCards();
         ASSERT_EQ(local.size(), server.size());
-        auto table = openAddressTable(env.dataDir);
+        auto table = OpenAddressTable(env.dataDir);
         const VCardLabels labels = VCardLabels::FromSettings();
         for (const auto& [uid, record] : local) {
             const auto card = server.find(uid);
@@ -148,7 +148,7 @@ protected:
     }
 
     void renameLocal(std::int32_t nummer, const std::string& name) {
-        auto table = openAddressTable(env.dataDir);
+        auto table = OpenAddressTable(env.dataDir);
         for (std::int32_t n = 1; n <= table->RecordCount(); ++n) {
             table->GoToRecord(n);
             AddressRecord r = LoadAddress(*table);
@@ -160,7 +160,7 @@ protected:
         }
     }
     void deleteLocal(std::int32_t nummer) {
-        auto table = openAddressTable(env.dataDir);
+        auto table = OpenAddressTable(env.dataDir);
         for (std::int32_t n = 1; n <= table->RecordCount(); ++n) {
             table->GoToRecord(n);
             if (LoadAddress(*table).Nummer == nummer)
@@ -181,7 +181,7 @@ protected:
 };
 
 TEST_P(AddressSync, FirstSyncBothWaysThenNothingChanged) {
-    writeAddressTable(env.dataDir, numberedAddresses(3), {"Notiz\r\nzweite Zeile", "", ""});
+    WriteAddressTable(env.dataDir, NumberedAddresses(3), {"Notiz\r\nzweite Zeile", "", ""});
     serverPut("phone-1.vcf", phoneCard("phone-1", "Zett", "Zoe"));
     serverPut("phone-2.vcf", phoneCard("phone-2", "Ypsilon", "Yann"));
     const SyncSummary first = sync();
@@ -198,7 +198,7 @@ TEST_P(AddressSync, FirstSyncBothWaysThenNothingChanged) {
 }
 
 TEST_P(AddressSync, TenChangedOnEachSide) {
-    writeAddressTable(env.dataDir, numberedAddresses(20));
+    WriteAddressTable(env.dataDir, NumberedAddresses(20));
     sync();
     const auto cards = serverCards();
     for (int nummer = 1; nummer <= 10; ++nummer)
@@ -228,7 +228,7 @@ TEST_P(AddressSync, TenChangedOnEachSide) {
 }
 
 TEST_P(AddressSync, ChangedOnBothSidesKeepsBothAndListsTheConflict) {
-    writeAddressTable(env.dataDir, numberedAddresses(2));
+    WriteAddressTable(env.dataDir, NumberedAddresses(2));
     sync();
     const std::string uid = uidOfNummer(1);
     const auto card = serverCards().at(uid);
@@ -244,7 +244,7 @@ TEST_P(AddressSync, ChangedOnBothSidesKeepsBothAndListsTheConflict) {
     ASSERT_EQ(local.size(), 3u);
     EXPECT_EQ(local.at(uid).Name2, "hier") << "the local record stays";
     int copies = 0;
-    auto table = openAddressTable(env.dataDir);
+    auto table = OpenAddressTable(env.dataDir);
     for (std::int32_t n = 1; n <= table->RecordCount(); ++n) {
         table->GoToRecord(n);
         const AddressRecord r = LoadAddress(*table);
@@ -259,7 +259,7 @@ TEST_P(AddressSync, ChangedOnBothSidesKeepsBothAndListsTheConflict) {
 }
 
 TEST_P(AddressSync, DeletionsGoBothWaysButAChangeWins) {
-    writeAddressTable(env.dataDir, numberedAddresses(6));
+    WriteAddressTable(env.dataDir, NumberedAddresses(6));
     sync();
     const auto cards = serverCards();
     const std::string two = uidOfNummer(2), three = uidOfNummer(3), four = uidOfNummer(4), five = uidOfNummer(5);
@@ -286,7 +286,7 @@ TEST_P(AddressSync, DeletionsGoBothWaysButAChangeWins) {
 }
 
 TEST_P(AddressSync, ManyDeletionsWaitForConsent) {
-    writeAddressTable(env.dataDir, numberedAddresses(DeletionsAsked + 5));
+    WriteAddressTable(env.dataDir, NumberedAddresses(DeletionsAsked + 5));
     sync();
     for (int nummer = 1; nummer <= DeletionsAsked + 1; ++nummer)
         deleteLocal(nummer);
@@ -307,7 +307,7 @@ TEST_P(AddressSync, ManyDeletionsWaitForConsent) {
 }
 
 TEST_P(AddressSync, AConcurrentChangeMeetsA412AndIsKept) {
-    writeAddressTable(env.dataDir, numberedAddresses(2));
+    WriteAddressTable(env.dataDir, NumberedAddresses(2));
     sync();
     const std::string uid = uidOfNummer(1);
     const auto card = serverCards().at(uid);
@@ -333,7 +333,7 @@ TEST_P(AddressSync, AConcurrentChangeMeetsA412AndIsKept) {
 }
 
 TEST_P(AddressSync, ForeignUidsAndABigPhotoSurviveALocalEdit) {
-    writeAddressTable(env.dataDir, {});
+    WriteAddressTable(env.dataDir, {});
     const std::string uid = "tel/\xC3\xBC-1 +x";
     std::string photo = "PHOTO;ENCODING=b;TYPE=JPEG:";
     for (int i = 0; i < 5 * 1024 * 1024 / 4; ++i)

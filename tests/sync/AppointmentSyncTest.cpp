@@ -116,11 +116,11 @@ TEST_P(AppointmentSync, BothWaysWithSeriesKeptFieldsAndDeletions) {
     {
         AppointmentTable table(env.dataDir + AppointmentTableName);
         ASSERT_TRUE(table.Open());
-        appendAppointment(table, "2701151030", "Zahnarzt", StatusReminderArmed, "Bonn\r\nzweite Zeile");
-        appendAppointment(table, "2701201400", "Sitzung");
+        AppendAppointment(table, "2701151030", "Zahnarzt", StatusReminderArmed, "Bonn\r\nzweite Zeile");
+        AppendAppointment(table, "2701201400", "Sitzung");
         PeriodicCollection periodic;
         LoadPeriodicAppointments(env.dataDir + PeriodicFileName, periodic);
-        periodic.Insert(weeklyAppointment(800, "Montagsrunde", 1));
+        periodic.Insert(WeeklyAppointment(800, "Montagsrunde", 1));
         ASSERT_TRUE(SavePeriodicAppointments(periodic));
     }
     ASSERT_TRUE(request("PUT", "telefon-1.ics",

@@ -79,7 +79,7 @@ protected:
 };
 
 TEST_F(CliSync, FindsOrCreatesTheAddressBookAndSyncs) {
-    writeAddressTable(env.dataDir, numberedAddresses(3));
+    WriteAddressTable(env.dataDir, NumberedAddresses(3));
     addAppointmentTable(env.dataDir);
     const CommandResult first = cli(arguments());
     EXPECT_EQ(first.status, 0) << first.output;
@@ -128,7 +128,7 @@ TEST_F(CliSync, ASelfSignedServerOnlyWithTheFingerprintGiven) {
 }
 
 TEST_F(CliSync, AWrongPasswordIsTriedOnceAndNoPasswordIsEverWritten) {
-    writeAddressTable(env.dataDir, numberedAddresses(2));
+    WriteAddressTable(env.dataDir, NumberedAddresses(2));
     const std::string wrong = env.root + "/falsch";
     std::ofstream(wrong) << "nicht-das-Kennwort\n";
     const CommandResult refused = cli(arguments(wrong));
@@ -153,14 +153,14 @@ TEST_F(CliSync, AWrongPasswordIsTriedOnceAndNoPasswordIsEverWritten) {
 
 TEST_F(CliSync, KilledAtRandomMomentsNothingIsLostOrDoubled) {
     constexpr int Local = 150;
-    writeAddressTable(env.dataDir, numberedAddresses(Local));
+    WriteAddressTable(env.dataDir, NumberedAddresses(Local));
     addAppointmentTable(env.dataDir);
     // The same number of cards wait on the server, put there by a first run
     // from another data directory.
     TemporaryDirectory other;
-    writeAddressTable(other.path(), numberedAddresses(Local));
+    WriteAddressTable(other.path(), NumberedAddresses(Local));
     {
-        auto table = openAddressTable(other.path());
+        auto table = OpenAddressTable(other.path());
         for (std::int32_t n = 1; n <= table->RecordCount(); ++n) {
             table->GoToRecord(n);
             AddressRecord r = LoadAddress(*table);
@@ -204,7 +204,7 @@ TEST_F(CliSync, KilledAtRandomMomentsNothingIsLostOrDoubled) {
     EXPECT_NE(again.output.find("0 hochgeladen, 0 geholt, 0 hier"), std::string::npos) << again.output;
 
     EXPECT_EQ(serverItems(), 2u * Local);
-    auto table = openAddressTable(env.dataDir);
+    auto table = OpenAddressTable(env.dataDir);
     const RecordUids uids = ReconciledAddressUids(*table, env.dataDir);
     std::set<std::string> names, seen;
     int live = 0;

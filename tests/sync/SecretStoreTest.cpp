@@ -42,7 +42,7 @@ TEST(SecretStore, TheCliSyncsWithTheProgramsSettingsAndTheStoredPassword) {
     DavServer server(DavServerKind::Radicale);
     ASSERT_TRUE(server.Running()) << server.Log();
     TestEnvironment env;
-    writeAddressTable(env.dataDir, numberedAddresses(2));
+    WriteAddressTable(env.dataDir, NumberedAddresses(2));
     CreateTable(env.dataDir + AppointmentTableName, AppointmentFieldNames(), AppointmentFieldCodes());
     SyncSettings settings{server.Url(), DavServer::User, {}, {}};
     {

@@ -167,7 +167,7 @@ private slots:
         QVERIFY2(server.Running(), server.Log().c_str());
         TestEnvironment env;
         env.createDatabase();
-        writeAddressTable(env.dataDir, numberedAddresses(4));
+        WriteAddressTable(env.dataDir, NumberedAddresses(4));
         // The collections, made by another client.
         QCoreApplication::processEvents();
         {
@@ -181,7 +181,7 @@ private slots:
                                        calendar.collection.url.toString().toStdString()}));
         }
         int asked = 0;
-        setPasswordPrompt([&](QWidget*, const QString& user) -> std::optional<QString> {
+        SetPasswordPrompt([&](QWidget*, const QString& user) -> std::optional<QString> {
             ++asked;
             return user == DavServer::User ? std::optional<QString>(DavServer::Password) : std::nullopt;
         });

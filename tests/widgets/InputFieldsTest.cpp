@@ -1,16 +1,21 @@
 // The input controls every form uses, offscreen: the date field's year
-// window and what it shows once left; pasting into limited fields.
+// window and what it shows once left; typing and pasting into limited
+// fields, letters the tables cannot hold entered as their nearest form with
+// a notice for the status line.
 
 #include "tests/support/TestEnvironment.h"
 #include "widgets/DateField.h"
+#include "widgets/InputNotices.h"
 #include "widgets/TextInput.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -54,8 +59,27 @@ void pasteByMenu(QWidget* widget) {
     chosen->trigger();
 }
 
-// The code points a refusal names, as the message lists them.
-const char* const RefusedNames = "U+0141, U+017A, U+1F600";
+// Types text key by key, as the keyboard would (QTest::keyClicks cannot send such letters).
+void typeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+// What an input method (a compose key, a Greek layout's dead keys) hands over.
+void commit(QWidget* widget, const QString& text) {
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(widget, &event);
+}
+
+const QString Foreign = QStringLiteral("\u0141\u00F3d\u017A \U0001F600 Test");
+const QString ForeignNearest = QStringLiteral("L\u00F3dz ? Test");
+const QString ForeignNotice =
+    QStringLiteral("Nicht speicherbare Zeichen ersetzt: \u0141 durch L, \u017A durch z, \U0001F600 durch ?");
 
 } // namespace
 
@@ -71,6 +95,8 @@ private slots:
     void pasteGoesThroughTheLineLimits();
     void pasteFromTheMenuAndIntoAComboIsGuardedToo();
     void pasteIntoTheNoteFieldIsGuardedToo();
+    void typedLettersTakeTheirNearestForm_data();
+    void typedLettersTakeTheirNearestForm();
 
 private:
     // The text of the one message shown, empty when none was.
@@ -128,9 +154,9 @@ void InputFieldsTest::dateFieldShowsTheFullYearOnceLeft() {
 }
 
 std::string InputFieldsTest::onlyMessage() const {
-    if (env_->ui.messages().size() != 1)
-        return env_->ui.messages().empty() ? std::string() : "more than one message";
-    return env_->ui.messages().front().text;
+    if (env_->ui.Messages().size() != 1)
+        return env_->ui.Messages().empty() ? std::string() : "more than one message";
+    return env_->ui.Messages().front().text;
 }
 
 void InputFieldsTest::pasteGoesThroughTheLineLimits_data() {
@@ -138,26 +164,42 @@ void InputFieldsTest::pasteGoesThroughTheLineLimits_data() {
     QTest::addColumn<QString>("before"); // selected whole when it starts with "*"
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("after");
-    QTest::addColumn<bool>("refused"); // a message naming the characters
+    QTest::addColumn<QString>("notice");  // for the status line
+    QTest::addColumn<QString>("refused"); // the code points a refusal names
     QTest::addColumn<int>("beeps");
-    QTest::newRow("characters the tables cannot hold")
-        << 39 << "" << QStringLiteral("\u0141\u00F3d\u017A \U0001F600 Test") << "" << true << 0;
-    QTest::newRow("refusal keeps what was there")
-        << 39 << "Meier" << QStringLiteral("\u0141\u00F3d\u017A \U0001F600 Test") << "Meier" << true << 0;
+    QTest::newRow("letters the tables cannot hold: nearest form")
+        << 39 << "" << Foreign << ForeignNearest << ForeignNotice << "" << 0;
+    QTest::newRow("nearest form after what is there")
+        << 39 << "Meier " << Foreign << QString("Meier " + ForeignNearest) << ForeignNotice << "" << 0;
+    QTest::newRow("nearest form cut at the length")
+        << 6 << "" << Foreign << QStringLiteral("L\u00F3dz ?") << ForeignNotice << "" << 1;
+    QTest::newRow("control characters: refused whole")
+        << 39 << "Meier" << QStringLiteral("a\u0001b\u001A\u0141") << "Meier"
+        << ""
+        << "U+0001, U+001A" << 0;
     QTest::newRow("valid text fits") << 39 << "" << QStringLiteral("K\u00F6ln \u20AC")
-                                     << QStringLiteral("K\u00F6ln \u20AC") << false << 0;
+                                     << QStringLiteral("K\u00F6ln \u20AC") << ""
+                                     << "" << 0;
     QTest::newRow("too long: cut at the length") << 9 << ""
                                                  << "1234567890AB"
-                                                 << "123456789" << false << 1;
+                                                 << "123456789"
+                                                 << ""
+                                                 << "" << 1;
     QTest::newRow("too long after what is there") << 9 << "12345"
                                                   << "67890"
-                                                  << "123456789" << false << 1;
+                                                  << "123456789"
+                                                  << ""
+                                                  << "" << 1;
     QTest::newRow("replaces the selection") << 9 << "*Bonn"
                                             << "12345678"
-                                            << "12345678" << false << 0;
+                                            << "12345678"
+                                            << ""
+                                            << "" << 0;
     QTest::newRow("line breaks become blanks") << 39 << ""
                                                << "Haupt\r\nstrasse\t5\n"
-                                               << "Haupt strasse 5" << false << 0;
+                                               << "Haupt strasse 5"
+                                               << ""
+                                               << "" << 0;
 }
 
 void InputFieldsTest::pasteGoesThroughTheLineLimits() {
@@ -165,25 +207,30 @@ void InputFieldsTest::pasteGoesThroughTheLineLimits() {
     QFETCH(QString, before);
     QFETCH(QString, pasted);
     QFETCH(QString, after);
-    QFETCH(bool, refused);
+    QFETCH(QString, notice);
+    QFETCH(QString, refused);
     QFETCH(int, beeps);
     auto* edit = new QLineEdit;
-    limitInput(*edit, maxLength);
+    LimitInput(*edit, maxLength);
     FocusWindow window(edit);
     edit->setFocus();
     const bool selectAll = before.startsWith(QLatin1Char('*'));
     edit->setText(selectAll ? before.mid(1) : before);
     if (selectAll)
         edit->selectAll();
+    QSignalSpy notices(&InputNotices::Instance(), &InputNotices::notice);
     QGuiApplication::clipboard()->setText(pasted);
     pasteByKey(edit);
     QCOMPARE(edit->text(), after);
-    QCOMPARE(env_->ui.beeps(), beeps);
-    if (refused) {
+    QCOMPARE(env_->ui.Beeps(), beeps);
+    QCOMPARE(notices.size(), notice.isEmpty() ? 0 : 1);
+    if (!notice.isEmpty())
+        QCOMPARE(notices.front().front().toString(), notice);
+    if (!refused.isEmpty()) {
         const std::string text = onlyMessage();
-        QVERIFY2(text.find(RefusedNames) != std::string::npos, text.c_str());
+        QVERIFY2(text.find(refused.toStdString()) != std::string::npos, text.c_str());
         QVERIFY2(text.find("nichts eingef\xFCgt") != std::string::npos, text.c_str());
-        QCOMPARE(env_->ui.messages().front().caption, std::string("Warnung!"));
+        QCOMPARE(env_->ui.Messages().front().caption, std::string("Warnung!"));
         QVERIFY(!edit->isModified());
     } else {
         QCOMPARE(onlyMessage(), std::string());
@@ -194,27 +241,26 @@ void InputFieldsTest::pasteGoesThroughTheLineLimits() {
 void InputFieldsTest::pasteFromTheMenuAndIntoAComboIsGuardedToo() {
     auto* combo = new QComboBox;
     combo->setEditable(true);
-    limitInput(*combo, 39);
+    LimitInput(*combo, 39);
     FocusWindow window(combo);
     combo->setFocus();
     QGuiApplication::clipboard()->setText(QStringLiteral("Frau \u0141\u017A \U0001F600"));
     pasteByKey(combo->lineEdit());
-    QCOMPARE(combo->currentText(), QString());
-    QVERIFY(onlyMessage().find(RefusedNames) != std::string::npos);
-    env_->ui.clear();
+    QCOMPARE(combo->currentText(), QStringLiteral("Frau Lz ?"));
     auto* edit = new QLineEdit;
-    limitInput(*edit, 5);
+    LimitInput(*edit, 5);
     FocusWindow menuWindow(edit);
     edit->setFocus();
-    QGuiApplication::clipboard()->setText(QStringLiteral("\u0141\u00F3d\u017A \U0001F600 Test"));
+    QGuiApplication::clipboard()->setText(Foreign);
     pasteByMenu(edit);
-    QCOMPARE(edit->text(), QString());
-    QVERIFY(onlyMessage().find(RefusedNames) != std::string::npos);
-    env_->ui.clear();
+    QCOMPARE(edit->text(), QStringLiteral("L\u00F3dz "));
+    QCOMPARE(env_->ui.Beeps(), 1);
+    edit->clear();
     QGuiApplication::clipboard()->setText(QStringLiteral("Stra\u00DFe"));
     pasteByMenu(edit);
     QCOMPARE(edit->text(), QStringLiteral("Stra\u00DF"));
-    QCOMPARE(env_->ui.beeps(), 1);
+    QCOMPARE(env_->ui.Beeps(), 2);
+    QVERIFY(env_->ui.Messages().empty());
 }
 
 void InputFieldsTest::pasteIntoTheNoteFieldIsGuardedToo() {
@@ -223,18 +269,74 @@ void InputFieldsTest::pasteIntoTheNoteFieldIsGuardedToo() {
     note->setFocus();
     note->setPlainText(QStringLiteral("abc"));
     note->moveCursor(QTextCursor::End);
-    QGuiApplication::clipboard()->setText(QStringLiteral("\u0141\u00F3d\u017A \U0001F600 Test"));
+    QSignalSpy notices(&InputNotices::Instance(), &InputNotices::notice);
+    QGuiApplication::clipboard()->setText(Foreign);
+    pasteByKey(note);
+    QCOMPARE(note->toPlainText(), QStringLiteral("abcL\u00F3dz ? "));
+    QCOMPARE(notices.size(), 1);
+    QCOMPARE(env_->ui.Beeps(), 1);
+    // Control characters the note cannot hold are refused visibly.
+    QGuiApplication::clipboard()->setText(QStringLiteral("x\u001Ay"));
+    note->setPlainText(QStringLiteral("abc"));
+    note->moveCursor(QTextCursor::End);
     pasteByKey(note);
     QCOMPARE(note->toPlainText(), QStringLiteral("abc"));
-    QVERIFY(onlyMessage().find(RefusedNames) != std::string::npos);
-    env_->ui.clear();
+    QVERIFY(onlyMessage().find("U+001A") != std::string::npos);
+    env_->ui.Clear();
     // A line break is stored as CR LF: two places of the ten.
     QGuiApplication::clipboard()->setText(QStringLiteral("d\nefghij"));
     pasteByKey(note);
     QCOMPARE(note->toPlainText(), QStringLiteral("abcd\nefgh"));
     QCOMPARE(note->storedText().size(), std::size_t(10));
-    QCOMPARE(env_->ui.beeps(), 1);
-    QVERIFY(env_->ui.messages().empty());
+    QCOMPARE(env_->ui.Beeps(), 1);
+    QVERIFY(env_->ui.Messages().empty());
+}
+
+void InputFieldsTest::typedLettersTakeTheirNearestForm_data() {
+    QTest::addColumn<bool>("multiLine");
+    QTest::addColumn<bool>("inputMethod"); // committed by an input method rather than typed
+    QTest::newRow("line, keys") << false << false;
+    QTest::newRow("line, input method") << false << true;
+    QTest::newRow("multi-line, keys") << true << false;
+    QTest::newRow("multi-line, input method") << true << true;
+}
+
+// Each field of the forms takes typed letters the tables cannot hold as
+// their nearest form, within its limit, and tells the status line once per
+// letter; nothing is dropped without a word.
+void InputFieldsTest::typedLettersTakeTheirNearestForm() {
+    QFETCH(bool, multiLine);
+    QFETCH(bool, inputMethod);
+    QWidget* field = nullptr;
+    const auto text = [&] {
+        return multiLine ? static_cast<LimitedTextEdit*>(field)->toPlainText() : static_cast<QLineEdit*>(field)->text();
+    };
+    if (multiLine) {
+        field = new LimitedTextEdit(12);
+    } else {
+        auto* edit = new QLineEdit;
+        LimitInput(*edit, 12);
+        field = edit;
+    }
+    FocusWindow window(field);
+    field->setFocus();
+    QSignalSpy notices(&InputNotices::Instance(), &InputNotices::notice);
+    const QString typed = QStringLiteral("G\u00FCndo\u011Fan \u0141u");
+    if (inputMethod) {
+        for (const QChar c : typed)
+            commit(field, QString(c));
+    } else {
+        typeText(field, typed);
+    }
+    QCOMPARE(text(), QStringLiteral("G\u00FCndogan Lu"));
+    QCOMPARE(notices.size(), 2);
+    QCOMPARE(notices.at(0).front().toString(), QStringLiteral("Nicht speicherbare Zeichen ersetzt: \u011F durch g"));
+    QCOMPARE(notices.at(1).front().toString(), QStringLiteral("Nicht speicherbare Zeichen ersetzt: \u0141 durch L"));
+    // Near the limit a letter whose nearest form does not fit goes in as a full field takes a key: not at all.
+    typeText(field, QStringLiteral("\u03A8")); // Psi: Ps
+    QCOMPARE(text(), QStringLiteral("G\u00FCndogan Lu"));
+    QCOMPARE(notices.size(), 2);
+    QVERIFY(env_->ui.Messages().empty());
 }
 
 QTEST_MAIN(InputFieldsTest)

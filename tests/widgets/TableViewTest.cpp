@@ -91,8 +91,8 @@ void TableViewTest::show(ProbeView& view, int rows) {
 }
 
 void TableViewTest::pageForwardCountsToTheNineteenthAndStopsNearTheEnd() {
-    writeAddressTable(env_->dataDir, numberedAddresses(25));
-    table_ = openAddressTable(env_->dataDir);
+    WriteAddressTable(env_->dataDir, NumberedAddresses(25));
+    table_ = OpenAddressTable(env_->dataDir);
     ProbeView view(*table_);
     show(view, 20);
     QCOMPARE(view.topRecord(), 1);
@@ -112,8 +112,8 @@ void TableViewTest::pageForwardCountsToTheNineteenthAndStopsNearTheEnd() {
 }
 
 void TableViewTest::endShowsTheLastFullPageAndChangesNothingWhenAllFit() {
-    writeAddressTable(env_->dataDir, numberedAddresses(25));
-    table_ = openAddressTable(env_->dataDir);
+    WriteAddressTable(env_->dataDir, NumberedAddresses(25));
+    table_ = OpenAddressTable(env_->dataDir);
     {
         ProbeView view(*table_);
         show(view, 20);
@@ -123,8 +123,8 @@ void TableViewTest::endShowsTheLastFullPageAndChangesNothingWhenAllFit() {
     }
     table_.reset();
     TemporaryDirectory other;
-    writeAddressTable(other.path(), numberedAddresses(10));
-    table_ = openAddressTable(other.path());
+    WriteAddressTable(other.path(), NumberedAddresses(10));
+    table_ = OpenAddressTable(other.path());
     ProbeView view(*table_);
     show(view, 20);
     QTest::keyClick(&view, Qt::Key_End);
@@ -133,8 +133,8 @@ void TableViewTest::endShowsTheLastFullPageAndChangesNothingWhenAllFit() {
 }
 
 void TableViewTest::pagingCountsOnlyAcceptedRecords() {
-    writeAddressTable(env_->dataDir, numberedAddresses(60));
-    table_ = openAddressTable(env_->dataDir);
+    WriteAddressTable(env_->dataDir, NumberedAddresses(60));
+    table_ = OpenAddressTable(env_->dataDir);
     ProbeView view(*table_);
     view.filter = [](DbfTable& t) { return t.CurrentNummer() % 2 == 0; };
     show(view, 20);
@@ -152,8 +152,8 @@ void TableViewTest::pagingCountsOnlyAcceptedRecords() {
 }
 
 void TableViewTest::downOnTheLastRowAndUpOnTheFirstScrollByOne() {
-    writeAddressTable(env_->dataDir, numberedAddresses(25));
-    table_ = openAddressTable(env_->dataDir);
+    WriteAddressTable(env_->dataDir, NumberedAddresses(25));
+    table_ = OpenAddressTable(env_->dataDir);
     ProbeView view(*table_);
     show(view, 20);
     for (int i = 1; i < 20; ++i)
@@ -178,8 +178,8 @@ void TableViewTest::downOnTheLastRowAndUpOnTheFirstScrollByOne() {
 }
 
 void TableViewTest::scrollBarActionsScroll() {
-    writeAddressTable(env_->dataDir, numberedAddresses(25));
-    table_ = openAddressTable(env_->dataDir);
+    WriteAddressTable(env_->dataDir, NumberedAddresses(25));
+    table_ = OpenAddressTable(env_->dataDir);
     ProbeView view(*table_);
     show(view, 20);
     QScrollBar* bar = view.verticalScrollBar();
@@ -198,8 +198,8 @@ void TableViewTest::scrollBarActionsScroll() {
 }
 
 void TableViewTest::enterPostsOpenThenHighlightAndUpDownPostOnRelease() {
-    writeAddressTable(env_->dataDir, numberedAddresses(5));
-    table_ = openAddressTable(env_->dataDir);
+    WriteAddressTable(env_->dataDir, NumberedAddresses(5));
+    table_ = OpenAddressTable(env_->dataDir);
     ProbeView view(*table_);
     show(view, 20);
     view.posted.clear();
@@ -225,8 +225,8 @@ void TableViewTest::enterPostsOpenThenHighlightAndUpDownPostOnRelease() {
 }
 
 void TableViewTest::doubleClickOpensAndReleasePostsHighlight() {
-    writeAddressTable(env_->dataDir, numberedAddresses(5));
-    table_ = openAddressTable(env_->dataDir);
+    WriteAddressTable(env_->dataDir, NumberedAddresses(5));
+    table_ = OpenAddressTable(env_->dataDir);
     ProbeView view(*table_);
     show(view, 20);
     view.posted.clear();
@@ -241,27 +241,27 @@ void TableViewTest::doubleClickOpensAndReleasePostsHighlight() {
 }
 
 void TableViewTest::rightClickTogglesOnlyTheHighlightedRow() {
-    writeAddressTable(env_->dataDir, numberedAddresses(5));
-    table_ = openAddressTable(env_->dataDir);
+    WriteAddressTable(env_->dataDir, NumberedAddresses(5));
+    table_ = OpenAddressTable(env_->dataDir);
     ProbeView view(*table_);
     show(view, 20);
     QCOMPARE(view.highlightedRow(), 1);
     QTest::mouseClick(view.viewport(), Qt::RightButton, {}, QPoint(100, rowCentre(4)));
     QCOMPARE(view.highlightedRow(), 1);
     for (int n = 1; n <= 5; ++n)
-        QVERIFY(!isMarked(*table_, n));
+        QVERIFY(!IsMarked(*table_, n));
 
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(100, rowCentre(4)));
     QTest::mouseClick(view.viewport(), Qt::RightButton, {}, QPoint(100, rowCentre(4)));
-    QVERIFY(isMarked(*table_, 4));
+    QVERIFY(IsMarked(*table_, 4));
     QTest::mouseClick(view.viewport(), Qt::RightButton, {}, QPoint(100, rowCentre(4)));
-    QVERIFY(!isMarked(*table_, 4));
-    QVERIFY(!isMarked(*table_, 1));
+    QVERIFY(!IsMarked(*table_, 4));
+    QVERIFY(!IsMarked(*table_, 1));
 }
 
 void TableViewTest::draggingAtTheEdgesScrolls() {
-    writeAddressTable(env_->dataDir, numberedAddresses(25));
-    table_ = openAddressTable(env_->dataDir);
+    WriteAddressTable(env_->dataDir, NumberedAddresses(25));
+    table_ = OpenAddressTable(env_->dataDir);
     ProbeView view(*table_);
     show(view, 20);
     auto drag = [&view](int y) {
@@ -286,21 +286,21 @@ void TableViewTest::draggingAtTheEdgesScrolls() {
 }
 
 void TableViewTest::insertTogglesTheMark() {
-    writeAddressTable(env_->dataDir, numberedAddresses(5));
-    table_ = openAddressTable(env_->dataDir);
+    WriteAddressTable(env_->dataDir, NumberedAddresses(5));
+    table_ = OpenAddressTable(env_->dataDir);
     ProbeView view(*table_);
     show(view, 20);
     QTest::keyClick(&view, Qt::Key_Down);
     QTest::keyClick(&view, Qt::Key_Insert);
-    QVERIFY(isMarked(*table_, 2));
+    QVERIFY(IsMarked(*table_, 2));
     // The mark is in the file: a fresh table object sees it.
-    auto fresh = openAddressTable(env_->dataDir);
-    QVERIFY(isMarked(*fresh, 2));
+    auto fresh = OpenAddressTable(env_->dataDir);
+    QVERIFY(IsMarked(*fresh, 2));
 }
 
 void TableViewTest::filterRejectingTheTopMovesTheTop() {
-    writeAddressTable(env_->dataDir, numberedAddresses(30));
-    table_ = openAddressTable(env_->dataDir);
+    WriteAddressTable(env_->dataDir, NumberedAddresses(30));
+    table_ = OpenAddressTable(env_->dataDir);
     ProbeView view(*table_);
     show(view, 20);
     QTest::keyClick(&view, Qt::Key_Down, Qt::AltModifier);
@@ -317,9 +317,9 @@ void TableViewTest::filterRejectingTheTopMovesTheTop() {
 }
 
 void TableViewTest::rowsFollowTheIndexOrder() {
-    writeAddressTable(env_->dataDir, {listAddress(1, "Zander"), listAddress(2, "Albers"), listAddress(3, "meier"),
-                                      listAddress(4, "Lutz")});
-    table_ = openAddressTable(env_->dataDir);
+    WriteAddressTable(env_->dataDir, {ListAddress(1, "Zander"), ListAddress(2, "Albers"), ListAddress(3, "meier"),
+                                      ListAddress(4, "Lutz")});
+    table_ = OpenAddressTable(env_->dataDir);
     table_->SetOrder(6);
     ProbeView view(*table_);
     show(view, 20);
@@ -335,8 +335,8 @@ void TableViewTest::rowsFollowTheIndexOrder() {
 }
 
 void TableViewTest::emptyOrAllRejectedGivesNoRows() {
-    writeAddressTable(env_->dataDir, {});
-    table_ = openAddressTable(env_->dataDir);
+    WriteAddressTable(env_->dataDir, {});
+    table_ = OpenAddressTable(env_->dataDir);
     {
         ProbeView view(*table_);
         show(view, 20);
@@ -349,8 +349,8 @@ void TableViewTest::emptyOrAllRejectedGivesNoRows() {
     }
     table_.reset();
     TemporaryDirectory other;
-    writeAddressTable(other.path(), numberedAddresses(8));
-    table_ = openAddressTable(other.path());
+    WriteAddressTable(other.path(), NumberedAddresses(8));
+    table_ = OpenAddressTable(other.path());
     ProbeView view(*table_);
     view.filter = [](DbfTable&) { return false; };
     show(view, 20);
@@ -359,8 +359,8 @@ void TableViewTest::emptyOrAllRejectedGivesNoRows() {
 }
 
 void TableViewTest::paintShowsRaisedHeaderAndInvertedHighlight() {
-    writeAddressTable(env_->dataDir, numberedAddresses(3));
-    table_ = openAddressTable(env_->dataDir);
+    WriteAddressTable(env_->dataDir, NumberedAddresses(3));
+    table_ = OpenAddressTable(env_->dataDir);
     ProbeView view(*table_);
     show(view, 10);
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(300, rowCentre(2)));

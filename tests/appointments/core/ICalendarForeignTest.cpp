@@ -1,7 +1,9 @@
 // Calendars of other programs where a series is not what a first reading
 // gives: DTSTART off the rule with COUNT (held against python3-dateutil),
 // rules with escaped separators or none readable at all, series entered only
-// for a while, an open end exported as open.
+// for a while, an open end exported as open; texts outside Windows-1252 and
+// all-day events of several days, through import and export to
+// python3-icalendar.
 
 #include "tests/database/DatabaseFixture.h"
 #include "tests/support/RunCommand.h"
@@ -9,10 +11,13 @@
 
 #include "appointments/core/ICalendarExport.h"
 #include "appointments/core/ICalendarImport.h"
+#include "database/AppointmentTable.h"
 #include "database/PeriodicRules.h"
 #include "database/TableSet.h"
 
 #include <cstdlib>
+#include <functional>
+#include <map>
 
 namespace orvita::testing {
 namespace {
@@ -132,6 +137,188 @@ TEST_F(ICalendarForeignTest, AnOpenEndIsExportedOpen) {
     };
     EXPECT_EQ(ruleOf(open), "RRULE:FREQ=WEEKLY;BYDAY=MO");
     EXPECT_NE(ruleOf(ends).find("UNTIL=20270301T"), std::string::npos) << ruleOf(ends);
+}
+
+// The events of a calendar file as python3-icalendar reads them: one line per
+// event, its properties tab-separated as NAME=value (line breaks as \\n).
+std::vector<std::map<std::string, std::string>> peerEvents(const std::string& file) {
+    static const char* script =
+        "import sys, icalendar\n"
+        "cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())\n"
+        "for e in cal.walk('VEVENT'):\n"
+        "    out = []\n"
+        "    for k in ('SUMMARY', 'LOCATION', 'DESCRIPTION', 'RRULE'):\n"
+        "        if k in e: out.append(k + '=' + (e[k].to_ical().decode() if k == 'RRULE' else str(e[k])))\n"
+        "    for k in ('DTSTART', 'DTEND'):\n"
+        "        if k in e: out.append(k + '=' + e.decoded(k).isoformat())\n"
+        "    print('\\t'.join(v.replace('\\n', '\\\\n') for v in out))\n";
+    const std::string scriptFile = file + ".py";
+    WriteBytes(scriptFile, script);
+    const CommandResult run = RunCommand("/usr/bin/python3 '" + scriptFile + "' '" + file + "' 2>&1");
+    EXPECT_EQ(run.status, 0) << run.output;
+    std::vector<std::map<std::string, std::string>> events;
+    std::size_t at = 0;
+    while (at < run.output.size()) {
+        const std::size_t end = std::min(run.output.find('\n', at), run.output.size());
+        const std::string line = run.output.substr(at, end - at);
+        at = end + 1;
+        std::map<std::string, std::string>& e = events.emplace_back();
+        for (std::size_t from = 0; from <= line.size();) {
+            const std::size_t tab = std::min(line.find('\t', from), line.size());
+            const std::string part = line.substr(from, tab - from);
+            const std::size_t equals = part.find('=');
+            if (equals != std::string::npos)
+                e[part.substr(0, equals)] = part.substr(equals + 1);
+            from = tab + 1;
+        }
+    }
+    return events;
+}
+
+const std::map<std::string, std::string>* bySummary(const std::vector<std::map<std::string, std::string>>& events,
+                                                    const std::string& summary) {
+    for (const auto& e : events)
+        if (e.count("SUMMARY") && e.at("SUMMARY") == summary)
+            return &e;
+    return nullptr;
+}
+
+class ICalendarForeignFiles : public ICalendarForeignTest {
+protected:
+    // Imports the text into a fresh data directory, lets change() edit the
+    // stored appointments, exports, and gives what the peer reads.
+    std::vector<std::map<std::string, std::string>>
+    throughOrvita(const std::string& text,
+                  const std::function<void(AppointmentTable&, PeriodicCollection&)>& change = {}) {
+        CreateDatabase();
+        EXPECT_TRUE(OpenDatabase());
+        plan_ = read(text);
+        EXPECT_TRUE(StoreICalendarPlan(plan_, *appointmentTable(), periodicAppointments()).complete);
+        if (change)
+            change(*appointmentTable(), periodicAppointments());
+        ICalendarExportCounts counts;
+        const std::string file = dataDir() + "aus.ics";
+        EXPECT_TRUE(ExportICalendar(*appointmentTable(), periodicAppointments(), dataDir(), file, counts));
+        CloseDatabase();
+        return peerEvents(file);
+    }
+
+    ICalendarPlan plan_;
+};
+
+// The summary, place and description of a Turkish, a Polish and a Greek text
+// come back to other programs as they were, though the tables hold only
+// their nearest forms; an edited text goes out as it stands.
+TEST_F(ICalendarForeignFiles, TextsOutsideWindows1252ComeBackWhole) {
+    const std::string turkish = "Treffen mit \xC5\x9E"
+                                "ahin G\xC3\xBCndo\xC4\x9F"
+                                "an"; // Şahin Gündoğan
+    const std::string polish = "\xC5\x81\xC3\xB3"
+                               "d\xC5\xBA, ul. Piotrkowska 3";                                    // Łódź
+    const std::string greek = "\xCE\xA3\xCF\x89\xCE\xBA\xCF\x81\xCE\xAC\xCF\x84\xCE\xB7\xCF\x82"; // Σωκράτης
+    const std::string longTurkish = std::string(45, 'x') + " \xC4\x9F";                           // cut and replaced
+    const std::string text =
+        calendar(event("t", "DTSTART:20270105T100000\r\nSUMMARY:" + turkish + "\r\nLOCATION:" + polish +
+                                "\r\nDESCRIPTION:" + greek + "\\nzweite Zeile\r\n") +
+                 event("w", "DTSTART:20270106T100000\r\nRRULE:FREQ=WEEKLY;BYDAY=WE\r\nSUMMARY:Chor mit \xC5\x9E"
+                            "ahin\r\nLOCATION:Kirche\r\n") +
+                 event("l", "DTSTART:20270107T100000\r\nSUMMARY:" + longTurkish + "\r\n") +
+                 event("e", "DTSTART:20270108T100000\r\nSUMMARY:" + greek + " alt\r\n"));
+    const auto events = throughOrvita(text, [](AppointmentTable& table, PeriodicCollection&) {
+        // The user corrects the last one's text: the export takes it as it stands now.
+        for (std::int32_t n = 1; n <= table.RecordCount(); ++n) {
+            table.GoToRecord(n);
+            AppointmentRecord r = LoadAppointment(table);
+            if (r.Text == "Sokr\xE1tes alt") {
+                r.Text = "Sokrates neu";
+                StoreAppointment(r, table);
+                table.Update();
+            }
+        }
+    });
+    ASSERT_EQ(plan_.oneOff.size(), 3u);
+    EXPECT_EQ(plan_.oneOff[0].Text, "Treffen mit Sahin G\xFCndogan");
+    EXPECT_EQ(plan_.oneOff[0].Info, "<U+03A3><U+03C9><U+03BA><U+03C1><U+03AC><U+03C4><U+03B7><U+03C2>\r\n"
+                                    "zweite Zeile\r\n"
+                                    "Ort: <U+0141>\xF3"
+                                    "d<U+017A>, ul. Piotrkowska 3\r\n"
+                                    "TEXT vollst\xE4ndig: Treffen mit <U+015E>ahin G\xFCndo<U+011F>an");
+    EXPECT_EQ(plan_.replaced, 4);
+    ASSERT_EQ(events.size(), 4u);
+    const auto* meeting = bySummary(events, turkish);
+    ASSERT_NE(meeting, nullptr);
+    EXPECT_EQ(meeting->at("LOCATION"), polish);
+    EXPECT_EQ(meeting->at("DESCRIPTION"), greek + "\\nzweite Zeile");
+    const auto* choir = bySummary(events, "Chor mit \xC5\x9E"
+                                          "ahin");
+    ASSERT_NE(choir, nullptr) << "a periodic appointment keeps its original title too";
+    EXPECT_EQ(choir->at("LOCATION"), "Kirche");
+    EXPECT_EQ(choir->count("DESCRIPTION"), 0u);
+    EXPECT_NE(bySummary(events, longTurkish), nullptr) << "the whole text beyond the field's 50 characters";
+    const auto* edited = bySummary(events, "Sokrates neu");
+    ASSERT_NE(edited, nullptr);
+    EXPECT_EQ(edited->at("DESCRIPTION"), "TEXT vollst\xC3\xA4ndig: " + greek + " alt")
+        << "an original that no longer applies stays readable in the description";
+}
+
+// Thunderbird and Google write an all-day event of several days with an
+// exclusive DTEND (or a DURATION): ORVITA shows it on each of its days and
+// gives it back as one event; a series of them comes in on each day of each
+// occurrence.
+TEST_F(ICalendarForeignFiles, AllDayEventsOfSeveralDays) {
+    const std::string text =
+        calendar(event("u", "DTSTART;VALUE=DATE:20270105\r\nDTEND;VALUE=DATE:20270108\r\nSUMMARY:Urlaub\r\n") +
+                 event("d", "DTSTART;VALUE=DATE:20270201\r\nDURATION:P2D\r\nSUMMARY:Messe\r\n") +
+                 event("o", "DTSTART;VALUE=DATE:20270301\r\nDTEND;VALUE=DATE:20270302\r\nSUMMARY:Ein Tag\r\n") +
+                 event("f", "DTSTART;VALUE=DATE:20270410\r\nDTEND;VALUE=DATE:20270412\r\n"
+                            "RRULE:FREQ=YEARLY\r\nSUMMARY:Fest\r\n") +
+                 event("k", "DTSTART;VALUE=DATE:20270601\r\nDTEND;VALUE=DATE:20270604\r\nSUMMARY:Kurs\r\n"));
+    const auto events = throughOrvita(text, [](AppointmentTable&, PeriodicCollection& periodic) {
+        // The course is moved by a day: no longer the span its note names.
+        for (int i = 0; i < periodic.Count(); ++i)
+            if (periodic.At(i)->Title.Text() == "Kurs") {
+                ++periodic.At(i)->StartDate;
+                ++periodic.At(i)->EndDate;
+            }
+    });
+    EXPECT_EQ(plan_.multiDay, 3);
+    EXPECT_EQ(plan_.multiDaySeries, 1);
+    ASSERT_EQ(plan_.periodic.size(), 3u);
+    const PeriodicAppointment& holiday = plan_.periodic[0];
+    EXPECT_EQ(holiday.Notes.Text(), "Ganzt\xE4gig: 05.01.2027 bis 07.01.2027");
+    std::vector<DayNumber> days;
+    for (DayNumber day = D(1, 1, 2027); day <= D(31, 1, 2027); ++day)
+        if (OccursOn(holiday, day))
+            days.push_back(day);
+    EXPECT_EQ(days, (std::vector<DayNumber>{D(5, 1, 2027), D(6, 1, 2027), D(7, 1, 2027)}));
+    EXPECT_EQ(holiday.Time, 0);
+    EXPECT_EQ(plan_.periodic[1].StartDate, D(1, 2, 2027));
+    EXPECT_EQ(plan_.periodic[1].EndDate, D(2, 2, 2027));
+    // The one-day event stays a single appointment; the feast is on both its days this year.
+    EXPECT_EQ(keys(plan_), (std::vector<std::string>{"2703010000", "2704100000", "2704110000"}));
+    const std::string summary = ImportSummary(plan_, ICalendarStored{3, 3, true});
+    EXPECT_NE(summary.find("\r\n3 ganzt\xE4gige Termine \xFC"
+                           "ber mehrere Tage stehen als t\xE4gliche periodische Termine an jedem ihrer Tage"),
+              std::string::npos)
+        << summary;
+    EXPECT_NE(summary.find("\r\n1 dieser Serien hat ganzt\xE4gige Termine \xFC"
+                           "ber mehrere Tage; jeder ihrer Tage steht als Einzeltermin im Kalender."),
+              std::string::npos)
+        << summary;
+
+    const auto* back = bySummary(events, "Urlaub");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->at("DTSTART"), "2027-01-05");
+    EXPECT_EQ(back->at("DTEND"), "2027-01-08");
+    EXPECT_EQ(back->count("RRULE"), 0u);
+    EXPECT_EQ(back->count("DESCRIPTION"), 0u);
+    const auto* fair = bySummary(events, "Messe");
+    ASSERT_NE(fair, nullptr);
+    EXPECT_EQ(fair->at("DTEND"), "2027-02-03");
+    const auto* moved = bySummary(events, "Kurs");
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->at("RRULE").substr(0, 10), "FREQ=DAILY") << "moved days are exported as the rule they are now";
+    EXPECT_EQ(moved->at("DESCRIPTION"), "Ganzt\xC3\xA4gig: 01.06.2027 bis 03.06.2027");
 }
 
 } // namespace

@@ -158,8 +158,8 @@ TEST_F(ICalendarPeer, ReadsTheOneOffAppointmentsWithTheirMarks) {
     table.ClearBuffer();
     StoreAppointment(armed, table);
     ASSERT_TRUE(table.Append());
-    appendAppointment(table, "2601150800", "Erledigt", StatusDone);
-    appendAppointment(table, "2601160800", "Mit Brief", StatusOpen, "", "/home/anna/Brief M\xE4rz.odt");
+    AppendAppointment(table, "2601150800", "Erledigt", StatusDone);
+    AppendAppointment(table, "2601160800", "Mit Brief", StatusOpen, "", "/home/anna/Brief M\xE4rz.odt");
     ICalendarExportCounts counts;
     const std::string file = dataDir() + "termine.ics";
     ASSERT_TRUE(ExportICalendar(table, periodicAppointments(), dataDir(), file, counts));

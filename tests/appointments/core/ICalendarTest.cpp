@@ -212,7 +212,7 @@ TEST_F(ICalendarImportTest, TextsTheFieldsCannotHoldAreKeptOrReported) {
         event("far", "DTSTART:20700101T090000Z\r\nSUMMARY:Zu sp\xC3\xA4t\r\n") + event("none", "SUMMARY:Ohne\r\n")));
     ASSERT_EQ(plan.oneOff.size(), 2u);
     EXPECT_EQ(plan.oneOff[0].Text, longTitle.substr(0, 50));
-    EXPECT_EQ(plan.oneOff[0].Info, longTitle + "\r\nNotiz");
+    EXPECT_EQ(plan.oneOff[0].Info, "Notiz\r\nTEXT vollst\xE4ndig: " + longTitle);
     // A letter without its mark, a sign without a Latin form as "?".
     EXPECT_EQ(plan.oneOff[1].Text, "Gr\xFC\xDF"
                                    "e ? an Sahin");
@@ -325,7 +325,8 @@ TEST_F(ICalendarImportTest, ATenMegabyteSummaryIsReadAndCutAndTheNextPropertiesS
                           event("kurz", "DTSTART:20260602T080000Z\r\nSUMMARY:Danach\r\n")));
         ASSERT_EQ(plan.oneOff.size(), 2u);
         EXPECT_EQ(plan.oneOff[0].Text, text.substr(0, 50));
-        EXPECT_EQ(plan.oneOff[0].Info, text.substr(0, 255)) << "the whole title is kept in the notes, cut";
+        EXPECT_EQ(plan.oneOff[0].Info, "TEXT vollst\xE4ndig: " + text.substr(0, 255 - 18))
+            << "the whole title is kept in the notes, cut";
         EXPECT_EQ(plan.oneOff[1].Text, "Danach");
         EXPECT_EQ(plan.shortened, 1);
     }
@@ -356,29 +357,29 @@ TEST_F(ICalendarImportTest, RoundTripGivesTheSameAppointments) {
     add("2701010005", "2612312350", StatusReminderArmed, "Kurz nach Mitternacht", "", "");
     add("2606150900", "", StatusOpen, "Offen", std::string(255, 'n'), "");
     std::vector<PeriodicAppointment> periodic;
-    PeriodicAppointment weekly = weeklyAppointment(800, "Montags und Freitags", 1);
+    PeriodicAppointment weekly = WeeklyAppointment(800, "Montags und Freitags", 1);
     weekly.WeekDays[5] = 1;
     weekly.StartDate = D(1, 3, 2026);
     weekly.EndDate = D(15, 7, 2026);
     weekly.Notes.Set("Raum 3\r\nmit Beamer");
     weekly.Remind = 1;
-    PeriodicAppointment fifth = dailyAppointment(1900, "F\xFCnfter Mittwoch");
+    PeriodicAppointment fifth = DailyAppointment(1900, "F\xFCnfter Mittwoch");
     fifth.RuleKind = 2;
     fifth.Ordinal = 4;
     fifth.MonthWeekDay = 3;
     fifth.StartDate = D(1, 1, 2026);
     fifth.EndDate = D(31, 12, 2059);
-    PeriodicAppointment working = dailyAppointment(700, "Werktags");
+    PeriodicAppointment working = DailyAppointment(700, "Werktags");
     working.Variant = 1;
     working.HasDocument = 1;
     working.DocumentPath.Set("/home/anna/Plan.ods");
-    PeriodicAppointment birthday = dailyAppointment(600, "Geburtstag Anna");
+    PeriodicAppointment birthday = DailyAppointment(600, "Geburtstag Anna");
     birthday.RuleKind = 3;
     birthday.Ordinal = 11;
     birthday.MonthWeekDay = 4;
     birthday.StartDate = D(1, 1, 2026);
     birthday.EndDate = D(31, 12, 2059);
-    PeriodicAppointment leapDay = dailyAppointment(2000, "Schalttag");
+    PeriodicAppointment leapDay = DailyAppointment(2000, "Schalttag");
     leapDay.RuleKind = 3;
     leapDay.Ordinal = 28;
     leapDay.MonthWeekDay = 1;

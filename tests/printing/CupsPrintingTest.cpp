@@ -1,0 +1,154 @@
+// Printing to a queue of a real printing system (a private cupsd with a
+// cups-pdf queue) from the running program: "Drucker wählen" offers the
+// queue beside "PDF-Datei" and keeps the choice, and the address list comes
+// out of the queue with the pages the preview showed and the "PDF-Datei"
+// printer writes.
+
+#include "app/Features.h"
+#include "database/DataFiles.h"
+#include "database/TableSet.h"
+#include "frame/Commands.h"
+#include "frame/DialogRunner.h"
+#include "printing/PrintPreview.h"
+#include "printing/Printer.h"
+#include "tests/frame/FrameTestSupport.h"
+#include "tests/printing/CupsServer.h"
+#include "tests/printing/PdfPages.h"
+#include "tests/support/AddressTables.h"
+#include "widgets/ControlId.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+#include <memory>
+
+using namespace orvita;
+using namespace orvita::testing;
+
+namespace {
+
+// Chooses the printer in "Drucker wählen"; what it preselected.
+QString choosePrinter(MainFrame& frame, const QString& name) {
+    QString preselected;
+    ScopedDialogScript script([&](QDialog& dialog) {
+        auto* list = findControl<QComboBox>(dialog, 101);
+        preselected = list->currentText();
+        list->setCurrentIndex(list->findText(name));
+        findControl<QPushButton>(dialog, 1)->click();
+        return dialog.result();
+    });
+    frame.commandAction(Command::SelectPrinter)->trigger();
+    return preselected;
+}
+
+// Prints the whole list through its dialogs; the pages the preview showed.
+int printList(MainFrame& frame) {
+    int shown = -1;
+    ScopedDialogScript script([&](QDialog& dialog) {
+        if (auto* preview = qobject_cast<PrintPreviewDialog*>(&dialog))
+            shown = preview->pageCount();
+        findControl<QPushButton>(dialog, 1)->click();
+        return dialog.result();
+    });
+    frame.commandAction(Command::PrintAddressList)->trigger();
+    return shown;
+}
+
+} // namespace
+
+class CupsPrintingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase() { server_.reset(); }
+    void cleanup() { CloseDatabase(); }
+    void theListComesOutOfTheQueueAsOnThePdfPrinter();
+    void aQueueRefusingTheJobIsReported();
+
+private:
+    // Made before anything asks the printing system, so every query goes
+    // to it.
+    std::unique_ptr<CupsServer> server_;
+};
+
+void CupsPrintingTest::initTestCase() {
+    server_ = std::make_unique<CupsServer>();
+    if (!server_->Failure().empty())
+        QSKIP(server_->Failure().c_str());
+}
+
+void CupsPrintingTest::theListComesOutOfTheQueueAsOnThePdfPrinter() {
+    TestEnvironment env;
+    env.createDatabase();
+    for (const char* extension : {".DBF", ".DBT"})
+        std::filesystem::remove(env.dataDir + AddressTableName + extension);
+    std::vector<AddressRecord> addresses = NumberedAddresses(90);
+    addresses[0] = ListAddress(1, "M\xFCller", "J\xFCrgen", "80331", "M\xFCnchen");
+    WriteAddressTable(env.dataDir, addresses);
+    StartedFrame started(env, {.testChildren = false, .registerWindows = RegisterFeatures});
+    MainFrame& frame = started.frame;
+    Printer* printer = Printer::instance();
+    QVERIFY(printer);
+    const std::vector<std::string> names = printer->printerNames();
+    QVERIFY(std::find(names.begin(), names.end(), CupsServer::QueueName) != names.end());
+    QVERIFY(std::find(names.begin(), names.end(), Printer::PdfPrinterName) != names.end());
+
+    const QString queue = QString::fromLatin1(CupsServer::QueueName);
+    choosePrinter(frame, queue);
+    QCOMPARE(printer->currentPrinter(), std::string(CupsServer::QueueName));
+    CupsServer::RemoveOutput("Adressenliste");
+    const int shownForQueue = printList(frame);
+    const std::string fromQueue = server_->WaitForOutput("Adressenliste", std::chrono::seconds(90));
+    QVERIFY2(!fromQueue.empty(), server_->Log().c_str());
+    QVERIFY(env.ui.Messages().empty());
+
+    // The choice holds: the dialog offers it again.
+    QCOMPARE(choosePrinter(frame, QStringLiteral("PDF-Datei")), queue);
+    QCOMPARE(printer->currentPrinter(), std::string(Printer::PdfPrinterName));
+    const std::string fromFile = env.root + "/adressen.pdf";
+    env.ui.ChooseNextFile(fromFile);
+    const int shownForFile = printList(frame);
+
+    const PdfText queued = ReadPdfText(fromQueue);
+    const PdfText written = ReadPdfText(fromFile);
+    CupsServer::RemoveOutput("Adressenliste");
+    QVERIFY(queued.read && written.read);
+    QCOMPARE(queued.pages.size(), written.pages.size());
+    QCOMPARE(shownForQueue, static_cast<int>(written.pages.size()));
+    QCOMPARE(shownForFile, static_cast<int>(written.pages.size()));
+    QVERIFY(written.pages.size() >= 2);
+    for (std::size_t p = 0; p < written.pages.size(); ++p) {
+        QCOMPARE(QString::fromStdString(queued.pageText(p)), QString::fromStdString(written.pageText(p)));
+        QVERIFY(std::abs(queued.pages[p].width - written.pages[p].width) < 1.0);
+        QVERIFY(std::abs(queued.pages[p].height - written.pages[p].height) < 1.0);
+    }
+    QVERIFY(queued.find(0, "M\u00fcller"));
+}
+
+// A queue that takes no jobs: the program says so and does not pretend to
+// have printed.
+void CupsPrintingTest::aQueueRefusingTheJobIsReported() {
+    TestEnvironment env;
+    env.createDatabase();
+    for (const char* extension : {".DBF", ".DBT"})
+        std::filesystem::remove(env.dataDir + AddressTableName + extension);
+    WriteAddressTable(env.dataDir, NumberedAddresses(3));
+    StartedFrame started(env, {.testChildren = false, .registerWindows = RegisterFeatures});
+    MainFrame& frame = started.frame;
+    choosePrinter(frame, QString::fromLatin1(CupsServer::QueueName));
+    QCOMPARE(Printer::instance()->currentPrinter(), std::string(CupsServer::QueueName));
+    QVERIFY(server_->RejectJobs());
+    CupsServer::RemoveOutput("Adressenliste");
+    printList(frame);
+    QCOMPARE(env.ui.Messages().size(), std::size_t(1));
+    QCOMPARE(env.ui.Messages()[0].caption, std::string("ORVITA V2.0"));
+    QVERIFY2(env.ui.Messages()[0].text.find(CupsServer::QueueName) != std::string::npos,
+             env.ui.Messages()[0].text.c_str());
+    QVERIFY(server_->WaitForOutput("Adressenliste", std::chrono::seconds(2)).empty());
+}
+
+QTEST_MAIN(CupsPrintingTest)
+#include "CupsPrintingTest.moc"
