@@ -138,7 +138,7 @@ void SyncDialog::accept() {
 
 bool SyncDialog::run(QWidget* parent) {
     SyncDialog dialog(parent);
-    return runDialog(dialog) == QDialog::Accepted;
+    return RunDialog(dialog) == QDialog::Accepted;
 }
 
 } // namespace orvita

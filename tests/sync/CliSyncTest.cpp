@@ -104,7 +104,7 @@ TEST_F(CliSync, FindsOrCreatesTheAddressBookAndSyncs) {
 TEST_F(CliSync, ASelfSignedServerOnlyWithTheFingerprintGiven) {
     DavServer tls(DavServerKind::RadicaleTls);
     ASSERT_TRUE(tls.Running()) << tls.Log();
-    writeAddressTable(env.dataDir, numberedAddresses(2));
+    WriteAddressTable(env.dataDir, NumberedAddresses(2));
     addAppointmentTable(env.dataDir);
     const std::string args = "sync '" + env.dataDir + "' --url " + tls.Url() + " --user " + DavServer::User +
                              " --password-file '" + passwordFile + "'";

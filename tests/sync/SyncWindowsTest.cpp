@@ -213,12 +213,12 @@ private slots:
         QVERIFY2(server.Running(), server.Log().c_str());
         TestEnvironment env;
         env.createDatabase();
-        writeAddressTable(env.dataDir, numberedAddresses(2));
+        WriteAddressTable(env.dataDir, NumberedAddresses(2));
         const Collections made = makeCollections(server);
         SyncSettings settings = settingsFor(server.Url(), made);
         settings.atStart = settings.atExit = true;
         QVERIFY(WriteSyncSettings(settings));
-        setPasswordPrompt([](QWidget*, const QString&) { return std::optional<QString>(DavServer::Password); });
+        SetPasswordPrompt([](QWidget*, const QString&) { return std::optional<QString>(DavServer::Password); });
         FrameOptions options;
         options.testChildren = false;
         options.registerWindows = RegisterFeatures;
@@ -247,7 +247,7 @@ private slots:
                                                            QUrl(QString::fromStdString(silent.Url() + "anna/cal/"))});
         settings.atExit = true;
         QVERIFY(WriteSyncSettings(settings));
-        setPasswordPrompt([](QWidget*, const QString&) { return std::optional<QString>(DavServer::Password); });
+        SetPasswordPrompt([](QWidget*, const QString&) { return std::optional<QString>(DavServer::Password); });
         FrameOptions options;
         options.testChildren = false;
         options.registerWindows = RegisterFeatures;
@@ -286,7 +286,7 @@ private slots:
             QCOMPARE(env.messageTexts().size(), std::size_t(1));
             QVERIFY(showsFingerprint(env.messageTexts()[0], first));
             // Confirmed: found, and kept with OK.
-            env.ui.answerNext(MessageAnswer::Yes);
+            env.ui.AnswerNext(MessageAnswer::Yes);
             control<QPushButton>(&dialog, 104)->click();
             QVERIFY(control<QLabel>(&dialog, 107)->text().contains(QStringLiteral("Gefunden")));
             control<QPushButton>(&dialog, 1)->click();
@@ -296,7 +296,7 @@ private slots:
         // Another certificate: asked again with a warning; refused, no sync.
         QVERIFY2(server.RenewCertificate(), server.Log().c_str());
         const QString second = QString::fromStdString(server.Fingerprint());
-        setPasswordPrompt([](QWidget*, const QString&) { return std::optional<QString>(DavServer::Password); });
+        SetPasswordPrompt([](QWidget*, const QString&) { return std::optional<QString>(DavServer::Password); });
         FrameOptions options;
         options.testChildren = false;
         options.registerWindows = RegisterFeatures;
@@ -311,7 +311,7 @@ private slots:
         QVERIFY2(messages.back().find("Zertifikat") != std::string::npos, messages.back().c_str());
         QCOMPARE(QString::fromStdString(ReadSyncSettings().pinnedFingerprint), first);
         // Confirmed: the sync runs and the new one is kept.
-        env.ui.answerNext(MessageAnswer::Yes);
+        env.ui.AnswerNext(MessageAnswer::Yes);
         started.frame.sendCommand(Command::SyncNow);
         QVERIFY2(env.messageTexts().back().find("Adressen: 0 hochgeladen") != std::string::npos,
                  env.messageTexts().back().c_str());
