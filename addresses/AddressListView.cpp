@@ -38,7 +38,9 @@ const QPixmap& GreenHookPicture() {
 }
 
 AddressListView::AddressListView(QWidget* owner, DbfTable& addresses)
-    : TableView(owner, ControlId, QRect(10, 60, 600, 300), ColumnCount, ColumnLeft, ColumnField, addresses) {}
+    : TableView(owner, ControlId, QRect(10, 60, 600, 300), ColumnCount, ColumnLeft, ColumnField, addresses) {
+    setAccessibleName(uiText(AddressGridName));
+}
 
 bool AddressListView::acceptRow() {
     DbfTable& addresses = table();
@@ -54,6 +56,13 @@ QString AddressListView::emptyGridText() const {
                (filter_.acceptsEveryLiveRecord() ? QStringLiteral(".")
                                                  : QStringLiteral(" und entspricht der Auswahl."));
     return uiText(filter_.acceptsEveryLiveRecord() ? NoAddressesYetText : NoAddressPassesText);
+}
+
+TableView::RowReading AddressListView::readShownRow(int row) {
+    RowReading reading = TableView::readShownRow(row);
+    if (!reading.cells.isEmpty() && table().IsMarked())
+        reading.marks = uiText(MarkedRowText);
+    return reading;
 }
 
 void AddressListView::forgetSearch() {

@@ -35,6 +35,7 @@ public:
 protected:
     bool acceptRow() override;
     void drawRow(QPainter& painter, int y) override;
+    RowReading readShownRow(int row) override;
     bool stepForward() override;
     bool stepBack() override;
     bool moveToFirst() override;
@@ -53,6 +54,9 @@ private:
 inline constexpr const char* NoAddressesYetText =
     "Noch keine Adressen \x96 mit Strg+N oder \x84Neu\x93 die erste anlegen.";
 inline constexpr const char* NoAddressPassesText = "Keine Adresse entspricht der Auswahl.";
+// The grid's name for screen readers, and what they say for a marked row.
+inline constexpr const char* AddressGridName = "Adressliste";
+inline constexpr const char* MarkedRowText = "markiert";
 // The empty grid while a search text is typed: the text follows.
 inline constexpr const char* NoAddressHoldsText = "Keine Adresse enth\xE4lt ";
 

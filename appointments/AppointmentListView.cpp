@@ -70,8 +70,11 @@ AppointmentListView::AppointmentListView(QWidget* owner, AppointmentTable& table
       periodic_(periodic), day_(Today()), nowKey_(NowKey()) {
     setMarkerColumnWidth(MarkerColumnWidth);
     setTitleMnemonics(true);
+    // The day view's titles from the start, never the fields' names.
+    setOverview(false);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
+    setAccessibleName(uiText(AppointmentGridName));
 }
 
 void AppointmentListView::setOverview(bool on) {
@@ -179,44 +182,72 @@ void AppointmentListView::moveBy(int code) {
 
 // --- drawing -------------------------------------------------------------------
 
-void AppointmentListView::drawTexts(QPainter& painter, int y, const QString& date, const QString& time,
-                                    const QString& text) {
+QStringList AppointmentListView::recordTexts() {
+    QStringList cells;
+    if (overview_) {
+        const std::string termin = appointments_.FieldRawText(TerminField);
+        cells.append(termin.size() >= 6
+                         ? uiText(termin.substr(4, 2) + "." + termin.substr(2, 2) + "." + termin.substr(0, 2))
+                         : QString());
+    }
+    cells.append(uiText(AppointmentTimeText(appointments_)));
+    cells.append(uiText(AppointmentRowText(appointments_)));
+    return cells;
+}
+
+QStringList AppointmentListView::periodicTexts(const PeriodicAppointment& record) const {
+    QStringList cells;
+    if (overview_)
+        cells.append(QString());
+    cells.append(uiText(FormatTime(record.Time)));
+    cells.append(uiText(record.Title.Text()));
+    return cells;
+}
+
+void AppointmentListView::drawTexts(QPainter& painter, int y, const QStringList& cells) {
     painter.fillRect(QRect(originX(), y, clientWidth() - originX(), rowHeight), windowBrush());
     painter.setPen(blackPen());
     const ColumnValues& x = columnX();
-    int column = 0;
-    auto cell = [&](const QString& value, int right) {
+    const int count = static_cast<int>(cells.size());
+    for (int column = 0; column < count; ++column) {
         const int left = originX() + x[static_cast<std::size_t>(column)] + 5;
-        ++column;
+        const int right =
+            column + 1 < count ? originX() + x[static_cast<std::size_t>(column + 1)] - 1 : clientWidth() - 5;
         if (right > left)
             painter.drawText(QRect(left, y, right - left, rowHeight),
-                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, value);
-    };
-    if (overview_)
-        cell(date, originX() + x[1] - 1);
-    cell(time, originX() + x[static_cast<std::size_t>(column + 1)] - 1);
-    cell(text, clientWidth() - 5);
+                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, cells[column]);
+    }
 }
 
 void AppointmentListView::drawRow(QPainter& painter, int y) {
     const RowMarks marks = AppointmentMarks(appointments_, nowKey_);
-    QString date;
-    if (overview_) {
-        const std::string termin = appointments_.FieldRawText(TerminField);
-        if (termin.size() >= 6)
-            date = uiText(termin.substr(4, 2) + "." + termin.substr(2, 2) + "." + termin.substr(0, 2));
-    }
-    drawTexts(painter, y, date, uiText(AppointmentTimeText(appointments_)), uiText(AppointmentRowText(appointments_)));
+    drawTexts(painter, y, recordTexts());
     drawStatus(painter, marks.status, y);
     if (marks.document)
         drawPicture(painter, AppointmentPicture::Paper, 29, y);
 }
 
 void AppointmentListView::drawPeriodicRow(QPainter& painter, int y, const PeriodicAppointment& record) {
-    drawTexts(painter, y, QString(), uiText(FormatTime(record.Time)), uiText(record.Title.Text()));
+    drawTexts(painter, y, periodicTexts(record));
     drawPicture(painter, AppointmentPicture::Periodic, 8, y);
     if (PeriodicMarks(record).document)
         drawPicture(painter, AppointmentPicture::Paper, 29, y);
+}
+
+TableView::RowReading AppointmentListView::readShownRow(int row) {
+    fillRows(nullptr);
+    if (row < 1 || row > static_cast<int>(rowCodes_.size()))
+        return {};
+    const std::int32_t code = rowCodes_[static_cast<std::size_t>(row - 1)];
+    if (code < 0) {
+        const PeriodicAppointment* record = periodic_.At(PeriodicIndexOfCode(code));
+        if (!record)
+            return {};
+        return {periodicTexts(*record), uiText(MarksInWords(PeriodicMarks(*record)))};
+    }
+    if (!appointments_.GoToRecord(code))
+        return {};
+    return {recordTexts(), uiText(MarksInWords(AppointmentMarks(appointments_, nowKey_)))};
 }
 
 // --- keys, mouse and dropped files ----------------------------------------------

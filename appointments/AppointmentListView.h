@@ -16,6 +16,7 @@
 // Command::New for Insert, Command::Delete for Delete, Command::ListNotice
 // with Command::OpenDocumentCode for a right click on the highlighted row.
 // A local file dropped on the list links to the highlighted row (DropFile).
+// Screen readers hear the pictures of a row as words (MarksInWords).
 
 #include "database/AppointmentDay.h"
 #include "widgets/TableView.h"
@@ -28,6 +29,9 @@ namespace orvita {
 
 class AppointmentTable;
 class PeriodicCollection;
+
+// The list's name for screen readers.
+inline constexpr const char* AppointmentGridName = "Terminliste";
 
 class AppointmentListView : public TableView {
     Q_OBJECT
@@ -70,6 +74,7 @@ protected:
     void fillRows(QPainter* painter) override;
     void drawRow(QPainter& painter, int y) override;
     bool acceptRow() override;
+    RowReading readShownRow(int row) override;
 
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -80,7 +85,10 @@ protected:
 private:
     void post(int command, int code);
     void drawPeriodicRow(QPainter& painter, int y, const PeriodicAppointment& record);
-    void drawTexts(QPainter& painter, int y, const QString& date, const QString& time, const QString& text);
+    void drawTexts(QPainter& painter, int y, const QStringList& cells);
+    // The column texts of the table's current record, of a periodic one.
+    QStringList recordTexts();
+    QStringList periodicTexts(const PeriodicAppointment& record) const;
 
     AppointmentTable& appointments_;
     PeriodicCollection& periodic_;

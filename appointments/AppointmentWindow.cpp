@@ -84,6 +84,7 @@ void AppointmentWindow::createControls() {
     dateField_ = new QLineEdit(this);
     dateField_->setEnabled(false);
     dateField_->setReadOnly(true);
+    dateLabel_->setBuddy(dateField_);
 
     boxPanel_ = new QFrame(this);
     boxPanel_->setFrameShape(QFrame::StyledPanel);
@@ -101,10 +102,14 @@ void AppointmentWindow::createControls() {
 
     notes_ = new LimitedTextEdit(NotesLength, this);
     notes_->setObjectName(QStringLiteral("Notes"));
+    notes_->setAccessibleName(uiText("Notiz"));
     notes_->setEnabled(false);
 
     listMnemonic_ = new QLabel(QStringLiteral("&b"), this);
     listMnemonic_->setGeometry(0, 0, 0, 0);
+    // The zero-size label only carries the list's mnemonic; readers hear the
+    // list's own name through it.
+    listMnemonic_->setAccessibleName(uiText(AppointmentGridName));
 }
 
 void AppointmentWindow::setTabOrder() {

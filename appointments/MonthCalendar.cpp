@@ -1,5 +1,6 @@
 #include "appointments/MonthCalendar.h"
 
+#include "appointments/DayGridAccessible.h"
 #include "database/HolidayCalendar.h"
 #include "util/CalendarNames.h"
 #include "util/NumberText.h"
@@ -9,12 +10,14 @@
 
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QToolTip>
 
 #include <algorithm>
+#include <utility>
 
 namespace orvita {
 
@@ -44,6 +47,13 @@ MonthCalendar::MonthCalendar(QWidget* parent) : QWidget(parent) {
         yearList_->addItem(QString::number(y));
     yearList_->setGeometry(120, 0, 60, 25);
     LimitDropDown(*yearList_);
+    // A list's name for screen readers is its value; what it holds they
+    // read from its label, here one without size.
+    for (const auto& [list, name] : {std::pair{monthList_, "Monat"}, std::pair{yearList_, "Jahr"}}) {
+        auto* label = new QLabel(uiText(name), this);
+        label->setGeometry(0, 0, 0, 0);
+        label->setBuddy(list);
+    }
     grid_ = new DayGrid(*this);
 
     connect(monthList_, &QComboBox::currentIndexChanged, this, &MonthCalendar::monthPicked);
@@ -102,7 +112,9 @@ void MonthCalendar::resizeEvent(QResizeEvent* event) {
 // --- the grid ------------------------------------------------------------------
 
 DayGrid::DayGrid(MonthCalendar& owner) : QWidget(&owner), owner_(owner) {
+    InstallDayGridAccessibility();
     setObjectName(QStringLiteral("DayGrid"));
+    setAccessibleName(uiText("Kalender"));
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
     QPalette colours = palette();
@@ -117,6 +129,18 @@ void DayGrid::showMonth(int year, int month, int picked) {
     today_ = DayNumberToDate(Today());
     isCurrentMonth_ = today_.Year == year && today_.Month == month;
     update();
+    const DayNumber shown = dayNumber(framedDay());
+    AnnounceGridChange(this, shown != toldDay_);
+    toldDay_ = shown;
+}
+
+DayNumber DayGrid::dayNumber(int day) const { return DateToDayNumber(day, owner_.month_, owner_.year_); }
+
+QRect DayGrid::cellRect(int cell) const {
+    const int column = (cell - 1) % Columns;
+    const int row = (cell - 1) / Columns;
+    return QRect(static_cast<int>(column * cellWidth_), static_cast<int>(row * cellHeight_),
+                 static_cast<int>(cellWidth_), static_cast<int>(cellHeight_));
 }
 
 void DayGrid::resizeEvent(QResizeEvent* event) {
@@ -144,7 +168,7 @@ QColor DayGrid::dayColour(int day) const {
 std::optional<std::string> DayGrid::holidayName(int day) const {
     if (day < 1 || day > monthDays_)
         return std::nullopt;
-    return HolidayOn(DateToDayNumber(day, owner_.month_, owner_.year_));
+    return HolidayOn(dayNumber(day));
 }
 
 int DayGrid::dayAt(QPointF point) const {
@@ -241,6 +265,9 @@ void DayGrid::keyPressEvent(QKeyEvent* event) {
 void DayGrid::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     update();
+    // After the grid's own focus news, so the reader goes on to the day.
+    QMetaObject::invokeMethod(
+        this, [this] { AnnounceGridChange(this, true); }, Qt::QueuedConnection);
 }
 
 void DayGrid::focusOutEvent(QFocusEvent* event) {

@@ -112,6 +112,10 @@ public:
     std::optional<std::string> holidayName(int day) const;
     // The day of the month under a point of the grid, 0 outside the month.
     int dayAt(QPointF point) const;
+    // Day d of the month on show.
+    DayNumber dayNumber(int day) const;
+    // The area of a cell (1-based, row by row).
+    QRect cellRect(int cell) const;
 
 protected:
     bool event(QEvent* event) override;
@@ -131,6 +135,7 @@ private:
     int picked_ = 1;
     CalendarDate today_;
     bool isCurrentMonth_ = false;
+    DayNumber toldDay_ = 0;
 };
 
 // "Sonntag" ... "Samstag"; entry i is WeekDay i.

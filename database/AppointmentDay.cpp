@@ -113,9 +113,7 @@ std::string AppointmentTimeText(AppointmentTable& table) {
 
 std::string AppointmentRowText(AppointmentTable& table) { return table.FieldText(TextField); }
 
-namespace {
-
-std::string marksInWords(const RowMarks& marks) {
+std::string MarksInWords(const RowMarks& marks) {
     std::vector<const char*> words;
     switch (marks.status) {
     case RowStatus::Done: words.push_back("erledigt"); break;
@@ -127,12 +125,17 @@ std::string marksInWords(const RowMarks& marks) {
         words.push_back("Dokument");
     if (marks.periodic)
         words.push_back("periodisch");
-    if (words.empty())
-        return std::string();
-    std::string text = "  (";
+    std::string text;
     for (std::size_t i = 0; i < words.size(); ++i)
         text += (i ? ", " : "") + std::string(words[i]);
-    return text + ")";
+    return text;
+}
+
+namespace {
+
+std::string marksInParentheses(const RowMarks& marks) {
+    const std::string words = MarksInWords(marks);
+    return words.empty() ? words : "  (" + words + ")";
 }
 
 } // namespace
@@ -149,11 +152,11 @@ std::string AgendaText(AppointmentTable& table, const PeriodicCollection& period
     for (std::int32_t code = walk.Next(); code != 0; code = walk.Next()) {
         if (code > 0) {
             text += "  " + AppointmentTimeText(table) + "  " + AppointmentRowText(table) +
-                    marksInWords(AppointmentMarks(table, nowKey)) + "\n";
+                    marksInParentheses(AppointmentMarks(table, nowKey)) + "\n";
         } else {
             const PeriodicAppointment& record = *periodic.At(PeriodicIndexOfCode(code));
-            text += "  " + FormatTime(record.Time) + "  " + record.Title.Text() + marksInWords(PeriodicMarks(record)) +
-                    "\n";
+            text += "  " + FormatTime(record.Time) + "  " + record.Title.Text() +
+                    marksInParentheses(PeriodicMarks(record)) + "\n";
         }
     }
     return text;

@@ -82,6 +82,8 @@ struct RowMarks {
 // passed when nowKey names a later moment than TERMIN, else reminder armed.
 RowMarks AppointmentMarks(AppointmentTable& table, const DateTimeKey& nowKey);
 RowMarks PeriodicMarks(const PeriodicAppointment& record);
+// The marks as words, "erledigt, Dokument"; empty for none.
+std::string MarksInWords(const RowMarks& marks);
 
 // The row's time as the list shows it (HH:MM) and its text.
 std::string AppointmentTimeText(AppointmentTable& table);

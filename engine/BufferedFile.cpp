@@ -196,10 +196,15 @@ BufferedFile::Transfer BufferedFile::WriteAt(std::int64_t recordPosition, const 
 }
 
 std::int64_t BufferedFile::Size() const {
+    const std::int64_t bytes = ByteSize();
+    return bytes < 0 ? -1 : bytes / recordSize_;
+}
+
+std::int64_t BufferedFile::ByteSize() const {
     struct stat st {};
     if (fd_ >= 0 ? ::fstat(fd_, &st) != 0 : ::stat(name_.c_str(), &st) != 0)
         return -1;
-    return static_cast<std::int64_t>(st.st_size) / recordSize_;
+    return static_cast<std::int64_t>(st.st_size);
 }
 
 namespace {

@@ -66,6 +66,8 @@ public:
 
     // The file's size in whole records; -1 when it cannot be read.
     std::int64_t Size() const;
+    // The file's size in bytes; -1 when it cannot be read.
+    std::int64_t ByteSize() const;
     // Hands the written data to the disk (used before a rename makes a file current).
     int Sync();
 

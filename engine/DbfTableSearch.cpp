@@ -40,9 +40,26 @@ bool seekable(const std::string& text, int fieldLength) {
 
 namespace {
 // Whether [begin, end) contains wanted (already upper case), a-z folded.
+// Candidates are found by their first byte in either case, so most bytes
+// cost one comparison.
 bool containsFolded(const char* begin, const char* end, const std::string& wanted) {
-    const auto folded = [](char a, char b) { return FoldAscii(a) == b; };
-    return std::search(begin, end, wanted.begin(), wanted.end(), folded) != end;
+    const std::size_t length = wanted.size();
+    if (length == 0)
+        return true;
+    if (static_cast<std::size_t>(end - begin) < length)
+        return false;
+    const char upper = wanted[0];
+    const char lower = upper >= 'A' && upper <= 'Z' ? static_cast<char>(upper - 'A' + 'a') : upper;
+    for (const char* at = begin; at + length <= end; ++at) {
+        if (*at != upper && *at != lower)
+            continue;
+        std::size_t i = 1;
+        while (i < length && FoldAscii(at[i]) == wanted[i])
+            ++i;
+        if (i == length)
+            return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -50,9 +67,14 @@ bool DbfTable::Contains(const std::string& text) {
     const std::string wanted = UpperAscii(text);
     if (wanted.empty())
         return FieldCount() > 0; // the empty text stands in every field
+    // A date shows as digits and dots (a minus at most): a text with any
+    // other character cannot stand in one, and the dates need not be made.
+    const bool datesMayHold = wanted.find_first_not_of("0123456789.-") == std::string::npos;
     for (int n = 1; n <= FieldCount(); ++n) {
         const DbfField& field = fields_[static_cast<std::size_t>(n - 1)];
         if (field.type == dbf::TypeMemo || field.type == dbf::TypeDate) {
+            if (field.type == dbf::TypeDate && !datesMayHold)
+                continue;
             const std::string candidate = field.type == dbf::TypeMemo ? ReadMemo(FieldLong(n)) : FieldDisplayText(n);
             if (containsFolded(candidate.data(), candidate.data() + candidate.size(), wanted))
                 return true;

@@ -30,7 +30,8 @@ void MemoFile::Close() {
     open_ = false;
 }
 
-std::int64_t MemoFile::Bytes() const { return open_ ? FileBytes(fileName_) : 0; }
+// The size of the file that is read, not of whatever the name stands for now.
+std::int64_t MemoFile::Bytes() const { return open_ ? std::max<std::int64_t>(file_.ByteSize(), 0) : 0; }
 
 std::int64_t MemoFile::Blocks() const { return (Bytes() + BlockBytes - 1) / BlockBytes; }
 
@@ -61,6 +62,8 @@ std::string MemoFile::StoredText(std::int32_t block, std::int64_t bytes) {
 }
 
 std::string MemoFile::Read(std::int32_t block) {
+    if (block <= 0)
+        return std::string();
     std::string text = StoredText(block, Bytes());
     // The text has always been used as a zero-terminated text.
     const std::size_t zero = text.find('\0');
@@ -79,7 +82,7 @@ MemoFile::Written MemoFile::Write(std::int32_t block, const std::string& text) {
         (static_cast<std::int64_t>(text.size()) + static_cast<std::int64_t>(dbf::MemoEndMarkSize) + BlockBytes - 1) /
         BlockBytes;
     const std::int64_t old = BlocksUsed(block);
-    const std::int64_t bytesBefore = FileBytes(fileName_);
+    const std::int64_t bytesBefore = Bytes();
     const std::int64_t wholeBlocks = bytesBefore / BlockBytes;
     const std::int64_t allBlocks = (bytesBefore + BlockBytes - 1) / BlockBytes;
 

@@ -72,6 +72,9 @@ inline constexpr int SyncNow = 747;
 // The search field of the address list: the list comes to the front with
 // the field focused (Ctrl+F).
 inline constexpr int SearchField = 748;
+// Envelopes and address labels for every marked address, in one printout.
+inline constexpr int EnvelopesForMarked = 760;
+inline constexpr int PrintLabels = 761;
 inline constexpr int PackTables = 700;
 inline constexpr int Maximize = 601;
 inline constexpr int Tile = 24336;

@@ -36,6 +36,8 @@ const std::vector<MainMenuItem>& MainMenuItems() {
         {K::Item, "&Liste", Command::OpenAddressList},
         {K::Item, "Liste &drucken", Command::PrintAddressList},
         {K::Item, "Brief&umschlag drucken", Command::Envelope},
+        {K::Item, "Umschl\xE4ge f\xFCr &markierte Adressen", Command::EnvelopesForMarked},
+        {K::Item, "Adresseti&ketten drucken\x85", Command::PrintLabels},
         {K::Item, "&Sortierkriterien", Command::SortOrder},
         {K::Separator, nullptr, 0},
         {K::Item, "Aus&w\xE4hlen", Command::Query},

@@ -4,6 +4,7 @@
 #include "frame/Commands.h"
 #include "widgets/ControlId.h"
 #include "widgets/Look3D.h"
+#include "widgets/UiText.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -33,6 +34,7 @@ SpeedBar::SpeedBar(Qt::Orientation orientation, bool withDateDisplay, QWidget* p
         dateDisplay_ = new QLineEdit(QStringLiteral("DATUM"), this);
         dateDisplay_->setProperty(ControlIdProperty, Command::DateDisplay);
         dateDisplay_->setReadOnly(true);
+        dateDisplay_->setAccessibleName(uiText("Datum und Uhrzeit"));
         dateDisplay_->setMaxLength(DateDisplayLength);
         dateDisplay_->setFocusPolicy(Qt::NoFocus);
         dateDisplay_->setAlignment(Qt::AlignCenter);

@@ -16,6 +16,8 @@ StatusWindow::StatusWindow(const std::string& footerText, QWidget* parent)
     setSizeGripEnabled(false);
     font_ = font();
     font_.setBold(true);
+    setAccessibleName(uiText("Statuszeile"));
+    setAccessibleDescription(shownText());
     connect(this, &QStatusBar::messageChanged, this, &StatusWindow::takeMessage);
 }
 
@@ -26,6 +28,7 @@ void StatusWindow::takeMessage(const QString& message) {
     if (cut == hint_)
         return;
     hint_ = cut;
+    setAccessibleDescription(shownText());
     update();
 }
 

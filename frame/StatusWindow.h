@@ -4,7 +4,8 @@
 // of bold text, the hint of the menu item or bar button in use, and the
 // footer text (idleText) when there is none. Both are cut to 80 characters.
 // Status tips that Qt sends for highlighted menu items arrive through
-// QStatusBar::showMessage and become the hint.
+// QStatusBar::showMessage and become the hint. Screen readers read the line
+// as "Statuszeile" with the shown text as its description.
 
 #include <QStatusBar>
 

@@ -3,9 +3,11 @@
 // Everything printing brings to the frame: the printer object (made here,
 // owned by the frame), the commands that choose and set up the printer
 // (Command::SelectPrinter, Command::SetupPrinter), and those of the address
-// list printout (Command::ListSetup, Command::PrintAddressList), and the
-// appointment printouts (Command::PrintAppointments). Every printout shows
-// its print preview first.
+// list printout (Command::ListSetup, Command::PrintAddressList), envelopes
+// and labels for the marked addresses (Command::EnvelopesForMarked;
+// Command::PrintLabels through "ETIKETTENDLG"),
+// and the appointment printouts (Command::PrintAppointments). Every printout
+// shows its print preview first.
 
 #include "util/Dates.h"
 

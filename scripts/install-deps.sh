@@ -2,6 +2,7 @@
 # Installs the Debian packages that ORVITA needs. Without an argument: what
 # building and running need (`make run`, `make build`). With --test: that and
 # what the tests, the fuzz runs and the benchmarks need (`make test`).
+# With --print: only list them, one a line, and install nothing.
 # Only packages that are missing are installed, so a second run is quick and
 # needs no network. Runs as root, or through sudo when that is available.
 set -euo pipefail
@@ -52,18 +53,33 @@ test_packages=(
   strace
   # a session bus of their own for the tests of desktop notifications
   dbus-daemon
+  # the accessibility bus and a screen reader's view of the windows
+  at-spi2-core python3-pyatspi
   # CardDAV/CalDAV servers for the sync tests (Xandikos behind nginx for its
   # password, and over TLS with a certificate made by openssl), Xandikos behind
   # lighttpd for Digest, a secret store of their own
   radicale xandikos nginx-light openssl lighttpd gnome-keyring libsecret-tools
 )
 
+# --print lists the packages (one a line) instead of installing them.
+with_tests=false
+print_only=false
+for arg in "$@"; do
+  case "$arg" in
+    --test) with_tests=true ;;
+    --print) print_only=true ;;
+    *) echo "usage: install-deps.sh [--test] [--print]" >&2; exit 2 ;;
+  esac
+done
+
 packages=("${build_packages[@]}")
-if [ "${1:-}" = "--test" ]; then
+if $with_tests; then
   packages+=("${test_packages[@]}")
-elif [ -n "${1:-}" ]; then
-  echo "usage: install-deps.sh [--test]" >&2
-  exit 2
+fi
+
+if $print_only; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
 fi
 
 missing=()

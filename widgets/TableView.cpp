@@ -2,10 +2,13 @@
 #include "widgets/WaitCursor.h"
 
 #include "engine/DbfTable.h"
+#include "widgets/AccessibleGrid.h"
 #include "widgets/ControlId.h"
 #include "widgets/Look3D.h"
+#include "widgets/TableViewAccessible.h"
 #include "widgets/UiText.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -21,12 +24,29 @@ namespace {
 // The scroll bar only reports actions; its thumb rests in the middle.
 constexpr int ScrollBarRest = 1;
 
+// Reading rows for a screen reader leaves the table where it was.
+class KeepPosition {
+public:
+    explicit KeepPosition(DbfTable& table) : table_(table), record_(table.RecordNo()) {}
+    ~KeepPosition() {
+        if (record_ > 0 && table_.RecordNo() != record_)
+            table_.GoToRecord(record_);
+    }
+    KeepPosition(const KeepPosition&) = delete;
+    KeepPosition& operator=(const KeepPosition&) = delete;
+
+private:
+    DbfTable& table_;
+    std::int32_t record_;
+};
+
 } // namespace
 
 TableView::TableView(QWidget* owner, int controlId, const QRect& geometry, int columnCount, const ColumnValues& columnX,
                      const ColumnValues& columnField, DbfTable& table)
     : QAbstractScrollArea(owner), table_(table), controlId_(controlId),
       columnCount_(std::clamp(columnCount, 1, MaxColumns)), columnX_(columnX), columnField_(columnField) {
+    InstallTableViewAccessibility();
     setProperty(ControlIdProperty, controlId);
     setObjectName(QStringLiteral("TableView"));
     setFrameShape(QFrame::StyledPanel);
@@ -162,17 +182,53 @@ void TableView::moveBy(int code) {
 
 // --- the highlighted record ------------------------------------------------
 
-bool TableView::goToHighlighted() {
-    if (highlightedRow_ < 1 || highlightedRow_ > rowsFilled_)
+bool TableView::goToRow(int row) {
+    if (row < 1 || row > rowsFilled_)
         return false;
     if (!table_.GoToRecord(topRecord_))
         return false;
-    return passAccepted(+1, highlightedRow_ - (acceptRow() ? 1 : 0));
+    return passAccepted(+1, row - (acceptRow() ? 1 : 0));
 }
 
-std::int32_t TableView::highlightedPosition() { return goToHighlighted() ? table_.RecordNo() : -1; }
+std::int32_t TableView::highlightedPosition() { return goToRow(highlightedRow_) ? table_.RecordNo() : -1; }
 
-std::int32_t TableView::highlightedNumber() { return goToHighlighted() ? table_.CurrentNummer() : -1; }
+std::int32_t TableView::highlightedNumber() { return goToRow(highlightedRow_) ? table_.CurrentNummer() : -1; }
+
+// --- what screen readers read ----------------------------------------------
+
+int TableView::shownRowCount() {
+    KeepPosition keep(table_);
+    fillRows(nullptr);
+    return rowsFilled_;
+}
+
+TableView::RowReading TableView::readRow(int row) {
+    KeepPosition keep(table_);
+    return readShownRow(row);
+}
+
+TableView::RowReading TableView::readShownRow(int row) {
+    if (!goToRow(row))
+        return {};
+    RowReading reading;
+    for (int i = 0; i < columnCount_; ++i)
+        reading.cells.append(uiText(table_.FieldRawText(columnField_[static_cast<std::size_t>(i)])).trimmed());
+    return reading;
+}
+
+void TableView::noteRowsForReaders(bool force) {
+    if (!QAccessible::isActive())
+        return;
+    std::int32_t position = 0;
+    {
+        KeepPosition keep(table_);
+        position = highlightedPosition();
+    }
+    const bool changed = force || position != toldPosition_ || highlightedRow_ != toldRow_;
+    toldPosition_ = position;
+    toldRow_ = highlightedRow_;
+    AnnounceGridChange(this, changed);
+}
 
 void TableView::toggleMark(std::int32_t number) {
     if (number < 0)
@@ -180,6 +236,8 @@ void TableView::toggleMark(std::int32_t number) {
     if (!table_.FindNummer(number, false))
         return;
     table_.SetMark(table_.IsMarked() ? 0 : 1);
+    // The row says something new to a screen reader: tell it again.
+    toldRow_ = -1;
     repaintRows();
 }
 
@@ -221,14 +279,15 @@ void TableView::invalidateAll() {
 void TableView::repaintRows() {
     if (viewport()->isVisible()) {
         viewport()->repaint(rowsRect());
-        return;
+    } else {
+        // Hidden: nothing is drawn, but the rows are found as a paint would.
+        fillRows(nullptr);
+        const int row = std::min(rowsFilled_, highlightedRow_);
+        highlightedRow_ = row >= 1 ? row : 0;
+        invertedRow_ = highlightedRow_;
+        headerCurrent_ = false;
     }
-    // Hidden: nothing is drawn, but the rows are found as a paint would.
-    fillRows(nullptr);
-    const int row = std::min(rowsFilled_, highlightedRow_);
-    highlightedRow_ = row >= 1 ? row : 0;
-    invertedRow_ = highlightedRow_;
-    headerCurrent_ = false;
+    noteRowsForReaders();
 }
 
 void TableView::fillRows(QPainter* painter) {
@@ -320,6 +379,13 @@ void TableView::paintEvent(QPaintEvent* event) {
         highlightedRow_ = 0;
     }
     headerCurrent_ = false;
+}
+
+void TableView::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    // After the grid's own focus news, so the reader goes on to the row.
+    QMetaObject::invokeMethod(
+        this, [this] { noteRowsForReaders(true); }, Qt::QueuedConnection);
 }
 
 void TableView::resizeEvent(QResizeEvent* event) {

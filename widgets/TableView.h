@@ -20,6 +20,11 @@
 // The grid's state is topRecord and highlightedRow; rowsFilled is what the
 // last paint found. Scrolling and highlighting repaint at once (the rows
 // only, the header stays), so the next key sees the rows that are shown.
+//
+// Screen readers read the grid as a table (TableViewAccessible.h): the rows
+// on show under the column titles, the highlighted row as the current one,
+// announced whenever another record is highlighted. What a row says comes
+// from readShownRow(); the default reads the columns' fields of the row's record.
 
 #include <QAbstractScrollArea>
 #include <QStringList>
@@ -103,6 +108,17 @@ public:
     // What the grid says while it shows no row; empty says nothing.
     virtual QString emptyGridText() const { return {}; }
 
+    // What row r (1-based, of the rows on show) says to a screen reader: the
+    // text of each column, and what the marker column's pictures mean.
+    struct RowReading {
+        QStringList cells;
+        QString marks;
+    };
+    // The rows on show, found as a paint would; the table keeps its position.
+    int shownRowCount();
+    // Empty for a row that is not on show; the table keeps its position.
+    RowReading readRow(int row);
+
     // Invalidates rows and header: the next paint draws everything.
     void invalidateAll();
     // Repaints the rows now (or, while hidden, finds them without drawing).
@@ -122,6 +138,9 @@ protected:
     // Draws the table's current record as the row whose top is y.
     virtual void drawRow(QPainter& painter, int y);
     virtual bool acceptRow();
+    // readRow without keeping the position; by default the columns' fields
+    // of the row's record, on which the table is left.
+    virtual RowReading readShownRow(int row);
     // Steps to the next / previous record in the grid's order; false at the
     // end. The order is the table's current one; a grid that shows a chosen
     // list of records in an order of its own steps through that instead.
@@ -131,6 +150,7 @@ protected:
     virtual bool moveToFirst();
     virtual bool moveToLast();
 
+    void focusInEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -157,8 +177,11 @@ private:
     bool passAccepted(int direction, int rows);
     // Puts topRecord where the scroll code takes it; false for no such code.
     bool scrollTop(int code);
-    // Positions on the highlighted row's record; false when it cannot be reached.
-    bool goToHighlighted();
+    // Positions on the record of row r (1-based); false when it cannot be reached.
+    bool goToRow(int row);
+    // Tells screen readers what the rows say now, and the highlighted row
+    // when it is another record or row than the last one told.
+    void noteRowsForReaders(bool force = false);
 
     DbfTable& table_;
     int controlId_;
@@ -179,6 +202,8 @@ private:
     int highlightedRow_ = 0;
     int invertedRow_ = 0;
     bool headerCurrent_ = false;
+    std::int32_t toldPosition_ = 0;
+    int toldRow_ = 0;
 };
 
 } // namespace orvita

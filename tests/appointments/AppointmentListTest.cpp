@@ -6,13 +6,16 @@
 #include "appointments/AppointmentListView.h"
 #include "appointments/AppointmentPictures.h"
 #include "appointments/MonthCalendar.h"
+#include "database/HolidayCalendar.h"
 #include "database/PeriodicFile.h"
 #include "frame/Commands.h"
 #include "platform/Clock.h"
 #include "tests/appointments/AppointmentTestSupport.h"
 #include "widgets/ControlId.h"
 #include "widgets/Look3D.h"
+#include "widgets/UiText.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QMimeData>
@@ -20,6 +23,7 @@
 #include <QUrl>
 
 #include <fstream>
+#include <utility>
 
 using namespace orvita;
 using namespace orvita::testing;
@@ -27,6 +31,28 @@ using namespace orvita::testing;
 namespace {
 
 using Codes = std::vector<std::int32_t>;
+
+// Row by row, the cells of an accessible table with each row's description.
+QStringList readTable(QWidget& widget) {
+    QStringList rows;
+    QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(&widget)->tableInterface();
+    for (int row = 0; row < table->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < table->columnCount(); ++column)
+            cells.append(table->cellAt(row, column)->text(QAccessible::Name));
+        const QString marks = table->cellAt(row, 0)->text(QAccessible::Description);
+        rows.append(cells.join(QLatin1Char('|')) + (marks.isEmpty() ? QString() : " (" + marks + ")"));
+    }
+    return rows;
+}
+
+QStringList columnTitles(QWidget& widget) {
+    QStringList titles;
+    QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(&widget)->tableInterface();
+    for (int column = 0; column < table->columnCount(); ++column)
+        titles.append(table->columnDescription(column));
+    return titles;
+}
 
 // The status picture a painted row shows, read back from the pixels.
 QColor pixelAt(QWidget& view, int x, int y) { return view.grab().toImage().pixelColor(x, y); }
@@ -46,12 +72,14 @@ private slots:
     void dayViewScrolling();
     void keysAndRightClicks();
     void picturesAreCrispAtTwiceThePixels();
+    void screenReadersReadRowsWithTheirMarks();
 
     void monthLayouts_data();
     void monthLayouts();
     void todayIsGreenOnlyInItsMonth();
     void clicksAndRightClick();
     void listsChangeMonthAndYear();
+    void screenReadersReadTheMonthAsATableOfDays();
 
 private:
     std::unique_ptr<AppointmentListView> makeView(int height = 300);
@@ -248,6 +276,30 @@ void AppointmentListTest::picturesAreCrispAtTwiceThePixels() {
 
 // --- the calendar ----------------------------------------------------------------
 
+void AppointmentListTest::screenReadersReadRowsWithTheirMarks() {
+    const std::int32_t done = AppendAppointment(db_->table(), "2612220900", "Erledigt", StatusDone);
+    AppendAppointment(db_->table(), "2612221000", "Vorbei");
+    AppendAppointment(db_->table(), "2612221600", "Offen", StatusOpen, "", db_->env->root + "brief.txt");
+    db_->periodic().Insert(DailyAppointment(800, "T\xE4glich"));
+    auto view = makeView();
+    view->setNowKey("2612221430");
+    view->setShowPeriodic(true);
+    view->repaintRows();
+    QCOMPARE(QAccessible::queryAccessibleInterface(view.get())->text(QAccessible::Name), QStringLiteral("Terminliste"));
+    QCOMPARE(columnTitles(*view), (QStringList{"Zeit", "Beschreibung"}));
+    QCOMPARE(readTable(*view), (QStringList{uiText("08:00|T\xE4glich (periodisch)"), "09:00|Erledigt (erledigt)",
+                                            "10:00|Vorbei (vorbei)", "16:00|Offen (Dokument)"}));
+    // Reading leaves the table where it was.
+    QVERIFY(db_->table().GoToRecord(done));
+    readTable(*view);
+    QCOMPARE(db_->table().RecordNo(), done);
+
+    view->setOverview(true);
+    view->moveBy(TableView::First);
+    QCOMPARE(columnTitles(*view), (QStringList{"Datum", "Zeit", "Beschreibung"}));
+    QCOMPARE(readTable(*view).value(0), QStringLiteral("22.12.26|09:00|Erledigt (erledigt)"));
+}
+
 void AppointmentListTest::monthLayouts_data() {
     QTest::addColumn<int>("month");
     QTest::addColumn<int>("year");
@@ -276,6 +328,49 @@ void AppointmentListTest::monthLayouts() {
         QVERIFY(calendar.grid().cellOfDay(days) > 42);
     QCOMPARE(calendar.monthList().currentIndex(), month - 1);
     QCOMPARE(calendar.yearList().currentText(), QString::number(year));
+}
+
+void AppointmentListTest::screenReadersReadTheMonthAsATableOfDays() {
+    WriteHolidayRegion("DE-BY");
+    MonthCalendar calendar;
+    calendar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+    DayGrid& grid = calendar.grid();
+    QAccessibleInterface* days = QAccessible::queryAccessibleInterface(&grid);
+    QCOMPARE(days->text(QAccessible::Name), QStringLiteral("Kalender"));
+    QAccessibleTableInterface* table = days->tableInterface();
+    QVERIFY(table);
+    // December 2026 begins on a Tuesday and spans five weeks.
+    QCOMPARE(table->columnCount(), 7);
+    QCOMPARE(table->columnDescription(0), QStringLiteral("Sonntag"));
+    QCOMPARE(table->rowCount(), 5);
+    QCOMPARE(table->cellAt(0, 1)->text(QAccessible::Name), QString());
+    QCOMPARE(table->cellAt(0, 2)->text(QAccessible::Name), QStringLiteral("Dienstag, 1. Dezember 2026"));
+    QCOMPARE(table->cellAt(4, 4)->text(QAccessible::Name), QStringLiteral("Donnerstag, 31. Dezember 2026"));
+    QCOMPARE(table->cellAt(3, 5)->text(QAccessible::Description), QStringLiteral("1. Weihnachtstag"));
+    // Today is the picked day: current, and said to be today.
+    QAccessibleInterface* today = table->cellAt(3, 2);
+    QCOMPARE(today->text(QAccessible::Name), QStringLiteral("Dienstag, 22. Dezember 2026"));
+    QCOMPARE(today->text(QAccessible::Description), QStringLiteral("heute"));
+    QCOMPARE(table->selectedCells(), QList<QAccessibleInterface*>{today});
+    // Where a day is painted, a pointer finds its cell.
+    const QPoint anchor = grid.mapToGlobal(grid.cellAnchor(grid.cellOfDay(22)) + QPoint(-4, 4));
+    QCOMPARE(days->childAt(anchor.x(), anchor.y()), today);
+
+    // Another month: the same cells say its days; February 2026 fills four weeks.
+    calendar.setDate(DateToDayNumber(14, 2, 2026));
+    QCOMPARE(table->rowCount(), 4);
+    QCOMPARE(today->text(QAccessible::Name), QStringLiteral("Dienstag, 24. Februar 2026"));
+    QCOMPARE(today->text(QAccessible::Description), QString());
+    QCOMPARE(table->selectedCells().value(0)->text(QAccessible::Name), QStringLiteral("Samstag, 14. Februar 2026"));
+
+    // The lists are read with their labels.
+    for (const auto& [list, label] :
+         {std::pair{&calendar.monthList(), "Monat"}, std::pair{&calendar.yearList(), "Jahr"}}) {
+        const auto relations = QAccessible::queryAccessibleInterface(list)->relations(QAccessible::Label);
+        QCOMPARE(relations.size(), 1);
+        QCOMPARE(relations.first().first->text(QAccessible::Name), QString::fromLatin1(label));
+    }
 }
 
 void AppointmentListTest::todayIsGreenOnlyInItsMonth() {

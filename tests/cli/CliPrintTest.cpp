@@ -12,6 +12,7 @@
 #include "printing/AddressListPrint.h"
 #include "printing/AppointmentPrint.h"
 #include "printing/EnvelopeLayout.h"
+#include "printing/LabelSheet.h"
 #include "printing/PdfFileJob.h"
 #include "tests/printing/PdfPages.h"
 #include "tests/support/AddressTables.h"
@@ -131,6 +132,7 @@ private slots:
     void listAsTheProgramPrintsIt_data();
     void listAsTheProgramPrintsIt();
     void envelopeAsTheProgramPrintsIt();
+    void markedEnvelopesAndLabelsAsTheProgramPrintsThem();
     void refusedAndFailedCalls_data();
     void refusedAndFailedCalls();
     void printsBesideTheRunningProgram();
@@ -227,6 +229,63 @@ void CliPrintTest::envelopeAsTheProgramPrintsIt() {
              std::string("Otto Absender Am Markt 3 12345 Musterstadt Meier 04109 Leipzig"));
 }
 
+// 27 addresses, 25 marked, in NAME1 order: a 3 x 8 sheet of labels from the
+// fourth label takes two pages, and one envelope per marked address.
+void CliPrintTest::markedEnvelopesAndLabelsAsTheProgramPrintsThem() {
+    TestEnvironment env;
+    std::vector<AddressRecord> addresses = NumberedAddresses(27);
+    std::reverse(addresses.begin(), addresses.end());
+    for (AddressRecord& a : addresses) {
+        a.Tag = a.Nummer == 4 || a.Nummer == 11 ? 0 : 1;
+        a.Ort = "Ort";
+    }
+    WriteAddressTable(env.dataDir, addresses);
+    WriteRecipientFields({"NAME1", "ORT"});
+    SettingsFile::WriteInt("OPTIONEN", "KUNDENSORTIERUNG", 6);
+    LabelSheet sheet = *FindLabelSheet(DefaultLabelSheets(), "3x8");
+    sheet.top = 6; // the stored figures count
+    WriteLabelSheet(sheet);
+
+    auto table = OpenAddressTable(env.dataDir);
+    table->SetOrder(6);
+    const std::vector<std::string> blocks = EnvelopeRecipients(*table, ListedRecords(*table, false));
+    QCOMPARE(blocks.size(), std::size_t(25));
+    LOGFONT font;
+    SettingsFile::ReadFont(LabelFontSection, font);
+    PdfFileJob labels(env.root + "program-labels.pdf", [](const SpoolMessage&) {});
+    PrintAddressLabels(labels, sheet, 4, blocks, font);
+    PdfFileJob envelopes(env.root + "program-envelopes.pdf", [](const SpoolMessage&) {});
+    PrintEnvelopes(envelopes, ReadEnvelopeContent(*table, 0), blocks);
+    table.reset();
+
+    CliRun run = cli(env, "print-labels '" + env.dataDir + "' '" + env.root +
+                              "etiketten.pdf' --marked --sheet 3X8 "
+                              "--first 4");
+    QVERIFY2(run.status == 0, run.err.c_str());
+    QCOMPARE(run.err, std::string());
+    QCOMPARE(run.out, env.root + "etiketten.pdf\n");
+    QCOMPARE(PdfInfo(env.root + "etiketten.pdf", "Pages"), std::string("2"));
+    QVERIFY(samePages(env.root + "etiketten.pdf", labels.files().front()));
+    const PdfText text = ReadPdfText(env.root + "etiketten.pdf");
+    // The last four on the second sheet (pdftotext reads them column by column).
+    QCOMPARE(text.pages[1].words.size(), std::size_t(12));
+    for (const char* number : {"24", "25", "26", "27"})
+        QVERIFY2(text.find(1, number), number);
+    QVERIFY(text.pageText(0).find("Name 04") == std::string::npos);
+
+    run = cli(env, "print-envelope '" + env.dataDir + "' '" + env.root + "umschlaege.pdf' --marked");
+    QVERIFY2(run.status == 0, run.err.c_str());
+    QCOMPARE(PdfInfo(env.root + "umschlaege.pdf", "Pages"), std::string("25"));
+    QVERIFY(samePages(env.root + "umschlaege.pdf", envelopes.files().front()));
+    QCOMPARE(ReadPdfText(env.root + "umschlaege.pdf").pageText(24), std::string("Name 27 Ort"));
+
+    // Without --marked every address gets a label: three sheets.
+    run = cli(env, "print-labels '" + env.dataDir + "' '" + env.root + "alle.pdf' --first 4");
+    QVERIFY2(run.status == 0, run.err.c_str());
+    QCOMPARE(PdfInfo(env.root + "alle.pdf", "Pages"), std::string("2"));
+    QVERIFY(ReadPdfText(env.root + "alle.pdf").pageText(0).find("Name 04") != std::string::npos);
+}
+
 void CliPrintTest::refusedAndFailedCalls_data() {
     QTest::addColumn<QString>("arguments"); // DIR and OUT stand for the directories
     QTest::addColumn<int>("status");
@@ -236,9 +295,24 @@ void CliPrintTest::refusedAndFailedCalls_data() {
     QTest::newRow("an envelope with nothing on it")
         << "print-envelope DIR 1 OUT/u.pdf" << 1
         << "Auf dem Umschlag steht nichts: keine Empf\u00e4ngeradresse und kein Absender. Es wird nichts gedruckt.";
-    QTest::newRow("a number that is none") << "print-envelope DIR 4x OUT/u.pdf" << 2
-                                           << "Aufruf: orvita-cli print-envelope VERZ NUMMER DATEI.pdf (NUMMER eine "
-                                              "Zahl \u00fcber 0)";
+    QTest::newRow("a number that is none")
+        << "print-envelope DIR 4x OUT/u.pdf" << 2
+        << "Aufruf: orvita-cli print-envelope VERZ NUMMER DATEI.pdf | print-envelope VERZ DATEI.pdf --marked (NUMMER "
+           "eine Zahl \u00fcber 0)";
+    QTest::newRow("marked envelopes with nothing to address")
+        << "print-envelope DIR OUT/u.pdf --marked" << 1
+        << "Die markierten Adressen ergeben keine Anschrift: Die gew\u00e4hlten Felder sind bei allen leer.";
+    QTest::newRow("labels with nothing to address")
+        << "print-labels DIR OUT/e.pdf --marked" << 1
+        << "Die markierten Adressen ergeben keine Anschrift: Die gew\u00e4hlten Felder sind bei allen leer.";
+    QTest::newRow("a sheet that does not exist")
+        << "print-labels DIR OUT/e.pdf --sheet 4x12" << 2
+        << "Keinen Etikettenbogen 4x12 gibt es; es gibt 3x8, 2x7, 3x7. Aufruf: orvita-cli print-labels VERZ DATEI.pdf "
+           "[--marked] [--sheet NAME] [--first N]";
+    QTest::newRow("a first label beyond the sheet") << "print-labels DIR OUT/e.pdf --sheet 2x7 --first 15" << 2
+                                                    << "Das erste freie Etikett muss zwischen 1 und 14 liegen.";
+    QTest::newRow("an option labels do not know")
+        << "print-labels DIR OUT/e.pdf --alle" << 2 << "Unbekannte Angabe --alle.";
     QTest::newRow("a fourth argument to the list")
         << "print-list DIR OUT/l.pdf --alle" << 2 << "Aufruf: orvita-cli print-list VERZ DATEI.pdf [--marked]";
     QTest::newRow("a directory without addresses")

@@ -278,3 +278,29 @@ INSTANTIATE_TEST_SUITE_P(Expressions, TableKeyValueTest,
 
 } // namespace
 } // namespace orvita
+
+namespace orvita {
+namespace {
+
+// Contains: a-z folded, within one field at a time, blanks at a field's ends
+// left out, dates as they are shown.
+TEST_F(TableSearchTest, ContainsLooksIntoEachFieldAsShown) {
+    DbfImage image;
+    image.fields = {{"NAME", 'C', 10}, {"ORT", 'C', 8}, {"ERFDATUM", 'D', 8}};
+    image.records.push_back(image.Record({"  Meier", "Ulm", "20010714"}));
+    const std::string base = dir.path() + "C";
+    testing::WriteBytes(base + ".DBF", image.Build());
+    DbfTable table(base);
+    ASSERT_TRUE(table.Open());
+    ASSERT_TRUE(table.GoToRecord(1));
+    const std::pair<const char*, bool> cases[] = {
+        {"meier", true},   {"EIER", true}, {"r", true},         {"ulm", true},     {"14.07.2001", true},
+        {"7.20", true},    {"-", false},   {"MeierUlm", false}, {" Meier", false}, {"Meier ", false},
+        {"Meiers", false}, {"x", false},   {"20010714", false},
+    };
+    for (const auto& [text, found] : cases)
+        EXPECT_EQ(table.Contains(text), found) << text;
+}
+
+} // namespace
+} // namespace orvita

@@ -13,7 +13,9 @@
 #include "frame/DialogRunner.h"
 #include "frame/SpeedBar.h"
 #include "printing/EnvelopeLayout.h"
+#include "printing/LabelSheet.h"
 #include "printing/ListLayout.h"
+#include "printing/PrintPreview.h"
 #include "printing/Printer.h"
 #include "tests/frame/FrameTestSupport.h"
 #include "tests/printing/PdfPages.h"
@@ -29,6 +31,9 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <QSpinBox>
+
+#include <cstdio>
 #include <filesystem>
 
 using namespace orvita;
@@ -54,6 +59,7 @@ private slots:
     void listPrintingFromTheMenu();
     void aDesignWiderThanThePageIsToldFirst();
     void envelopeForTheCurrentAddress();
+    void envelopesAndLabelsForTheMarked();
 };
 
 void PrintCommandsTest::theMenuReachesThePrinter() {
@@ -186,6 +192,100 @@ void PrintCommandsTest::envelopeForTheCurrentAddress() {
     const QString berta = QString::fromUtf8("Berta\n50667 Köln\n");
     QCOMPARE(recipients, (QStringList{berta, berta, berta, QString()}));
     QVERIFY(env.ui.Messages().empty());
+}
+
+// 27 addresses, all but numbers 5 and 20 marked: one envelope each, in the
+// list's order, and labels on a 3 x 8 sheet from the second label.
+void PrintCommandsTest::envelopesAndLabelsForTheMarked() {
+    TestEnvironment env;
+    std::vector<AddressRecord> addresses;
+    for (int i = 27; i >= 1; --i) {
+        char name[16], postcode[8], town[16];
+        std::snprintf(name, sizeof name, "Kunde %02d", i);
+        std::snprintf(postcode, sizeof postcode, "100%02d", i);
+        std::snprintf(town, sizeof town, "Ort %02d", i);
+        AddressRecord a = ListAddress(i, name, "", postcode, town);
+        a.Tag = i == 5 || i == 20 ? 0 : 1;
+        addresses.push_back(a);
+    }
+    seed(env, addresses);
+    WriteRecipientFields({"NAME1", "PLZ", "ORT"});
+    SettingsFile::WriteInt("OPTIONEN", "KUNDENSORTIERUNG", 6);
+    StartedFrame started(env, {.testChildren = false, .registerWindows = RegisterFeatures});
+    MainFrame& frame = started.frame;
+    for (int command : {Command::EnvelopesForMarked, Command::PrintLabels})
+        QVERIFY(frame.commandAction(command)->isEnabled());
+    std::vector<std::string> expected;
+    for (int i = 1; i <= 27; ++i) {
+        if (i == 5 || i == 20)
+            continue;
+        char words[32];
+        std::snprintf(words, sizeof words, "Kunde %02d 100%02d Ort %02d", i, i, i);
+        expected.push_back(words);
+    }
+
+    // The preview first: 25 envelopes, each on the envelope's paper.
+    const std::string envelopes = env.root + "/umschlaege.pdf";
+    env.ui.ChooseNextFile(envelopes);
+    int previewPages = 0;
+    QStringList shown;
+    ScopedDialogScript script([&](QDialog& dialog) {
+        shown << dialog.objectName();
+        if (auto* preview = qobject_cast<PrintPreviewDialog*>(&dialog)) {
+            previewPages = preview->pageCount();
+            PrintFromPreview(dialog);
+            return dialog.result();
+        }
+        findControl<QSpinBox>(dialog, 110)->setValue(2);
+        findControl<QPushButton>(dialog, 1)->click();
+        return dialog.result();
+    });
+    frame.commandAction(Command::EnvelopesForMarked)->trigger();
+    QCOMPARE(shown, QStringList{"DRUCKVORSCHAU"});
+    QCOMPARE(previewPages, 25);
+    QVERIFY(env.messageTexts().empty());
+    const PdfText printed = ReadPdfText(envelopes);
+    QCOMPARE(printed.pages.size(), std::size_t(25));
+    for (std::size_t page = 0; page < 25; ++page)
+        QCOMPARE(printed.pageText(page), expected[page]);
+    QVERIFY(std::abs(ToMm(printed.pages[0].width) - 220) < 0.5);
+
+    const std::string labels = env.root + "/etiketten.pdf";
+    env.ui.ChooseNextFile(labels);
+    shown.clear();
+    frame.commandAction(Command::PrintLabels)->trigger();
+    QCOMPARE(shown, (QStringList{"ETIKETTENDLG", "DRUCKVORSCHAU"}));
+    QCOMPARE(previewPages, 2);
+    QVERIFY(env.messageTexts().empty());
+    const PdfText sheets = ReadPdfText(labels);
+    QCOMPARE(sheets.pages.size(), std::size_t(2));
+    const LabelSheet& sheet = *FindLabelSheet(DefaultLabelSheets(), "3x8");
+    for (std::size_t n = 0; n < expected.size(); ++n) {
+        const std::size_t slot = n + 1;
+        const std::string name = expected[n].substr(6, 2);
+        const PdfWord* word = nullptr;
+        for (const PdfWord& w : sheets.pages[slot / 24].words)
+            if (w.text == name)
+                word = &w;
+        QVERIFY2(word, name.c_str());
+        const LabelPlace place = LabelPosition(sheet, static_cast<int>(slot % 24));
+        QVERIFY(ToMm(word->xMin) > place.x && ToMm(word->xMax) < place.x + sheet.width);
+        QVERIFY(ToMm(word->yMin) > place.y && ToMm(word->yMax) < place.y + sheet.height);
+    }
+    QCOMPARE(sheets.pageText(1), std::string("Kunde 26 10026 Ort 26 Kunde 27 10027 Ort 27"));
+
+    // Nothing marked: said so, nothing asked or printed.
+    CloseDatabase();
+    for (AddressRecord& a : addresses)
+        a.Tag = 0;
+    seed(env, addresses);
+    StartedFrame unmarked(env, {.testChildren = false, .registerWindows = RegisterFeatures});
+    env.ui.Clear();
+    shown.clear();
+    unmarked.frame.commandAction(Command::EnvelopesForMarked)->trigger();
+    unmarked.frame.commandAction(Command::PrintLabels)->trigger();
+    QCOMPARE(env.messageTexts(), (std::vector<std::string>{NoAddressMarked, NoAddressMarked}));
+    QVERIFY(shown.isEmpty());
 }
 
 QTEST_MAIN(PrintCommandsTest)
