@@ -91,6 +91,21 @@ std::int32_t AddressSearch::positionOf(std::int32_t record) const {
     return positions_[static_cast<std::size_t>(record)];
 }
 
+std::int32_t AddressSearch::firstHitFrom(std::int32_t record) const {
+    if (ordered_.empty())
+        return -1;
+    if (!orderIndex_) {
+        const auto at = std::lower_bound(ordered_.begin(), ordered_.end(), record);
+        return at == ordered_.end() ? -1 : static_cast<std::int32_t>(at - ordered_.begin());
+    }
+    // In memory, no record read: the record's place in the order, then on to a hit.
+    const auto at = std::find(order_.begin(), order_.end(), record);
+    for (auto it = at; it != order_.end(); ++it)
+        if (const std::int32_t place = positionOf(*it); place >= 0)
+            return place;
+    return -1;
+}
+
 bool AddressSearch::holds(const DbfTable& table) const {
     if (!active())
         return true;
