@@ -200,8 +200,13 @@ void AddressSearch::orderHits() {
                 positions_[static_cast<std::size_t>(record)] = -2; // taken: an entry named twice counts once
                 ordered_.push_back(record);
             }
-        for (std::int32_t record : hits_)
+        // A hit the index does not name (a damaged or stale index) still
+        // shows, after the others, rather than not at all.
+        for (std::int32_t record : hits_) {
+            if (positions_[static_cast<std::size_t>(record)] == 0)
+                ordered_.push_back(record);
             positions_[static_cast<std::size_t>(record)] = -1;
+        }
     }
     for (std::size_t i = 0; i < ordered_.size(); ++i)
         positions_[static_cast<std::size_t>(ordered_[i])] = static_cast<std::int32_t>(i);
