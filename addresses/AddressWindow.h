@@ -175,6 +175,8 @@ private:
     void markProposed(QWidget* control);
     void clearProposal(QWidget* control);
     void clearProposals();
+    // After a save: the text fields forget their typing (their own undo).
+    void forgetTyping();
     void watchProposals();
 
     DbfTable& addresses_;

@@ -188,6 +188,7 @@ bool AddressWindow::save() {
             }
             setCaptionText(record_.Name1);
             clearProposals();
+            forgetTyping();
             // The date as stored: the full year, a carried day moved on.
             dateField().setDate(record_.ErfDatum);
             markUnmodified();
@@ -201,6 +202,18 @@ bool AddressWindow::save() {
         setFocus();
     }
     return ok;
+}
+
+void AddressWindow::forgetTyping() {
+    // A save ends what the fields' own undo can take back: Ctrl+Z then
+    // takes back the save as a whole. setText clears a line edit's history.
+    for (QLineEdit* edit : texts_) {
+        if (!edit->isUndoAvailable())
+            continue;
+        const int cursor = edit->cursorPosition();
+        edit->setText(edit->text());
+        edit->setCursorPosition(cursor);
+    }
 }
 
 void AddressWindow::navigate(int command) {

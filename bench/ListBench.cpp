@@ -7,7 +7,9 @@
 // The search field: a text typed key by key at N = 10 000, 100 000 and
 // 1 000 000, each key's list found and painted (key_ms the mean, worst_key_ms
 // the slowest key of the text), and the first key after the records were
-// re-read (the search then reads the searched fields and the order afresh).
+// re-read (the search then reads the searched fields and the order afresh);
+// the pass that lists the deleted addresses (and counts them for the pack
+// question).
 //
 // Read the figures against the targets of the list: a repaint or page step
 // within 20 ms, a repaint with the sparse filter within 100 ms, each key of
@@ -21,6 +23,7 @@
 #include "database/AddressFields.h"
 #include "database/AddressTable.h"
 #include "database/DataFiles.h"
+#include "database/DeletedAddresses.h"
 #include "database/TableSet.h"
 #include "frame/Commands.h"
 #include "frame/DialogRunner.h"
@@ -249,8 +252,19 @@ void BM_SearchFirstKey(benchmark::State& state) {
     report(state);
 }
 
+// "Gel\xF6schte Adressen\x85" and the pack question read every record once.
+void BM_ListDeletedAddresses(benchmark::State& state) {
+    ListUnderTest& list = listOf(static_cast<int>(state.range(0)));
+    std::size_t deleted = 0;
+    for (auto _ : state)
+        deleted = ListDeletedAddresses(*list.table).size();
+    state.counters["deleted"] = static_cast<double>(deleted);
+    report(state);
+}
+
 } // namespace
 
+BENCHMARK(BM_ListDeletedAddresses)->Arg(Small)->Arg(Large)->Arg(Huge)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(BM_SearchTyping, Schmidt42, "Schmidt 42")
     ->Arg(Small)
     ->Arg(Large)

@@ -44,7 +44,15 @@ private:
 
 class PreviewJob : public DocumentJob {
 public:
-    explicit PreviewJob(QPrinter& printer) : printer_(printer) {}
+    PreviewJob(QPrinter& printer, int pageLimit) : printer_(printer), pageLimit_(pageLimit) {}
+
+    // Past the limit the printout is stopped at the page's end, as the
+    // cancel window stops a print job.
+    void endPage() override {
+        DocumentJob::endPage();
+        if (++pages_ >= pageLimit_)
+            abortFlag_ = true;
+    }
 
 protected:
     std::unique_ptr<PageDevice> makeDevice(const std::string&) override {
@@ -56,13 +64,17 @@ protected:
 
 private:
     QPrinter& printer_;
+    int pageLimit_;
+    int pages_ = 0;
 };
 
 } // namespace
 
-PrintPreviewDialog::PrintPreviewDialog(const QPageLayout& page, int resolution, Printout printout, QWidget* parent)
+PrintPreviewDialog::PrintPreviewDialog(const QPageLayout& page, int resolution, Printout printout, QWidget* parent,
+                                       int pageLimit)
     : QDialog(parent), ui_(std::make_unique<Ui::DRUCKVORSCHAU>()),
-      printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)), printout_(std::move(printout)) {
+      printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)), printout_(std::move(printout)),
+      pageLimit_(std::max(pageLimit, 1)) {
     ui_->setupUi(this);
     printer_->setOutputFormat(QPrinter::PdfFormat);
     printer_->setResolution(resolution);
@@ -99,7 +111,7 @@ int PrintPreviewDialog::currentPage() const { return preview_->currentPage(); }
 QSizeF PrintPreviewDialog::paperPoints() const { return printer_->pageLayout().fullRectPoints().size(); }
 
 void PrintPreviewDialog::paintPages(QPrinter* printer) {
-    PreviewJob job(*printer);
+    PreviewJob job(*printer, pageLimit_);
     if (printout_)
         printout_(job);
 }
@@ -107,8 +119,10 @@ void PrintPreviewDialog::paintPages(QPrinter* printer) {
 void PrintPreviewDialog::showPosition() {
     const int count = pageCount();
     const int current = count > 0 ? std::clamp(currentPage(), 1, count) : 0;
-    ui_->pageLabel->setText(count == 1 ? QStringLiteral("Seite 1 von 1")
-                                       : QStringLiteral("Seite %1 von %2").arg(current).arg(count));
+    QString position = QStringLiteral("Seite %1 von %2").arg(current).arg(count);
+    if (count >= pageLimit_)
+        position += QStringLiteral(" (die Vorschau zeigt h\u00f6chstens %1 Seiten)").arg(pageLimit_);
+    ui_->pageLabel->setText(position);
     ui_->previousButton->setEnabled(current > 1);
     ui_->nextButton->setEnabled(current < count);
     ui_->printButton->setEnabled(count > 0);

@@ -32,8 +32,12 @@ class PrintPreviewDialog : public QDialog {
 public:
     // The pages are drawn at once, on paper of `page` (or the paper a
     // document names) at `resolution` dots per inch, positions counting
-    // from the paper's corner.
-    PrintPreviewDialog(const QPageLayout& page, int resolution, Printout printout, QWidget* parent);
+    // from the paper's corner. The preview holds every page it shows, so it
+    // shows at most pageLimit pages of a long printout (and says so);
+    // "&Drucken" prints them all.
+    static constexpr int PreviewPageLimit = 50;
+    PrintPreviewDialog(const QPageLayout& page, int resolution, Printout printout, QWidget* parent,
+                       int pageLimit = PreviewPageLimit);
     ~PrintPreviewDialog() override;
 
     int pageCount() const;
@@ -51,6 +55,7 @@ private:
     std::unique_ptr<QPrinter> printer_;
     QPrintPreviewWidget* preview_ = nullptr;
     Printout printout_;
+    int pageLimit_;
 };
 
 // Shows the preview on the program's printer, then prints on "&Drucken";

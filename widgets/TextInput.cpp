@@ -104,6 +104,10 @@ protected:
         if (watched != &edit_ || edit_.isReadOnly())
             return false;
         switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            // With nothing typed to take back, the undo key is the window's
+            // (the last save or delete), not the field's.
+            return static_cast<QKeyEvent*>(event)->matches(QKeySequence::Undo) && !edit_.isUndoAvailable();
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->matches(QKeySequence::Paste)) {

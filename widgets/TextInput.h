@@ -31,7 +31,8 @@ public:
 };
 
 // Sets the line edit's maximum length and the Windows-1252 validator, and
-// guards its pastes. In a one-line field a pasted line break or tab becomes
+// guards its pastes. The undo key takes back typing in the field; with
+// nothing to take back it goes on to the window's shortcut. In a one-line field a pasted line break or tab becomes
 // a blank (a line break at the end is dropped).
 void LimitInput(QLineEdit& edit, int maxLength);
 // The same for the edit part of an editable combo box.

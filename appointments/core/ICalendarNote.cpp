@@ -40,6 +40,8 @@ std::string EventNote(const EventNoteParts& parts, std::size_t limit, bool& shor
         int priority; // lower: kept first
     };
     std::vector<Line> tail;
+    if (parts.titleLossy)
+        tail.push_back({KeptOriginalLine(TitleFieldName, parts.title), 2});
     if (!parts.location.empty()) {
         // One line, so that the export finds it again.
         std::string place = parts.location;
@@ -50,8 +52,6 @@ std::string EventNote(const EventNoteParts& parts, std::size_t limit, bool& shor
     }
     if (parts.allDayFirst != 0)
         tail.push_back({AllDayLine(parts.allDayFirst, parts.allDayLast), 0});
-    if (parts.titleLossy)
-        tail.push_back({KeptOriginalLine(TitleFieldName, parts.title), 2});
     std::vector<bool> keep(tail.size(), false);
     const std::size_t keptPrefix = KeptOriginalLine(TitleFieldName, "").size();
     std::size_t used = 0;
@@ -99,9 +99,7 @@ std::string EventNote(const EventNoteParts& parts, std::size_t limit, bool& shor
 EventTexts EventTextsOf(std::string_view title, std::string_view note, std::size_t titleWidth,
                         std::optional<std::pair<DayNumber, DayNumber>> allDaySpan) {
     EventTexts texts;
-    KeptField kept[] = {{TitleFieldName, title, titleWidth}};
-    std::vector<std::string> lines = NoteLines(TakeKeptOriginals(note, kept));
-    texts.title = kept[0].taken ? kept[0].original : Win1252ToUtf8(title);
+    std::vector<std::string> lines = NoteLines(note);
     if (allDaySpan && !lines.empty() && lines.back() == AllDayLine(allDaySpan->first, allDaySpan->second)) {
         texts.allDay = true;
         lines.pop_back();
@@ -110,7 +108,10 @@ EventTexts EventTextsOf(std::string_view title, std::string_view note, std::size
         texts.location = NoteText(std::string_view(lines.back()).substr(PlacePrefix.size()));
         lines.pop_back();
     }
-    texts.description = withLf(NoteText(JoinedNoteLines(lines)));
+    KeptField kept[] = {{TitleFieldName, title, titleWidth}};
+    const std::string rest = TakeKeptOriginals(JoinedNoteLines(lines), kept);
+    texts.title = kept[0].taken ? kept[0].original : Win1252ToUtf8(title);
+    texts.description = withLf(NoteText(rest));
     return texts;
 }
 

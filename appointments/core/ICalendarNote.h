@@ -7,14 +7,14 @@
 //   what the import says about a series (Windows-1252),
 //   DESCRIPTION and the links that are no linked document, in note form
 //     (characters Windows-1252 lacks as <U+XXXX>),
+//   "TEXT vollständig: " and the SUMMARY where the text field lost something,
 //   "Ort: " and LOCATION,
 //   "Ganztägig: 05.01.2027 bis 07.01.2027" for an all-day event of several
-//     days (held as a daily periodic appointment over its days),
-//   "TEXT vollständig: " and the SUMMARY where the text field lost something.
+//     days (held as a daily periodic appointment over its days).
 // The export takes these lines back from the end while they still apply, so
 // import -> export gives other programs the original texts; a line that no
 // longer applies (the text was edited, the days changed) stays in the
-// description as it stands.
+// description as it stands, and the lines after it still count.
 
 #include "util/Dates.h"
 

@@ -442,12 +442,21 @@ void AddressBookJourneyTest::ctrlZTakesBackADeleteAndASave() {
     window->requestAddress(2);
     QTRY_COMPARE(window->record().Nummer, 2);
     activate(frame, window);
-    retype(window->textField("NAME1"), "Zacharias");
-    QTest::keySequence(&frame, QKeySequence(Qt::CTRL | Qt::Key_S));
+    QLineEdit* name = window->textField("NAME1");
+    retype(name, "Zacharias");
+    // The keys go where the user types: into the field.
+    QTest::keySequence(name, QKeySequence(Qt::CTRL | Qt::Key_S));
     QVERIFY(!window->isModified());
     QVERIFY(addressTable()->FindNummer(2, false));
     QCOMPARE(LoadAddress(*addressTable()).Name1, std::string("Zacharias"));
-    QTest::keySequence(&frame, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    // Typing not yet saved is the field's own to take back.
+    name->setFocus();
+    QTest::keyClicks(name, "x");
+    QTest::keySequence(name, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QCOMPARE(name->text(), QStringLiteral("Zacharias"));
+    QVERIFY(!name->isUndoAvailable());
+    // Then the save is taken back.
+    QTest::keySequence(name, QKeySequence(Qt::CTRL | Qt::Key_Z));
     QVERIFY(addressTable()->FindNummer(2, false));
     QCOMPARE(LoadAddress(*addressTable()).Name1, std::string("Name 02"));
     QTRY_COMPARE(window->textField("NAME1")->text(), QStringLiteral("Name 02"));

@@ -8,6 +8,7 @@
 #include "printing/AddressListPrint.h"
 #include "printing/AppointmentPrint.h"
 #include "printing/EnvelopeLayout.h"
+#include "printing/PdfDevice.h"
 #include "printing/PdfFileJob.h"
 #include "printing/Printer.h"
 #include "tests/appointments/AppointmentTestSupport.h"
@@ -80,6 +81,7 @@ private slots:
     void thePagesShownAreThePagesPrinted_data();
     void thePagesShownAreThePagesPrinted();
     void cancelPrintsNothing();
+    void aLongPrintoutIsShownUpToTheLimit();
     void aWindowlessJobPrintsAtOnce();
 };
 
@@ -166,6 +168,25 @@ void PrintPreviewTest::cancelPrintsNothing() {
     QCOMPARE(printouts, 1);
     QVERIFY(!std::filesystem::exists(file));
     QVERIFY(env.ui.Messages().empty());
+}
+
+// The preview keeps every page it shows: of a long printout it shows the
+// first pages and says so, while the printout itself goes on to its end.
+void PrintPreviewTest::aLongPrintoutIsShownUpToTheLimit() {
+    TestEnvironment env;
+    WriteAddressTable(env.dataDir, NumberedAddresses(150));
+    auto table = OpenAddressTable(env.dataDir);
+    const std::vector<std::int32_t> records = ListedRecords(*table, true);
+    const ListLayout layout = ReadListLayout();
+    const Printout printout = [&](PrintJob& job) { printAddressList(job, *table, records, layout); };
+    PrintPreviewDialog preview(DefaultPdfPageLayout(), PdfDevice::Resolution, printout, nullptr, 2);
+    QCOMPARE(preview.pageCount(), 2);
+    QCOMPARE(findControl<QLabel>(preview, 101)->text(),
+             QStringLiteral("Seite 1 von 2 (die Vorschau zeigt h\u00f6chstens 2 Seiten)"));
+    const std::string file = env.root + "/lang.pdf";
+    PdfFileJob job(file, nullptr);
+    printout(job);
+    QCOMPARE(PdfInfo(file, "Pages"), std::string("3"));
 }
 
 void PrintPreviewTest::aWindowlessJobPrintsAtOnce() {

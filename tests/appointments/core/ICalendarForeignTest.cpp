@@ -9,6 +9,7 @@
 #include "tests/support/RunCommand.h"
 #include "tests/support/TemporaryDirectory.h"
 
+#include "appointments/core/AppointmentSyncStore.h"
 #include "appointments/core/ICalendarExport.h"
 #include "appointments/core/ICalendarImport.h"
 #include "database/AppointmentTable.h"
@@ -240,9 +241,9 @@ TEST_F(ICalendarForeignFiles, TextsOutsideWindows1252ComeBackWhole) {
     EXPECT_EQ(plan_.oneOff[0].Text, "Treffen mit Sahin G\xFCndogan");
     EXPECT_EQ(plan_.oneOff[0].Info, "<U+03A3><U+03C9><U+03BA><U+03C1><U+03AC><U+03C4><U+03B7><U+03C2>\r\n"
                                     "zweite Zeile\r\n"
+                                    "TEXT vollst\xE4ndig: Treffen mit <U+015E>ahin G\xFCndo<U+011F>an\r\n"
                                     "Ort: <U+0141>\xF3"
-                                    "d<U+017A>, ul. Piotrkowska 3\r\n"
-                                    "TEXT vollst\xE4ndig: Treffen mit <U+015E>ahin G\xFCndo<U+011F>an");
+                                    "d<U+017A>, ul. Piotrkowska 3");
     EXPECT_EQ(plan_.replaced, 4);
     ASSERT_EQ(events.size(), 4u);
     const auto* meeting = bySummary(events, turkish);
@@ -272,18 +273,24 @@ TEST_F(ICalendarForeignFiles, AllDayEventsOfSeveralDays) {
                  event("o", "DTSTART;VALUE=DATE:20270301\r\nDTEND;VALUE=DATE:20270302\r\nSUMMARY:Ein Tag\r\n") +
                  event("f", "DTSTART;VALUE=DATE:20270410\r\nDTEND;VALUE=DATE:20270412\r\n"
                             "RRULE:FREQ=YEARLY\r\nSUMMARY:Fest\r\n") +
-                 event("k", "DTSTART;VALUE=DATE:20270601\r\nDTEND;VALUE=DATE:20270604\r\nSUMMARY:Kurs\r\n"));
+                 event("k", "DTSTART;VALUE=DATE:20270601\r\nDTEND;VALUE=DATE:20270604\r\nSUMMARY:Kurs\r\n") +
+                 event("g", "DTSTART;VALUE=DATE:20270701\r\nDTEND;VALUE=DATE:20270703\r\nSUMMARY:G\xC3\xBCndo\xC4\x9F"
+                            "an\r\n"));
     const auto events = throughOrvita(text, [](AppointmentTable&, PeriodicCollection& periodic) {
-        // The course is moved by a day: no longer the span its note names.
-        for (int i = 0; i < periodic.Count(); ++i)
+        for (int i = 0; i < periodic.Count(); ++i) {
+            // The course is moved by a day: no longer the span its note names.
             if (periodic.At(i)->Title.Text() == "Kurs") {
                 ++periodic.At(i)->StartDate;
                 ++periodic.At(i)->EndDate;
             }
+            // A new title leaves the span as it was.
+            if (periodic.At(i)->Title.Text() == "G\xFCndogan")
+                periodic.At(i)->Title.Set("Besuch");
+        }
     });
-    EXPECT_EQ(plan_.multiDay, 3);
+    EXPECT_EQ(plan_.multiDay, 4);
     EXPECT_EQ(plan_.multiDaySeries, 1);
-    ASSERT_EQ(plan_.periodic.size(), 3u);
+    ASSERT_EQ(plan_.periodic.size(), 4u);
     const PeriodicAppointment& holiday = plan_.periodic[0];
     EXPECT_EQ(holiday.Notes.Text(), "Ganzt\xE4gig: 05.01.2027 bis 07.01.2027");
     std::vector<DayNumber> days;
@@ -296,8 +303,8 @@ TEST_F(ICalendarForeignFiles, AllDayEventsOfSeveralDays) {
     EXPECT_EQ(plan_.periodic[1].EndDate, D(2, 2, 2027));
     // The one-day event stays a single appointment; the feast is on both its days this year.
     EXPECT_EQ(keys(plan_), (std::vector<std::string>{"2703010000", "2704100000", "2704110000"}));
-    const std::string summary = ImportSummary(plan_, ICalendarStored{3, 3, true});
-    EXPECT_NE(summary.find("\r\n3 ganzt\xE4gige Termine \xFC"
+    const std::string summary = ImportSummary(plan_, ICalendarStored{3, 4, true});
+    EXPECT_NE(summary.find("\r\n4 ganzt\xE4gige Termine \xFC"
                            "ber mehrere Tage stehen als t\xE4gliche periodische Termine an jedem ihrer Tage"),
               std::string::npos)
         << summary;
@@ -319,6 +326,40 @@ TEST_F(ICalendarForeignFiles, AllDayEventsOfSeveralDays) {
     ASSERT_NE(moved, nullptr);
     EXPECT_EQ(moved->at("RRULE").substr(0, 10), "FREQ=DAILY") << "moved days are exported as the rule they are now";
     EXPECT_EQ(moved->at("DESCRIPTION"), "Ganzt\xC3\xA4gig: 01.06.2027 bis 03.06.2027");
+    const auto* visit = bySummary(events, "Besuch");
+    ASSERT_NE(visit, nullptr);
+    EXPECT_EQ(visit->at("DTSTART"), "2027-07-01");
+    EXPECT_EQ(visit->at("DTEND"), "2027-07-03");
+    EXPECT_EQ(visit->at("DESCRIPTION"), "TEXT vollst\xC3\xA4ndig: G\xC3\xBCndo\xC4\x9F"
+                                        "an");
+}
+
+// A server's copy meets our all-day event of several days: our end and our
+// place stand, once each; what else the server holds stays.
+TEST_F(ICalendarForeignTest, ASyncedAllDayEventHasOneEndAndOnePlace) {
+    const ICalendarPlan plan = read(calendar(
+        event("s", "DTSTART;VALUE=DATE:20270105\r\nDTEND;VALUE=DATE:20270108\r\nSUMMARY:Urlaub\r\nLOCATION:Sylt\r\n")));
+    ASSERT_EQ(plan.periodic.size(), 1u);
+    PeriodicAppointment longer = plan.periodic[0];
+    // Made a day longer here, its note saying so as the import would.
+    longer.EndDate = D(8, 1, 2027);
+    longer.Notes.Set("Ort: Sylt\r\nGanzt\xE4gig: 05.01.2027 bis 08.01.2027");
+    const std::string ours = PeriodicCalendar(longer, "s");
+    const std::string theirs = calendar(event("s", "DTSTART;VALUE=DATE:20270105\r\nDURATION:P3D\r\n"
+                                                   "DTEND;VALUE=DATE:20270108\r\nSUMMARY:Urlaub\r\n"
+                                                   "LOCATION:Sylt\r\nCATEGORIES:Ferien\r\n"));
+    const std::string merged = MergeEvents(ours, theirs);
+    const auto count = [&](const std::string& what) {
+        int n = 0;
+        for (std::size_t at = merged.find(what); at != std::string::npos; at = merged.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("\nDTEND"), 1) << merged;
+    EXPECT_EQ(count("DTEND;VALUE=DATE:20270109\r\n"), 1) << merged;
+    EXPECT_EQ(count("\nDURATION"), 0) << merged;
+    EXPECT_EQ(count("\nLOCATION:Sylt\r\n"), 1) << merged;
+    EXPECT_EQ(count("\nCATEGORIES:Ferien\r\n"), 1) << merged;
 }
 
 } // namespace
