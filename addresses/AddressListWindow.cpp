@@ -143,7 +143,7 @@ void AddressListWindow::createControls() {
     goToLabel_ = new QLabel(uiText("Gehe &zu:"), this);
     goToField_ = new QLineEdit(this);
     // A prefix of the sort field: each letter typed narrows the jump.
-    goToField_->setMaxLength(GoToPrefixLimit);
+    LimitInput(*goToField_, GoToPrefixLimit);
     goToField_->setProperty(ControlIdProperty, GoToFieldId);
     goToLabel_->setBuddy(goToField_);
 

@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -339,6 +340,12 @@ void AddressListWindowTest::goToLetterMovesTheFirstFromThatLetterToTheTop() {
     type("x", 1); // past every Schu: the next name
     field.clear();
     type("a", 3); // back before the top
+    // A letter the tables cannot hold goes by its nearest form: \u015E as S.
+    field.clear();
+    QKeyEvent sedilla(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("\u015E"));
+    QApplication::sendEvent(&field, &sedilla);
+    QCOMPARE(field.text(), QStringLiteral("S"));
+    QCOMPARE(view.highlightedNumber(), 7);
     // In the order of another sort button, the prefix is of that field.
     QVERIFY(list->handleCommand(Command::SortByPostcode));
     field.clear();

@@ -9,6 +9,7 @@
 #include "tests/support/RunCommand.h"
 #include "tests/support/TemporaryDirectory.h"
 
+#include "appointments/core/AppointmentSyncStore.h"
 #include "appointments/core/ICalendarExport.h"
 #include "appointments/core/ICalendarImport.h"
 #include "database/AppointmentTable.h"
@@ -331,6 +332,34 @@ TEST_F(ICalendarForeignFiles, AllDayEventsOfSeveralDays) {
     EXPECT_EQ(visit->at("DTEND"), "2027-07-03");
     EXPECT_EQ(visit->at("DESCRIPTION"), "TEXT vollst\xC3\xA4ndig: G\xC3\xBCndo\xC4\x9F"
                                         "an");
+}
+
+// A server's copy meets our all-day event of several days: our end and our
+// place stand, once each; what else the server holds stays.
+TEST_F(ICalendarForeignTest, ASyncedAllDayEventHasOneEndAndOnePlace) {
+    const ICalendarPlan plan = read(calendar(
+        event("s", "DTSTART;VALUE=DATE:20270105\r\nDTEND;VALUE=DATE:20270108\r\nSUMMARY:Urlaub\r\nLOCATION:Sylt\r\n")));
+    ASSERT_EQ(plan.periodic.size(), 1u);
+    PeriodicAppointment longer = plan.periodic[0];
+    // Made a day longer here, its note saying so as the import would.
+    longer.EndDate = D(8, 1, 2027);
+    longer.Notes.Set("Ort: Sylt\r\nGanzt\xE4gig: 05.01.2027 bis 08.01.2027");
+    const std::string ours = PeriodicCalendar(longer, "s");
+    const std::string theirs = calendar(event("s", "DTSTART;VALUE=DATE:20270105\r\nDURATION:P3D\r\n"
+                                                   "DTEND;VALUE=DATE:20270108\r\nSUMMARY:Urlaub\r\n"
+                                                   "LOCATION:Sylt\r\nCATEGORIES:Ferien\r\n"));
+    const std::string merged = MergeEvents(ours, theirs);
+    const auto count = [&](const std::string& what) {
+        int n = 0;
+        for (std::size_t at = merged.find(what); at != std::string::npos; at = merged.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("\nDTEND"), 1) << merged;
+    EXPECT_EQ(count("DTEND;VALUE=DATE:20270109\r\n"), 1) << merged;
+    EXPECT_EQ(count("\nDURATION"), 0) << merged;
+    EXPECT_EQ(count("\nLOCATION:Sylt\r\n"), 1) << merged;
+    EXPECT_EQ(count("\nCATEGORIES:Ferien\r\n"), 1) << merged;
 }
 
 } // namespace
