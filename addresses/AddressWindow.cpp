@@ -297,6 +297,7 @@ void AddressWindow::createNumberDateAndSalutation() {
     LimitInput(*salutationList_, ListTextLimit);
     place(salutationList_, {120, 100, 300, 25});
     salutationLabel->setBuddy(salutationList_);
+    salutationList_->lineEdit()->setAccessibleName(uiText("Anrede"));
 }
 
 // The name, address, free and phone fields with their captions.
@@ -388,6 +389,8 @@ void AddressWindow::createButtonsAndNote() {
 
     noteField_ = new LimitedTextEdit(NoteMaxLength, f);
     noteField_->setObjectName(QStringLiteral("INFO"));
+    // The box around it is no parent: screen readers get the name here.
+    noteField_->setAccessibleName(uiText("Notiz"));
     noteField_->setProperty(ControlIdProperty, NoteFieldId);
     place(noteField_, {210, 340, 500, 140});
 }

@@ -91,6 +91,7 @@ NotesWindow::NotesWindow(DbfTable& addresses, QWidget* parent)
     // Beyond the note's limit a key or a paste does nothing but beep.
     text_ = new LimitedTextEdit(MaxTextLength, this, TextOverflow::Refuse);
     text_->setProperty("controlId", TextControlId);
+    text_->setAccessibleName(uiText("Text"));
     text_->setGeometry(30, 130, 400, 200);
     text_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     text_->setTabChangesFocus(false);

@@ -257,8 +257,9 @@ void MainFrame::updateWindowList() {
     }
 }
 
-QToolBar* MainFrame::hostBar(QWidget* bar, Qt::ToolBarArea area, const QString& name) {
-    auto* host = new QToolBar(name, this);
+QToolBar* MainFrame::hostBar(QWidget* bar, Qt::ToolBarArea area, const QString& name, const char* spokenName) {
+    // The title is the bar's name for screen readers.
+    auto* host = new QToolBar(uiText(spokenName), this);
     host->setObjectName(name);
     host->setMovable(false);
     host->setFloatable(false);
@@ -303,14 +304,14 @@ void MainFrame::createTopBar() {
     topBar_ = new SpeedBar(Qt::Horizontal, true);
     fillBar(*topBar_, topBarItems);
     connectBar(topBar_);
-    topBarHost_ = hostBar(topBar_, Qt::TopToolBarArea, QStringLiteral("TopBar"));
+    topBarHost_ = hostBar(topBar_, Qt::TopToolBarArea, QStringLiteral("TopBar"), "Symbolleiste");
 }
 
 void MainFrame::createSideBar() {
     sideBar_ = new SpeedBar(Qt::Vertical, false);
     fillBar(*sideBar_, sideBarItems);
     connectBar(sideBar_);
-    sideBarHost_ = hostBar(sideBar_, Qt::LeftToolBarArea, QStringLiteral("SideBar"));
+    sideBarHost_ = hostBar(sideBar_, Qt::LeftToolBarArea, QStringLiteral("SideBar"), "Seitenleiste");
 }
 
 void MainFrame::createRightStrip() {
@@ -320,7 +321,7 @@ void MainFrame::createRightStrip() {
     strip->setObjectName(QStringLiteral("RightStrip"));
     strip->setFixedWidth(RightStripWidth);
     strip->setAutoFillBackground(true);
-    rightStripHost_ = hostBar(strip, Qt::RightToolBarArea, QStringLiteral("RightStrip"));
+    rightStripHost_ = hostBar(strip, Qt::RightToolBarArea, QStringLiteral("RightStrip"), "Randleiste");
 }
 
 void MainFrame::destroyTopBar() {

@@ -165,7 +165,8 @@ private:
     void createRightStrip();
     void destroyTopBar();
     void destroySideBar();
-    QToolBar* hostBar(QWidget* bar, Qt::ToolBarArea area, const QString& name);
+    // spokenName: the bar's title, what screen readers call it (Windows-1252).
+    QToolBar* hostBar(QWidget* bar, Qt::ToolBarArea area, const QString& name, const char* spokenName);
     void connectBar(SpeedBar* bar);
     void updateBarHints(SpeedBar& bar);
     void barPressed(int command);

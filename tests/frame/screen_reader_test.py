@@ -142,6 +142,25 @@ def named(node, role, name):
     return next((n for n in descendants(node, role) if n.name == name), None)
 
 
+CONTROL_ROLES = {pyatspi.ROLE_TEXT, pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_TABLE,
+                 pyatspi.ROLE_LIST, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_RADIO_BUTTON,
+                 pyatspi.ROLE_TOOL_BAR, pyatspi.ROLE_STATUS_BAR}
+
+
+def unnamed_controls(node, path=""):
+    """The controls on show that have neither a name nor a label."""
+    if node is None or not node.getState().contains(pyatspi.STATE_SHOWING):
+        return []
+    here = f"{path}/{node.getRoleName()}" + (f"[{node.name}]" if node.name else "")
+    found = []
+    if node.getRole() in CONTROL_ROLES and not node.name and not any(
+            r.getRelationType() == pyatspi.RELATION_LABELLED_BY for r in node.getRelationSet()):
+        found.append(here)
+    for i in range(node.childCount):
+        found += unnamed_controls(node.getChildAtIndex(i), here)
+    return found
+
+
 def table_rows(table_node):
     table = table_node.queryTable()
     return [tuple(table.getAccessibleAt(r, c).name for c in range(table.nColumns)) for r in range(table.nRows)]
@@ -194,6 +213,8 @@ def run_checks(app, fixture_day):
     for hint in ("Wechselt zum Adresslistenfenster", "Wechselt zum Terminlistenfenster",
                  "Sucht nach Text in der der Tabelle", "Sortiert die Adressen nach der Postleitzahl"):
         check(hint in names, f"a bar button is named {hint!r}")
+    check(sorted(bar.name for bar in bars) == ["Randleiste", "Seitenleiste", "Symbolleiste"],
+          f"the bars are named ({[bar.name for bar in bars]})")
     status = descendants(frame, pyatspi.ROLE_STATUS_BAR)
     check(len(status) == 1 and status[0].name == "Statuszeile" and status[0].description,
           "the status line is named and says its text")
@@ -247,6 +268,17 @@ def run_checks(app, fixture_day):
               f"the appointment list reads its rows ({rows})")
     notes = named(frame, pyatspi.ROLE_TEXT, "Notiz")
     check(notes is not None, "the notes box is named 'Notiz'")
+
+    # With list, entry form and appointment window open, no control on show
+    # is left without a name or a label.
+    form = next((b for b in buttons if b.name == "Wechselt zum Adresseingabefenster"), None)
+    if check(form is not None, "the button for the entry form"):
+        form.queryAction().doAction(0)
+        check(wait_for("entry form", lambda: named(frame, pyatspi.ROLE_TEXT, "Notiz") is not None and
+                       any(n.name == "Name:" for n in descendants(frame, pyatspi.ROLE_TEXT)), 20),
+              "the entry form opens")
+        unnamed = unnamed_controls(frame)
+        check(not unnamed, f"every control on show has a name ({unnamed})")
 
 
 def main():
