@@ -6,6 +6,7 @@
 #include "printing/PdfDevice.h"
 #include "ui_PIABORT.h"
 #include "ui_PISELECT.h"
+#include "util/SettingsFile.h"
 #include "widgets/UiText.h"
 
 #include <QApplication>
@@ -110,11 +111,15 @@ Printer::Printer(QWidget* mainWindow)
         if (fromUiText(name, bytes) && bytes != PdfPrinterName)
             systemPrinters_.push_back(bytes);
     }
-    std::string defaultName;
-    if (!fromUiText(QPrinterInfo::defaultPrinterName(), defaultName) ||
-        std::find(systemPrinters_.begin(), systemPrinters_.end(), defaultName) == systemPrinters_.end())
-        defaultName = systemPrinters_.empty() ? PdfPrinterName : systemPrinters_.front();
-    makeCurrent(defaultName);
+    const auto offered = [this](const std::string& name) {
+        return name == PdfPrinterName ||
+               std::find(systemPrinters_.begin(), systemPrinters_.end(), name) != systemPrinters_.end();
+    };
+    std::string name = SettingsFile::ReadString(ChoiceSection, ChoiceKey, "", 256);
+    if (!offered(name) &&
+        (!fromUiText(QPrinterInfo::defaultPrinterName(), name) || name == PdfPrinterName || !offered(name)))
+        name = systemPrinters_.empty() ? PdfPrinterName : systemPrinters_.front();
+    makeCurrent(name);
 }
 
 Printer::~Printer() {
@@ -162,6 +167,7 @@ void Printer::selectPrinter() {
     if (ui.printerList->currentIndex() < 0 || !fromUiText(ui.printerList->currentText(), chosen))
         return;
     makeCurrent(chosen);
+    SettingsFile::WriteString(ChoiceSection, ChoiceKey, chosen);
 }
 
 QPageLayout Printer::pageLayout() const { return systemPrinter_ ? systemPrinter_->pageLayout() : pdfLayout_; }

@@ -1,10 +1,12 @@
 #pragma once
 
 // The one printer of the program, made when printing registers with the
-// frame and gone with it. It holds the printer chosen for this run of the
-// program (at start the printing system's default; "PDF-Datei" when the
-// system has none), which is never stored: the next start begins again with
-// the default.
+// frame and gone with it. It holds the printer last chosen in "PISELECT",
+// kept in the settings (section "OPTIONEN", key "DRUCKER") for the next
+// start. While none was chosen, or the chosen one is no longer offered, the
+// printing system's default is current ("PDF-Datei" when the system has
+// none); the stored choice stays, so a printer that comes back is current
+// again.
 //
 // Printers are those the printing system (CUPS) lists, plus the built-in
 // "PDF-Datei", which writes each document (a printout with all its pages)
@@ -36,6 +38,8 @@ class Printer : public QObject, public DocumentJob {
     Q_OBJECT
 public:
     static constexpr const char* PdfPrinterName = "PDF-Datei";
+    static constexpr const char* ChoiceSection = "OPTIONEN";
+    static constexpr const char* ChoiceKey = "DRUCKER";
 
     explicit Printer(QWidget* mainWindow);
     ~Printer() override;

@@ -66,6 +66,7 @@ private slots:
     void cleanupTestCase() { server_.reset(); }
     void cleanup() { CloseDatabase(); }
     void theListComesOutOfTheQueueAsOnThePdfPrinter();
+    void theChoiceHoldsForTheNextStart();
     void aQueueRefusingTheJobIsReported();
 
 private:
@@ -126,6 +127,27 @@ void CupsPrintingTest::theListComesOutOfTheQueueAsOnThePdfPrinter() {
         QVERIFY(std::abs(queued.pages[p].height - written.pages[p].height) < 1.0);
     }
     QVERIFY(queued.find(0, "M\u00fcller"));
+}
+
+// Each start begins on the printer chosen last, the queue or "PDF-Datei"
+// (with the queue the system's only printer, which would be the default).
+void CupsPrintingTest::theChoiceHoldsForTheNextStart() {
+    TestEnvironment env;
+    env.createDatabase();
+    const FrameOptions options{.testChildren = false, .registerWindows = RegisterFeatures};
+    const QString queue = QString::fromLatin1(CupsServer::QueueName);
+    {
+        StartedFrame started(env, options);
+        QCOMPARE(Printer::instance()->currentPrinter(), std::string(CupsServer::QueueName));
+        choosePrinter(started.frame, QStringLiteral("PDF-Datei"));
+    }
+    {
+        StartedFrame started(env, options);
+        QCOMPARE(Printer::instance()->currentPrinter(), std::string(Printer::PdfPrinterName));
+        choosePrinter(started.frame, queue);
+    }
+    StartedFrame started(env, options);
+    QCOMPARE(Printer::instance()->currentPrinter(), std::string(CupsServer::QueueName));
 }
 
 // A queue that takes no jobs: the program says so and does not pretend to

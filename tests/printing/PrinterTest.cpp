@@ -54,6 +54,7 @@ class PrinterTest : public QObject {
 private slots:
     void withoutPrintingSystemThePdfPrinterIsCurrent();
     void selectDialogOffersTheSortedListAndKeepsTheChoiceOnCancel();
+    void aStoredPrinterNoLongerOfferedGivesTheDefault();
     void textLandsAtItsMillimetres();
     void escapeInTheCancelWindowStopsTheJob();
     void fullDiskIsReported();
@@ -111,6 +112,23 @@ void PrinterTest::selectDialogOffersTheSortedListAndKeepsTheChoiceOnCancel() {
     QCOMPARE(offered, sorted);
     QCOMPARE(preselected, uiText(before));
     QVERIFY(iconShown);
+}
+
+// The choice stays stored, so that the printer is current again once the
+// printing system offers it again.
+void PrinterTest::aStoredPrinterNoLongerOfferedGivesTheDefault() {
+    TestEnvironment env;
+    QWidget window;
+    std::string fresh;
+    {
+        Printer printer(&window);
+        fresh = printer.currentPrinter();
+    }
+    SettingsFile::WriteString(Printer::ChoiceSection, Printer::ChoiceKey, "Abgebauter Drucker");
+    Printer printer(&window);
+    QCOMPARE(printer.currentPrinter(), fresh);
+    QCOMPARE(SettingsFile::ReadString(Printer::ChoiceSection, Printer::ChoiceKey, "", 256),
+             std::string("Abgebauter Drucker"));
 }
 
 void PrinterTest::textLandsAtItsMillimetres() {
