@@ -3,6 +3,7 @@
 
 #include "frame/Messages.h"
 #include "printing/FontMapping.h"
+#include "printing/LabelSheetPicture.h"
 #include "ui_ETIKETTENDLG.h"
 #include "widgets/UiText.h"
 
@@ -64,14 +65,15 @@ LabelDialog::LabelDialog(std::size_t addresses, QWidget* parent)
 
     connect(ui_->sheetList, &QComboBox::activated, this, &LabelDialog::chooseSheet);
     connect(ui_->firstSpin, &QSpinBox::valueChanged, this, &LabelDialog::showSummary);
-    // The first free label can be any on a sheet of the size typed.
-    for (QLineEdit* edit : {ui_->columnsEdit, ui_->rowsEdit})
+    // The first free label can be any on a sheet of the size typed; the
+    // picture follows what is typed.
+    for (QLineEdit* edit : edits())
         connect(edit, &QLineEdit::textChanged, this, [this] {
-            const int columns = ui_->columnsEdit->text().toInt();
-            const int rows = ui_->rowsEdit->text().toInt();
-            if (columns > 0 && rows > 0)
-                ui_->firstSpin->setMaximum(columns * rows);
+            const LabelSheet typed = typedSheet();
+            ui_->firstSpin->setMaximum(std::max(1, typed.labelsPerSheet()));
+            showSummary();
         });
+    connect(ui_->sheetPicture, &LabelSheetPicture::labelClicked, ui_->firstSpin, &QSpinBox::setValue);
     connect(ui_->defaultsButton, &QPushButton::clicked, this, [this] {
         sheets_[static_cast<std::size_t>(current_)] = DefaultLabelSheets()[static_cast<std::size_t>(current_)];
         showSheet(current_);
@@ -138,13 +140,25 @@ void LabelDialog::chooseSheet(int index) {
     showSheet(current_);
 }
 
+LabelSheet LabelDialog::typedSheet() const {
+    const std::vector<QLineEdit*> e = edits();
+    std::string figures;
+    for (std::size_t i = 0; i < e.size(); ++i)
+        figures += (i ? ";" : "") + e[i]->text().toStdString();
+    LabelSheet typed = sheet();
+    if (!ParseLabelSheetFigures(figures, typed) || !LabelSheetProblem(typed).empty())
+        return sheet();
+    return typed;
+}
+
 void LabelDialog::showSummary() {
-    const LabelSheet& s = sheet();
+    const LabelSheet s = typedSheet();
     const int first = firstLabel();
     if (s.columns > 0)
         ui_->firstPlace->setText(uiText("(Zeile " + std::to_string((first - 1) / s.columns + 1) + ", Spalte " +
                                         std::to_string((first - 1) % s.columns + 1) + ")"));
     const int sheets = LabelSheetCount(s, first, addresses_);
+    ui_->sheetPicture->showSheet(s, first, addresses_);
     ui_->summary->setText(uiText(std::to_string(addresses_) + (addresses_ == 1 ? " Adresse" : " Adressen") + " auf " +
                                  std::to_string(sheets) + (sheets == 1 ? " Bogen" : " B\xF6gen") + "."));
 }

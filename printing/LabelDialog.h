@@ -6,8 +6,10 @@
 // height, 106/107 the left and top margins, 108/109 the pitch across and
 // down; mm, a decimal comma or point), "&Erstes freies Etikett:" (110, 1 up
 // to the labels on a sheet, with its row and column beside it), a line
-// saying how many addresses take how many sheets (111), "Schri&ft…" (112)
-// and "&Vorgaben" (113: the sheet's figures as shipped). Choosing another
+// saying how many addresses take how many sheets (111), "Schri&ft…" (112),
+// "&Vorgaben" (113: the sheet's figures as shipped) and the sheet's picture
+// (114, LabelSheetPicture: the figures as typed; a click on a label makes
+// it the first free one). Choosing another
 // sheet keeps what was typed for the one before. "&Drucken" refuses a
 // figure that is no number or a sheet whose labels do not fit A4 (saying
 // why and putting the cursor there); otherwise it stores every sheet's
@@ -49,6 +51,8 @@ private:
     bool takeFigures();
     void chooseSheet(int index);
     void showSummary();
+    // The sheet as the edits describe it, the current one while they do not.
+    LabelSheet typedSheet() const;
     void print();
 
     std::unique_ptr<Ui::ETIKETTENDLG> ui_;

@@ -8,6 +8,7 @@
 #include "printing/EnvelopeLayout.h"
 #include "printing/LabelDialog.h"
 #include "printing/LabelSheet.h"
+#include "printing/LabelSheetPicture.h"
 #include "printing/PdfFileJob.h"
 #include "tests/frame/Mnemonics.h"
 #include "tests/printing/PdfPages.h"
@@ -238,6 +239,21 @@ void LabelPrintTest::dialogStoresTheSheetAndRefusesWhatDoesNotFit() {
     QCOMPARE(first->maximum(), 24);
     first->setValue(8);
     QCOMPARE(findControl<QLabel>(dialog, 111)->text(), QString::fromUtf8("24 Adressen auf 2 Bögen."));
+    // The picture: a click on a label makes it the first free one; the
+    // labels before it are used, the addresses fill the rest of the sheet.
+    auto* picture = findControl<LabelSheetPicture>(dialog, 114);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::mouseClick(picture, Qt::LeftButton, {}, picture->labelRect(10).center().toPoint());
+    QCOMPARE(first->value(), 11);
+    QCOMPARE(picture->labelAt(picture->labelRect(23).center()), 24);
+    QCOMPARE(picture->labelAt(QPointF(0, 0)), 0);
+    // Labels are as the figures say: 3 across, the third ending at the page's
+    // right edge.
+    QVERIFY(picture->labelRect(1).left() > picture->labelRect(0).right() - 1);
+    QCOMPARE(picture->labelRect(3).top(), picture->labelRect(4).top());
+    QCOMPARE(findControl<QLabel>(dialog, 111)->text(), QString::fromUtf8("24 Adressen auf 2 Bögen."));
+    first->setValue(8);
     // 3x8 with a typed margin, then 2x7: what was typed is kept.
     findControl<QLineEdit>(dialog, 107)->setText("5");
     sheets->setCurrentIndex(1);
