@@ -220,7 +220,7 @@ def run_checks(app, fixture_day):
     for hint in ("Wechselt zum Adresslistenfenster", "Wechselt zum Terminlistenfenster",
                  "Sucht nach Text in der der Tabelle", "Sortiert die Adressen nach der Postleitzahl"):
         check(hint in names, f"a bar button is named {hint!r}")
-    check(sorted(bar.name for bar in bars) == ["Randleiste", "Seitenleiste", "Symbolleiste"],
+    check(sorted(bar.name for bar in bars) == ["Kopfleiste", "Randleiste", "Seitenleiste"],
           f"the bars are named ({[bar.name for bar in bars]})")
     status = descendants(frame, pyatspi.ROLE_STATUS_BAR)
     check(len(status) == 1 and status[0].name == "Statuszeile" and status[0].description,
