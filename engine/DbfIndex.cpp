@@ -265,6 +265,8 @@ bool DbfIndex::readPage(std::uint32_t page, unsigned char* dest) {
         std::memcpy(dest, cached, PageSize);
         return true;
     }
+    if (readAhead_ && !deferWrites_ && readAheadInto(page, dest))
+        return true;
     // One page straight from the file: the cache above is the buffer that
     // counts, and a 16 KB refill per miss would cost more than it saves once
     // the index outgrows the cache. A short read leaves zeros: the page then
@@ -279,6 +281,28 @@ bool DbfIndex::readPage(std::uint32_t page, unsigned char* dest) {
     if (!deferWrites_)
         cache_.Store(page, dest);
     noteLeafEntries(page, dest);
+    return true;
+}
+
+bool DbfIndex::readAheadInto(std::uint32_t page, unsigned char* dest) {
+    const std::uint32_t count = std::min<std::uint32_t>(ReadAheadPages, filePages_ - page);
+    if (count < 2)
+        return false;
+    std::vector<unsigned char> run(static_cast<std::size_t>(count) * PageSize);
+    const BufferedFile::Transfer t =
+        file_.ReadDirect(static_cast<std::int64_t>(page) * PageSize, run.data(), static_cast<std::int64_t>(run.size()));
+    if (t.status != 0 || t.records < PageSize)
+        return false;
+    // Whole pages only; the cache takes each as it takes a page read alone.
+    const auto whole = static_cast<std::uint32_t>(t.records / PageSize);
+    for (std::uint32_t i = whole; i-- > 0;) {
+        const unsigned char* bytes = run.data() + static_cast<std::size_t>(i) * PageSize;
+        if (i > 0 && cache_.Find(page + i))
+            continue;
+        cache_.Store(page + i, bytes);
+        noteLeafEntries(page + i, bytes);
+    }
+    std::memcpy(dest, run.data(), PageSize);
     return true;
 }
 

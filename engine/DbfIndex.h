@@ -182,6 +182,12 @@ private:
 
     // Page access.
     bool readPage(std::uint32_t page, unsigned char* dest);
+    // While a walk reads the leaves one after another (readAhead_), a miss
+    // reads ReadAheadPages pages from page on into the cache at once; false
+    // when that read fails (the page is then read alone).
+    static constexpr std::uint32_t ReadAheadPages = 32;
+    bool readAhead_ = false;
+    bool readAheadInto(std::uint32_t page, unsigned char* dest);
     // The page's bytes to read, in its cache slot or a scratch copy; valid
     // until the next page access. nullptr when the page cannot be read.
     const unsigned char* viewPage(std::uint32_t page);

@@ -263,10 +263,15 @@ template <typename Stop> bool DbfIndex::stepUntil(Stop stop) {
 bool DbfIndex::SkipWhile(const std::function<bool(const unsigned char* key, std::int32_t record)>& pass) {
     if (level_ < 1 || atEnd_ || currentRecord_ == 0)
         return false;
-    return stepUntil([&](const unsigned char* e) {
+    // A long walk meets the leaves in file order as a build wrote them:
+    // pages are read many at a time while it lasts.
+    readAhead_ = true;
+    const bool stopped = stepUntil([&](const unsigned char* e) {
         const auto record = static_cast<std::int32_t>(le::ReadU32(e + EntryRecord));
         return record == 0 || !pass(e + EntryKey, record);
     });
+    readAhead_ = false;
+    return stopped;
 }
 
 bool DbfIndex::findByKey(std::int32_t recordNo, const std::string& prepared) {

@@ -53,9 +53,7 @@ std::string NumericKey(std::string_view text) {
 }
 
 double DecodeNumber(const unsigned char* key) {
-    std::uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i)
-        bits |= static_cast<std::uint64_t>(key[i]) << (8 * i);
+    const std::uint64_t bits = loadWord(key);
     double value = 0.0;
     std::memcpy(&value, &bits, sizeof value);
     return value;

@@ -661,6 +661,17 @@ void AddressListWindowTest::searchFollowsOrderFiltersAndChangedRecords() {
     QCOMPARE(ShownNumbers(view), (std::vector<int>{12}));
     list->setPartnerChoice(PartnerChoice::All);
 
+    // "Gehe zu" among the hits: the first hit not below the prefix, else the last.
+    const auto goTo = [&](const char* prefix) {
+        list->goToField().setText(QString::fromLatin1(prefix));
+        list->goToField().setModified(true);
+        list->goToLetter();
+        return ShownNumbers(view);
+    };
+    QCOMPARE(goTo("h"), (std::vector<int>{6, 2, 17}));
+    QCOMPARE(goTo("n"), (std::vector<int>{17}));
+    view.moveBy(TableView::First);
+
     // A record written elsewhere: a hit that no longer holds the text goes
     // at once, a new holder shows after the re-read every save sends.
     QVERIFY(addressTable()->FindNummer(2, false));

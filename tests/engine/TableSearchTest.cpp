@@ -205,6 +205,31 @@ TEST_P(NextFreeNummerTest, AnswersAsTheRecordsSay) {
     }
 }
 
+// Over a number index of many leaves the walk reads its pages many at a time,
+// and still sees every write made since the last walk.
+TEST_F(TableSearchTest, NextFreeNummerOverManyLeavesFollowsWrites) {
+    std::vector<std::pair<int, std::string>> rows;
+    for (int number = 1; number <= 3000; ++number)
+        if (number != 2500)
+            rows.push_back({number, "N" + std::to_string(number)});
+    DbfTable table(MakeTable(rows));
+    ASSERT_TRUE(table.Open());
+    table.SetOrder(2);
+    table.KeepOrder(1);
+    EXPECT_EQ(table.NextFreeNummer(1), 2500);
+    ASSERT_TRUE(table.FindNummer(1200, false) && table.Delete());
+    EXPECT_EQ(table.NextFreeNummer(1), 1200);
+    ASSERT_TRUE(table.FindNummer(1500, false));
+    table.SetFieldLong(1, 2500);
+    ASSERT_TRUE(table.Update());
+    EXPECT_EQ(table.NextFreeNummer(1300), 1500);
+    table.ClearBuffer();
+    table.SetFieldLong(1, 1200);
+    ASSERT_TRUE(table.Append());
+    for (const std::int32_t start : {1, 1201, 1501, 2999})
+        EXPECT_EQ(table.NextFreeNummer(start), firstFreeByScan(table, start)) << start;
+}
+
 std::string orderName(const ::testing::TestParamInfo<int>& info) {
     switch (info.param) {
     case 1: return "NameOrder";

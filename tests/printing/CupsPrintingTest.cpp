@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
 
@@ -105,8 +106,12 @@ void CupsPrintingTest::theListComesOutOfTheQueueAsOnThePdfPrinter() {
     QCOMPARE(printer->currentPrinter(), std::string(CupsServer::QueueName));
     CupsServer::RemoveOutput("Adressenliste");
     const int shownForQueue = printList(frame);
-    const std::string fromQueue = server_->WaitForOutput("Adressenliste", std::chrono::seconds(90));
-    QVERIFY2(!fromQueue.empty(), server_->Log().c_str());
+    const std::string output = server_->WaitForOutput("Adressenliste", std::chrono::seconds(90));
+    QVERIFY2(!output.empty(), server_->Log().c_str());
+    // Into the test's own directory, out of the one every test shares.
+    const std::string fromQueue = env.root + "/queue.pdf";
+    std::filesystem::copy_file(output, fromQueue);
+    CupsServer::RemoveOutput("Adressenliste");
     QVERIFY(env.ui.Messages().empty());
 
     // The choice holds: the dialog offers it again.
@@ -118,7 +123,6 @@ void CupsPrintingTest::theListComesOutOfTheQueueAsOnThePdfPrinter() {
 
     const PdfText queued = ReadPdfText(fromQueue);
     const PdfText written = ReadPdfText(fromFile);
-    CupsServer::RemoveOutput("Adressenliste");
     QVERIFY(queued.read && written.read);
     QCOMPARE(queued.pages.size(), written.pages.size());
     QCOMPARE(shownForQueue, static_cast<int>(written.pages.size()));
@@ -128,6 +132,18 @@ void CupsPrintingTest::theListComesOutOfTheQueueAsOnThePdfPrinter() {
         QCOMPARE(QString::fromStdString(queued.pageText(p)), QString::fromStdString(written.pageText(p)));
         QVERIFY(std::abs(queued.pages[p].width - written.pages[p].width) < 1.0);
         QVERIFY(std::abs(queued.pages[p].height - written.pages[p].height) < 1.0);
+        // The same picture: rendered, the pages differ in no more than
+        // the edges of a few glyphs (the queue embeds the fonts anew).
+        const std::string mine = env.root + "/mine.png", theirs = env.root + "/theirs.png";
+        QVERIFY(RenderPdfPage(fromFile, static_cast<int>(p) + 1, 50, mine));
+        QVERIFY(RenderPdfPage(fromQueue, static_cast<int>(p) + 1, 50, theirs));
+        const QImage a(QString::fromStdString(mine)), b(QString::fromStdString(theirs));
+        QCOMPARE(a.size(), b.size());
+        int differing = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                differing += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 96;
+        QVERIFY2(differing < a.width() * a.height() / 1000, qPrintable(QString::number(differing)));
     }
     QVERIFY(queued.find(0, "M\u00fcller"));
 }
