@@ -9,6 +9,7 @@
 #include "database/TableSet.h"
 #include "frame/Commands.h"
 #include "frame/DialogRunner.h"
+#include "printing/EnvelopeLayout.h"
 #include "printing/PrintPreview.h"
 #include "printing/Printer.h"
 #include "tests/frame/FrameTestSupport.h"
@@ -68,6 +69,8 @@ private slots:
     void cleanup() { CloseDatabase(); }
     void theListComesOutOfTheQueueAsOnThePdfPrinter();
     void theChoiceHoldsForTheNextStart();
+    void envelopesComeOutOnTheirPaper();
+    // Last: the queue refuses jobs from then on.
     void aQueueRefusingTheJobIsReported();
 
 private:
@@ -186,6 +189,60 @@ void CupsPrintingTest::aQueueRefusingTheJobIsReported() {
     QVERIFY2(env.ui.Messages()[0].text.find(CupsServer::QueueName) != std::string::npos,
              env.ui.Messages()[0].text.c_str());
     QVERIFY(server_->WaitForOutput("Adressenliste", std::chrono::seconds(2)).empty());
+}
+
+// The envelopes of the marked addresses come out of the queue as the
+// "PDF-Datei" printer writes them: one page each, the envelope's size,
+// landscape, the recipient inside it.
+void CupsPrintingTest::envelopesComeOutOnTheirPaper() {
+    TestEnvironment env;
+    env.createDatabase();
+    for (const char* extension : {".DBF", ".DBT"})
+        std::filesystem::remove(env.dataDir + AddressTableName + extension);
+    std::vector<AddressRecord> addresses = {ListAddress(1, "M\xFCller", "", "80331", "M\xFCnchen"),
+                                            ListAddress(2, "Schulz", "", "10115", "Berlin")};
+    addresses[0].Tag = addresses[1].Tag = 1;
+    WriteAddressTable(env.dataDir, addresses);
+    WriteRecipientFields({"NAME1", "PLZ", "ORT"});
+    StartedFrame started(env, {.testChildren = false, .registerWindows = RegisterFeatures});
+    MainFrame& frame = started.frame;
+    const auto printEnvelopes = [&] {
+        ScopedDialogScript script([&](QDialog& dialog) {
+            findControl<QPushButton>(dialog, 1)->click();
+            return dialog.result();
+        });
+        frame.commandAction(Command::EnvelopesForMarked)->trigger();
+    };
+    choosePrinter(frame, QString::fromLatin1(CupsServer::QueueName));
+    CupsServer::RemoveOutput(EnvelopeDocumentTitle);
+    printEnvelopes();
+    const std::string fromQueue = server_->WaitForOutput(EnvelopeDocumentTitle, std::chrono::seconds(90));
+    QVERIFY2(!fromQueue.empty(), server_->Log().c_str());
+    choosePrinter(frame, QStringLiteral("PDF-Datei"));
+    const std::string fromFile = env.root + "/umschlaege.pdf";
+    env.ui.ChooseNextFile(fromFile);
+    printEnvelopes();
+    QVERIFY(env.ui.Messages().empty());
+
+    const PdfText queued = ReadPdfText(fromQueue);
+    const PdfText written = ReadPdfText(fromFile);
+    const std::string queuedSize = PdfInfo(fromQueue, "Page size") + " " + PdfInfo(fromQueue, "Page rot");
+    CupsServer::RemoveOutput(EnvelopeDocumentTitle);
+    QCOMPARE(written.pages.size(), std::size_t(2));
+    QCOMPARE(queued.pages.size(), written.pages.size());
+    // The queue's medium is the envelope; a landscape page may come out
+    // turned onto an envelope fed short edge first, as printers take it.
+    for (std::size_t p = 0; p < written.pages.size(); ++p) {
+        QCOMPARE(QString::fromStdString(queued.pageText(p)), QString::fromStdString(written.pageText(p)));
+        const double longer = std::max(queued.pages[p].width, queued.pages[p].height);
+        const double shorter = std::min(queued.pages[p].width, queued.pages[p].height);
+        QVERIFY2(std::abs(ToMm(longer) - 220) < 1.0 && std::abs(ToMm(shorter) - 110) < 1.0, queuedSize.c_str());
+        QVERIFY(std::abs(ToMm(written.pages[p].width) - 220) < 0.5);
+        for (const PdfWord& word : queued.pages[p].words)
+            QVERIFY2(word.xMin >= 0 && word.yMin >= 0 && word.xMax <= queued.pages[p].width &&
+                         word.yMax <= queued.pages[p].height,
+                     word.text.c_str());
+    }
 }
 
 QTEST_MAIN(CupsPrintingTest)
