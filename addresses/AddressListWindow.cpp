@@ -333,7 +333,15 @@ void AddressListWindow::goToLetter() {
         // From the order's first entry: the first address whose sort field is
         // not below the prefix, whichever letter was typed or taken back.
         addresses_.MoveTo(DbfTable::MoveFirst);
-        const std::int32_t record = addresses_.Locate(AddressSortOrder(), addresses_.RecordNo(), text);
+        std::int32_t record = addresses_.Locate(AddressSortOrder(), addresses_.RecordNo(), text);
+        // With a search text: the first hit from there on (else the last hit).
+        if (const AddressSearch& search = listView_->search(); search.active() && search.positionOf(record) < 0) {
+            const std::vector<std::int32_t>& hits = search.hitsInOrder();
+            const std::int32_t place = search.firstHitFrom(record);
+            if (!hits.empty())
+                record =
+                    hits[static_cast<std::size_t>(place >= 0 ? place : static_cast<std::int32_t>(hits.size()) - 1)];
+        }
         listView_->setTopRecord(record);
         listView_->setHeaderCurrent(true);
         listView_->setHighlightedRow(1);

@@ -91,6 +91,21 @@ std::int32_t AddressSearch::positionOf(std::int32_t record) const {
     return positions_[static_cast<std::size_t>(record)];
 }
 
+std::int32_t AddressSearch::firstHitFrom(std::int32_t record) const {
+    if (ordered_.empty())
+        return -1;
+    if (!orderIndex_) {
+        const auto at = std::lower_bound(ordered_.begin(), ordered_.end(), record);
+        return at == ordered_.end() ? -1 : static_cast<std::int32_t>(at - ordered_.begin());
+    }
+    // In memory, no record read: the record's place in the order, then on to a hit.
+    const auto at = std::find(order_.begin(), order_.end(), record);
+    for (auto it = at; it != order_.end(); ++it)
+        if (const std::int32_t place = positionOf(*it); place >= 0)
+            return place;
+    return -1;
+}
+
 bool AddressSearch::holds(const DbfTable& table) const {
     if (!active())
         return true;
@@ -185,8 +200,13 @@ void AddressSearch::orderHits() {
                 positions_[static_cast<std::size_t>(record)] = -2; // taken: an entry named twice counts once
                 ordered_.push_back(record);
             }
-        for (std::int32_t record : hits_)
+        // A hit the index does not name (a damaged or stale index) still
+        // shows, after the others, rather than not at all.
+        for (std::int32_t record : hits_) {
+            if (positions_[static_cast<std::size_t>(record)] == 0)
+                ordered_.push_back(record);
             positions_[static_cast<std::size_t>(record)] = -1;
+        }
     }
     for (std::size_t i = 0; i < ordered_.size(); ++i)
         positions_[static_cast<std::size_t>(ordered_[i])] = static_cast<std::int32_t>(i);

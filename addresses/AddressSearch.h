@@ -40,6 +40,10 @@ public:
     // Where record n stands among hitsInOrder(), -1 when it is no hit.
     std::int32_t positionOf(std::int32_t record) const;
 
+    // The place among hitsInOrder() of the first hit at or after record in
+    // the table's order; -1 when none follows.
+    std::int32_t firstHitFrom(std::int32_t record) const;
+
     // Whether the table's current record holds the text now (read from the
     // record buffer, not from the cache).
     bool holds(const DbfTable& table) const;

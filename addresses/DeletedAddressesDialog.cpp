@@ -36,7 +36,9 @@ DeletedAddressesDialog::DeletedAddressesDialog(std::vector<DeletedAddress> delet
                                                 uiText(address.name2), uiText(address.ort)});
         row->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
     }
-    list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    list_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    list_->setColumnWidth(1, 170);
+    list_->setColumnWidth(2, 130);
     label->setText(uiText(deleted_.empty()
                               ? "Seit dem letzten Komprimieren der Tabellen wurde keine Adresse gel\xF6scht."
                               : "Gel\xF6scht seit dem letzten Komprimieren der Tabellen; bis dahin lassen sie "

@@ -7,15 +7,21 @@ namespace {
 
 qint64 cellKey(int row, int column) { return (static_cast<qint64>(row) << 32) | static_cast<quint32>(column); }
 
-// One cell of the grid, or (row -1) one column header.
+constexpr int HeaderRow = -1;
+// The stand-in for a place outside the grid (see cellAt).
+constexpr int OutsideRow = -2;
+
+// One cell of the grid, (row -1) one column header, or (row -2) the place
+// outside the grid.
 class GridCell : public QAccessibleInterface, public QAccessibleTableCellInterface {
 public:
     GridCell(const AccessibleGrid& grid, int row, int column) : grid_(grid), row_(row), column_(column) {}
 
-    bool isHeader() const { return row_ < 0; }
+    bool isHeader() const { return row_ == HeaderRow; }
+    bool isOutside() const { return row_ == OutsideRow; }
 
     bool isValid() const override {
-        return grid_.isValid() && column_ < grid_.columns() && (isHeader() || row_ < grid_.rows());
+        return !isOutside() && grid_.isValid() && column_ < grid_.columns() && (isHeader() || row_ < grid_.rows());
     }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return grid_.window(); }
@@ -74,7 +80,7 @@ public:
         return !isHeader() && current.y() == row_ && current.x() == column_;
     }
     QList<QAccessibleInterface*> columnHeaderCells() const override {
-        QAccessibleInterface* header = grid_.cell(-1, column_);
+        QAccessibleInterface* header = isOutside() ? nullptr : grid_.cell(HeaderRow, column_);
         return header ? QList<QAccessibleInterface*>{header} : QList<QAccessibleInterface*>{};
     }
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
@@ -131,7 +137,7 @@ int AccessibleGrid::indexOfChild(const QAccessibleInterface* child) const {
     if (!child || child->parent() != this)
         return -1;
     const auto* gridCell = dynamic_cast<const GridCell*>(child);
-    if (!gridCell)
+    if (!gridCell || gridCell->isOutside())
         return -1;
     const int row = gridCell->isHeader() ? -1 : gridCell->rowIndex();
     return (row + 1) * columns() + gridCell->columnIndex();
@@ -156,8 +162,19 @@ QAccessibleInterface* AccessibleGrid::focusChild() const {
     return cell(current.y(), current.x());
 }
 
+// Qt's bridge uses what this returns without looking, even for a place a
+// tool asked for outside the grid: such a place gets a cell that is never
+// valid rather than none.
 QAccessibleInterface* AccessibleGrid::cellAt(int row, int column) const {
-    return row < 0 ? nullptr : cell(row, column);
+    if (QAccessibleInterface* inside = row >= 0 ? cell(row, column) : nullptr)
+        return inside;
+    const qint64 key = cellKey(OutsideRow, 0);
+    const auto found = cells_.constFind(key);
+    if (found != cells_.constEnd())
+        return QAccessible::accessibleInterface(*found);
+    auto* made = new GridCell(*this, OutsideRow, 0);
+    cells_.insert(key, QAccessible::registerAccessibleInterface(made));
+    return made;
 }
 
 int AccessibleGrid::selectedCellCount() const { return currentCell().y() >= 0 && currentCell().y() < rows() ? 1 : 0; }

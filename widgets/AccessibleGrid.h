@@ -56,6 +56,7 @@ public:
     // --- QAccessibleTableInterface ---------------------------------------------
     QAccessibleInterface* caption() const override { return nullptr; }
     QAccessibleInterface* summary() const override { return nullptr; }
+    // Outside the grid a cell that is never valid, not nullptr.
     QAccessibleInterface* cellAt(int row, int column) const override;
     QString columnDescription(int column) const override { return columnTitle(column); }
     QString rowDescription(int) const override { return {}; }

@@ -37,8 +37,8 @@ void appendFolded(std::string& out, const std::string& line) {
 }
 
 bool ownedByUs(const std::string& name) {
-    static const std::set<std::string> owned = {"UID",   "DTSTAMP", "DTSTART", "SUMMARY",  "DESCRIPTION",
-                                                "RRULE", "ATTACH",  "DTEND",   "DURATION", "LOCATION"};
+    static const std::set<std::string> owned = {"UID",   "DTSTAMP", "DTSTART", "SUMMARY", "DESCRIPTION",
+                                                "RRULE", "ATTACH",  "DTEND",   "DURATION"};
     return owned.count(name) > 0 || name.rfind("X-ORVITA-", 0) == 0;
 }
 
@@ -87,11 +87,12 @@ std::string MergeEvents(const std::string& ours, const std::string& serverCopy) 
     const std::vector<std::string> mine = UnfoldContentLines(ours);
     const std::vector<std::string> theirs = eventProperties(UnfoldContentLines(serverCopy));
     std::string ourStart, theirStart;
-    bool ourEnd = false;
+    bool ourEnd = false, ourPlace = false;
     for (const std::string& line : eventProperties(mine)) {
         if (nameOf(line) == "DTSTART")
             ourStart = line;
         ourEnd = ourEnd || nameOf(line) == "DTEND";
+        ourPlace = ourPlace || nameOf(line) == "LOCATION";
     }
     for (const std::string& line : theirs)
         if (nameOf(line) == "DTSTART")
@@ -102,8 +103,10 @@ std::string MergeEvents(const std::string& ours, const std::string& serverCopy) 
         // The end belongs to the start: kept while the start is the same;
         // a duration fits any start. An end of ours (an all-day event of
         // several days) replaces either.
+        // The place is ours where the note holds one, else the server's
+        // stays (a note too full to take it loses nothing).
         if ((!ourEnd && name == "DTEND" && ourStart == theirStart) || (!ourEnd && name == "DURATION") ||
-            !ownedByUs(name))
+            (name == "LOCATION" && !ourPlace) || (name != "LOCATION" && !ownedByUs(name)))
             kept.push_back(line);
     }
     std::string out;

@@ -7,7 +7,8 @@
 // (database/RecordUids.h).
 //
 // What a server's event holds beyond ORVITA's fields (attendees, categories,
-// an end while the start stays) is kept from its last copy. An
+// an end while the start stays, a place the note does not hold) is kept
+// from its last copy. An
 // event the import could only expand into single appointments (a rule no
 // periodic kind gives, changed occurrences) is not taken in: it stays on the
 // server alone and is counted as refused.

@@ -194,9 +194,16 @@ class CellWatch:
         GLib.timeout_add(int(seconds * 1000), loop.quit)
         loop.run()
 
+    def hear(self, name, seconds=20):
+        """Whether the cell is told within the time (a busy machine is slow)."""
+        deadline = time.monotonic() + seconds
+        while name not in self.cells and time.monotonic() < deadline:
+            self.wait(0.2)
+        return name in self.cells
+
 
 def press_key(keysym_name):
-    keysym = {"Down": 0xFF54}[keysym_name]
+    keysym = {"Down": 0xFF54, "Right": 0xFF53}[keysym_name]
     pyatspi.Registry.generateKeyboardEvent(keysym, None, pyatspi.KEY_SYM)
 
 
@@ -207,13 +214,14 @@ def run_checks(app, fixture_day):
     bars = descendants(frame, pyatspi.ROLE_TOOL_BAR)
     buttons = [b for bar in bars for b in descendants(bar, pyatspi.ROLE_PUSH_BUTTON)]
     names = [b.name for b in buttons]
-    check(len(buttons) == 23, f"23 bar buttons ({len(buttons)})")
+    check(len(buttons) == 24, f"24 bar buttons ({len(buttons)})")
     check(all(names), "every bar button has a name")
     check(len(set(names)) == len(names), "the bar buttons' names differ")
     for hint in ("Wechselt zum Adresslistenfenster", "Wechselt zum Terminlistenfenster",
-                 "Sucht nach Text in der der Tabelle", "Sortiert die Adressen nach der Postleitzahl"):
+                 "Sucht nach Text in der der Tabelle", "Sortiert die Adressen nach der Postleitzahl",
+                 "Gleicht Adressen und Termine mit dem Server ab"):
         check(hint in names, f"a bar button is named {hint!r}")
-    check(sorted(bar.name for bar in bars) == ["Randleiste", "Seitenleiste", "Symbolleiste"],
+    check(sorted(bar.name for bar in bars) == ["Kopfleiste", "Randleiste", "Seitenleiste"],
           f"the bars are named ({[bar.name for bar in bars]})")
     status = descendants(frame, pyatspi.ROLE_STATUS_BAR)
     check(len(status) == 1 and status[0].name == "Statuszeile" and status[0].description,
@@ -226,6 +234,16 @@ def run_checks(app, fixture_day):
     check(column_titles(grid) == ["Name 1", "Name 2", "PLZ", "Ort", "Telefon"],
           f"the grid's columns carry the header texts ({column_titles(grid)})")
     check(table_rows(grid) == ADDRESSES, f"the grid's rows read as shown ({table_rows(grid)})")
+    # A tool asking about places outside the grid gets answers, not a crash.
+    table = grid.queryTable()
+    for ask in (lambda: table.getColumnExtentAt(99, 0), lambda: table.getRowExtentAt(0, 99),
+                lambda: table.isSelected(99, 0), lambda: table.getRowHeader(99),
+                lambda: table.getRowColumnExtentsAtIndex(999), lambda: table.getIndexAt(99, 99)):
+        try:
+            ask()
+        except GLib.Error:
+            pass
+    check(table.nRows == len(ADDRESSES), "the program answers after questions about places outside the grid")
 
     # The highlight moving down is announced as the focused cell of its row.
     watch = CellWatch()
@@ -235,8 +253,7 @@ def run_checks(app, fixture_day):
     grid.queryComponent().grabFocus()
     watch.wait(1.0)
     press_key("Down")
-    watch.wait(2.0)
-    check("Berger" in watch.cells, f"Down announces the first row ({watch.cells})")
+    check(watch.hear("Berger"), f"Down announces the first row ({watch.cells})")
     selected = selected_cell(grid)
     check(selected is not None and selected.name == "Berger", "the highlighted row is the selected one")
 
@@ -254,6 +271,15 @@ def run_checks(app, fixture_day):
     check(day is not None and day.name in (spoken_date(fixture_day), spoken_date(today)),
           f"the calendar's current day reads as a date ({day.name if day else None})")
     check(day is not None and "heute" in day.description, "the current day is said to be today")
+    # The next day picked by key is announced by its date.
+    watch = CellWatch()
+    x, y, width, height = calendar.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    pyatspi.Registry.generateMouseEvent(x + width // 2, y + height // 2, pyatspi.MOUSE_ABS)
+    calendar.queryComponent().grabFocus()
+    watch.wait(1.0)
+    press_key("Right")
+    tomorrow = spoken_date(today + datetime.timedelta(days=1))
+    check(watch.hear(tomorrow), f"Right announces the next day ({watch.cells})")
     month_list = next((c for c in descendants(frame, pyatspi.ROLE_COMBO_BOX) if c.name == MONTHS[today.month - 1]),
                       None)
     labels = [] if month_list is None else [

@@ -105,8 +105,19 @@ void TableViewAccessibleTest::readsTheRowsOnShowUnderTheColumnTitles() {
             QCOMPARE(cell->tableCellInterface()->columnHeaderCells().value(0)->text(QAccessible::Name),
                      table->columnDescription(column));
         }
-    QVERIFY(!table->cellAt(3, 0));
     QCOMPARE(table_->RecordNo(), 5);
+
+    // A place outside the grid, as any tool may ask for: a cell, never valid.
+    for (const QPoint place : {QPoint(0, 3), QPoint(2, 0), QPoint(0, -1), QPoint(-1, 0), QPoint(7, 99)}) {
+        QAccessibleInterface* outside = table->cellAt(place.y(), place.x());
+        QVERIFY(outside);
+        QVERIFY(!outside->isValid());
+        QVERIFY(outside->tableCellInterface());
+        QCOMPARE(outside->tableCellInterface()->columnExtent(), 1);
+        QVERIFY(outside->tableCellInterface()->columnHeaderCells().isEmpty());
+        QCOMPARE(outside->text(QAccessible::Name), QString());
+        QCOMPARE(QAccessible::queryAccessibleInterface(&view)->indexOfChild(outside), -1);
+    }
 
     // A cell keeps its identity and says what its position shows now.
     QAccessibleInterface* first = table->cellAt(0, 0);

@@ -360,6 +360,11 @@ TEST_F(ICalendarForeignTest, ASyncedAllDayEventHasOneEndAndOnePlace) {
     EXPECT_EQ(count("\nDURATION"), 0) << merged;
     EXPECT_EQ(count("\nLOCATION:Sylt\r\n"), 1) << merged;
     EXPECT_EQ(count("\nCATEGORIES:Ferien\r\n"), 1) << merged;
+
+    // A note too full for the place keeps the server's.
+    longer.Notes.Set("Ganzt\xE4gig: 05.01.2027 bis 08.01.2027");
+    const std::string withoutPlace = MergeEvents(PeriodicCalendar(longer, "s"), theirs);
+    EXPECT_NE(withoutPlace.find("\nLOCATION:Sylt\r\n"), std::string::npos) << withoutPlace;
 }
 
 } // namespace
