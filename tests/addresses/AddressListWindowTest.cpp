@@ -652,6 +652,11 @@ void AddressListWindowTest::searchFollowsOrderFiltersAndChangedRecords() {
     AddressListView& view = list->listView();
     QTest::keyClicks(&list->searchField(), "ll");
     QCOMPARE(ShownNumbers(view), (std::vector<int>{12, 6, 2, 17}));
+    // A letter more narrows, a letter taken back widens again.
+    QTest::keyClicks(&list->searchField(), "n");
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{17}));
+    QTest::keyClick(&list->searchField(), Qt::Key_Backspace);
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{12, 6, 2, 17}));
 
     // The order of a sort button, kept while the text stays.
     list->sortBy(12);
@@ -685,11 +690,17 @@ void AddressListWindowTest::searchFollowsOrderFiltersAndChangedRecords() {
     QCOMPARE(ShownNumbers(view), (std::vector<int>{12, 6, 17}));
     QVERIFY(list->handleCommand(Command::RereadRecords));
     QCOMPARE(ShownNumbers(view), (std::vector<int>{12, 6, 7, 17}));
+    // An address appended since is found by the next key, re-read or not.
+    appendTo(*addressTable(), ListAddress(18, "Allmann", "", "", "Bonn"));
+    QTest::keyClicks(&list->searchField(), "m");
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{18}));
+    QTest::keyClick(&list->searchField(), Qt::Key_Backspace);
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{18, 12, 6, 7, 17}));
 
     // Down goes on to the grid, Enter opens the highlighted address.
     QTest::keyClick(&list->searchField(), Qt::Key_Down);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&view));
-    QCOMPARE(view.highlightedNumber(), 12);
+    QCOMPARE(view.highlightedNumber(), 18);
 }
 
 void AddressListWindowTest::screenReadersReadTheRowsOnShowWithTheirMarks() {
