@@ -29,10 +29,10 @@ namespace orvita::cli {
 namespace {
 
 const char* const Usage = "Aufruf: orvita-cli sync VERZ [--dry-run] [--url URL --user NAME] [--password-file DATEI] "
-                          "[--addressbook NAME] [--calendar NAME] [--allow-deletions]";
+                          "[--addressbook NAME] [--calendar NAME] [--allow-deletions] [--fingerprint SHA256]";
 
 struct SyncArguments {
-    std::string directory, url, user, passwordFile, addressBook, calendar;
+    std::string directory, url, user, passwordFile, addressBook, calendar, fingerprint;
     bool dryRun = false, allowDeletions = false;
 };
 
@@ -53,9 +53,12 @@ bool parse(const Arguments& args, SyncArguments& parsed) {
                  : a == "--user"          ? !value(parsed.user)
                  : a == "--password-file" ? !value(parsed.passwordFile)
                  : a == "--addressbook"   ? !value(parsed.addressBook)
+                 : a == "--calendar"      ? !value(parsed.calendar)
+                 : a == "--fingerprint"   ? !value(parsed.fingerprint)
                                           : false)
             return false;
-        else if (a == "--url" || a == "--user" || a == "--password-file" || a == "--addressbook" || a == "--calendar")
+        else if (a == "--url" || a == "--user" || a == "--password-file" || a == "--addressbook" || a == "--calendar" ||
+                 a == "--fingerprint")
             continue;
         else if (a.rfind("--", 0) == 0 || !parsed.directory.empty())
             return false;
@@ -190,7 +193,12 @@ int runSync(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (!table)
         return ExitFailed;
 
-    DavClient client(QString::fromStdString(a.user), QString::fromStdString(password));
+    // A certificate the system does not trust: the one whose fingerprint was
+    // confirmed in the program, or given here.
+    QString pin = QString::fromStdString(a.fingerprint).remove(u':').toLower();
+    if (pin.isEmpty() && fromSettings)
+        pin = QString::fromStdString(stored.pinnedFingerprint);
+    DavClient client(QString::fromStdString(a.user), QString::fromStdString(password), pin);
     const Discovery found = Discover(client, url);
     if (!found.ok) {
         err << Say("Abgleich nicht m\xF6glich: ") << ForTerminal(utf8(found.problem)) << '\n';
@@ -265,11 +273,13 @@ const ExtraCommands& SyncCommands() {
         {"sync",
          "  sync VERZ [--dry-run] [--url URL --user NAME] [--password-file DATEI]\n"
          "       [--addressbook NAME] [--calendar NAME] [--allow-deletions]\n"
+         "       [--fingerprint SHA256]\n"
          "                       gleicht Adressen und Termine mit Adressbuch und\n"
          "                       Kalender auf einem CardDAV/CalDAV-Server in beide\n"
          "                       Richtungen ab; ohne --url wie in ORVITA unter\n"
          "                       Optionen - Abgleich eingerichtet, das Kennwort aus\n"
-         "                       dem Schl\xFCsselbund\n",
+         "                       dem Schl\xFCsselbund; --fingerprint vertraut dem\n"
+         "                       Zertifikat mit diesem SHA-256-Fingerabdruck\n",
          runSync},
     };
     return commands;

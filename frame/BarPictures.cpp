@@ -139,6 +139,21 @@ void dialPicture(QPainter& p) {
     p.drawEllipse(QRect(14, 18, 7, 7));
 }
 
+void syncPicture(QPainter& p) {
+    // Two arrows round a circle: what is here goes there and back.
+    p.setBrush(Qt::NoBrush);
+    const QRect ring(8, 8, 19, 19);
+    p.setPen(QPen(Blue, 3, Qt::SolidLine, Qt::FlatCap));
+    p.drawArc(ring, 20 * 16, 140 * 16);
+    p.setPen(QPen(Green, 3, Qt::SolidLine, Qt::FlatCap));
+    p.drawArc(ring, 200 * 16, 140 * 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Blue);
+    p.drawPolygon(QPolygon({QPoint(3, 14), QPoint(13, 14), QPoint(8, 20)}));
+    p.setBrush(Green);
+    p.drawPolygon(QPolygon({QPoint(22, 21), QPoint(32, 21), QPoint(27, 15)}));
+}
+
 void firstPicture(QPainter& p) {
     p.fillRect(QRect(9, 10, 3, 15), Blue);
     triangle(p, 13, 10, 8, false, Blue);
@@ -234,6 +249,7 @@ const Pictogram pictograms[] = {
     {Command::New, newPicture},
     {Command::TextSearch, textSearchPicture},
     {Command::Dial, dialPicture},
+    {Command::SyncNow, syncPicture},
     {Command::First, firstPicture},
     {Command::Previous, previousPicture},
     {Command::GoToCurrent, goToCurrentPicture},

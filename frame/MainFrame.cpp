@@ -40,14 +40,23 @@ struct BarItem {
     int space;
 };
 const std::vector<BarItem> topBarItems = {
-    {Command::Help, 0},        {Command::Print, 0},
-    {Command::Copy, 0},        {0, 20},
-    {Command::Delete, 0},      {Command::Save, 0},
-    {Command::New, 0},         {0, 20},
-    {Command::TextSearch, 0},  {0, 20},
-    {Command::Dial, 0},        {0, 20},
-    {Command::First, 0},       {Command::Previous, 0},
-    {Command::GoToCurrent, 0}, {Command::Next, 0},
+    {Command::Help, 0},
+    {Command::Print, 0},
+    {Command::Copy, 0},
+    {0, 20},
+    {Command::Delete, 0},
+    {Command::Save, 0},
+    {Command::New, 0},
+    {0, 20},
+    {Command::TextSearch, 0},
+    {0, 20},
+    {Command::Dial, 0},
+    {Command::SyncNow, 0},
+    {0, 20},
+    {Command::First, 0},
+    {Command::Previous, 0},
+    {Command::GoToCurrent, 0},
+    {Command::Next, 0},
     {Command::Last, 0},
 };
 const std::vector<BarItem> sideBarItems = {
@@ -304,7 +313,7 @@ void MainFrame::createTopBar() {
     topBar_ = new SpeedBar(Qt::Horizontal, true);
     fillBar(*topBar_, topBarItems);
     connectBar(topBar_);
-    topBarHost_ = hostBar(topBar_, Qt::TopToolBarArea, QStringLiteral("TopBar"), "Symbolleiste");
+    topBarHost_ = hostBar(topBar_, Qt::TopToolBarArea, QStringLiteral("TopBar"), "Kopfleiste");
 }
 
 void MainFrame::createSideBar() {

@@ -152,6 +152,14 @@ public:
     // from a posted call, never inside the timer's delivery), so the handler
     // must cope with being entered again.
     void setClockTickHandler(CommandHandler handler) { clockTickHandler_ = std::move(handler); }
+    // What a feature does once the program has started: posted to the event
+    // loop at the end of setUp(), so the frame is drawn first.
+    void setStartHandler(CommandHandler handler) { startHandler_ = std::move(handler); }
+    // What a feature does when the user closes the frame, after the windows
+    // agreed to close and before they are taken down (a sync at exit). It
+    // must end in bounded time; the frame closes whatever it did. Ending
+    // the program by a signal does not run it.
+    void setClosingHandler(CommandHandler handler) { closingHandler_ = std::move(handler); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -213,6 +221,9 @@ private:
     std::map<int, NumberCommandHandler> numberCommandHandlers_;
     std::map<int, TextsCommandHandler> textsCommandHandlers_;
     CommandHandler clockTickHandler_;
+    CommandHandler startHandler_;
+    CommandHandler closingHandler_;
+    bool closing_ = false;
     QPointer<MdiChild> children_[ChildKindCount];
 
     bool databaseOpen_ = false;

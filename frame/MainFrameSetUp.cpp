@@ -97,6 +97,11 @@ void MainFrame::setUp() {
     clockTimer_->start();
     timerTick();
     lastTickDay_ = Today();
+    if (startHandler_)
+        QTimer::singleShot(0, this, [this] {
+            if (const CommandHandler handler = startHandler_)
+                handler();
+        });
 }
 
 // Only this step writes "BACKUP", so a missing key never reminds and stays
@@ -272,9 +277,20 @@ bool MainFrame::childrenAgreeToClose() {
 }
 
 void MainFrame::closeEvent(QCloseEvent* event) {
+    // A close asked for while the closing handler runs (it may wait on the
+    // network in a local event loop) is the same close.
+    if (closing_) {
+        event->ignore();
+        return;
+    }
     if (!childrenAgreeToClose()) {
         event->ignore();
         return;
+    }
+    if (const CommandHandler handler = closingHandler_) {
+        closing_ = true;
+        handler();
+        closing_ = false;
     }
     KeepFramePlacement(*this);
     closeAllChildWindows();

@@ -56,8 +56,9 @@ test_packages=(
   # the accessibility bus and a screen reader's view of the windows
   at-spi2-core python3-pyatspi
   # CardDAV/CalDAV servers for the sync tests (Xandikos behind nginx for its
-  # password), a secret store of their own
-  radicale xandikos nginx-light gnome-keyring libsecret-tools
+  # password, and over TLS with a certificate made by openssl), Xandikos behind
+  # lighttpd for Digest, a secret store of their own
+  radicale xandikos nginx-light openssl lighttpd gnome-keyring libsecret-tools
 )
 
 # --print lists the packages (one a line) instead of installing them.

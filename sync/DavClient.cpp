@@ -43,6 +43,8 @@ DavClient::DavClient(QString user, QString password, QString pinnedFingerprint)
 
 DavClient::~DavClient() = default;
 
+void DavClient::SetDeadline(std::chrono::milliseconds fromNow) { deadline_ = QDeadlineTimer(fromNow); }
+
 DavReply DavClient::Send(const QByteArray& method, const QUrl& url, const QByteArray& body, const DavHeaders& headers) {
     QUrl at = url;
     for (int hop = 0;; ++hop) {
@@ -71,6 +73,10 @@ DavReply DavClient::once(const QByteArray& method, const QUrl& url, const QByteA
         result.failure = DavFailure::AuthenticationFailed;
         return result;
     }
+    if (deadline_.hasExpired()) {
+        result.failure = DavFailure::TimedOut;
+        return result;
+    }
     ++requests_;
     QNetworkRequest request(url);
     request.setTransferTimeout(TransferTimeoutMs);
@@ -96,9 +102,12 @@ DavReply DavClient::once(const QByteArray& method, const QUrl& url, const QByteA
     });
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    bool timedOut = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (cancelled_)
+        if (deadline_.hasExpired())
+            timedOut = true;
+        if (cancelled_ || timedOut)
             reply->abort();
     });
     poll.start(50);
@@ -114,6 +123,8 @@ DavReply DavClient::once(const QByteArray& method, const QUrl& url, const QByteA
         result.url = url.resolved(location.toUrl());
     if (cancelled_) {
         result.failure = DavFailure::Cancelled;
+    } else if (timedOut) {
+        result.failure = DavFailure::TimedOut;
     } else if (authenticationRefused_ || (result.status == 401 && reply->property("orvitaAsked").toBool())) {
         authenticationRefused_ = true;
         result.failure = DavFailure::AuthenticationFailed;

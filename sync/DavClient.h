@@ -15,21 +15,26 @@
 //   and port, keeping the method and body.
 // - Cancel() (from another thread or a progress window) ends the request
 //   under way; every later one fails at once.
+// - SetDeadline() bounds the time of all requests from then on: the one
+//   under way when it passes is ended, every later one fails at once
+//   (TimedOut).
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QUrl>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 
 class QNetworkAccessManager;
 
 namespace orvita {
 
-enum class DavFailure { None, Network, AuthenticationFailed, Certificate, Cancelled, Redirect };
+enum class DavFailure { None, Network, AuthenticationFailed, Certificate, Cancelled, Redirect, TimedOut };
 
 struct DavReply {
     int status = 0; // HTTP status, 0 when no reply came
@@ -54,6 +59,9 @@ public:
                   const DavHeaders& headers = {});
 
     void Cancel() { cancelled_ = true; }
+    void SetDeadline(std::chrono::milliseconds fromNow);
+    // Trusts the certificate with that SHA-256 fingerprint (hex) from now on.
+    void SetPinnedFingerprint(const QString& fingerprint) { pin_ = fingerprint.toLower(); }
     bool Cancelled() const { return cancelled_; }
     int Requests() const { return requests_; }
 
@@ -63,6 +71,7 @@ private:
     QString user_, password_, pin_;
     std::unique_ptr<QNetworkAccessManager> network_;
     std::atomic<bool> cancelled_ = false;
+    QDeadlineTimer deadline_{QDeadlineTimer::Forever};
     bool authenticationRefused_ = false;
     int requests_ = 0;
 };

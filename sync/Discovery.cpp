@@ -51,6 +51,7 @@ QString FailureText(const DavReply& reply) {
         return QStringLiteral("dem Zertifikat des Servers wird nicht vertraut (Fingerabdruck %1)")
             .arg(reply.certificateFingerprint);
     case DavFailure::Cancelled: return QStringLiteral("abgebrochen");
+    case DavFailure::TimedOut: return QStringLiteral("die Zeit f\u00fcr den Abgleich ist abgelaufen");
     case DavFailure::Redirect: return QStringLiteral("Weiterleitung auf einen anderen Server abgelehnt");
     case DavFailure::Network: return QStringLiteral("keine Verbindung zum Server (%1)").arg(reply.error);
     case DavFailure::None: break;
@@ -62,6 +63,7 @@ Discovery Discover(DavClient& client, const QUrl& start) {
     Discovery found;
     auto fail = [&](const DavReply& reply) {
         found.failure = reply.failure;
+        found.certificateFingerprint = reply.certificateFingerprint;
         found.problem = FailureText(reply);
         return found;
     };
@@ -145,6 +147,7 @@ Probed ProbeCollection(DavClient& client, const QUrl& url, CollectionKind kind, 
     const DavReply reply = propfind(client, url, 0);
     if (reply.status != 207) {
         probed.failure = reply.failure;
+        probed.certificateFingerprint = reply.certificateFingerprint;
         probed.problem =
             reply.status == 404 ? QStringLiteral("die Sammlung gibt es auf dem Server nicht mehr") : FailureText(reply);
         return probed;

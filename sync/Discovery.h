@@ -26,7 +26,8 @@ struct DavCollection {
 struct Discovery {
     bool ok = false;
     DavFailure failure = DavFailure::None;
-    QString problem; // German, when not ok
+    QString problem;                // German, when not ok
+    QString certificateFingerprint; // of a certificate not trusted (DavFailure::Certificate)
     QUrl addressHome, calendarHome;
     std::vector<DavCollection> addressBooks, calendars;
 };
@@ -53,6 +54,7 @@ struct Probed {
     bool ok = false;
     DavFailure failure = DavFailure::None;
     QString problem;
+    QString certificateFingerprint; // as in Discovery
 };
 Probed ProbeCollection(DavClient& client, const QUrl& url, CollectionKind kind, DavCollection& collection);
 

@@ -4,6 +4,8 @@
 #include "frame/Commands.h"
 #include "frame/MainFrame.h"
 #include "frame/Messages.h"
+#include "frame/StatusWindow.h"
+#include "sync/CertificateTrust.h"
 #include "sync/CollectionSync.h"
 #include "sync/SecretStore.h"
 #include "sync/SyncDialog.h"
@@ -74,12 +76,13 @@ std::string countsLine(const char* what, const SyncSummary& s) {
 
 void SetPasswordPrompt(PasswordPrompt replacement) { prompt() = std::move(replacement); }
 
-void SyncNow(MainFrame& frame, const SyncHooks& hooks) {
-    if (!frame.requireOpenDatabase())
+void SyncNow(MainFrame& frame, const SyncHooks& hooks, SyncOccasion occasion) {
+    const bool asked = occasion == SyncOccasion::Asked;
+    if (asked ? !frame.requireOpenDatabase() : !frame.databaseOpen())
         return;
     SyncSettings settings = ReadSyncSettings();
     if (!settings.Complete()) {
-        if (!SyncDialog::run(&frame))
+        if (!asked || !SyncDialog::run(&frame))
             return;
         settings = ReadSyncSettings();
         if (!settings.Complete())
@@ -91,8 +94,12 @@ void SyncNow(MainFrame& frame, const SyncHooks& hooks) {
     if (hooks.before)
         hooks.before();
 
-    DavClient client(QString::fromStdString(settings.user), *secret);
-    ProgressDialog progress("Abgleich mit dem Server", &frame, ProgressCancel::Offered);
+    DavClient client(QString::fromStdString(settings.user), *secret,
+                     QString::fromStdString(settings.pinnedFingerprint));
+    if (occasion == SyncOccasion::AtExit)
+        client.SetDeadline(ExitSyncLimit);
+    ProgressDialog progress(occasion == SyncOccasion::AtExit ? "Abgleich vor dem Beenden" : "Abgleich mit dem Server",
+                            &frame, ProgressCancel::Offered);
     QObject::connect(progress.cancelButton(), &QPushButton::clicked, [&client] { client.Cancel(); });
     SyncOptions options;
     options.conflictDate = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")).toStdString();
@@ -109,7 +116,7 @@ void SyncNow(MainFrame& frame, const SyncHooks& hooks) {
                           Caption, MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes;
     };
     std::string report = "Abgleich beendet.";
-    bool failed = false;
+    bool failed = false, needsTheUser = false;
     const struct {
         CollectionKind kind;
         const std::string& url;
@@ -120,7 +127,14 @@ void SyncNow(MainFrame& frame, const SyncHooks& hooks) {
         if (k.url.empty() || failed)
             continue;
         DavCollection collection;
-        const Probed probed = ProbeCollection(client, QUrl(QString::fromStdString(k.url)), k.kind, collection);
+        Probed probed = ProbeCollection(client, QUrl(QString::fromStdString(k.url)), k.kind, collection);
+        if (probed.failure == DavFailure::Certificate && !probed.certificateFingerprint.isEmpty() &&
+            AskToTrustCertificate(&frame, probed.certificateFingerprint, settings.pinnedFingerprint)) {
+            settings.pinnedFingerprint = probed.certificateFingerprint.toStdString();
+            WritePinnedFingerprint(settings.pinnedFingerprint);
+            client.SetPinnedFingerprint(probed.certificateFingerprint);
+            probed = ProbeCollection(client, QUrl(QString::fromStdString(k.url)), k.kind, collection);
+        }
         if (!probed.ok) {
             report += "\r\n" + std::string(k.what) + messageText(probed.problem);
             failed = true;
@@ -132,12 +146,27 @@ void SyncNow(MainFrame& frame, const SyncHooks& hooks) {
         const SyncSummary summary = SyncCollection(client, collection, *store, DataDirectory(), options);
         report += "\r\n" + countsLine(k.what, summary);
         failed |= !summary.ok;
+        needsTheUser |= !summary.conflicts.empty() || summary.deletionsHeld > 0;
     }
     progress.close();
     if (hooks.after)
         hooks.after();
-    messageBox(&frame, report, Caption, failed ? MessageIcon::Exclamation : MessageIcon::Information,
-               MessageButtons::Ok);
+    if (asked) {
+        messageBox(&frame, report, Caption, failed ? MessageIcon::Exclamation : MessageIcon::Information,
+                   MessageButtons::Ok);
+        return;
+    }
+    // Unasked: quiet unless the user must know; cancelling needs no answer.
+    if (failed && client.Cancelled())
+        return;
+    if (failed && occasion == SyncOccasion::AtExit)
+        report += "\r\nWas hier ge\xE4ndert wurde, geht beim n\xE4"
+                  "chsten Abgleich zum Server.";
+    if (failed || needsTheUser)
+        messageBox(&frame, report, Caption, failed ? MessageIcon::Exclamation : MessageIcon::Information,
+                   MessageButtons::Ok);
+    else if (occasion == SyncOccasion::AtStart && frame.statusWindow())
+        frame.statusWindow()->setHint("Abgleich mit dem Server beendet.");
 }
 
 void RegisterSync(MainFrame& frame, SyncHooks hooks) {
@@ -145,6 +174,14 @@ void RegisterSync(MainFrame& frame, SyncHooks hooks) {
     auto shared = std::make_shared<SyncHooks>(std::move(hooks));
     frame.setCommandHandler(Command::SyncSettings, [host] { SyncDialog::run(host); });
     frame.setCommandHandler(Command::SyncNow, [host, shared] { SyncNow(*host, *shared); });
+    frame.setStartHandler([host, shared] {
+        if (ReadSyncSettings().atStart)
+            SyncNow(*host, *shared, SyncOccasion::AtStart);
+    });
+    frame.setClosingHandler([host, shared] {
+        if (ReadSyncSettings().atExit)
+            SyncNow(*host, *shared, SyncOccasion::AtExit);
+    });
 }
 
 } // namespace orvita

@@ -14,6 +14,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,8 +32,17 @@ struct SyncHooks {
 
 void RegisterSync(MainFrame& frame, SyncHooks hooks);
 
-// Runs "Jetzt abgleichen" (the menu's and the bar's command).
-void SyncNow(MainFrame& frame, const SyncHooks& hooks);
+// When a sync runs. Asked ("Jetzt abgleichen", menu or bar): settings that
+// are not complete open the dialog, and the summary is always shown. At
+// start and at exit (when "BEIMSTART" / "BEIMBEENDEN" say so) nothing is
+// asked for settings that are not complete, and the summary is shown only
+// when something needs the user (a failure, a conflict, deletions held).
+// At exit the whole sync is bounded by ExitSyncLimit and can be cancelled;
+// a failure is told and the program still ends.
+enum class SyncOccasion { Asked, AtStart, AtExit };
+inline constexpr std::chrono::seconds ExitSyncLimit{60};
+
+void SyncNow(MainFrame& frame, const SyncHooks& hooks, SyncOccasion occasion = SyncOccasion::Asked);
 
 // Asks for the password when the secret store has none (tests answer it).
 using PasswordPrompt = std::function<std::optional<QString>(QWidget* owner, const QString& user)>;

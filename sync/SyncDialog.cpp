@@ -1,6 +1,8 @@
 #include "sync/SyncDialog.h"
 
+#include "frame/DialogRunner.h"
 #include "frame/Messages.h"
+#include "sync/CertificateTrust.h"
 #include "sync/SecretStore.h"
 #include "ui_ABGLEICHDLG.h"
 
@@ -13,6 +15,12 @@ namespace {
 const char* const Caption = "Abgleich";
 const QString NotSynced = QStringLiteral("(nicht abgleichen)");
 
+QString originOf(const QString& url) {
+    const QUrl parsed(url.trimmed());
+    return parsed.scheme() + QStringLiteral("://") + parsed.host() + u':' +
+           QString::number(parsed.port(parsed.scheme() == QLatin1String("https") ? 443 : 80));
+}
+
 } // namespace
 
 SyncDialog::SyncDialog(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::ABGLEICHDLG>()) {
@@ -23,6 +31,10 @@ SyncDialog::SyncDialog(QWidget* parent) : QDialog(parent), ui_(std::make_unique<
     ui_->userField->setText(QString::fromStdString(stored_.user));
     fill(ui_->addressBookList, {}, stored_.addressBook);
     fill(ui_->calendarList, {}, stored_.calendar);
+    ui_->atStartBox->setChecked(stored_.atStart);
+    ui_->atExitBox->setChecked(stored_.atExit);
+    pin_ = QString::fromStdString(stored_.pinnedFingerprint);
+    pinOrigin_ = originOf(QString::fromStdString(stored_.url));
     if (!stored_.url.empty()) {
         const SecretResult secret = ReadSecret(SecretKey(stored_));
         if (secret.ok)
@@ -60,10 +72,22 @@ void SyncDialog::find() {
         ui_->statusLabel->setText(QStringLiteral("Die Server-Adresse muss mit https:// oder http:// beginnen."));
         return;
     }
+    // A fingerprint confirmed for another server pins nothing here.
+    if (originOf(url.toString()) != pinOrigin_)
+        pin_.clear();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    DavClient client(ui_->userField->text().trimmed(), ui_->passwordField->text());
-    const Discovery found = Discover(client, url);
+    DavClient client(ui_->userField->text().trimmed(), ui_->passwordField->text(), pin_);
+    Discovery found = Discover(client, url);
     QApplication::restoreOverrideCursor();
+    if (found.failure == DavFailure::Certificate && !found.certificateFingerprint.isEmpty() &&
+        AskToTrustCertificate(this, found.certificateFingerprint, pin_.toStdString())) {
+        pin_ = found.certificateFingerprint;
+        pinOrigin_ = originOf(url.toString());
+        client.SetPinnedFingerprint(pin_);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        found = Discover(client, url);
+        QApplication::restoreOverrideCursor();
+    }
     if (!found.ok) {
         ui_->statusLabel->setText(QStringLiteral("Nichts gefunden: ") + found.problem);
         return;
@@ -81,6 +105,10 @@ SyncSettings SyncDialog::settings() const {
     s.user = ui_->userField->text().trimmed().toStdString();
     s.addressBook = ui_->addressBookList->currentData().toString().toStdString();
     s.calendar = ui_->calendarList->currentData().toString().toStdString();
+    s.atStart = ui_->atStartBox->isChecked();
+    s.atExit = ui_->atExitBox->isChecked();
+    if (originOf(ui_->urlField->text()) == pinOrigin_)
+        s.pinnedFingerprint = pin_.toStdString();
     return s;
 }
 
@@ -110,7 +138,7 @@ void SyncDialog::accept() {
 
 bool SyncDialog::run(QWidget* parent) {
     SyncDialog dialog(parent);
-    return dialog.exec() == QDialog::Accepted;
+    return RunDialog(dialog) == QDialog::Accepted;
 }
 
 } // namespace orvita

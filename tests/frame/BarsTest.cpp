@@ -74,7 +74,7 @@ void BarsTest::barsHoldTheirButtonsInOrder() {
         return list;
     };
     QCOMPARE(commands(frame.topBar()),
-             (std::vector<int>{704, 587, 694, 562, 564, 561, 722, 566, 557, 558, 597, 559, 560}));
+             (std::vector<int>{704, 587, 694, 562, 564, 561, 722, 566, 747, 557, 558, 597, 559, 560}));
     QCOMPARE(commands(frame.sideBar()), (std::vector<int>{403, 402, 591, 684, 690, 695, 696, 697, 698, 699}));
     // Positions as the bars lay them out: 3 pixels apart across, 2 down,
     // spaces of 20 (and 60 at the top of the side bar).
@@ -183,7 +183,7 @@ void BarsTest::everyButtonTellsItsHintWithoutBeingPressed() {
                 QCOMPARE(hint, uiText(CommandHint(button->command())));
             QVERIFY(button->toolTip().startsWith(hint));
         }
-    QCOMPARE(buttons, 23);
+    QCOMPARE(buttons, 24);
     const QString ctrlN = QKeySequence(Qt::CTRL | Qt::Key_N).toString(QKeySequence::NativeText);
     QCOMPARE(frame.topBar()->button(Command::New)->toolTip(),
              QStringLiteral("Erstellt einen neuen Datensatz (") + ctrlN + u')');
@@ -446,7 +446,7 @@ void BarsTest::disabledButtonsDrawTheirPictureGreyed() {
                 n += image.pixelColor(x, y) == colour;
         return n;
     };
-    for (int command : {Command::OpenAppointmentWindow, Command::First, Command::Query}) {
+    for (int command : {Command::OpenAppointmentWindow, Command::First, Command::Query, Command::SyncNow}) {
         BarButton* button =
             frame.sideBar()->button(command) ? frame.sideBar()->button(command) : frame.topBar()->button(command);
         QVERIFY(button);

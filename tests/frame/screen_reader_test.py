@@ -214,13 +214,14 @@ def run_checks(app, fixture_day):
     bars = descendants(frame, pyatspi.ROLE_TOOL_BAR)
     buttons = [b for bar in bars for b in descendants(bar, pyatspi.ROLE_PUSH_BUTTON)]
     names = [b.name for b in buttons]
-    check(len(buttons) == 23, f"23 bar buttons ({len(buttons)})")
+    check(len(buttons) == 24, f"24 bar buttons ({len(buttons)})")
     check(all(names), "every bar button has a name")
     check(len(set(names)) == len(names), "the bar buttons' names differ")
     for hint in ("Wechselt zum Adresslistenfenster", "Wechselt zum Terminlistenfenster",
-                 "Sucht nach Text in der der Tabelle", "Sortiert die Adressen nach der Postleitzahl"):
+                 "Sucht nach Text in der der Tabelle", "Sortiert die Adressen nach der Postleitzahl",
+                 "Gleicht Adressen und Termine mit dem Server ab"):
         check(hint in names, f"a bar button is named {hint!r}")
-    check(sorted(bar.name for bar in bars) == ["Randleiste", "Seitenleiste", "Symbolleiste"],
+    check(sorted(bar.name for bar in bars) == ["Kopfleiste", "Randleiste", "Seitenleiste"],
           f"the bars are named ({[bar.name for bar in bars]})")
     status = descendants(frame, pyatspi.ROLE_STATUS_BAR)
     check(len(status) == 1 and status[0].name == "Statuszeile" and status[0].description,

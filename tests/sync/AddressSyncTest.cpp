@@ -1,6 +1,8 @@
 // Two-way sync of the addresses with real servers on loopback (Radicale;
 // Xandikos behind nginx; Radicale again with sync-collection left unused, so
-// the ctag and ETag listing is taken). A second client changes the server
+// the ctag and ETag listing is taken; Radicale over TLS with a self-signed
+// certificate whose fingerprint was confirmed; Xandikos behind a proxy that
+// asks by Digest). A second client changes the server
 // with plain HTTP requests while the addresses change here; then both sides
 // are compared field for field.
 
@@ -50,7 +52,9 @@ protected:
     void SetUp() override {
         server_ = std::make_unique<DavServer>(GetParam().kind);
         ASSERT_TRUE(server_->Running()) << "the server did not start: " << server_->Log();
-        client_ = std::make_unique<DavClient>(DavServer::User, DavServer::Password);
+        // Over TLS the server's self-signed certificate as the user confirmed it.
+        client_ = std::make_unique<DavClient>(DavServer::User, DavServer::Password,
+                                              QString::fromStdString(server_->Fingerprint()));
         const Discovery found = Discover(*client_, QUrl(QString::fromStdString(server_->Url())));
         ASSERT_TRUE(found.ok) << found.problem.toStdString() << server_->Log();
         if (found.addressBooks.empty()) {
@@ -357,7 +361,9 @@ TEST_P(AddressSync, ForeignUidsAndABigPhotoSurviveALocalEdit) {
 INSTANTIATE_TEST_SUITE_P(Servers, AddressSync,
                          ::testing::Values(ServerCase{"Radicale", DavServerKind::Radicale, true},
                                            ServerCase{"Xandikos", DavServerKind::Xandikos, true},
-                                           ServerCase{"RadicaleByCtag", DavServerKind::Radicale, false}),
+                                           ServerCase{"RadicaleByCtag", DavServerKind::Radicale, false},
+                                           ServerCase{"RadicaleOverTls", DavServerKind::RadicaleTls, true},
+                                           ServerCase{"XandikosByDigest", DavServerKind::XandikosDigest, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

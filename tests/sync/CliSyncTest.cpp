@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -50,7 +51,9 @@ protected:
                " --password-file '" + (password.empty() ? passwordFile : password) + "'";
     }
     CommandResult cli(const std::string& args) {
-        return RunCommand("XDG_CONFIG_HOME='" + env.configDir + "' " + std::string(ORVITA_CLI) + " " + args + " 2>&1");
+        return RunCommand("XDG_CONFIG_HOME='" + env.configDir +
+                          "' LSAN_OPTIONS=suppressions=" ORVITA_SYNC_TESTS "/openssl.supp " + std::string(ORVITA_CLI) +
+                          " " + args + " 2>&1");
     }
     // Every file of a directory tree, read whole.
     static std::string everything(const std::string& directory) {
@@ -96,6 +99,32 @@ TEST_F(CliSync, FindsOrCreatesTheAddressBookAndSyncs) {
     const CommandResult locked = cli(arguments());
     EXPECT_NE(locked.status, 0);
     EXPECT_NE(locked.output.find("ORVITA"), std::string::npos) << locked.output;
+}
+
+TEST_F(CliSync, ASelfSignedServerOnlyWithTheFingerprintGiven) {
+    DavServer tls(DavServerKind::RadicaleTls);
+    ASSERT_TRUE(tls.Running()) << tls.Log();
+    WriteAddressTable(env.dataDir, NumberedAddresses(2));
+    addAppointmentTable(env.dataDir);
+    const std::string args = "sync '" + env.dataDir + "' --url " + tls.Url() + " --user " + DavServer::User +
+                             " --password-file '" + passwordFile + "'";
+    const CommandResult refused = cli(args);
+    EXPECT_NE(refused.status, 0);
+    EXPECT_NE(refused.output.find(tls.Fingerprint()), std::string::npos) << refused.output;
+
+    // As servers show it: upper case, in pairs.
+    std::string shown;
+    for (std::size_t i = 0; i < tls.Fingerprint().size(); i += 2)
+        shown += (shown.empty() ? "" : ":") + tls.Fingerprint().substr(i, 2);
+    std::transform(shown.begin(), shown.end(), shown.begin(), ::toupper);
+    const CommandResult first = cli(args + " --fingerprint " + shown);
+    EXPECT_EQ(first.status, 0) << first.output;
+    EXPECT_NE(first.output.find("Adressen: 2 hochgeladen"), std::string::npos) << first.output;
+    // The collections named, both of them.
+    const CommandResult named =
+        cli(args + " --fingerprint " + shown + " --addressbook 'ORVITA Adressen' --calendar 'ORVITA Termine'");
+    EXPECT_EQ(named.status, 0) << named.output;
+    EXPECT_NE(named.output.find("Adressen: 0 hochgeladen, 0 geholt"), std::string::npos) << named.output;
 }
 
 TEST_F(CliSync, AWrongPasswordIsTriedOnceAndNoPasswordIsEverWritten) {

@@ -1,0 +1,141 @@
+// What the HTTP side of the sync guarantees against real servers on
+// loopback: a certificate the system does not trust is used only with the
+// fingerprint the user confirmed, and a changed one is refused again; Digest
+// is answered, a wrong password only once; a server that never answers ends
+// at the deadline or when cancelled.
+
+#include "tests/sync/DavServer.h"
+
+#include "sync/DavClient.h"
+#include "sync/Discovery.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace orvita::testing {
+namespace {
+
+class DavClientTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "test";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance())
+            new QCoreApplication(argc, argv);
+    }
+};
+
+// A loopback port that takes connections (the system's backlog) and never
+// answers a request.
+class SilentServer {
+public:
+    SilentServer() {
+        socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(socket_, 8) == 0 &&
+            ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+            port_ = ntohs(address.sin_port);
+    }
+    ~SilentServer() { ::close(socket_); }
+    QUrl Url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/anna/").arg(port_)); }
+    bool Listening() const { return port_ != 0; }
+
+private:
+    int socket_ = -1;
+    int port_ = 0;
+};
+
+TEST_F(DavClientTest, ASelfSignedCertificateOnlyWithItsConfirmedFingerprint) {
+    DavServer server(DavServerKind::RadicaleTls);
+    ASSERT_TRUE(server.Running()) << server.Log();
+    const QUrl url(QString::fromStdString(server.Url()));
+    const QString first = QString::fromStdString(server.Fingerprint());
+    ASSERT_EQ(first.size(), 64);
+
+    DavClient unconfirmed(DavServer::User, DavServer::Password);
+    const Discovery refused = Discover(unconfirmed, url);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.failure, DavFailure::Certificate);
+    EXPECT_EQ(refused.certificateFingerprint, first);
+    EXPECT_TRUE(refused.problem.contains(first)) << refused.problem.toStdString();
+
+    DavClient confirmed(DavServer::User, DavServer::Password, first.toUpper());
+    const Discovery found = Discover(confirmed, url);
+    ASSERT_TRUE(found.ok) << found.problem.toStdString();
+    EXPECT_FALSE(found.addressHome.isEmpty());
+
+    // Another certificate on the same server: the old fingerprint pins nothing.
+    ASSERT_TRUE(server.RenewCertificate()) << server.Log();
+    const QString second = QString::fromStdString(server.Fingerprint());
+    ASSERT_NE(second, first);
+    DavClient stale(DavServer::User, DavServer::Password, first);
+    const Discovery changed = Discover(stale, url);
+    EXPECT_EQ(changed.failure, DavFailure::Certificate);
+    EXPECT_EQ(changed.certificateFingerprint, second);
+    stale.SetPinnedFingerprint(second);
+    EXPECT_TRUE(Discover(stale, url).ok);
+}
+
+TEST_F(DavClientTest, DigestIsAnsweredAndAWrongPasswordAskedOnce) {
+    DavServer server(DavServerKind::XandikosDigest);
+    ASSERT_TRUE(server.Running()) << server.Log();
+    const QUrl url(QString::fromStdString(server.Url()));
+    {
+        // The proxy asks by Digest only.
+        QNetworkAccessManager network;
+        QNetworkReply* reply = network.get(QNetworkRequest(url));
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 401);
+        EXPECT_TRUE(reply->rawHeader("WWW-Authenticate").startsWith("Digest "))
+            << reply->rawHeader("WWW-Authenticate").toStdString();
+        delete reply;
+    }
+    DavClient right(DavServer::User, DavServer::Password);
+    const Discovery found = Discover(right, url);
+    ASSERT_TRUE(found.ok) << found.problem.toStdString() << server.Log();
+    EXPECT_FALSE(found.addressBooks.empty());
+
+    DavClient wrong(DavServer::User, QStringLiteral("falsch"));
+    const Discovery refused = Discover(wrong, url);
+    EXPECT_EQ(refused.failure, DavFailure::AuthenticationFailed);
+    EXPECT_EQ(wrong.Requests(), 1);
+    EXPECT_EQ(wrong.Send("PROPFIND", url).failure, DavFailure::AuthenticationFailed);
+    EXPECT_EQ(wrong.Requests(), 1);
+}
+
+TEST_F(DavClientTest, AServerThatNeverAnswersEndsAtTheDeadlineOrWhenCancelled) {
+    SilentServer silent;
+    ASSERT_TRUE(silent.Listening());
+
+    DavClient bounded(DavServer::User, DavServer::Password);
+    bounded.SetDeadline(std::chrono::milliseconds(300));
+    const DavReply late = bounded.Send("PROPFIND", silent.Url());
+    EXPECT_EQ(late.failure, DavFailure::TimedOut);
+    EXPECT_FALSE(FailureText(late).isEmpty());
+    // Every later request fails at once.
+    EXPECT_EQ(bounded.Send("PROPFIND", silent.Url()).failure, DavFailure::TimedOut);
+    EXPECT_EQ(bounded.Requests(), 1);
+
+    DavClient cancelled(DavServer::User, DavServer::Password);
+    QTimer::singleShot(200, [&cancelled] { cancelled.Cancel(); });
+    EXPECT_EQ(cancelled.Send("PROPFIND", silent.Url()).failure, DavFailure::Cancelled);
+}
+
+} // namespace
+} // namespace orvita::testing
