@@ -58,6 +58,9 @@ DeletedAddressesDialog::DeletedAddressesDialog(std::vector<DeletedAddress> delet
                                                    "en"),
                                             QDialogButtonBox::RejectRole);
     close->setAutoDefault(false);
+    QPushButton* help = buttons->addButton(uiText("&Hilfe"), QDialogButtonBox::HelpRole);
+    help->setAutoDefault(false);
+    connect(help, &QPushButton::clicked, this, [this] { showHelpTopic(this, "DeletedAddressesDialog"); });
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -5,7 +5,8 @@
 // order. Each figure is the process's wall time; child_maxrss_kb is its
 // peak resident memory (wait4). Targets at 1 000 000: vcard and
 // import-vcard within 64 MB, index within 100 MB, index and merge growing
-// at most 11 times per ten times the addresses.
+// at most 11 times per ten times the addresses. The iCalendar export of N
+// one-off appointments is measured the same way.
 
 #include "database/AddressFields.h"
 #include "database/AppointmentTable.h"
@@ -14,6 +15,7 @@
 #include "engine/CreateTable.h"
 
 #include "bench/SyntheticAddresses.h"
+#include "bench/SyntheticAppointments.h"
 
 #include <benchmark/benchmark.h>
 
@@ -151,6 +153,11 @@ void BM_CliMerge(benchmark::State& state) {
                     "NAME1,NAME2,STRASSE,PLZ,ORT", "--order", "NAME1"});
 }
 
+void BM_CliICalendar(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    measure(state, {"ical", bench::SyntheticAppointmentDirectory(n, 0), bench::BenchDirectory() + "cli.ics"});
+}
+
 void sizes(benchmark::internal::Benchmark* b) {
     b->Arg(Small)->Arg(Large)->Arg(Huge)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 }
@@ -161,3 +168,4 @@ BENCHMARK(BM_CliVCard)->Apply(sizes);
 BENCHMARK(BM_CliImportVCard)->Apply(sizes);
 BENCHMARK(BM_CliIndexName1)->Apply(sizes);
 BENCHMARK(BM_CliMerge)->Apply(sizes);
+BENCHMARK(BM_CliICalendar)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);

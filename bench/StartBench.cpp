@@ -1,12 +1,14 @@
-// The program's frame on a data directory of N = 10 000 and 100 000
-// synthetic addresses, in NAME1 order ("KUNDENSORTIERUNG" 6):
+// The program's frame on a data directory of N = 10 000, 100 000 and
+// 1 000 000 synthetic addresses, in NAME1 order ("KUNDENSORTIERUNG" 6):
 //  - Start: frame made, shown and set up (the tables opened, their orders
 //    set, the address list opened) until the list is painted;
 //  - OpenFromList: the highlighted address opened from the list (the entry
 //    window shows it and is painted), the first time after a start and then
 //    again and again with other addresses.
 // Targets at 100 000: start within 0.4 s, opening within 30 ms, each at most
-// about 12 times the figure at 10 000.
+// about 12 times the figure at 10 000. At 1 000 000: start within 1.5 s (the
+// two orders built at start dominate it), the first opening and "Neu" within
+// 50 ms, a session's peak_kb within 100 MB.
 
 #include "addresses/AddressBook.h"
 #include "addresses/AddressListView.h"

@@ -1,6 +1,5 @@
 #include "database/RecordUids.h"
-
-#include "util/TabFields.h"
+#include "database/UidSideFile.h"
 
 #include "database/AddressTable.h"
 #include "database/AppointmentTable.h"
@@ -8,22 +7,17 @@
 #include "database/PeriodicCollection.h"
 #include "engine/DbfTable.h"
 #include "platform/AtomicFile.h"
-#include "platform/FileNames.h"
 #include "util/NumberText.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 
 namespace orvita {
 
 namespace {
-
-const char* const FileHeader = "ORVITA-UIDS 1";
 
 // FNV-1a over the fields, each ended by a unit separator so that moving text
 // from one field to the next changes the value.
@@ -68,17 +62,8 @@ std::string uuidFrom(const std::string& key) {
     return out;
 }
 
-const char* sideFileName(UidTable table) {
-    switch (table) {
-    case UidTable::Addresses: return "ADRESSEN.UID";
-    case UidTable::Appointments: return "TERMINE.UID";
-    case UidTable::Periodic: return "PERTERM.UID";
-    }
-    return "";
-}
-
 std::string newUid(UidTable table, const RecordKey& key, int salt) {
-    const std::string seed = std::string(sideFileName(table)) + '\n' + std::to_string(key.position) + '\n' +
+    const std::string seed = std::string(UidSideFileName(table)) + '\n' + std::to_string(key.position) + '\n' +
                              std::to_string(key.fingerprint) + (salt ? '\n' + std::to_string(salt) : "");
     if (table == UidTable::Addresses)
         return "urn:uuid:" + uuidFrom(seed);
@@ -115,89 +100,19 @@ std::uint64_t PeriodicFingerprint(const PeriodicAppointment& r) {
 RecordUids RecordUids::Load(const std::string& dataDirectory, UidTable table) {
     RecordUids uids;
     uids.table_ = table;
-    const std::string directory =
-        dataDirectory.empty() || dataDirectory.back() == '/' ? dataDirectory : dataDirectory + '/';
-    uids.path_ = ExistingOrGivenName(directory + sideFileName(table));
-    std::ifstream in(uids.path_, std::ios::binary);
-    std::string line;
-    if (!in || !std::getline(in, line) || line != FileHeader)
-        return uids;
+    uids.path_ = UidSideFilePath(dataDirectory, table);
+    UidLineReader reader(uids.path_);
     std::set<std::string> seen;
-    while (std::getline(in, line)) {
-        const std::vector<std::string> parts = SplitTabFields(line);
-        if (parts.size() != 4)
-            continue;
-        Entry entry;
-        entry.position = static_cast<std::int32_t>(std::strtol(parts[0].c_str(), nullptr, 10));
-        entry.fingerprint = std::strtoull(parts[1].c_str(), nullptr, 16);
-        entry.hint = parts[2];
-        entry.uid = parts[3];
-        // A damaged line cannot give two records one UID or one position two UIDs.
-        if (entry.position <= 0 || entry.uid.empty() || !seen.insert(entry.uid).second ||
-            (!uids.entries_.empty() && uids.entries_.back().position >= entry.position))
-            continue;
-        uids.entries_.push_back(std::move(entry));
-    }
+    const auto firstSeen = [&](const std::string& uid) { return seen.insert(uid).second; };
+    for (UidLine line; reader.Next(line, firstSeen);)
+        uids.entries_.push_back(std::move(line));
     uids.index();
     return uids;
 }
 
 void RecordUids::Reconcile(const std::vector<RecordKey>& keys) {
     const std::vector<Entry>& old = entries_;
-    std::vector<bool> taken(old.size(), false);
-    std::vector<int> match(keys.size(), -1);
-    std::unordered_map<std::int32_t, std::size_t> oldAt;
-    for (std::size_t j = 0; j < old.size(); ++j)
-        oldAt[old[j].position] = j;
-
-    auto pair = [&](std::size_t i, std::size_t j) {
-        match[i] = static_cast<int>(j);
-        taken[j] = true;
-    };
-    // 1. Nothing happened.
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        const auto at = oldAt.find(keys[i].position);
-        if (at != oldAt.end() && old[at->second].fingerprint == keys[i].fingerprint)
-            pair(i, at->second);
-    }
-    // 2. Moved by a pack: the same content, in the same order.
-    std::unordered_map<std::uint64_t, std::vector<std::size_t>> byFingerprint;
-    for (std::size_t j = old.size(); j-- > 0;)
-        if (!taken[j])
-            byFingerprint[old[j].fingerprint].push_back(j);
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (match[i] >= 0)
-            continue;
-        auto found = byFingerprint.find(keys[i].fingerprint);
-        while (found != byFingerprint.end() && !found->second.empty() && taken[found->second.back()])
-            found->second.pop_back();
-        if (found != byFingerprint.end() && !found->second.empty()) {
-            pair(i, found->second.back());
-            found->second.pop_back();
-        }
-    }
-    // 3. Edited and moved: a hint that is unique among the leftovers on both sides.
-    std::map<std::string, std::vector<std::size_t>> oldHints, newHints;
-    for (std::size_t j = 0; j < old.size(); ++j)
-        if (!taken[j] && !old[j].hint.empty())
-            oldHints[old[j].hint].push_back(j);
-    for (std::size_t i = 0; i < keys.size(); ++i)
-        if (match[i] < 0 && !keys[i].hint.empty())
-            newHints[keys[i].hint].push_back(i);
-    for (const auto& [hint, records] : newHints) {
-        const auto found = oldHints.find(hint);
-        if (records.size() == 1 && found != oldHints.end() && found->second.size() == 1)
-            pair(records.front(), found->second.front());
-    }
-    // 4. Edited in place.
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (match[i] >= 0)
-            continue;
-        const auto at = oldAt.find(keys[i].position);
-        if (at != oldAt.end() && !taken[at->second])
-            pair(i, at->second);
-    }
-
+    const std::vector<int> match = PairWithLines(keys, old);
     std::set<std::string> used;
     for (std::size_t i = 0; i < keys.size(); ++i)
         if (match[i] >= 0)
@@ -253,7 +168,7 @@ bool RecordUids::Add(const RecordKey& key, const std::string& uid) {
         return true;
     }
     std::ofstream out(path_, std::ios::binary | std::ios::app);
-    out << line(entries_.back());
+    out << UidLineText(entries_.back());
     out.flush();
     if (!out)
         changed_ = true;
@@ -314,43 +229,44 @@ void RecordUids::Renew(std::int32_t position) {
     changed_ = true;
 }
 
-std::string RecordUids::line(const Entry& entry) {
-    char fingerprint[17];
-    std::snprintf(fingerprint, sizeof fingerprint, "%016llx", static_cast<unsigned long long>(entry.fingerprint));
-    return std::to_string(entry.position) + '\t' + fingerprint + '\t' + EscapeTabField(entry.hint) + '\t' +
-           EscapeTabField(entry.uid) + '\n';
-}
-
 bool RecordUids::Save() {
     if (!changed_)
         return true;
-    std::string out = std::string(FileHeader) + '\n';
+    std::string out = UidFileHeaderLine();
     for (const Entry& entry : entries_)
-        out += line(entry);
+        out += UidLineText(entry);
     if (!WriteFileAtomically(path_, std::span(reinterpret_cast<const std::uint8_t*>(out.data()), out.size())))
         return false;
     changed_ = false;
     return true;
 }
 
-std::vector<RecordKey> AddressKeys(DbfTable& table) {
-    std::vector<RecordKey> keys;
-    keys.reserve(static_cast<std::size_t>(std::max(0, table.RecordCount())));
+void EachAddressKey(DbfTable& table, const std::function<void(const RecordKey&)>& each) {
     for (std::int32_t n = 1; n <= table.RecordCount(); ++n) {
         if (!table.GoToRecord(n))
             continue;
         const AddressRecord record = LoadAddress(table);
-        keys.push_back({n, AddressFingerprint(record), NumberText(record.Nummer)});
+        each({n, AddressFingerprint(record), NumberText(record.Nummer)});
     }
+}
+
+void EachAppointmentKey(DbfTable& table, const std::function<void(const RecordKey&)>& each) {
+    for (std::int32_t n = 1; n <= table.RecordCount(); ++n)
+        if (table.GoToRecord(n))
+            each({n, AppointmentFingerprint(LoadAppointment(table)), {}});
+}
+
+std::vector<RecordKey> AddressKeys(DbfTable& table) {
+    std::vector<RecordKey> keys;
+    keys.reserve(static_cast<std::size_t>(std::max(0, table.RecordCount())));
+    EachAddressKey(table, [&](const RecordKey& key) { keys.push_back(key); });
     return keys;
 }
 
 std::vector<RecordKey> AppointmentKeys(DbfTable& table) {
     std::vector<RecordKey> keys;
     keys.reserve(static_cast<std::size_t>(std::max(0, table.RecordCount())));
-    for (std::int32_t n = 1; n <= table.RecordCount(); ++n)
-        if (table.GoToRecord(n))
-            keys.push_back({n, AppointmentFingerprint(LoadAppointment(table)), {}});
+    EachAppointmentKey(table, [&](const RecordKey& key) { keys.push_back(key); });
     return keys;
 }
 
@@ -363,12 +279,6 @@ std::vector<RecordKey> PeriodicKeys(const PeriodicCollection& periodic) {
 
 namespace {
 
-std::string directoryOf(const DbfTable& table) {
-    const std::string& name = table.FileName();
-    const std::size_t slash = name.rfind('/');
-    return slash == std::string::npos ? std::string("./") : name.substr(0, slash + 1);
-}
-
 RecordUids reconciled(std::vector<RecordKey> keys, const std::string& directory, UidTable which) {
     RecordUids uids = RecordUids::Load(directory, which);
     uids.Reconcile(keys);
@@ -379,12 +289,12 @@ RecordUids reconciled(std::vector<RecordKey> keys, const std::string& directory,
 } // namespace
 
 RecordUids ReconciledAddressUids(DbfTable& table, const std::string& dataDirectory) {
-    return reconciled(AddressKeys(table), dataDirectory.empty() ? directoryOf(table) : dataDirectory,
+    return reconciled(AddressKeys(table), dataDirectory.empty() ? TableDirectory(table) : dataDirectory,
                       UidTable::Addresses);
 }
 
 RecordUids ReconciledAppointmentUids(DbfTable& table, const std::string& dataDirectory) {
-    return reconciled(AppointmentKeys(table), dataDirectory.empty() ? directoryOf(table) : dataDirectory,
+    return reconciled(AppointmentKeys(table), dataDirectory.empty() ? TableDirectory(table) : dataDirectory,
                       UidTable::Appointments);
 }
 
@@ -395,9 +305,9 @@ void KeepRecordUids(DbfTable& table) {
     for (char& c : base)
         c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
     if (base == std::string(AddressTableName) + ".DBF")
-        ReconciledAddressUids(table, directoryOf(table));
+        ReconciledAddressUids(table, TableDirectory(table));
     else if (base == std::string(AppointmentTableName) + ".DBF")
-        ReconciledAppointmentUids(table, directoryOf(table));
+        ReconciledAppointmentUids(table, TableDirectory(table));
 }
 
 RecordUids ReconciledPeriodicUids(const PeriodicCollection& periodic, const std::string& dataDirectory) {

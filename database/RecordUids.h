@@ -29,6 +29,7 @@
 #include "database/PeriodicAppointment.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -46,6 +47,14 @@ struct RecordKey {
     std::int32_t position = 0;
     std::uint64_t fingerprint = 0;
     std::string hint; // "" for none
+};
+
+// One line of a side file: a record as the list knows it.
+struct UidLine {
+    std::int32_t position = 0;
+    std::uint64_t fingerprint = 0;
+    std::string hint;
+    std::string uid;
 };
 
 std::uint64_t AddressFingerprint(const AddressRecord& record);
@@ -93,12 +102,7 @@ public:
     const std::string& Path() const { return path_; }
 
 private:
-    struct Entry {
-        std::int32_t position = 0;
-        std::uint64_t fingerprint = 0;
-        std::string hint;
-        std::string uid;
-    };
+    using Entry = UidLine;
     std::string path_;
     UidTable table_ = UidTable::Addresses;
     std::vector<Entry> entries_;                              // by position
@@ -107,7 +111,6 @@ private:
 
     const Entry* find(std::int32_t position) const;
     void index();
-    static std::string line(const Entry& entry);
 };
 
 // The UID a record of that table gets when it is first seen (salt > 0 for
@@ -118,6 +121,9 @@ std::string DerivedUid(UidTable table, const RecordKey& key, int salt = 0);
 // address keeps its UID until the pack removes it), and of the collection.
 std::vector<RecordKey> AddressKeys(DbfTable& table);
 std::vector<RecordKey> AppointmentKeys(DbfTable& table);
+// The same keys one at a time, in position order.
+void EachAddressKey(DbfTable& table, const std::function<void(const RecordKey&)>& each);
+void EachAppointmentKey(DbfTable& table, const std::function<void(const RecordKey&)>& each);
 std::vector<RecordKey> PeriodicKeys(const PeriodicCollection& periodic);
 
 // Load, Reconcile with the keys of the table, Save (a failed write is no

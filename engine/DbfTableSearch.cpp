@@ -295,22 +295,24 @@ bool DbfTable::BuildLookup(int n) {
         RemoveFile(index->FileName());
         return false;
     }
-    // Every record gets an entry, deleted ones too, read raw from the file so
-    // the buffer and the cursor are not disturbed; the key is the field's
-    // bytes as stored, as KeyValue gives them.
-    std::vector<unsigned char> raw(recordLength_);
-    for (std::int32_t r = 1; r <= recordCount_; ++r) {
+    // Every record gets an entry, deleted ones too, read raw from the file
+    // many at a time so the buffer and the cursor are not disturbed; the key
+    // is the field's bytes as stored, as KeyValue gives them.
+    const std::int64_t perRead = std::max<std::int64_t>(1, BuildReadBytes / recordLength_);
+    std::vector<unsigned char> chunk(static_cast<std::size_t>(perRead * recordLength_));
+    bool whole = true;
+    for (std::int32_t r = 1; whole && r <= recordCount_;) {
+        const std::int64_t wanted = std::min<std::int64_t>(perRead, recordCount_ - r + 1);
         const std::int64_t offset = headerLength_ + static_cast<std::int64_t>(r - 1) * recordLength_;
-        const BufferedFile::Transfer t = dataFile_.ReadDirect(offset, raw.data(), recordLength_);
-        if (t.status != 0 || t.records < recordLength_ || index->WriteFailed()) {
-            index->CloseIndex();
-            RemoveFile(index->FileName());
-            return false;
-        }
-        index->IndexUpdate(std::string(reinterpret_cast<const char*>(raw.data() + field->offset), field->length), r,
-                           -1);
+        const BufferedFile::Transfer t = dataFile_.ReadDirect(offset, chunk.data(), wanted * recordLength_);
+        whole = t.status == 0 && t.records == wanted * recordLength_;
+        for (std::int64_t i = 0; whole && i < wanted; ++i, ++r)
+            index->AddBuildEntry(
+                std::string_view(reinterpret_cast<const char*>(chunk.data() + i * recordLength_ + field->offset),
+                                 field->length),
+                r);
     }
-    if (index->WriteFailed()) {
+    if (!whole || !index->FinishBuild() || index->WriteFailed()) {
         index->CloseIndex();
         RemoveFile(index->FileName());
         return false;

@@ -26,6 +26,7 @@ const std::pair<const char*, const char*> Topics[] = {
     {"TEXTSEARCHDLG", "adressen.html#textsuche"},
     {"KATEGORIEDLG", "adressen.html#kategorien"},
     {"CLIPBOARDDLG", "adressen.html#zwischenablage"},
+    {"DeletedAddressesDialog", "adressen.html#zurueck"},
     {"DOUBLEDLG", "adressen.html#doubletten"},
     {"FILTER2DLG", "austausch.html#markieren"},
     {"SERIENBRIEFDLG", "austausch.html#serienbrief"},

@@ -313,7 +313,7 @@ void MainFrame::createTopBar() {
     topBar_ = new SpeedBar(Qt::Horizontal, true);
     fillBar(*topBar_, topBarItems);
     connectBar(topBar_);
-    topBarHost_ = hostBar(topBar_, Qt::TopToolBarArea, QStringLiteral("TopBar"), "Symbolleiste");
+    topBarHost_ = hostBar(topBar_, Qt::TopToolBarArea, QStringLiteral("TopBar"), "Kopfleiste");
 }
 
 void MainFrame::createSideBar() {

@@ -56,7 +56,7 @@ const std::vector<MainMenuItem>& MainMenuItems() {
         {K::EndPopup, nullptr, 0},
         {K::Item, "Neue Kate&gorie", Command::NewCategory},
         {K::Separator, nullptr, 0},
-        {K::Item, "Telefonnummer an&w\xE4hlen", Command::Dial},
+        {K::Item, "Telefonnummer a&nw\xE4hlen", Command::Dial},
         {K::EndPopup, nullptr, 0},
 
         {K::Popup, "&Termine", 0},
@@ -95,7 +95,7 @@ const std::vector<MainMenuItem>& MainMenuItems() {
         {K::Item, "&\334berlappend", Command::Cascade},
         {K::Item, "&Symbole anordnen", Command::ArrangeIcons},
         {K::Separator, nullptr, 0},
-        {K::Item, "&Vollbildmodus", Command::FullScreenMode, true},
+        {K::Item, "Vollbild&modus", Command::FullScreenMode, true},
         {K::EndPopup, nullptr, 0},
 
         {K::Popup, "&Hilfe", 0},

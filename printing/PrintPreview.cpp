@@ -87,8 +87,15 @@ PrintPreviewDialog::PrintPreviewDialog(const QPageLayout& page, int resolution, 
     preview_->setZoomMode(QPrintPreviewWidget::FitInView);
     connect(preview_, &QPrintPreviewWidget::paintRequested, this, &PrintPreviewDialog::paintPages);
     connect(preview_, &QPrintPreviewWidget::previewChanged, this, &PrintPreviewDialog::showPosition);
-    connect(ui_->previousButton, &QPushButton::clicked, this, [this] { preview_->setCurrentPage(currentPage() - 1); });
-    connect(ui_->nextButton, &QPushButton::clicked, this, [this] { preview_->setCurrentPage(currentPage() + 1); });
+    // Turning a page by program is not announced as a change of the view.
+    connect(ui_->previousButton, &QPushButton::clicked, this, [this] {
+        preview_->setCurrentPage(currentPage() - 1);
+        showPosition();
+    });
+    connect(ui_->nextButton, &QPushButton::clicked, this, [this] {
+        preview_->setCurrentPage(currentPage() + 1);
+        showPosition();
+    });
     connect(ui_->zoomInButton, &QPushButton::clicked, preview_, [this] { preview_->zoomIn(); });
     connect(ui_->zoomOutButton, &QPushButton::clicked, preview_, [this] { preview_->zoomOut(); });
     connect(ui_->wholePageButton, &QPushButton::clicked, preview_, &QPrintPreviewWidget::fitInView);

@@ -5,13 +5,16 @@
 #include "appointments/core/ICalendarText.h"
 #include "appointments/core/ICalendarZone.h"
 #include "database/RecordUids.h"
+#include "database/StreamedUids.h"
 #include "platform/OutputFile.h"
 #include "util/NumberText.h"
 
 #include <libical/ical.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <span>
 
 namespace orvita {
 namespace {
@@ -229,8 +232,8 @@ Component newCalendar(const Zone& zone) {
     return calendar;
 }
 
-std::string calendarText(const Component& calendar) {
-    char* text = icalcomponent_as_ical_string_r(calendar.get());
+std::string componentText(icalcomponent* component) {
+    char* text = icalcomponent_as_ical_string_r(component);
     std::string out = text ? text : "";
     std::free(text);
     // libical ends lines with LF alone; RFC 5545 wants CR LF.
@@ -244,16 +247,33 @@ std::string calendarText(const Component& calendar) {
     return crlf;
 }
 
-} // namespace
+std::string calendarText(const Component& calendar) { return componentText(calendar.get()); }
 
-std::string WriteICalendar(AppointmentTable& table, const PeriodicCollection& periodic,
-                           const std::string& dataDirectory, ICalendarExportCounts& counts) {
+// Hands on the text of the one event a scratch calendar was given, and
+// empties it again.
+void takeEvent(icalcomponent* scratch, const std::function<void(const std::string&)>& write) {
+    icalcomponent* event = icalcomponent_get_first_component(scratch, ICAL_ANY_COMPONENT);
+    if (!event)
+        return;
+    icalcomponent_remove_component(scratch, event);
+    write(componentText(event));
+    icalcomponent_free(event);
+}
+
+// The calendar text piece by piece, each event as it is made, so that
+// memory stays the same whatever the number of appointments: the calendar's
+// head (with its VTIMEZONE), the events, its END line.
+void writeCalendar(AppointmentTable& table, const PeriodicCollection& periodic, const std::string& dataDirectory,
+                   ICalendarExportCounts& counts, const std::function<void(const std::string&)>& write) {
     counts = {};
     const Zone zone = localZone();
-    const RecordUids oneOffUids = ReconciledAppointmentUids(table, dataDirectory);
+    StreamedUids oneOffUids = StreamedAppointmentUids(table, dataDirectory);
     const RecordUids periodicUids = ReconciledPeriodicUids(periodic, dataDirectory);
     const icaltimetype stamp = nowStamp(zone);
-    Component calendar = newCalendar(zone);
+    const std::string whole = calendarText(newCalendar(zone));
+    const std::string end = "END:VCALENDAR\r\n";
+    write(whole.substr(0, whole.size() - end.size()));
+    const Component scratch(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
     for (std::int32_t n = 1; n <= table.RecordCount(); ++n) {
         if (!table.GoToRecord(n) || table.IsDeleted())
             continue;
@@ -262,16 +282,28 @@ std::string WriteICalendar(AppointmentTable& table, const PeriodicCollection& pe
             ++counts.skipped;
             continue;
         }
-        addOneOff(calendar.get(), r, zone, oneOffUids.Uid(n), stamp);
+        addOneOff(scratch.get(), r, zone, oneOffUids.Uid(n), stamp);
+        takeEvent(scratch.get(), write);
         ++counts.oneOff;
     }
     for (int i = 0; i < periodic.Count(); ++i) {
-        if (addPeriodic(calendar.get(), *periodic.At(i), zone, periodicUids.Uid(i + 1), stamp))
+        if (addPeriodic(scratch.get(), *periodic.At(i), zone, periodicUids.Uid(i + 1), stamp)) {
+            takeEvent(scratch.get(), write);
             ++counts.periodic;
-        else
+        } else {
             ++counts.skipped;
+        }
     }
-    return calendarText(calendar);
+    write(end);
+}
+
+} // namespace
+
+std::string WriteICalendar(AppointmentTable& table, const PeriodicCollection& periodic,
+                           const std::string& dataDirectory, ICalendarExportCounts& counts) {
+    std::string text;
+    writeCalendar(table, periodic, dataDirectory, counts, [&](const std::string& piece) { text += piece; });
+    return text;
 }
 
 std::string OneOffCalendar(const AppointmentRecord& record, const std::string& uid) {
@@ -293,9 +325,25 @@ std::string PeriodicCalendar(const PeriodicAppointment& record, const std::strin
 
 bool ExportICalendar(AppointmentTable& table, const PeriodicCollection& periodic, const std::string& dataDirectory,
                      const std::string& path, ICalendarExportCounts& counts, int* error) {
-    const std::string text = WriteICalendar(table, periodic, dataDirectory, counts);
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    const int status = WriteOutputFile(path, std::span<const std::uint8_t>(bytes, text.size()));
+    // Written a batch at a time; the file is replaced only when whole
+    // (OutputFile), so a failed write leaves the old one.
+    constexpr std::size_t BatchBytes = 256 * 1024;
+    OutputFile file(path);
+    int status = file.Open();
+    std::string batch;
+    const auto flush = [&] {
+        if (status == 0 && !batch.empty())
+            status = file.Write(std::span(reinterpret_cast<const std::uint8_t*>(batch.data()), batch.size()));
+        batch.clear();
+    };
+    writeCalendar(table, periodic, dataDirectory, counts, [&](const std::string& piece) {
+        batch += piece;
+        if (batch.size() >= BatchBytes)
+            flush();
+    });
+    flush();
+    if (status == 0)
+        status = file.Commit();
     if (status != 0 && error)
         *error = status;
     return status == 0;

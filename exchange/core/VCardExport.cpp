@@ -3,7 +3,7 @@
 #include "database/AddressFields.h"
 #include "database/AddressTable.h"
 #include "database/Categories.h"
-#include "database/RecordUids.h"
+#include "database/StreamedUids.h"
 #include "engine/DbfTable.h"
 #include "exchange/core/VCardOriginals.h"
 #include "exchange/core/VCardText.h"
@@ -287,7 +287,7 @@ VCardExportResult ExportVCards(DbfTable& addresses, const std::string& path, con
                                       .string();
     const VCardLabels labels = VCardLabels::FromSettings();
     const std::string rev = RevisionStamp(options.version);
-    const RecordUids uids = ReconciledAddressUids(addresses, directory);
+    StreamedUids uids = StreamedAddressUids(addresses, directory);
     const int erfDatum = addresses.FieldNumber("ERFDATUM");
     const AddressFieldWidths widths = AddressFieldWidthsOf(addresses);
     if (progress) {

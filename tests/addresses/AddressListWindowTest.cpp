@@ -20,6 +20,7 @@
 #include "widgets/ProgressDialog.h"
 #include "widgets/UiText.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -139,6 +140,7 @@ private slots:
     void searchFieldShowsTheAddressesHoldingTheText_data();
     void searchFieldShowsTheAddressesHoldingTheText();
     void searchFollowsOrderFiltersAndChangedRecords();
+    void screenReadersReadTheRowsOnShowWithTheirMarks();
     void deletingAsksAndRefusesTheOpenAddress();
     void recordCommandsScrollTheGrid();
     void narrowScreenScrollsSideways();
@@ -650,6 +652,11 @@ void AddressListWindowTest::searchFollowsOrderFiltersAndChangedRecords() {
     AddressListView& view = list->listView();
     QTest::keyClicks(&list->searchField(), "ll");
     QCOMPARE(ShownNumbers(view), (std::vector<int>{12, 6, 2, 17}));
+    // A letter more narrows, a letter taken back widens again.
+    QTest::keyClicks(&list->searchField(), "n");
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{17}));
+    QTest::keyClick(&list->searchField(), Qt::Key_Backspace);
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{12, 6, 2, 17}));
 
     // The order of a sort button, kept while the text stays.
     list->sortBy(12);
@@ -683,11 +690,51 @@ void AddressListWindowTest::searchFollowsOrderFiltersAndChangedRecords() {
     QCOMPARE(ShownNumbers(view), (std::vector<int>{12, 6, 17}));
     QVERIFY(list->handleCommand(Command::RereadRecords));
     QCOMPARE(ShownNumbers(view), (std::vector<int>{12, 6, 7, 17}));
+    // An address appended since is found by the next key, re-read or not.
+    appendTo(*addressTable(), ListAddress(18, "Allmann", "", "", "Bonn"));
+    QTest::keyClicks(&list->searchField(), "m");
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{18}));
+    QTest::keyClick(&list->searchField(), Qt::Key_Backspace);
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{18, 12, 6, 7, 17}));
 
     // Down goes on to the grid, Enter opens the highlighted address.
     QTest::keyClick(&list->searchField(), Qt::Key_Down);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&view));
-    QCOMPARE(view.highlightedNumber(), 12);
+    QCOMPARE(view.highlightedNumber(), 18);
+}
+
+void AddressListWindowTest::screenReadersReadTheRowsOnShowWithTheirMarks() {
+    openDatabase(seventeenAddresses());
+    auto list = showList();
+    QVERIFY(list);
+    list->resize(760, 600); // every row in sight
+    AddressListView& view = list->listView();
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(&view);
+    QCOMPARE(grid->text(QAccessible::Name), QStringLiteral("Adressliste"));
+    QAccessibleTableInterface* table = grid->tableInterface();
+    const auto firstColumn = [table] {
+        QStringList names;
+        for (int row = 0; row < table->rowCount(); ++row)
+            names.append(table->cellAt(row, 0)->text(QAccessible::Name));
+        return names;
+    };
+    QCOMPARE(table->rowCount(), 17);
+    QCOMPARE(table->columnCount(), 5);
+    // Klein (9) is the one marked address; the mark is said for each of its cells.
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const bool klein = table->cellAt(row, 0)->text(QAccessible::Name) == QStringLiteral("Klein");
+        for (int column = 0; column < 5; ++column)
+            QCOMPARE(table->cellAt(row, column)->text(QAccessible::Description),
+                     klein ? QStringLiteral("markiert") : QString());
+    }
+
+    // While a text is typed in the search field, the rows are its hits.
+    list->searchField().setFocus();
+    typeText(&list->searchField(), QStringLiteral("4711"));
+    QCOMPARE(firstColumn(), (QStringList{"Hartmann", "Richter", "Schulz", "Zimmermann"}));
+    typeText(&list->searchField(), QStringLiteral("Xaver"));
+    QCOMPARE(table->rowCount(), 0);
+    QVERIFY(grid->text(QAccessible::Description).contains(QStringLiteral("4711Xaver")));
 }
 
 void AddressListWindowTest::deletingAsksAndRefusesTheOpenAddress() {

@@ -12,6 +12,7 @@
 #include "widgets/TimeField.h"
 #include "widgets/UiText.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -57,6 +58,7 @@ private slots:
     void cleanup() { db_.reset(); }
 
     void everyNumberedControlIsThere();
+    void screenReadersReadEveryFieldByItsOwnName();
     void theSaveExample();
     void doneStillComputesTheReminder();
     void aPassedReminderIsRefusedOnce();
@@ -88,6 +90,20 @@ void AppointmentDialogTest::everyNumberedControlIsThere() {
     QCOMPARE(findControl<TimeField>(dialog, 111)->editor()->text(), QStringLiteral("14:45"));
     QCOMPARE(findControl<LeadField>(dialog, 263)->value(), 15);
     QVERIFY(!findControl<QLineEdit>(dialog, 150)->isEnabled());
+}
+
+void AppointmentDialogTest::screenReadersReadEveryFieldByItsOwnName() {
+    AppointmentRecord record;
+    record.Termin = "2612221445";
+    AppointmentDialog dialog(record, AppointmentDialog::Mode::New, db_->table(), nullptr);
+    const std::pair<int, const char*> fields[] = {
+        {113, "Datum:"},       {111, "Uhrzeit:"}, {263, "Minuten vor Terminbeginn"},
+        {110, "Beschreibung"}, {74, "Notiz"},     {150, "Verknüpfung"}};
+    for (const auto& [id, name] : fields) {
+        QAccessibleInterface* field = QAccessible::queryAccessibleInterface(findControl(dialog, id));
+        QVERIFY(field);
+        QCOMPARE(field->text(QAccessible::Name), QString::fromUtf8(name));
+    }
 }
 
 void AppointmentDialogTest::theSaveExample() {

@@ -284,6 +284,18 @@ void CliPrintTest::markedEnvelopesAndLabelsAsTheProgramPrintsThem() {
     QVERIFY2(run.status == 0, run.err.c_str());
     QCOMPARE(PdfInfo(env.root + "alle.pdf", "Pages"), std::string("2"));
     QVERIFY(ReadPdfText(env.root + "alle.pdf").pageText(0).find("Name 04") != std::string::npos);
+
+    // A recipient stored below the envelope's edge prints nothing, saying why.
+    SettingsFile::WriteInt(EnvelopeSection, "EMPFY", 145);
+    for (const std::string& arguments :
+         {std::string("' '") + env.root + "u.pdf' --marked", std::string("' 7 '") + env.root + "u.pdf'"}) {
+        run = cli(env, "print-envelope '" + env.dataDir + arguments);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.find("Die Empf\xC3\xA4ngeradresse soll bei X 25 mm, Y 145 mm beginnen, der Umschlag ist aber "
+                              "nur 220 \xC3\x97 110 mm gro\xC3\x9F.") != std::string::npos,
+                 run.err.c_str());
+        QVERIFY(!std::filesystem::exists(env.root + "u.pdf"));
+    }
 }
 
 void CliPrintTest::refusedAndFailedCalls_data() {

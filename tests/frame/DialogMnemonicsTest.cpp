@@ -1,8 +1,11 @@
-// Every dialog template of the program and of setup: no two controls of
-// one dialog share an Alt letter. A failing row names the file and each
+// Every dialog template of the program and of setup, and every popup of the
+// main menu: no two controls of one dialog, no two entries of one popup
+// share an Alt letter. A failing row names the file or popup and each
 // letter with the captions sharing it.
 
+#include "frame/MainMenu.h"
 #include "tests/frame/Mnemonics.h"
+#include "widgets/UiText.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +19,7 @@ class DialogMnemonicsTest : public QObject {
 private slots:
     void eachLetterOnceInADialog_data();
     void eachLetterOnceInADialog();
+    void eachLetterOnceInAMenu();
     void theCheckSeesAClash();
 };
 
@@ -34,6 +38,37 @@ void DialogMnemonicsTest::eachLetterOnceInADialog_data() {
 void DialogMnemonicsTest::eachLetterOnceInADialog() {
     QFETCH(QString, path);
     const QStringList clashes = MnemonicClashes(UiFileMnemonics(path));
+    QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QStringLiteral("; "))));
+}
+
+// The menu bar's titles among themselves, and the entries of each popup
+// (its own popups included) among themselves.
+void DialogMnemonicsTest::eachLetterOnceInAMenu() {
+    struct Level {
+        QString title;
+        std::vector<Mnemonic> letters;
+    };
+    std::vector<Level> open{{QStringLiteral("Menüleiste"), {}}};
+    QStringList clashes;
+    int popups = 0;
+    for (const orvita::MainMenuItem& item : orvita::MainMenuItems()) {
+        if (item.kind == orvita::MainMenuItem::Popup || item.kind == orvita::MainMenuItem::Item) {
+            const QString text = orvita::uiText(item.text);
+            if (const QChar letter = MnemonicLetter(text); !letter.isNull())
+                open.back().letters.push_back({letter, text});
+            if (item.kind == orvita::MainMenuItem::Popup) {
+                open.push_back({text, {}});
+                ++popups;
+            }
+        } else if (item.kind == orvita::MainMenuItem::EndPopup) {
+            for (const QString& clash : MnemonicClashes(open.back().letters))
+                clashes << open.back().title + QStringLiteral(": ") + clash;
+            open.pop_back();
+        }
+    }
+    for (const QString& clash : MnemonicClashes(open.front().letters))
+        clashes << clash;
+    QVERIFY2(popups > 5, "the menu table was not walked");
     QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QStringLiteral("; "))));
 }
 

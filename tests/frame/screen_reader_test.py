@@ -221,7 +221,7 @@ def run_checks(app, fixture_day):
                  "Sucht nach Text in der der Tabelle", "Sortiert die Adressen nach der Postleitzahl",
                  "Gleicht Adressen und Termine mit dem Server ab"):
         check(hint in names, f"a bar button is named {hint!r}")
-    check(sorted(bar.name for bar in bars) == ["Randleiste", "Seitenleiste", "Symbolleiste"],
+    check(sorted(bar.name for bar in bars) == ["Kopfleiste", "Randleiste", "Seitenleiste"],
           f"the bars are named ({[bar.name for bar in bars]})")
     status = descendants(frame, pyatspi.ROLE_STATUS_BAR)
     check(len(status) == 1 and status[0].name == "Statuszeile" and status[0].description,

@@ -9,6 +9,7 @@
 #include "database/TableSet.h"
 #include "frame/Commands.h"
 #include "frame/DialogRunner.h"
+#include "printing/EnvelopeLayout.h"
 #include "printing/PrintPreview.h"
 #include "printing/Printer.h"
 #include "tests/frame/FrameTestSupport.h"
@@ -19,6 +20,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
 
@@ -67,6 +69,8 @@ private slots:
     void cleanup() { CloseDatabase(); }
     void theListComesOutOfTheQueueAsOnThePdfPrinter();
     void theChoiceHoldsForTheNextStart();
+    void envelopesComeOutOnTheirPaper();
+    // Last: the queue refuses jobs from then on.
     void aQueueRefusingTheJobIsReported();
 
 private:
@@ -102,8 +106,12 @@ void CupsPrintingTest::theListComesOutOfTheQueueAsOnThePdfPrinter() {
     QCOMPARE(printer->currentPrinter(), std::string(CupsServer::QueueName));
     CupsServer::RemoveOutput("Adressenliste");
     const int shownForQueue = printList(frame);
-    const std::string fromQueue = server_->WaitForOutput("Adressenliste", std::chrono::seconds(90));
-    QVERIFY2(!fromQueue.empty(), server_->Log().c_str());
+    const std::string output = server_->WaitForOutput("Adressenliste", std::chrono::seconds(90));
+    QVERIFY2(!output.empty(), server_->Log().c_str());
+    // Into the test's own directory, out of the one every test shares.
+    const std::string fromQueue = env.root + "/queue.pdf";
+    std::filesystem::copy_file(output, fromQueue);
+    CupsServer::RemoveOutput("Adressenliste");
     QVERIFY(env.ui.Messages().empty());
 
     // The choice holds: the dialog offers it again.
@@ -115,7 +123,6 @@ void CupsPrintingTest::theListComesOutOfTheQueueAsOnThePdfPrinter() {
 
     const PdfText queued = ReadPdfText(fromQueue);
     const PdfText written = ReadPdfText(fromFile);
-    CupsServer::RemoveOutput("Adressenliste");
     QVERIFY(queued.read && written.read);
     QCOMPARE(queued.pages.size(), written.pages.size());
     QCOMPARE(shownForQueue, static_cast<int>(written.pages.size()));
@@ -125,6 +132,18 @@ void CupsPrintingTest::theListComesOutOfTheQueueAsOnThePdfPrinter() {
         QCOMPARE(QString::fromStdString(queued.pageText(p)), QString::fromStdString(written.pageText(p)));
         QVERIFY(std::abs(queued.pages[p].width - written.pages[p].width) < 1.0);
         QVERIFY(std::abs(queued.pages[p].height - written.pages[p].height) < 1.0);
+        // The same picture: rendered, the pages differ in no more than
+        // the edges of a few glyphs (the queue embeds the fonts anew).
+        const std::string mine = env.root + "/mine.png", theirs = env.root + "/theirs.png";
+        QVERIFY(RenderPdfPage(fromFile, static_cast<int>(p) + 1, 50, mine));
+        QVERIFY(RenderPdfPage(fromQueue, static_cast<int>(p) + 1, 50, theirs));
+        const QImage a(QString::fromStdString(mine)), b(QString::fromStdString(theirs));
+        QCOMPARE(a.size(), b.size());
+        int differing = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                differing += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 96;
+        QVERIFY2(differing < a.width() * a.height() / 1000, qPrintable(QString::number(differing)));
     }
     QVERIFY(queued.find(0, "M\u00fcller"));
 }
@@ -170,6 +189,60 @@ void CupsPrintingTest::aQueueRefusingTheJobIsReported() {
     QVERIFY2(env.ui.Messages()[0].text.find(CupsServer::QueueName) != std::string::npos,
              env.ui.Messages()[0].text.c_str());
     QVERIFY(server_->WaitForOutput("Adressenliste", std::chrono::seconds(2)).empty());
+}
+
+// The envelopes of the marked addresses come out of the queue as the
+// "PDF-Datei" printer writes them: one page each, the envelope's size,
+// landscape, the recipient inside it.
+void CupsPrintingTest::envelopesComeOutOnTheirPaper() {
+    TestEnvironment env;
+    env.createDatabase();
+    for (const char* extension : {".DBF", ".DBT"})
+        std::filesystem::remove(env.dataDir + AddressTableName + extension);
+    std::vector<AddressRecord> addresses = {ListAddress(1, "M\xFCller", "", "80331", "M\xFCnchen"),
+                                            ListAddress(2, "Schulz", "", "10115", "Berlin")};
+    addresses[0].Tag = addresses[1].Tag = 1;
+    WriteAddressTable(env.dataDir, addresses);
+    WriteRecipientFields({"NAME1", "PLZ", "ORT"});
+    StartedFrame started(env, {.testChildren = false, .registerWindows = RegisterFeatures});
+    MainFrame& frame = started.frame;
+    const auto printEnvelopes = [&] {
+        ScopedDialogScript script([&](QDialog& dialog) {
+            findControl<QPushButton>(dialog, 1)->click();
+            return dialog.result();
+        });
+        frame.commandAction(Command::EnvelopesForMarked)->trigger();
+    };
+    choosePrinter(frame, QString::fromLatin1(CupsServer::QueueName));
+    CupsServer::RemoveOutput(EnvelopeDocumentTitle);
+    printEnvelopes();
+    const std::string fromQueue = server_->WaitForOutput(EnvelopeDocumentTitle, std::chrono::seconds(90));
+    QVERIFY2(!fromQueue.empty(), server_->Log().c_str());
+    choosePrinter(frame, QStringLiteral("PDF-Datei"));
+    const std::string fromFile = env.root + "/umschlaege.pdf";
+    env.ui.ChooseNextFile(fromFile);
+    printEnvelopes();
+    QVERIFY(env.ui.Messages().empty());
+
+    const PdfText queued = ReadPdfText(fromQueue);
+    const PdfText written = ReadPdfText(fromFile);
+    const std::string queuedSize = PdfInfo(fromQueue, "Page size") + " " + PdfInfo(fromQueue, "Page rot");
+    CupsServer::RemoveOutput(EnvelopeDocumentTitle);
+    QCOMPARE(written.pages.size(), std::size_t(2));
+    QCOMPARE(queued.pages.size(), written.pages.size());
+    // The queue's medium is the envelope; a landscape page may come out
+    // turned onto an envelope fed short edge first, as printers take it.
+    for (std::size_t p = 0; p < written.pages.size(); ++p) {
+        QCOMPARE(QString::fromStdString(queued.pageText(p)), QString::fromStdString(written.pageText(p)));
+        const double longer = std::max(queued.pages[p].width, queued.pages[p].height);
+        const double shorter = std::min(queued.pages[p].width, queued.pages[p].height);
+        QVERIFY2(std::abs(ToMm(longer) - 220) < 1.0 && std::abs(ToMm(shorter) - 110) < 1.0, queuedSize.c_str());
+        QVERIFY(std::abs(ToMm(written.pages[p].width) - 220) < 0.5);
+        for (const PdfWord& word : queued.pages[p].words)
+            QVERIFY2(word.xMin >= 0 && word.yMin >= 0 && word.xMax <= queued.pages[p].width &&
+                         word.yMax <= queued.pages[p].height,
+                     word.text.c_str());
+    }
 }
 
 QTEST_MAIN(CupsPrintingTest)

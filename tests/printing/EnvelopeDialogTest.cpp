@@ -119,6 +119,7 @@ class EnvelopeDialogTest : public QObject {
 private slots:
     void firstOpeningLeavesTheSenderOut();
     void anEnvelopeWithNothingOnItIsNotPrinted();
+    void aStoredPlaceOffTheEnvelopeIsRefused();
     void threeLineSenderKeptAcrossReopening();
     void recipientBlockFromTheChosenFields();
     void fontsChosenInTheOptions();
@@ -181,6 +182,22 @@ void EnvelopeDialogTest::anEnvelopeWithNothingOnItIsNotPrinted() {
     QVERIFY(findControl<QCheckBox>(*dialog, 104)->isChecked());
     findControl<QPushButton>(*dialog, 1)->click();
     QCOMPARE(f.env.messageTexts(), std::vector<std::string>{NothingToPrintOnEnvelope});
+    QVERIFY(f.job.files().empty());
+}
+
+// A file from before envelopes were their own page may hold the recipient
+// below a DL envelope's edge: printing says so instead of losing the block.
+void EnvelopeDialogTest::aStoredPlaceOffTheEnvelopeIsRefused() {
+    Fixture f;
+    SettingsFile::WriteInt(EnvelopeSection, "EMPFX", 45);
+    SettingsFile::WriteInt(EnvelopeSection, "EMPFY", 145);
+    auto dialog = f.open(4);
+    findControl<QPushButton>(*dialog, 1)->click();
+    QCOMPARE(f.env.messageTexts(),
+             std::vector<std::string>{"Die Empf\xE4ngeradresse soll bei X 45 mm, Y 145 mm beginnen, der Umschlag ist "
+                                      "aber nur 220 \xD7 110 mm gro\xDF. Bitte eine Stelle auf dem Umschlag angeben. "
+                                      "Die Stellen der Bl\xF6"
+                                      "cke legen Sie unter \"Optionen\" fest."});
     QVERIFY(f.job.files().empty());
 }
 

@@ -82,6 +82,7 @@ private slots:
     void thePagesShownAreThePagesPrinted();
     void cancelPrintsNothing();
     void aLongPrintoutIsShownUpToTheLimit();
+    void theButtonsTurnThePages();
     void aWindowlessJobPrintsAtOnce();
 };
 
@@ -187,6 +188,32 @@ void PrintPreviewTest::aLongPrintoutIsShownUpToTheLimit() {
     PdfFileJob job(file, nullptr);
     printout(job);
     QCOMPARE(PdfInfo(file, "Pages"), std::string("3"));
+}
+
+void PrintPreviewTest::theButtonsTurnThePages() {
+    TestEnvironment env;
+    WriteAddressTable(env.dataDir, NumberedAddresses(150));
+    auto table = OpenAddressTable(env.dataDir);
+    const std::vector<std::int32_t> records = ListedRecords(*table, true);
+    const ListLayout layout = ReadListLayout();
+    PrintPreviewDialog preview(
+        DefaultPdfPageLayout(), PdfDevice::Resolution,
+        [&](PrintJob& job) { printAddressList(job, *table, records, layout); }, nullptr);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    auto* label = findControl<QLabel>(preview, 101);
+    auto* previous = findControl<QPushButton>(preview, 103);
+    auto* next = findControl<QPushButton>(preview, 104);
+    QCOMPARE(label->text(), QStringLiteral("Seite 1 von 3"));
+    QVERIFY(!previous->isEnabled() && next->isEnabled());
+    next->click();
+    QTRY_COMPARE(label->text(), QStringLiteral("Seite 2 von 3"));
+    next->click();
+    QTRY_COMPARE(label->text(), QStringLiteral("Seite 3 von 3"));
+
+    QVERIFY(previous->isEnabled() && !next->isEnabled());
+    previous->click();
+    QTRY_COMPARE(preview.currentPage(), 2);
 }
 
 void PrintPreviewTest::aWindowlessJobPrintsAtOnce() {
