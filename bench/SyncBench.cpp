@@ -41,12 +41,13 @@ constexpr int Items = 10000;
 std::string card(int i, const std::string& given = "") {
     const std::string n = std::to_string(i);
     return "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:bench-card-" + n + "\r\nN:Nachname" + n + ";" +
-           (given.empty() ? "Vorname" + n : given) + ";;;\r\nFN:Vorname" + n + " Nachname" + n +
-           "\r\nORG:Firma " + std::to_string(i % 97) + "\r\nTEL;TYPE=CELL:0170 " + std::to_string(1000000 + i) +
+           (given.empty() ? "Vorname" + n : given) + ";;;\r\nFN:Vorname" + n + " Nachname" + n + "\r\nORG:Firma " +
+           std::to_string(i % 97) + "\r\nTEL;TYPE=CELL:0170 " + std::to_string(1000000 + i) +
            "\r\nTEL;TYPE=WORK:0228 " + std::to_string(200000 + i) + "\r\nEMAIL;TYPE=HOME:person" + n +
-           "@example.org\r\nADR;TYPE=HOME:;;Hauptstra\xC3\x9F" "e " + std::to_string(i % 200 + 1) + ";Bonn;;" +
-           std::to_string(53000 + i % 900) + ";Deutschland\r\nNOTE:Kennt uns seit " +
-           std::to_string(1990 + i % 30) + "\r\nEND:VCARD\r\n";
+           "@example.org\r\nADR;TYPE=HOME:;;Hauptstra\xC3\x9F"
+           "e " +
+           std::to_string(i % 200 + 1) + ";Bonn;;" + std::to_string(53000 + i % 900) +
+           ";Deutschland\r\nNOTE:Kennt uns seit " + std::to_string(1990 + i % 30) + "\r\nEND:VCARD\r\n";
 }
 
 std::string event(int i) {
@@ -82,13 +83,13 @@ bool fillXandikos(const std::string& storage) {
     const std::string book = storage + "anna/contacts/addressbook/", calendar = storage + "anna/calendars/calendar/";
     for (int i = 0; i < Items; ++i) {
         std::ofstream(book + "bench-card-" + std::to_string(i) + ".vcf", std::ios::binary) << card(i);
-        std::ofstream(calendar + "bench-event-" + std::to_string(i) + ".ics", std::ios::binary)
-            << calendarOf(event(i));
+        std::ofstream(calendar + "bench-event-" + std::to_string(i) + ".ics", std::ios::binary) << calendarOf(event(i));
     }
     for (const std::string& repository : {book, calendar}) {
-        const std::string command = "cd '" + repository +
-                                    "' && git add -A >/dev/null && git -c user.name=bench -c user.email=bench@localhost "
-                                    "commit -qm fill";
+        const std::string command =
+            "cd '" + repository +
+            "' && git add -A >/dev/null && git -c user.name=bench -c user.email=bench@localhost "
+            "commit -qm fill";
         if (std::system(command.c_str()) != 0)
             return false;
     }
