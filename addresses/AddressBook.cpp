@@ -30,10 +30,13 @@ void tellEntryWindow(MainFrame& frame, int command) {
         entry->handleCommand(command);
 }
 
-// After a restore or an undo: the list re-reads, and an entry window that
+// After a restore or an undo: the list re-reads and shows the address
+// highlighted where its filters accept it, and an entry window that
 // shows the address shows it as it is now (asking about its own changes).
 void showChanged(MainFrame& frame, std::int32_t number) {
     frame.sendCommand(Command::RereadRecords);
+    if (auto* list = dynamic_cast<AddressListWindow*>(frame.childWindow(ChildKind::AddressList)))
+        list->showAddress(number);
     if (auto* entry = dynamic_cast<AddressWindow*>(frame.childWindow(ChildKind::Address)))
         if (entry->shownNumber() == number)
             entry->requestAddress(number);

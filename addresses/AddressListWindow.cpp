@@ -94,6 +94,9 @@ AddressListWindow::AddressListWindow(DbfTable& addresses, CategorySource categor
     listView_ = new AddressListView(this, addresses_);
     setViewMargins(QMargins(10, ViewTop, 10, ViewBottom));
     setView(listView_);
+    // Made after the grid, so that Tab runs as the window reads: the
+    // filters, the search field, the grid below it, "Gehe zu" under the grid.
+    createGoToField();
     resize(760, 420);
 
     setColumnTitles();
@@ -129,7 +132,7 @@ void AddressListWindow::createControls() {
     onlyMarked_ = new QCheckBox(uiText("nur &markierte"), this);
     onlyMarked_->setProperty(ControlIdProperty, OnlyMarkedId);
 
-    // Made before the go-to field: right after the filters in the tab order.
+    // Right after the filters in the tab order.
     searchLabel_ = new QLabel(uiText("S&uchen:"), this);
     searchField_ = new QLineEdit(this);
     searchField_->setObjectName(QStringLiteral("SearchField"));
@@ -140,20 +143,12 @@ void AddressListWindow::createControls() {
     searchField_->installEventFilter(this);
     searchLabel_->setBuddy(searchField_);
 
-    goToLabel_ = new QLabel(uiText("Gehe &zu:"), this);
-    goToField_ = new QLineEdit(this);
-    // A prefix of the sort field: each letter typed narrows the jump.
-    LimitInput(*goToField_, GoToPrefixLimit);
-    goToField_->setProperty(ControlIdProperty, GoToFieldId);
-    goToLabel_->setBuddy(goToField_);
-
     connect(partnerButtons_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked && laidOut_)
             filterChanged();
     });
     connect(onlyMarked_, &QCheckBox::toggled, this, [this] { filterChanged(); });
     connect(categoryCombo_, &QComboBox::currentIndexChanged, this, [this] { filterChanged(); });
-    connect(goToField_, &QLineEdit::textEdited, this, [this] { goToLetter(); });
     // textChanged, not textEdited: the clear button and Escape count too.
     connect(searchField_, &QLineEdit::textChanged, this, [this] { searchChanged(); });
 }
@@ -355,6 +350,21 @@ void AddressListWindow::searchChanged() {
     listView_->setSearchText(Win1252Text(*searchField_));
     listView_->invalidateAll();
     listView_->reset();
+}
+
+void AddressListWindow::createGoToField() {
+    goToLabel_ = new QLabel(uiText("Gehe &zu:"), this);
+    goToField_ = new QLineEdit(this);
+    // A prefix of the sort field: each letter typed narrows the jump.
+    LimitInput(*goToField_, GoToPrefixLimit);
+    goToField_->setProperty(ControlIdProperty, GoToFieldId);
+    goToLabel_->setBuddy(goToField_);
+    connect(goToField_, &QLineEdit::textEdited, this, [this] { goToLetter(); });
+}
+
+void AddressListWindow::showAddress(std::int32_t number) {
+    if (addresses_.FindNummer(number, false))
+        listView_->showRecord(addresses_.RecordNo());
 }
 
 void AddressListWindow::focusSearchField() {

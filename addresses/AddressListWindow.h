@@ -72,6 +72,9 @@ public:
     QLineEdit& searchField() const { return *searchField_; }
     // Command::SearchField: the search field gets the focus, its text selected.
     void focusSearchField();
+    // Brings the address with that number into sight and highlights it, where
+    // the filters accept it (after an undo or a restore).
+    void showAddress(std::int32_t number);
     PartnerChoice partnerChoice() const;
     void setPartnerChoice(PartnerChoice choice);
     QCheckBox& onlyMarkedBox() const { return *onlyMarked_; }
@@ -100,6 +103,7 @@ protected:
 
 private:
     void createControls();
+    void createGoToField();
     void layoutControls();
 
     DbfTable& addresses_;

@@ -9,6 +9,7 @@
 #include "util/NumberText.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <unordered_map>
@@ -155,10 +156,14 @@ bool RecordUids::Add(const RecordKey& key, const std::string& uid) {
         return false;
     entries_.push_back(std::move(entry));
     // On disk at once, so that a record appended right after it keeps the
-    // UID however the program ends: the list is written whole first when it
-    // has unwritten changes, then the new line is appended.
-    if (changed_ && !Save()) {
+    // UID however the program ends: the list is written whole (header, then
+    // every line with the new one) when it has unwritten changes or no file
+    // yet; else the new line is appended.
+    std::error_code error;
+    const bool started = std::filesystem::file_size(path_, error) > 0 && !error;
+    if (changed_ || !started) {
         changed_ = true;
+        Save(); // a failure leaves changed_ set: the next Save tries again
         return true;
     }
     std::ofstream out(path_, std::ios::binary | std::ios::app);

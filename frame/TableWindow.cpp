@@ -8,14 +8,16 @@
 namespace orvita {
 
 TableWindow::TableWindow(ChildKind kind, QWidget* parent) : MdiChild(kind, parent) {
-    setFocusPolicy(Qt::StrongFocus);
+    // Focus given to the window goes on to its grid (focusInEvent). The grid
+    // is no focus proxy: Tab would reach it a second time as the window, out
+    // of its place among the window's controls.
+    setFocusPolicy(Qt::ClickFocus);
     setAutoFillBackground(true);
 }
 
 void TableWindow::setView(TableView* view) {
     view_ = view;
     connect(view_, &TableView::noticePosted, this, &TableWindow::viewNotice);
-    setFocusProxy(view_);
     layoutView(size());
 }
 

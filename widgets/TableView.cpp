@@ -241,6 +241,26 @@ void TableView::toggleMark(std::int32_t number) {
     repaintRows();
 }
 
+bool TableView::showRecord(std::int32_t record) {
+    {
+        KeepPosition keep(table_);
+        if (!table_.GoToRecord(record) || !acceptRow())
+            return false;
+        fillRows(nullptr);
+        for (int row = 1; row <= rowsFilled_; ++row) {
+            if (goToRow(row) && table_.RecordNo() == record) {
+                highlightedRow_ = row;
+                invalidateAll();
+                return true;
+            }
+        }
+    }
+    topRecord_ = record;
+    highlightedRow_ = 1;
+    invalidateAll();
+    return true;
+}
+
 void TableView::highlightRow(int r) {
     // The inversion itself is drawn by the paint that follows.
     invertedRow_ = 0;

@@ -83,6 +83,11 @@ public:
     void toggleMark(std::int32_t number);
     // Highlights row r (1-based); a row outside 1..rowsFilled clears it.
     void highlightRow(int r);
+    // Brings the record at that position into sight and highlights it: the
+    // row it has where it is on show, else it becomes the top row (as the
+    // go-to field does). False, and nothing moves, where the grid's filter
+    // does not accept the record.
+    bool showRecord(std::int32_t record);
 
     std::int32_t topRecord() const { return topRecord_; }
     void setTopRecord(std::int32_t record) { topRecord_ = record; }

@@ -432,7 +432,18 @@ void AddressBookJourneyTest::ctrlZTakesBackADeleteAndASave() {
     QTRY_COMPARE(ShownNumbers(view), (std::vector<int>{1, 2, 4, 5}));
     QTest::keySequence(&frame, QKeySequence(Qt::CTRL | Qt::Key_Z));
     QCOMPARE(ShownNumbers(view), (std::vector<int>{1, 2, 3, 4, 5}));
+    QCOMPARE(view.highlightedNumber(), 3);
     QVERIFY(addressTable()->FindNummer(3, false));
+
+    // The first row: after the delete the grid starts below it, and the
+    // address taken back comes into sight again, highlighted.
+    view.highlightRow(1);
+    env.ui.AnswerNext(MessageAnswer::Yes);
+    QTest::keyClick(&view, Qt::Key_Delete);
+    QTRY_COMPARE(ShownNumbers(view), (std::vector<int>{2, 3, 4, 5}));
+    QTest::keySequence(&frame, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QCOMPARE(ShownNumbers(view), (std::vector<int>{1, 2, 3, 4, 5}));
+    QCOMPARE(view.highlightedNumber(), 1);
 
     // A change saved with Ctrl+S in the entry form; Ctrl+Z gives the old
     // name back to the table, the list and the form.

@@ -144,6 +144,7 @@ private slots:
     void deletingAsksAndRefusesTheOpenAddress();
     void recordCommandsScrollTheGrid();
     void narrowScreenScrollsSideways();
+    void tabRunsAsTheWindowReads();
     void pictureOfTheList();
 
 private:
@@ -840,6 +841,32 @@ void AddressListWindowTest::narrowScreenScrollsSideways() {
     QVERIFY(list->goToField().geometry().bottom() < bar->y());
     bar->setValue(0);
     QVERIFY(list->grab().save(QStringLiteral(ORVITA_LIST_PICTURE).replace(".png", "-narrow.png")));
+}
+
+// From the category list: the partner choice, "nur markierte", the search
+// field, the grid under it, "Gehe zu" under the grid, and round again.
+void AddressListWindowTest::tabRunsAsTheWindowReads() {
+    openDatabase({address(1, "Adam", 0), address(2, "Berta", 0)});
+    auto list = showList();
+    QVERIFY(list);
+    list->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(list.get()));
+    list->categoryCombo().setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), &list->categoryCombo());
+    const std::vector<QWidget*> expected = {list->findChild<QRadioButton*>(),
+                                            &list->onlyMarkedBox(),
+                                            &list->searchField(),
+                                            &list->listView(),
+                                            &list->goToField(),
+                                            &list->categoryCombo()};
+    for (QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        if (next == expected.front()) // the checked one of the three partner buttons
+            QVERIFY2(qobject_cast<QRadioButton*>(focus), qPrintable(focus ? focus->objectName() : QString()));
+        else
+            QCOMPARE(focus, next);
+    }
 }
 
 void AddressListWindowTest::pictureOfTheList() {
