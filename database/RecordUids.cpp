@@ -3,13 +3,13 @@
 
 #include "database/AddressTable.h"
 #include "database/AppointmentTable.h"
-#include "database/DataFiles.h"
 #include "database/PeriodicCollection.h"
 #include "engine/DbfTable.h"
 #include "platform/AtomicFile.h"
 #include "util/NumberText.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <unordered_map>
@@ -156,10 +156,14 @@ bool RecordUids::Add(const RecordKey& key, const std::string& uid) {
         return false;
     entries_.push_back(std::move(entry));
     // On disk at once, so that a record appended right after it keeps the
-    // UID however the program ends: the list is written whole first when it
-    // has unwritten changes, then the new line is appended.
-    if (changed_ && !Save()) {
+    // UID however the program ends: the list is written whole (header, then
+    // every line with the new one) when it has unwritten changes or no file
+    // yet; else the new line is appended.
+    std::error_code error;
+    const bool started = std::filesystem::file_size(path_, error) > 0 && !error;
+    if (changed_ || !started) {
         changed_ = true;
+        Save(); // a failure leaves changed_ set: the next Save tries again
         return true;
     }
     std::ofstream out(path_, std::ios::binary | std::ios::app);
@@ -291,18 +295,6 @@ RecordUids ReconciledAddressUids(DbfTable& table, const std::string& dataDirecto
 RecordUids ReconciledAppointmentUids(DbfTable& table, const std::string& dataDirectory) {
     return reconciled(AppointmentKeys(table), dataDirectory.empty() ? TableDirectory(table) : dataDirectory,
                       UidTable::Appointments);
-}
-
-void KeepRecordUids(DbfTable& table) {
-    const std::string& name = table.FileName();
-    const std::size_t slash = name.rfind('/');
-    std::string base = name.substr(slash == std::string::npos ? 0 : slash + 1);
-    for (char& c : base)
-        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    if (base == std::string(AddressTableName) + ".DBF")
-        ReconciledAddressUids(table, TableDirectory(table));
-    else if (base == std::string(AppointmentTableName) + ".DBF")
-        ReconciledAppointmentUids(table, TableDirectory(table));
 }
 
 RecordUids ReconciledPeriodicUids(const PeriodicCollection& periodic, const std::string& dataDirectory) {

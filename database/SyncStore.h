@@ -21,9 +21,16 @@ struct SyncItem {
     std::uint64_t version = 0;
 };
 
+// The form the server takes the items in: the newest the store writes, or
+// vCard 3.0 for an address book that takes no 4.0.
+enum class ItemForm { Newest, VCard3 };
+
 class SyncStore {
 public:
     virtual ~SyncStore() = default;
+
+    // What Text writes from now on; the versions are not changed by it.
+    virtual void SetItemForm(ItemForm) {}
 
     // The live items; reconciles the UIDs first.
     virtual std::vector<SyncItem> Items() = 0;

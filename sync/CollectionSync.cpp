@@ -347,6 +347,7 @@ QByteArray Run::tokenAfterOwnChanges(const QByteArray& before) {
 }
 
 SyncSummary Run::Go() {
+    store_.SetItemForm(collection_.vcard3Only ? ItemForm::VCard3 : ItemForm::Newest);
     std::map<QString, QByteArray> changed;
     std::set<QString> gone;
     QByteArray token, ctag;

@@ -7,6 +7,8 @@
 //   valid-sync-token or any other failure, starts over with a full
 //   listing), else from the ctag and a listing of the ETags. Changed items
 //   are fetched by multiget, at most 100 per request.
+// - Items go up in the form the collection takes (vCard 3.0 where an
+//   address book names 3.0 and not 4.0).
 // - What changed locally is told by each item's version against the one
 //   the state file kept.
 // - Uploads carry If-Match (an update, the ETag last seen) or

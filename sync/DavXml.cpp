@@ -77,6 +77,18 @@ void readProp(QXmlStreamReader& xml, DavEntry& entry) {
                     --level;
                 }
             }
+        } else if (ns == CardDav && name == QLatin1String("supported-address-data")) {
+            // address-data-type elements; some servers name them content-type.
+            // A missing version attribute means 3.0.
+            while (xml.readNextStartElement()) {
+                const QXmlStreamAttributes attributes = xml.attributes();
+                const QStringView type = attributes.value(QLatin1String("content-type"));
+                if (type.isEmpty() || type.compare(QLatin1String("text/vcard"), Qt::CaseInsensitive) == 0) {
+                    const QStringView version = attributes.value(QLatin1String("version"));
+                    entry.addressDataVersions << (version.isEmpty() ? QStringLiteral("3.0") : version.toString());
+                }
+                xml.skipCurrentElement();
+            }
         } else if (ns == CalDav && name == QLatin1String("supported-calendar-component-set")) {
             while (xml.readNextStartElement()) {
                 entry.componentSet << xml.attributes().value(QLatin1String("name")).toString().toUpper();
@@ -168,6 +180,7 @@ QByteArray PropfindBody() {
     xml.writeEmptyElement(CardDav, QStringLiteral("addressbook-home-set"));
     xml.writeEmptyElement(CalDav, QStringLiteral("calendar-home-set"));
     xml.writeEmptyElement(CalDav, QStringLiteral("supported-calendar-component-set"));
+    xml.writeEmptyElement(CardDav, QStringLiteral("supported-address-data"));
     xml.writeEndDocument();
     return body;
 }

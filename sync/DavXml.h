@@ -28,6 +28,9 @@ struct DavEntry {
     QStringList principal; // current-user-principal
     QStringList addressHomeSet, calendarHomeSet;
     QStringList componentSet; // supported-calendar-component-set (VEVENT, VTODO, ...)
+    // supported-address-data: the vCard versions an address book takes
+    // ("3.0", "4.0"); empty when it does not say.
+    QStringList addressDataVersions;
 };
 
 struct DavMultistatus {

@@ -24,6 +24,7 @@ void collectionsIn(const DavMultistatus& listing, const QUrl& base, Discovery& f
         collection.url = withSlash(base.resolved(QUrl(entry.href)));
         collection.displayName = entry.displayName;
         collection.syncCollection = entry.syncCollection;
+        collection.vcard3Only = TakesOnlyVCard3(entry.addressDataVersions);
         if (entry.addressBook) {
             collection.kind = CollectionKind::Addresses;
             bool known = false;
@@ -43,6 +44,10 @@ void collectionsIn(const DavMultistatus& listing, const QUrl& base, Discovery& f
 }
 
 } // namespace
+
+bool TakesOnlyVCard3(const QStringList& versions) {
+    return versions.contains(QStringLiteral("3.0")) && !versions.contains(QStringLiteral("4.0"));
+}
 
 QString FailureText(const DavReply& reply) {
     switch (reply.failure) {
@@ -155,7 +160,8 @@ Probed ProbeCollection(DavClient& client, const QUrl& url, CollectionKind kind, 
     for (const DavEntry& entry : ParseMultistatus(reply.body).entries) {
         if (!(kind == CollectionKind::Addresses ? entry.addressBook : entry.calendar))
             continue;
-        collection = {withSlash(reply.url), entry.displayName, kind, entry.syncCollection};
+        collection = {withSlash(reply.url), entry.displayName, kind, entry.syncCollection,
+                      TakesOnlyVCard3(entry.addressDataVersions)};
         probed.ok = true;
         return probed;
     }
@@ -178,8 +184,10 @@ Created CreateCollection(DavClient& client, const QUrl& home, CollectionKind kin
     created.collection = {url, name, kind, false};
     // Whether it speaks sync-collection.
     const DavReply check = client.Send("PROPFIND", url, PropfindBody(), {{"Depth", "0"}});
-    for (const DavEntry& entry : ParseMultistatus(check.body).entries)
+    for (const DavEntry& entry : ParseMultistatus(check.body).entries) {
         created.collection.syncCollection |= entry.syncCollection;
+        created.collection.vcard3Only |= TakesOnlyVCard3(entry.addressDataVersions);
+    }
     return created;
 }
 

@@ -21,7 +21,13 @@ struct DavCollection {
     QString displayName;
     CollectionKind kind = CollectionKind::Addresses;
     bool syncCollection = false;
+    // The address book takes vCard 3.0 and not 4.0 (its supported-address-data
+    // says so); one that does not say takes 4.0, as servers do.
+    bool vcard3Only = false;
 };
+
+// Whether the versions an address book names leave out vCard 4.0.
+bool TakesOnlyVCard3(const QStringList& addressDataVersions);
 
 struct Discovery {
     bool ok = false;

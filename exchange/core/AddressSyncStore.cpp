@@ -127,7 +127,7 @@ std::string AddressSyncStore::Text(const std::string& uid, const std::string& se
     const std::int32_t n = recordOf(uid);
     if (n == 0)
         return {};
-    return MergeCards(render(load(n), uid, RevisionStamp(VCardVersion::V4)), serverCopy);
+    return MergeCards(WriteVCard(load(n), labels_, wire_, uid, RevisionStamp(wire_)), serverCopy);
 }
 
 std::int32_t AddressSyncStore::write(const VCardCardAddress& card, std::int32_t recordNo) {

@@ -12,6 +12,7 @@
 #include "database/RecordUids.h"
 #include "database/SyncStore.h"
 #include "exchange/core/AddressImport.h"
+#include "exchange/core/VCardExport.h"
 #include "exchange/core/VCardImport.h"
 
 #include <map>
@@ -24,6 +25,7 @@ class AddressSyncStore : public SyncStore {
 public:
     AddressSyncStore(DbfTable& addresses, std::string dataDirectory);
 
+    void SetItemForm(ItemForm form) override { wire_ = form == ItemForm::VCard3 ? VCardVersion::V3 : VCardVersion::V4; }
     std::vector<SyncItem> Items() override;
     std::string Text(const std::string& uid, const std::string& serverCopy) override;
     bool Store(const std::string& text, std::uint64_t* version) override;
@@ -36,6 +38,7 @@ public:
 
 private:
     VCardAddress load(std::int32_t recordNo);
+    // The card the versions are taken from (vCard 4.0, whatever goes on the wire).
     std::string render(const VCardAddress& address, const std::string& uid, const std::string& rev) const;
     // Writes the card into the record at recordNo, or appends it (recordNo 0);
     // the record number written, 0 on failure.
@@ -50,6 +53,7 @@ private:
     RecordUids uids_;
     std::unique_ptr<FreeNumbers> numbers_;
     std::map<std::string, std::int32_t> records_; // uid -> record number
+    VCardVersion wire_ = VCardVersion::V4;
 };
 
 // A hash of a card without its REV line: what says whether it changed.

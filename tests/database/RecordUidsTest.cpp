@@ -7,6 +7,7 @@
 #include "tests/support/AddressTables.h"
 #include "tests/support/AppointmentTables.h"
 #include "tests/support/TestEnvironment.h"
+#include "util/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +186,26 @@ TEST(RecordUids, UidsFromElsewhereSurviveTheFileAndStayUnique) {
         distinct.insert(mended.Uid(n));
     EXPECT_EQ(distinct.size(), 3u);
     EXPECT_EQ(mended.Uid(2), foreign);
+}
+
+// A UID added to an empty table (no side file yet) and one added after it
+// are both found again, whatever comes after.
+TEST(RecordUids, UidsAddedToAnEmptyTableAreKept) {
+    TestEnvironment env;
+    WriteAddressTable(env.dataDir, {});
+    auto table = OpenAddressTable(env.dataDir);
+    RecordUids uids = ReconciledAddressUids(*table, env.dataDir);
+    std::vector<AddressRecord> records = NumberedAddresses(2);
+    for (std::int32_t n = 1; n <= 2; ++n) {
+        const AddressRecord& record = records[static_cast<std::size_t>(n - 1)];
+        ASSERT_TRUE(uids.Add({n, AddressFingerprint(record), NumberText(record.Nummer)}, "phone-" + std::to_string(n)));
+        table->ClearBuffer();
+        StoreAddress(record, *table);
+        ASSERT_TRUE(table->Append());
+    }
+    const RecordUids again = ReconciledAddressUids(*table, env.dataDir);
+    EXPECT_EQ(again.Uid(1), "phone-1");
+    EXPECT_EQ(again.Uid(2), "phone-2");
 }
 
 } // namespace

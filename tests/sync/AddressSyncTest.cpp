@@ -190,6 +190,16 @@ TEST_P(AddressSync, FirstSyncBothWaysThenNothingChanged) {
     expectSameOnBothSides();
     const auto local = localAddresses();
     EXPECT_EQ(local.at("phone-1").Name1, "Zett");
+    // Xandikos's address books name vCard 3.0 alone: ours go up in 3.0 there.
+    const bool onlyThree =
+        GetParam().kind == DavServerKind::Xandikos || GetParam().kind == DavServerKind::XandikosDigest;
+    EXPECT_EQ(collection_.vcard3Only, onlyThree);
+    for (const auto& [uid, card] : serverCards()) {
+        if (uid.rfind("phone-", 0) == 0)
+            continue;
+        EXPECT_NE(card.second.find(onlyThree ? "\r\nVERSION:3.0\r\n" : "\r\nVERSION:4.0\r\n"), std::string::npos)
+            << card.second;
+    }
 
     const int before = client_->Requests();
     const SyncSummary second = sync();

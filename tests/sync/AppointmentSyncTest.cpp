@@ -198,6 +198,30 @@ TEST_P(AppointmentSync, BothWaysWithSeriesKeptFieldsAndDeletions) {
     EXPECT_EQ(oneOffs().size(), 2u);
 }
 
+// Many events from the server into an empty table, several at the same
+// moment: taken once, their UIDs kept, and the next sync finds nothing to do
+// on either side (nothing goes up again under a new UID).
+TEST_P(AppointmentSync, ManyEventsAtTheSameMomentsComeDownOnce) {
+    constexpr int Many = 120;
+    std::string events;
+    for (int i = 0; i < Many; ++i) {
+        char start[32];
+        std::snprintf(start, sizeof start, "202602%02dT%02d0000", i % 5 + 1, 9 + i % 3);
+        events += "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Telefon//DE\r\nBEGIN:VEVENT\r\nUID:many-" +
+                  std::to_string(i) + "\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:" + start + "\r\nSUMMARY:Termin " +
+                  std::to_string(i) + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        ASSERT_TRUE(
+            request("PUT", QStringLiteral("many-%1.ics").arg(i), events.substr(events.rfind("BEGIN:VCALENDAR"))).Ok());
+    }
+    const SyncSummary first = sync();
+    EXPECT_EQ(first.downloaded, Many);
+    EXPECT_EQ(first.uploaded, 0);
+    EXPECT_EQ(oneOffs().size(), std::size_t(Many));
+    const SyncSummary second = sync();
+    EXPECT_EQ(second.uploaded + second.downloaded + second.deletedHere + second.deletedThere, 0);
+    EXPECT_EQ(serverEvents().size(), std::size_t(Many));
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, AppointmentSync, ::testing::Values(DavServerKind::Radicale, DavServerKind::Xandikos),
                          [](const auto& info) {
                              return std::string(info.param == DavServerKind::Radicale ? "Radicale" : "Xandikos");

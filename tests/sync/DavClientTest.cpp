@@ -7,6 +7,7 @@
 #include "tests/sync/DavServer.h"
 
 #include "sync/DavClient.h"
+#include "sync/DavXml.h"
 #include "sync/Discovery.h"
 
 #include <QCoreApplication>
@@ -135,6 +136,36 @@ TEST_F(DavClientTest, AServerThatNeverAnswersEndsAtTheDeadlineOrWhenCancelled) {
     DavClient cancelled(DavServer::User, DavServer::Password);
     QTimer::singleShot(200, [&cancelled] { cancelled.Cancel(); });
     EXPECT_EQ(cancelled.Send("PROPFIND", silent.Url()).failure, DavFailure::Cancelled);
+}
+
+// The vCard versions an address book names, as RFC 6352 writes them and as
+// Xandikos does (content-type elements); a missing version is 3.0.
+TEST(SupportedAddressData, TheVersionsAnAddressBookTakes) {
+    const struct {
+        const char* types;
+        bool onlyThree;
+    } cases[] = {
+        {"<c:address-data-type content-type=\"text/vcard\" version=\"3.0\"/>"
+         "<c:address-data-type content-type=\"text/vcard\" version=\"4.0\"/>",
+         false},
+        {"<c:address-data-type content-type=\"text/vcard\"/>", true},
+        {"<c:content-type content-type=\"text/vcard\" version=\"3.0\" />", true},
+        {"<c:address-data-type content-type=\"application/vcard+json\" version=\"4.0\"/>"
+         "<c:address-data-type content-type=\"text/vcard\" version=\"3.0\"/>",
+         true},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        const QByteArray body = QByteArray("<d:multistatus xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:carddav\">"
+                                           "<d:response><d:href>/anna/book/</d:href><d:propstat><d:prop>"
+                                           "<c:supported-address-data>") +
+                                c.types +
+                                "</c:supported-address-data></d:prop><d:status>HTTP/1.1 200 OK</d:status>"
+                                "</d:propstat></d:response></d:multistatus>";
+        const DavMultistatus read = ParseMultistatus(body);
+        ASSERT_EQ(read.entries.size(), 1u) << c.types;
+        EXPECT_EQ(TakesOnlyVCard3(read.entries[0].addressDataVersions), c.onlyThree) << c.types;
+    }
 }
 
 } // namespace
