@@ -16,7 +16,7 @@ namespace {
 
 const char* const Usage = "Aufruf: orvita-cli import VERZ QUELLTABELLE --map ZIELFELD=QUELLFELD,... [--ascii]";
 
-int WrongUse(std::ostream& err, const std::string& problem) {
+int wrongUse(std::ostream& err, const std::string& problem) {
     if (!problem.empty())
         err << ForTerminal(MixedTextToUtf8(problem)) << '\n';
     err << Say(Usage) << '\n';
@@ -24,7 +24,7 @@ int WrongUse(std::ostream& err, const std::string& problem) {
 }
 
 // Applies "TARGET=SOURCE,..." to the mappings; "" or the reason it cannot.
-std::string Assign(std::vector<ImportMapping>& mappings, const ImportSource& source, const std::string& list) {
+std::string assignMappings(std::vector<ImportMapping>& mappings, const ImportSource& source, const std::string& list) {
     for (const std::string& pair : SplitAtCommas(list)) {
         const std::size_t equals = pair.find('=');
         if (equals == std::string::npos || equals == 0 || equals + 1 == pair.size())
@@ -56,7 +56,7 @@ std::string Assign(std::vector<ImportMapping>& mappings, const ImportSource& sou
 // table are built anew, since they do not know the appended addresses.
 int RunImport(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (args.size() < 2 || args[0].rfind("--", 0) == 0 || args[1].rfind("--", 0) == 0)
-        return WrongUse(err, "");
+        return wrongUse(err, "");
     std::string mapList;
     bool mapGiven = false, toAnsi = false;
     for (std::size_t i = 2; i < args.size(); ++i) {
@@ -66,11 +66,11 @@ int RunImport(const Arguments& args, std::ostream& out, std::ostream& err) {
         } else if (args[i] == "--ascii") {
             toAnsi = true;
         } else {
-            return WrongUse(err, "Unbekannte Angabe \"" + args[i] + "\"");
+            return wrongUse(err, "Unbekannte Angabe \"" + args[i] + "\"");
         }
     }
     if (!mapGiven)
-        return WrongUse(err, "--map fehlt");
+        return wrongUse(err, "--map fehlt");
 
     EngineMessagePrinter messages(err);
     DataDirectoryLock lock;
@@ -82,9 +82,9 @@ int RunImport(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (!source)
         return ExitFailed;
     std::vector<ImportMapping> mappings = DefaultMappings(*table);
-    const std::string problem = Assign(mappings, *source, mapList);
+    const std::string problem = assignMappings(mappings, *source, mapList);
     if (!problem.empty())
-        return WrongUse(err, problem);
+        return wrongUse(err, problem);
 
     ImportResult result = ImportAddresses(*table, *source, mappings, toAnsi);
     if (result.refused) {

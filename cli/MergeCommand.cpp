@@ -19,7 +19,7 @@ const char* const Usage = "Aufruf: orvita-cli merge VERZ DATEI --fields FELD,FEL
 // The fields the address list can be sorted by: NAME1, NAME2, PLZ, ORT, TEL1.
 constexpr int SortFields[] = {6, 7, 11, 12, 14};
 
-int WrongUse(std::ostream& err, const std::string& problem) {
+int wrongUse(std::ostream& err, const std::string& problem) {
     if (!problem.empty())
         err << ForTerminal(MixedTextToUtf8(problem)) << '\n';
     err << Say(Usage) << '\n';
@@ -27,14 +27,14 @@ int WrongUse(std::ostream& err, const std::string& problem) {
 }
 
 // name among the offered ones in any letter case: the table's spelling, or "".
-std::string Offered(const std::vector<std::string>& offered, const std::string& name) {
+std::string offeredField(const std::vector<std::string>& offered, const std::string& name) {
     for (const std::string& field : offered)
         if (UpperAscii(field) == UpperAscii(name))
             return field;
     return std::string();
 }
 
-std::string Joined(const std::vector<std::string>& names) {
+std::string joined(const std::vector<std::string>& names) {
     std::string text;
     for (const std::string& name : names)
         text += (text.empty() ? "" : " ") + name;
@@ -49,7 +49,7 @@ std::string Joined(const std::vector<std::string>& names) {
 // the table as the program does when it sorts.
 int RunMerge(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (args.size() < 2 || args[0].rfind("--", 0) == 0 || args[1].rfind("--", 0) == 0)
-        return WrongUse(err, "");
+        return wrongUse(err, "");
     ControlFileOptions options;
     std::string fieldList, order = "NAME1";
     bool fieldsGiven = false;
@@ -68,7 +68,7 @@ int RunMerge(const Arguments& args, std::ostream& out, std::ostream& err) {
             else if (separator == "semikolon")
                 options.separator = ControlSeparator::Semicolon;
             else
-                return WrongUse(err, "Trennzeichen \"" + separator + "\": komma, tab oder semikolon");
+                return wrongUse(err, "Trennzeichen \"" + separator + "\": komma, tab oder semikolon");
         } else if (option == "--order" && hasValue) {
             order = args[++i];
         } else if (option == "--marked") {
@@ -78,11 +78,11 @@ int RunMerge(const Arguments& args, std::ostream& out, std::ostream& err) {
         } else if (option == "--safe-csv") {
             options.defuseFormulas = true;
         } else {
-            return WrongUse(err, "Unbekannte Angabe \"" + option + "\"");
+            return wrongUse(err, "Unbekannte Angabe \"" + option + "\"");
         }
     }
     if (!fieldsGiven)
-        return WrongUse(err, "--fields fehlt");
+        return wrongUse(err, "--fields fehlt");
 
     EngineMessagePrinter messages(err);
     DataDirectoryLock lock;
@@ -92,19 +92,19 @@ int RunMerge(const Arguments& args, std::ostream& out, std::ostream& err) {
 
     const std::vector<std::string> offered = MailMergeFieldNames(*table);
     for (const std::string& name : SplitAtCommas(fieldList)) {
-        const std::string field = Offered(offered, name);
+        const std::string field = offeredField(offered, name);
         if (field.empty())
-            return WrongUse(err,
-                            "Feld \"" + name + "\" steht nicht zur Wahl (m\xF6gliche Felder: " + Joined(offered) + ")");
+            return wrongUse(err,
+                            "Feld \"" + name + "\" steht nicht zur Wahl (m\xF6gliche Felder: " + joined(offered) + ")");
         options.fields.push_back(field);
     }
     std::vector<std::string> sortNames;
     for (int n : SortFields)
         if (n <= table->FieldCount())
             sortNames.push_back(table->FieldName(n));
-    const std::string sortField = Offered(sortNames, order);
+    const std::string sortField = offeredField(sortNames, order);
     if (sortField.empty())
-        return WrongUse(err, "Sortierung \"" + order + "\": " + Joined(sortNames));
+        return wrongUse(err, "Sortierung \"" + order + "\": " + joined(sortNames));
 
     table->SetOrder(table->FieldNumber(sortField));
     if (table->ControllingIndex() == nullptr) {

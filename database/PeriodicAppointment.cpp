@@ -11,11 +11,11 @@ namespace le = little_endian;
 
 namespace {
 
-template <std::size_t Size> void ReadText(const std::uint8_t* p, FixedText<Size>& text) {
+template <std::size_t Size> void readText(const std::uint8_t* p, FixedText<Size>& text) {
     std::copy(p, p + Size, reinterpret_cast<std::uint8_t*>(text.bytes.data()));
 }
 
-template <std::size_t Size> void WriteText(std::uint8_t* p, const FixedText<Size>& text) {
+template <std::size_t Size> void writeText(std::uint8_t* p, const FixedText<Size>& text) {
     const auto* source = reinterpret_cast<const std::uint8_t*>(text.bytes.data());
     std::copy(source, source + Size, p);
 }
@@ -43,10 +43,10 @@ PeriodicAppointment ReadPeriodicRecord(std::span<const std::uint8_t, f::RecordSi
     r.MonthWeekDay = le::ReadInt16(p + f::MonthWeekDay);
     for (std::size_t i = 0; i < r.WeekDays.size(); ++i)
         r.WeekDays[i] = le::ReadInt16(p + f::WeekDays + 2 * i);
-    ReadText(p + f::Title, r.Title);
-    ReadText(p + f::Notes, r.Notes);
+    readText(p + f::Title, r.Title);
+    readText(p + f::Notes, r.Notes);
     r.HasDocument = p[f::HasDocument];
-    ReadText(p + f::DocumentPath, r.DocumentPath);
+    readText(p + f::DocumentPath, r.DocumentPath);
     r.Remind = p[f::Remind];
     r.RemindedToday = p[f::RemindedToday];
     r.LastReminderDay = le::ReadInt16(p + f::LastReminderDay);
@@ -66,10 +66,10 @@ PeriodicRecordBytes WritePeriodicRecord(const PeriodicAppointment& r) {
     le::WriteInt16(p + f::MonthWeekDay, r.MonthWeekDay);
     for (std::size_t i = 0; i < r.WeekDays.size(); ++i)
         le::WriteInt16(p + f::WeekDays + 2 * i, r.WeekDays[i]);
-    WriteText(p + f::Title, r.Title);
-    WriteText(p + f::Notes, r.Notes);
+    writeText(p + f::Title, r.Title);
+    writeText(p + f::Notes, r.Notes);
     p[f::HasDocument] = r.HasDocument;
-    WriteText(p + f::DocumentPath, r.DocumentPath);
+    writeText(p + f::DocumentPath, r.DocumentPath);
     p[f::Remind] = r.Remind;
     p[f::RemindedToday] = r.RemindedToday;
     le::WriteInt16(p + f::LastReminderDay, r.LastReminderDay);

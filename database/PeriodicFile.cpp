@@ -20,7 +20,7 @@ namespace {
 
 // Reads up to limit more bytes; a short file or a read error leaves what there
 // is. Memory grows with what was read, not with what a header claims.
-void ReadUpTo(int fd, std::size_t limit, std::vector<std::uint8_t>& bytes) {
+void readUpTo(int fd, std::size_t limit, std::vector<std::uint8_t>& bytes) {
     constexpr std::size_t Chunk = 64 * 1024;
     std::size_t left = limit;
     while (left > 0) {
@@ -39,9 +39,9 @@ void ReadUpTo(int fd, std::size_t limit, std::vector<std::uint8_t>& bytes) {
     }
 }
 
-constexpr std::size_t ImageSizeFor(std::size_t count) { return f::HeaderSize + count * f::RecordSize + f::FlagSize; }
+constexpr std::size_t imageSizeFor(std::size_t count) { return f::HeaderSize + count * f::RecordSize + f::FlagSize; }
 
-std::size_t ClaimedCount(std::span<const std::uint8_t> header) {
+std::size_t claimedCount(std::span<const std::uint8_t> header) {
     const std::int16_t count = le::ReadInt16(header.data() + f::CountOffset);
     return count < 0 ? 0 : static_cast<std::size_t>(count);
 }
@@ -57,7 +57,7 @@ PeriodicLoadStatus ReadPeriodicImage(std::span<const std::uint8_t> image, Period
     const std::int16_t limit = le::ReadInt16(image.data() + f::LimitOffset);
     const std::int16_t delta = le::ReadInt16(image.data() + f::DeltaOffset);
 
-    const std::size_t wanted = ClaimedCount(image);
+    const std::size_t wanted = claimedCount(image);
     const std::size_t present = (image.size() - f::HeaderSize) / f::RecordSize;
     const std::size_t taken = std::min(wanted, present);
 
@@ -68,14 +68,14 @@ PeriodicLoadStatus ReadPeriodicImage(std::span<const std::uint8_t> image, Period
         records.push_back(ReadPeriodicRecord(std::span<const std::uint8_t, f::RecordSize>(at, f::RecordSize)));
     }
 
-    const bool damaged = count < 0 || image.size() < ImageSizeFor(wanted) || limit < count || delta < 1;
+    const bool damaged = count < 0 || image.size() < imageSizeFor(wanted) || limit < count || delta < 1;
     collection.AssignAsStored(std::move(records), limit, delta);
     return damaged ? PeriodicLoadStatus::Damaged : PeriodicLoadStatus::Read;
 }
 
 std::vector<std::uint8_t> WritePeriodicImage(const PeriodicCollection& collection) {
     const auto count = static_cast<std::size_t>(collection.Count());
-    std::vector<std::uint8_t> image(ImageSizeFor(count));
+    std::vector<std::uint8_t> image(imageSizeFor(count));
     le::WriteInt16(image.data() + f::CountOffset, static_cast<std::int16_t>(count));
     le::WriteInt16(image.data() + f::LimitOffset, collection.Limit());
     le::WriteInt16(image.data() + f::DeltaOffset, collection.Delta());
@@ -99,9 +99,9 @@ PeriodicLoadStatus LoadPeriodicAppointments(const std::string& path, PeriodicCol
         // The header says how much to read, at most what 32767 records
         // take; nothing after the duplicates flag is read.
         std::vector<std::uint8_t> image;
-        ReadUpTo(fd, f::HeaderSize, image);
+        readUpTo(fd, f::HeaderSize, image);
         if (image.size() == f::HeaderSize) {
-            ReadUpTo(fd, ImageSizeFor(ClaimedCount(image)) - f::HeaderSize, image);
+            readUpTo(fd, imageSizeFor(claimedCount(image)) - f::HeaderSize, image);
             status = ReadPeriodicImage(image, collection);
         } else {
             // A header cut short, or an empty file.

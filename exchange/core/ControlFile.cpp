@@ -53,7 +53,7 @@ private:
     int error_ = 0;
 };
 
-std::string Line(DbfTable& table, const std::vector<int>& numbers, const ControlFileOptions& options) {
+std::string controlLine(DbfTable& table, const std::vector<int>& numbers, const ControlFileOptions& options) {
     const char separator = SeparatorChar(options.separator);
     std::string line;
     for (std::size_t i = 0; i < numbers.size(); ++i) {
@@ -65,7 +65,7 @@ std::string Line(DbfTable& table, const std::vector<int>& numbers, const Control
     return line + "\r\n";
 }
 
-bool Fail(int code, int* error) {
+bool fail(int code, int* error) {
     if (error)
         *error = code;
     return false;
@@ -111,7 +111,7 @@ std::string ControlFileValue(std::string value, const ControlFileOptions& option
 bool WriteControlFile(DbfTable& addresses, const std::string& path, const ControlFileOptions& options,
                       PassProgress* progress, int* error, std::int32_t* written) {
     if (path.empty())
-        return Fail(ENOENT, error);
+        return fail(ENOENT, error);
     std::vector<int> numbers;
     std::string header;
     for (std::size_t i = 0; i < options.fields.size(); ++i) {
@@ -121,7 +121,7 @@ bool WriteControlFile(DbfTable& addresses, const std::string& path, const Contro
 
     OutputFile file(path);
     if (const int status = file.Open(); status != 0)
-        return Fail(status, error);
+        return fail(status, error);
 
     if (progress)
         progress->Begin("Steuerdatei wird erstellt!", addresses.RecordCount());
@@ -130,7 +130,7 @@ bool WriteControlFile(DbfTable& addresses, const std::string& path, const Contro
     std::int32_t lines = 0;
     const auto writeCurrent = [&] {
         if (!addresses.IsDeleted() && (!options.onlyMarked || addresses.IsMarked())) {
-            out.Add(Line(addresses, numbers, options));
+            out.Add(controlLine(addresses, numbers, options));
             ++lines;
         }
     };
@@ -149,7 +149,7 @@ bool WriteControlFile(DbfTable& addresses, const std::string& path, const Contro
         progress->End();
     if (status == 0 && written)
         *written = lines;
-    return status == 0 || Fail(status, error);
+    return status == 0 || fail(status, error);
 }
 
 std::string DefaultControlFilePath() { return DocumentsDirectory() + "ADRESS.TXT"; }

@@ -12,7 +12,7 @@ constexpr int NameColumn = 20;
 constexpr int ValueColumn = 30;
 
 // a-z folded, other bytes by their unsigned value.
-int CompareFolded(const std::string& a, const std::string& b) {
+int compareFolded(const std::string& a, const std::string& b) {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
         const auto x = static_cast<unsigned char>(FoldAscii(a[i]));
@@ -23,7 +23,7 @@ int CompareFolded(const std::string& a, const std::string& b) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-bool Holds(QueryOperator op, int comparison) {
+bool holds(QueryOperator op, int comparison) {
     switch (op) {
     case QueryOperator::Equal: return comparison == 0;
     case QueryOperator::NotEqual: return comparison != 0;
@@ -33,7 +33,7 @@ bool Holds(QueryOperator op, int comparison) {
     return false;
 }
 
-void PadTo(std::string& text, std::size_t column) {
+void padTo(std::string& text, std::size_t column) {
     if (text.size() < column)
         text.append(column - text.size(), ' ');
 }
@@ -70,20 +70,20 @@ QueryCriterion MakeCriterion(DbfTable& addresses, const std::string& name, const
 
 std::string CriterionLine(const QueryCriterion& criterion) {
     std::string line = criterion.fieldName;
-    PadTo(line, NameColumn);
+    padTo(line, NameColumn);
     line += OperatorText(criterion.op);
-    PadTo(line, ValueColumn);
+    padTo(line, ValueColumn);
     return line + criterion.value;
 }
 
 bool MeetsCriterion(const QueryCriterion& criterion) {
     const DbfTable& table = *criterion.table;
     if (criterion.fieldNumber > 1)
-        return Holds(criterion.op, CompareFolded(table.FieldText(criterion.fieldNumber), criterion.value));
+        return holds(criterion.op, compareFolded(table.FieldText(criterion.fieldNumber), criterion.value));
     // NUMMER in 32 bits: numbers past 32767 must not all compare as 32767.
     const std::int64_t number = table.FieldLong(1);
     const std::int64_t value = TextNumber(criterion.value);
-    return Holds(criterion.op, number < value ? -1 : (number > value ? 1 : 0));
+    return holds(criterion.op, number < value ? -1 : (number > value ? 1 : 0));
 }
 
 bool MeetsCriteria(const std::vector<QueryCriterion>& criteria) {
