@@ -3,7 +3,6 @@
 
 #include "database/AddressTable.h"
 #include "database/AppointmentTable.h"
-#include "database/DataFiles.h"
 #include "database/PeriodicCollection.h"
 #include "engine/DbfTable.h"
 #include "platform/AtomicFile.h"
@@ -296,18 +295,6 @@ RecordUids ReconciledAddressUids(DbfTable& table, const std::string& dataDirecto
 RecordUids ReconciledAppointmentUids(DbfTable& table, const std::string& dataDirectory) {
     return reconciled(AppointmentKeys(table), dataDirectory.empty() ? TableDirectory(table) : dataDirectory,
                       UidTable::Appointments);
-}
-
-void KeepRecordUids(DbfTable& table) {
-    const std::string& name = table.FileName();
-    const std::size_t slash = name.rfind('/');
-    std::string base = name.substr(slash == std::string::npos ? 0 : slash + 1);
-    for (char& c : base)
-        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    if (base == std::string(AddressTableName) + ".DBF")
-        ReconciledAddressUids(table, TableDirectory(table));
-    else if (base == std::string(AppointmentTableName) + ".DBF")
-        ReconciledAppointmentUids(table, TableDirectory(table));
 }
 
 RecordUids ReconciledPeriodicUids(const PeriodicCollection& periodic, const std::string& dataDirectory) {

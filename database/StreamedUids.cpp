@@ -1,5 +1,7 @@
 #include "database/StreamedUids.h"
 
+#include "database/DataFiles.h"
+#include "engine/DbfTable.h"
 #include "platform/AtomicFile.h"
 
 #include <algorithm>
@@ -247,6 +249,20 @@ StreamedUids StreamedAddressUids(DbfTable& table, const std::string& dataDirecto
 StreamedUids StreamedAppointmentUids(DbfTable& table, const std::string& dataDirectory) {
     return StreamedUids::Reconciled(dataDirectory.empty() ? TableDirectory(table) : dataDirectory,
                                     UidTable::Appointments, [&](const auto& each) { EachAppointmentKey(table, each); });
+}
+
+// The side file is kept as the exports keep it: a pack comes with no need
+// for the list in memory.
+void KeepRecordUids(DbfTable& table) {
+    const std::string& name = table.FileName();
+    const std::size_t slash = name.rfind('/');
+    std::string base = name.substr(slash == std::string::npos ? 0 : slash + 1);
+    for (char& c : base)
+        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    if (base == std::string(AddressTableName) + ".DBF")
+        StreamedAddressUids(table, TableDirectory(table));
+    else if (base == std::string(AppointmentTableName) + ".DBF")
+        StreamedAppointmentUids(table, TableDirectory(table));
 }
 
 } // namespace orvita

@@ -29,7 +29,8 @@ class StreamedUids {
 public:
     // Calls its argument with the key of every record, in rising positions;
     // it may be called more than once and must give the same keys each time.
-    using KeyWalk = std::function<void(const std::function<void(const RecordKey&)>& each)>;
+    using KeyEach = std::function<void(const RecordKey&)>;
+    using KeyWalk = std::function<void(const KeyEach& each)>;
 
     static StreamedUids Reconciled(const std::string& dataDirectory, UidTable table, const KeyWalk& walk);
 

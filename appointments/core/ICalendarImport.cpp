@@ -303,13 +303,18 @@ struct Reader {
             return false;
 
         const EventTexts texts = eventTexts(event, "", TitleLength, NotesLength, DocumentLength);
+        takeTexts(p, event, texts);
+        return true;
+    }
+
+    // The event's texts, document and reminder into a periodic appointment.
+    void takeTexts(PeriodicAppointment& p, icalcomponent* event, const EventTexts& texts) {
         count(texts);
         p.Title.Set(texts.title);
         p.Notes.Set(texts.notes);
         p.HasDocument = texts.file.empty() ? 0 : 1;
         p.DocumentPath.Set(texts.file);
         p.Remind = icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT) ? 1 : 0;
-        return true;
     }
 
     // An all-day event of several days: every day of it at 0:00, its note naming the span.
@@ -320,12 +325,7 @@ struct Reader {
         p.RuleKind = 0; // every day
         const EventTexts texts =
             eventTexts(event, "", TitleLength, NotesLength, DocumentLength, AllDaySpan{p.StartDate, p.EndDate});
-        count(texts);
-        p.Title.Set(texts.title);
-        p.Notes.Set(texts.notes);
-        p.HasDocument = texts.file.empty() ? 0 : 1;
-        p.DocumentPath.Set(texts.file);
-        p.Remind = icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT) ? 1 : 0;
+        takeTexts(p, event, texts);
         return p;
     }
 

@@ -287,13 +287,26 @@ VCardExportResult ExportVCards(DbfTable& addresses, const std::string& path, con
                                       .string();
     const VCardLabels labels = VCardLabels::FromSettings();
     const std::string rev = RevisionStamp(options.version);
-    StreamedUids uids = StreamedAddressUids(addresses, directory);
-    const int erfDatum = addresses.FieldNumber("ERFDATUM");
-    const AddressFieldWidths widths = AddressFieldWidthsOf(addresses);
+    // The bar's first half is the pass over the table that pairs the
+    // records with their UIDs, the second the cards.
+    const std::int32_t count = addresses.RecordCount();
     if (progress) {
-        progress->Begin("vCards werden geschrieben!", addresses.RecordCount());
+        progress->Begin("vCards werden geschrieben!", 2.0 * count);
         progress->Done(0);
     }
+    std::int32_t paired = 0;
+    StreamedUids uids =
+        StreamedUids::Reconciled(directory, UidTable::Addresses, [&](const StreamedUids::KeyEach& each) {
+            EachAddressKey(addresses, [&](const RecordKey& key) {
+                each(key);
+                if (progress && paired < count && ++paired % 1024 == 0)
+                    progress->Done(paired);
+            });
+        });
+    if (progress)
+        progress->Done(count);
+    const int erfDatum = addresses.FieldNumber("ERFDATUM");
+    const AddressFieldWidths widths = AddressFieldWidthsOf(addresses);
     // The cards go out as they are written, a batch at a time: memory stays
     // the same whatever the number of addresses. The file is replaced only
     // when whole (OutputFile), so a failed write leaves the old one.
@@ -309,7 +322,7 @@ VCardExportResult ExportVCards(DbfTable& addresses, const std::string& path, con
     std::int32_t at = 0;
     for (bool live = error == 0 && addresses.First(); live; live = addresses.Next()) {
         if (progress)
-            progress->Done(++at);
+            progress->Done(count + ++at);
         if (options.onlyMarked && !addresses.IsMarked())
             continue;
         VCardAddress address;

@@ -50,6 +50,14 @@ using namespace orvita::testing;
 
 namespace {
 
+// A data directory whose address table holds the numbered addresses 1..count.
+void holdNumberedAddresses(TestEnvironment& env, int count) {
+    env.createDatabase();
+    std::filesystem::remove(env.dataDir + "ADRESSEN.DBF");
+    std::filesystem::remove(env.dataDir + "ADRESSEN.DBT");
+    WriteAddressTable(env.dataDir, NumberedAddresses(count));
+}
+
 // Replaces a field's text key by key, as the user does: select all, type.
 void retype(QLineEdit* field, const char* text) {
     field->setFocus();
@@ -336,10 +344,7 @@ void AddressBookJourneyTest::aDamagedAddressTableIsToldOnceAndKeptBeforeTheFirst
     TestEnvironment env;
     EngineErrorBox box;
     SetEngineErrorSink(&box);
-    env.createDatabase();
-    std::filesystem::remove(env.dataDir + "ADRESSEN.DBF");
-    std::filesystem::remove(env.dataDir + "ADRESSEN.DBT");
-    WriteAddressTable(env.dataDir, NumberedAddresses(8));
+    holdNumberedAddresses(env, 8);
     const std::string dataFile = env.dataDir + "ADRESSEN.DBF";
     std::string bytes = ReadBytes(dataFile);
     const auto u16 = [&bytes](std::size_t at) {
@@ -381,10 +386,7 @@ void AddressBookJourneyTest::aDamagedAddressTableIsToldOnceAndKeptBeforeTheFirst
 
 void AddressBookJourneyTest::ctrlFTakesTheUserToTheListsSearchField() {
     TestEnvironment env;
-    env.createDatabase();
-    std::filesystem::remove(env.dataDir + "ADRESSEN.DBF");
-    std::filesystem::remove(env.dataDir + "ADRESSEN.DBT");
-    WriteAddressTable(env.dataDir, NumberedAddresses(8));
+    holdNumberedAddresses(env, 8);
     StartedFrame started(env, {.testChildren = false, .registerWindows = RegisterFeatures});
     MainFrame& frame = started.frame;
     frame.activateWindow();
@@ -405,10 +407,7 @@ void AddressBookJourneyTest::ctrlFTakesTheUserToTheListsSearchField() {
 
 void AddressBookJourneyTest::ctrlZTakesBackADeleteAndASave() {
     TestEnvironment env;
-    env.createDatabase();
-    std::filesystem::remove(env.dataDir + "ADRESSEN.DBF");
-    std::filesystem::remove(env.dataDir + "ADRESSEN.DBT");
-    WriteAddressTable(env.dataDir, NumberedAddresses(5));
+    holdNumberedAddresses(env, 5);
     StartedFrame started(env, {.testChildren = false, .registerWindows = RegisterFeatures});
     MainFrame& frame = started.frame;
     frame.activateWindow();
@@ -476,10 +475,7 @@ void AddressBookJourneyTest::ctrlZTakesBackADeleteAndASave() {
 
 void AddressBookJourneyTest::deletedAddressesComeBackFromTheirDialog() {
     TestEnvironment env;
-    env.createDatabase();
-    std::filesystem::remove(env.dataDir + "ADRESSEN.DBF");
-    std::filesystem::remove(env.dataDir + "ADRESSEN.DBT");
-    WriteAddressTable(env.dataDir, NumberedAddresses(6));
+    holdNumberedAddresses(env, 6);
     StartedFrame started(env, {.testChildren = false, .registerWindows = RegisterFeatures});
     MainFrame& frame = started.frame;
     auto* list = qobject_cast<AddressListWindow*>(frame.childWindow(ChildKind::AddressList));

@@ -14,6 +14,7 @@
 #include "tests/addresses/AddressListRows.h"
 #include "tests/frame/FrameTestSupport.h"
 #include "tests/support/AddressTables.h"
+#include "tests/widgets/TypedKeys.h"
 #include "util/SettingsFile.h"
 #include "widgets/ControlId.h"
 #include "widgets/Look3D.h"
@@ -60,16 +61,6 @@ void appendTo(AddressTable& table, AddressRecord a, const std::string& note = ""
         a.NotizBlock = table.WriteMemo(0, note);
     StoreAddress(a, table);
     QVERIFY(table.Append());
-}
-
-// Types text key by key, as the keyboard would (QTest::keyClicks cannot send umlauts).
-void typeText(QWidget* widget, const QString& text) {
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
-    }
 }
 
 // Seventeen addresses holding search texts in names, towns and phone
@@ -627,7 +618,7 @@ void AddressListWindowTest::searchFieldShowsTheAddressesHoldingTheText() {
     QLineEdit& field = list->searchField();
     QCOMPARE(field.property(ControlIdProperty).toInt(), 55);
     field.setFocus();
-    typeText(&field, typed);
+    TypeText(&field, typed);
     QCOMPARE(ShownNumbers(view), numbers);
     QCOMPARE(view.highlightedRow(), numbers.empty() ? 0 : 1);
     if (numbers.empty())
@@ -731,9 +722,9 @@ void AddressListWindowTest::screenReadersReadTheRowsOnShowWithTheirMarks() {
 
     // While a text is typed in the search field, the rows are its hits.
     list->searchField().setFocus();
-    typeText(&list->searchField(), QStringLiteral("4711"));
+    TypeText(&list->searchField(), QStringLiteral("4711"));
     QCOMPARE(firstColumn(), (QStringList{"Hartmann", "Richter", "Schulz", "Zimmermann"}));
-    typeText(&list->searchField(), QStringLiteral("Xaver"));
+    TypeText(&list->searchField(), QStringLiteral("Xaver"));
     QCOMPARE(table->rowCount(), 0);
     QVERIFY(grid->text(QAccessible::Description).contains(QStringLiteral("4711Xaver")));
 }

@@ -17,6 +17,7 @@
 #include "frame/StatusWindow.h"
 #include "tests/frame/FrameTestSupport.h"
 #include "tests/support/AddressTables.h"
+#include "tests/widgets/TypedKeys.h"
 #include "util/SettingsFile.h"
 #include "widgets/ControlId.h"
 #include "widgets/DateField.h"
@@ -54,16 +55,6 @@ AddressRecord person(std::int32_t nummer, const std::string& name1, const std::s
     AddressRecord a = ListAddress(nummer, name1, "", "53111", ort);
     a.ErfDatum = DateToDayNumber(5, 3, 2003);
     return a;
-}
-
-// Types text key by key, as the keyboard would (QTest::keyClicks cannot send umlauts).
-void typeText(QWidget* widget, const QString& text) {
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
-    }
 }
 
 QString caption(const AddressWindow& window) { return window.windowTitle(); }
@@ -258,7 +249,7 @@ void AddressWindowTest::phonePrefixIsCarriedOver() {
     QLineEdit* first = window->textField("TEL1");
     QLineEdit* second = window->textField("TEL2");
     first->setFocus();
-    typeText(first, tel1);
+    TypeText(first, tel1);
     second->setFocus();
     QTRY_VERIFY(second->hasFocus());
     QCOMPARE(second->text(), tel2);
@@ -277,7 +268,7 @@ void AddressWindowTest::altDownWithChangesAsksBeforeMoving() {
     QApplication::setActiveWindow(window.get());
     QLineEdit* name = window->textField("NAME1");
     name->setFocus();
-    typeText(name, QStringLiteral("s"));
+    TypeText(name, QStringLiteral("s"));
     QVERIFY(window->isModified());
 
     env_->ui.AnswerNext(MessageAnswer::Cancel);
@@ -385,7 +376,7 @@ void AddressWindowTest::takenOverFieldsShowAsProposedUntilTouched() {
     QLineEdit* land = window->textField("LAND");
     land->setFocus();
     land->selectAll();
-    typeText(land, "D");
+    TypeText(land, "D");
     QCOMPARE(land->text(), QStringLiteral("D"));
     QVERIFY(land->styleSheet().isEmpty());
     QCOMPARE(window->proposedControls().size(), std::size_t{2});
@@ -705,21 +696,21 @@ void AddressWindowTest::fieldsRefuseTooMuchAndTakeTheNearestForm() {
     QApplication::setActiveWindow(window.get());
     QLineEdit* plz = window->textField("PLZ");
     plz->setFocus();
-    typeText(plz, QStringLiteral("1234567890AB"));
+    TypeText(plz, QStringLiteral("1234567890AB"));
     QCOMPARE(plz->text(), QStringLiteral("123456789"));
     QLineEdit* name = window->textField("NAME1");
     name->setFocus();
-    typeText(name, QStringLiteral("Ma\u0142gorzata \u20AC"));
+    TypeText(name, QStringLiteral("Ma\u0142gorzata \u20AC"));
     // The euro sign is in the code page; \u0142 is not and goes in as l.
     QCOMPARE(name->text(), QStringLiteral("Malgorzata \u20AC"));
     LimitedTextEdit& note = window->noteField();
     note.setFocus();
-    typeText(&note, QStringLiteral("a\u0142b"));
+    TypeText(&note, QStringLiteral("a\u0142b"));
     QCOMPARE(note.toPlainText(), QStringLiteral("alb"));
     note.setPlainText(QString(246, QLatin1Char('x')));
     note.moveCursor(QTextCursor::End);
     QTest::keyClick(&note, Qt::Key_Return); // a line break takes two places
-    typeText(&note, QStringLiteral("yz"));
+    TypeText(&note, QStringLiteral("yz"));
     QCOMPARE(note.storedText().size(), std::size_t(249));
     QCOMPARE(note.toPlainText().right(2), QStringLiteral("\ny"));
     QCOMPARE(window->salutationList().lineEdit()->maxLength(), 39);
@@ -751,7 +742,7 @@ void AddressWindowTest::theStatusLineSaysWhatWasReplaced() {
     const QString idle = frame.statusWindow()->shownText();
     QLineEdit* name = window->textField("NAME1");
     name->setFocus();
-    typeText(name, QStringLiteral("G\u00FCndo\u011Fan"));
+    TypeText(name, QStringLiteral("G\u00FCndo\u011Fan"));
     QCOMPARE(name->text(), QStringLiteral("G\u00FCndogan"));
     QCOMPARE(frame.statusWindow()->shownText(), QStringLiteral("Nicht speicherbare Zeichen ersetzt: \u011F durch g"));
     // A paste says all it replaced, once; Greek and Cyrillic come in Latin letters.

@@ -16,6 +16,7 @@ struct RecordingProgress : PassProgress {
         total = all;
     }
     void Done(double value) override {
+        fell |= value < done;
         done = value;
         ++steps;
     }
@@ -24,6 +25,7 @@ struct RecordingProgress : PassProgress {
     int begun = 0;
     int ended = 0;
     int steps = 0;
+    bool fell = false; // a step went back
     std::string message;
     double total = 0;
     double done = 0;

@@ -152,6 +152,9 @@ TEST_P(VCardRoundTrip, GivesBackEveryFieldAndNote) {
     const VCardExportResult written = ExportVCards(*source, file, {GetParam().version, false}, &exportProgress);
     ASSERT_TRUE(written.ok);
     EXPECT_EQ(written.written, 3);
+    EXPECT_EQ(exportProgress.begun, 1);
+    EXPECT_EQ(exportProgress.done, exportProgress.total);
+    EXPECT_FALSE(exportProgress.fell);
     EXPECT_EQ(exportProgress.ended, 1);
 
     auto table = OpenAddressTable(target.path());

@@ -16,6 +16,7 @@ import datetime
 import os
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -83,11 +84,38 @@ def write_fixtures(root, today):
         f.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//DE\r\n" + events + "END:VCALENDAR\r\n")
 
 
+def display_answers(number):
+    """Whether a client can connect to the X server of that display number."""
+    for address in ("\0/tmp/.X11-unix/X" + number, "/tmp/.X11-unix/X" + number):
+        try:
+            with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
+                probe.settimeout(5)
+                probe.connect(address)
+                return True
+        except OSError:
+            continue
+    return False
+
+
 def start_x_server(processes):
+    """A private X server. Servers started at the same moment by other tests
+    can race for one display number; a server whose display does not answer
+    is replaced by a fresh one."""
+    for _ in range(5):
+        xvfb, number = start_one_x_server()
+        if number and display_answers(number):
+            processes.append(xvfb)
+            return ":" + number
+        xvfb.kill()
+        xvfb.wait()
+    print("SKIP: the X server did not start")
+    sys.exit(SKIP)
+
+
+def start_one_x_server():
     read_end, write_end = os.pipe()
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
                             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    processes.append(xvfb)
     os.close(write_end)
     number = b""
     deadline = time.monotonic() + 30
@@ -97,10 +125,7 @@ def start_x_server(processes):
             break
         number += chunk
     os.close(read_end)
-    if not number.strip():
-        print("SKIP: the X server did not start")
-        sys.exit(SKIP)
-    return ":" + number.decode().strip()
+    return xvfb, number.decode().strip()
 
 
 def wait_for(what, probe, seconds=60):

@@ -4,6 +4,7 @@
 // a notice for the status line.
 
 #include "tests/support/TestEnvironment.h"
+#include "tests/widgets/TypedKeys.h"
 #include "widgets/DateField.h"
 #include "widgets/InputNotices.h"
 #include "widgets/TextInput.h"
@@ -57,16 +58,6 @@ void pasteByMenu(QWidget* widget) {
     QVERIFY(chosen);
     menu->close();
     chosen->trigger();
-}
-
-// Types text key by key, as the keyboard would (QTest::keyClicks cannot send such letters).
-void typeText(QWidget* widget, const QString& text) {
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
-    }
 }
 
 // What an input method (a compose key, a Greek layout's dead keys) hands over.
@@ -326,14 +317,14 @@ void InputFieldsTest::typedLettersTakeTheirNearestForm() {
         for (const QChar c : typed)
             commit(field, QString(c));
     } else {
-        typeText(field, typed);
+        TypeText(field, typed);
     }
     QCOMPARE(text(), QStringLiteral("G\u00FCndogan Lu"));
     QCOMPARE(notices.size(), 2);
     QCOMPARE(notices.at(0).front().toString(), QStringLiteral("Nicht speicherbare Zeichen ersetzt: \u011F durch g"));
     QCOMPARE(notices.at(1).front().toString(), QStringLiteral("Nicht speicherbare Zeichen ersetzt: \u0141 durch L"));
     // Near the limit a letter whose nearest form does not fit goes in as a full field takes a key: not at all.
-    typeText(field, QStringLiteral("\u03A8")); // Psi: Ps
+    TypeText(field, QStringLiteral("\u03A8")); // Psi: Ps
     QCOMPARE(text(), QStringLiteral("G\u00FCndogan Lu"));
     QCOMPARE(notices.size(), 2);
     QVERIFY(env_->ui.Messages().empty());
