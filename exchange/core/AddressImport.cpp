@@ -121,7 +121,7 @@ std::unique_ptr<ImportSource> OpenImportSource(const std::string& path) {
     return source;
 }
 
-void FreeNumbers::LoadWindow() {
+void FreeNumbers::loadWindow() {
     used_.assign(static_cast<std::size_t>(Window), false);
     // Numbers handed out so far all lie below this window, so without a live
     // number at or above it in the last pass the window is free as it is.
@@ -141,7 +141,7 @@ void FreeNumbers::LoadWindow() {
 std::int32_t FreeNumbers::Next() {
     for (;;) {
         if (used_.empty())
-            LoadWindow();
+            loadWindow();
         for (; next_ < low_ + Window && next_ <= INT32_MAX; ++next_)
             if (!used_[static_cast<std::size_t>(next_ - low_)]) {
                 used_[static_cast<std::size_t>(next_ - low_)] = true;

@@ -68,7 +68,7 @@ public:
     std::int32_t Next();
 
 private:
-    void LoadWindow();
+    void loadWindow();
     DbfTable& addresses_;
     std::vector<bool> used_;
     std::int64_t low_ = 1;

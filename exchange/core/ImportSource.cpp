@@ -343,7 +343,7 @@ bool ImportSource::HasMemoFields() const {
     return std::any_of(fields_.begin(), fields_.end(), [](const Field& f) { return f.type == 'M'; });
 }
 
-bool ImportSource::ReadRecord(std::int32_t recordNo) {
+bool ImportSource::readRecord(std::int32_t recordNo) {
     const std::int64_t at =
         headerLength_ + static_cast<std::int64_t>(recordNo - 1) * static_cast<std::int64_t>(recordLength_);
     if (!readAt(fd_, at, record_.data(), record_.size())) {
@@ -361,7 +361,7 @@ bool ImportSource::First() {
 bool ImportSource::Next() {
     while (recordNo_ < recordCount_) {
         ++recordNo_;
-        if (!ReadRecord(recordNo_)) {
+        if (!readRecord(recordNo_)) {
             recordNo_ = recordCount_;
             return false;
         }
@@ -378,7 +378,7 @@ std::string ImportSource::FieldText(int n) {
     const unsigned char* bytes = record_.data() + field.offset;
     const std::string_view raw(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(field.length));
     switch (field.type) {
-    case 'M': return MemoText(field);
+    case 'M': return memoText(field);
     case 'I': return field.length == 4 ? NumberText(static_cast<std::int32_t>(le::ReadU32(bytes))) : std::string();
     case 'Y': {
         if (field.length != 8)
@@ -413,9 +413,9 @@ std::string ImportSource::FieldText(int n) {
     }
 }
 
-bool ImportSource::CanReadMemos() { return OpenMemoFile(); }
+bool ImportSource::CanReadMemos() { return openMemoFile(); }
 
-bool ImportSource::OpenMemoFile() {
+bool ImportSource::openMemoFile() {
     if (memoTried_)
         return memoFd_ >= 0;
     memoTried_ = true;
@@ -451,7 +451,7 @@ bool ImportSource::OpenMemoFile() {
     return true;
 }
 
-std::string ImportSource::MemoText(const Field& field) {
+std::string ImportSource::memoText(const Field& field) {
     const unsigned char* bytes = record_.data() + field.offset;
     const Variant* variant = variantOf(version_);
     std::int64_t block = 0;
@@ -464,7 +464,7 @@ std::string ImportSource::MemoText(const Field& field) {
             return {};
         block = TextNumber(digits);
     }
-    if (block <= 0 || !OpenMemoFile())
+    if (block <= 0 || !openMemoFile())
         return {};
     const std::int64_t start = block * memoBlockSize_;
     if (start >= memoSize_) {

@@ -105,9 +105,9 @@ public:
 
 private:
     ImportSource() = default;
-    bool ReadRecord(std::int32_t recordNo);
-    std::string MemoText(const Field& field);
-    bool OpenMemoFile();
+    bool readRecord(std::int32_t recordNo);
+    std::string memoText(const Field& field);
+    bool openMemoFile();
 
     std::string baseName_;
     std::string fileName_;
