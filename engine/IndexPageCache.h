@@ -2,9 +2,10 @@
 
 // The page cache in front of one open index file: direct-mapped slots of one
 // 512-byte page each, at most Slots of them (16 MB) whatever the file's size.
-// The slot memory is reserved zero-filled and only comes into use slot by
-// slot as pages are stored, so a small index costs little and a large one
-// never more than the bound. Interior pages lie on every search path: a leaf
+// The slot memory is reserved zero-filled; a slot's page bytes are placed
+// one after another in the order slots first come into use, so the memory
+// touched is as dense as the pages stored (eight to a system page) and a
+// small index costs little, a large one never more than the bound. Interior pages lie on every search path: a leaf
 // never pushes one out of its slot, so once an index outgrows the cache a
 // search still costs about one page read, not one per level.
 
@@ -40,13 +41,15 @@ public:
     std::uint32_t ParentOf(std::uint32_t page) const;
 
 private:
-    unsigned char* slotBytes(std::size_t slot) const;
-
     struct Tag {
         std::uint32_t page = 0; // 0: empty (page 0 is the header, never cached)
         std::uint32_t parent = 0;
+        std::uint32_t place = 0; // 1 + where the slot's bytes lie; 0: none yet
     };
+    unsigned char* slotBytes(const Tag& tag) const;
+
     std::vector<Tag> tags_;
+    std::uint32_t placesUsed_ = 0;
     ZeroedPages bytes_;
 };
 

@@ -54,6 +54,29 @@ TEST(IndexPageCache, SharedSlotKeepsInteriorPagesAgainstLeaves) {
     }
 }
 
+// Slots come into use in any order and hand their place on to the next page
+// they take: every cached page still reads as its own bytes.
+TEST(IndexPageCache, EveryCachedPageKeepsItsOwnBytes) {
+    IndexPageCache cache;
+    cache.Reset();
+    const auto fillOf = [](std::uint32_t page) { return static_cast<unsigned char>(page * 7 % 251); };
+    constexpr auto SlotOf41 = static_cast<std::uint32_t>(41 + IndexPageCache::Slots);
+    const std::uint32_t pages[] = {900, 3, 41, 2, PageNumber, 77, 1000};
+    for (std::uint32_t page : pages)
+        cache.Store(page, makePage(false, fillOf(page)).data());
+    cache.Drop(41);
+    cache.Store(SameSlot, makePage(false, fillOf(SameSlot)).data()); // takes the slot of PageNumber
+    cache.Store(SlotOf41, makePage(false, fillOf(SlotOf41)).data());
+    for (std::uint32_t page : {900u, 3u, 2u, 77u, 1000u, SameSlot, SlotOf41}) {
+        SCOPED_TRACE(page);
+        const unsigned char* kept = cache.Find(page);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(std::memcmp(kept, makePage(false, fillOf(page)).data(), ndx::PageSize), 0);
+    }
+    EXPECT_EQ(cache.Find(PageNumber), nullptr);
+    EXPECT_EQ(cache.Find(41), nullptr);
+}
+
 TEST(IndexPageCache, StoreRefreshesAndDropForgets) {
     IndexPageCache cache;
     EXPECT_EQ(cache.Find(PageNumber), nullptr) << "nothing before Reset";
