@@ -14,6 +14,7 @@ launcher. Exit 77 (skipped) only when the accessibility stack cannot start.
 
 import datetime
 import os
+import random
 import shutil
 import signal
 import socket
@@ -98,34 +99,36 @@ def display_answers(number):
 
 
 def start_x_server(processes):
-    """A private X server. Servers started at the same moment by other tests
-    can race for one display number; a server whose display does not answer
-    is replaced by a fresh one."""
-    for _ in range(5):
-        xvfb, number = start_one_x_server()
-        if number and display_answers(number):
-            processes.append(xvfb)
-            return ":" + number
-        xvfb.kill()
+    """A private X server on a display number of its own. Numbers are tried at
+    random from a range no desktop uses; one another server holds (its lock
+    file, or the new server ending at once) is left for the next."""
+    for _ in range(20):
+        number = str(random.randint(100, 999))
+        if os.path.exists(f"/tmp/.X{number}-lock"):
+            continue
+        xvfb = subprocess.Popen(["Xvfb", ":" + number, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 30
+        while xvfb.poll() is None and time.monotonic() < deadline:
+            if display_answers(number):
+                processes.append(xvfb)
+                return ":" + number
+            time.sleep(0.1)
+        if xvfb.poll() is None:
+            xvfb.kill()
         xvfb.wait()
     print("SKIP: the X server did not start")
     sys.exit(SKIP)
 
 
-def start_one_x_server():
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    deadline = time.monotonic() + 30
-    while not number.endswith(b"\n") and time.monotonic() < deadline:
-        chunk = os.read(read_end, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(read_end)
-    return xvfb, number.decode().strip()
+def stop(process):
+    if process.poll() is None:
+        process.send_signal(signal.SIGTERM)
+        try:
+            process.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
 
 
 def wait_for(what, probe, seconds=60):
@@ -352,18 +355,31 @@ def main():
         subprocess.run([CLI, "import-ical", data, os.path.join(root, "dates.ics")], env=env, check=True,
                        stdout=subprocess.DEVNULL)
 
-        display = start_x_server(processes)
-        env["DISPLAY"] = display
-        os.environ.update(DISPLAY=display, HOME=home, XDG_RUNTIME_DIR=runtime)
-        launcher = subprocess.Popen([BUS_LAUNCHER, "--launch-immediately"], env=env, stdout=subprocess.DEVNULL,
-                                    stderr=subprocess.DEVNULL)
-        processes.append(launcher)
+        # A display lost to another test's server between its start and the
+        # program's (the program then cannot connect) is replaced, twice at most.
+        for attempt in range(3):
+            display = start_x_server(processes)
+            env["DISPLAY"] = display
+            os.environ.update(DISPLAY=display, HOME=home, XDG_RUNTIME_DIR=runtime)
+            launcher = subprocess.Popen([BUS_LAUNCHER, "--launch-immediately"], env=env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+            processes.append(launcher)
 
-        program_env = dict(env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                           ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
-        program = subprocess.Popen([PROGRAM], env=program_env, stdout=subprocess.DEVNULL)
-        processes.append(program)
-        app = wait_for("program", lambda: our_application(program.pid) if program.poll() is None else None, 90)
+            program_env = dict(env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                               ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
+            errors_path = os.path.join(root, f"program-{attempt}.err")
+            with open(errors_path, "wb") as errors:
+                program = subprocess.Popen([PROGRAM], env=program_env, stdout=subprocess.DEVNULL, stderr=errors)
+            processes.append(program)
+            app = wait_for("program", lambda: our_application(program.pid) if program.poll() is None else None, 90)
+            with open(errors_path, "rb") as errors:
+                said = errors.read()
+            if app is None and program.poll() is not None and b"could not connect to display" in said and attempt < 2:
+                for process in (program, launcher, processes[-3]):
+                    stop(process)
+                del processes[-3:]
+                continue
+            break
         if app is None:
             if program.poll() is not None:
                 check(False, f"the program ended early with status {program.returncode}")
@@ -378,13 +394,11 @@ def main():
         check(program.poll() is None, "the program still runs after being read")
     finally:
         for process in reversed(processes):
-            if process.poll() is None:
-                process.send_signal(signal.SIGTERM)
-                try:
-                    process.wait(timeout=20)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+            stop(process)
+        # What the program said, now that it has ended.
+        for name in sorted(n for n in os.listdir(root) if n.startswith("program-")):
+            with open(os.path.join(root, name), "rb") as said:
+                sys.stderr.write(said.read().decode(errors="replace"))
         shutil.rmtree(root, ignore_errors=True)
     print(f"{len(failures)} failed" if failures else "all checks passed")
     return 1 if failures else 0
