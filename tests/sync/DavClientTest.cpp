@@ -5,6 +5,7 @@
 // at the deadline or when cancelled.
 
 #include "tests/sync/DavServer.h"
+#include "tests/sync/SilentServer.h"
 
 #include "sync/DavClient.h"
 #include "sync/DavXml.h"
@@ -18,11 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace orvita::testing {
 namespace {
 
@@ -35,29 +31,6 @@ protected:
         if (!QCoreApplication::instance())
             new QCoreApplication(argc, argv);
     }
-};
-
-// A loopback port that takes connections (the system's backlog) and never
-// answers a request.
-class SilentServer {
-public:
-    SilentServer() {
-        socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(socket_, 8) == 0 &&
-            ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-            port_ = ntohs(address.sin_port);
-    }
-    ~SilentServer() { ::close(socket_); }
-    QUrl Url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/anna/").arg(port_)); }
-    bool Listening() const { return port_ != 0; }
-
-private:
-    int socket_ = -1;
-    int port_ = 0;
 };
 
 TEST_F(DavClientTest, ASelfSignedCertificateOnlyWithItsConfirmedFingerprint) {
@@ -126,16 +99,18 @@ TEST_F(DavClientTest, AServerThatNeverAnswersEndsAtTheDeadlineOrWhenCancelled) {
 
     DavClient bounded(DavServer::User, DavServer::Password);
     bounded.SetDeadline(std::chrono::milliseconds(300));
-    const DavReply late = bounded.Send("PROPFIND", silent.Url());
+    const DavReply late = bounded.Send("PROPFIND", QUrl(QString::fromStdString(silent.Url() + "anna/")));
     EXPECT_EQ(late.failure, DavFailure::TimedOut);
     EXPECT_FALSE(FailureText(late).isEmpty());
     // Every later request fails at once.
-    EXPECT_EQ(bounded.Send("PROPFIND", silent.Url()).failure, DavFailure::TimedOut);
+    EXPECT_EQ(bounded.Send("PROPFIND", QUrl(QString::fromStdString(silent.Url() + "anna/"))).failure,
+              DavFailure::TimedOut);
     EXPECT_EQ(bounded.Requests(), 1);
 
     DavClient cancelled(DavServer::User, DavServer::Password);
     QTimer::singleShot(200, [&cancelled] { cancelled.Cancel(); });
-    EXPECT_EQ(cancelled.Send("PROPFIND", silent.Url()).failure, DavFailure::Cancelled);
+    EXPECT_EQ(cancelled.Send("PROPFIND", QUrl(QString::fromStdString(silent.Url() + "anna/"))).failure,
+              DavFailure::Cancelled);
 }
 
 // The vCard versions an address book names, as RFC 6352 writes them and as

@@ -8,6 +8,7 @@
 #include "tests/frame/FrameTestSupport.h"
 #include "tests/support/AddressTables.h"
 #include "tests/sync/DavServer.h"
+#include "tests/sync/SilentServer.h"
 
 #include "app/Features.h"
 #include "database/TableSet.h"
@@ -33,11 +34,6 @@
 
 #include <cstdlib>
 #include <fstream>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace orvita::testing {
 
@@ -97,27 +93,6 @@ bool anyMessageNames(const TestEnvironment& env, const std::string& part) {
             return true;
     return false;
 }
-
-// A loopback port that takes connections and never answers.
-class SilentServer {
-public:
-    SilentServer() {
-        socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(socket_, 8) == 0 &&
-            ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-            port_ = ntohs(address.sin_port);
-    }
-    ~SilentServer() { ::close(socket_); }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
-
-private:
-    int socket_ = -1;
-    int port_ = 0;
-};
 
 class SyncWindowsTest : public QObject {
     Q_OBJECT
